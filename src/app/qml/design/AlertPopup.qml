@@ -97,7 +97,7 @@ T.Popup {
         Keys.onReturnPressed: popup.pressDefaultButton()
         Keys.onEnterPressed: popup.pressDefaultButton()
 
-        Text {
+        TextLabel {
             id: titleText
             Layout.fillWidth: true
             text: popup.title
@@ -107,7 +107,7 @@ T.Popup {
             font: Typo.system(13, Font.Bold)
             color: Design.Palette.textPrimary
         }
-        Text {
+        TextLabel {
             id: messageText
             Layout.fillWidth: true
             visible: popup.message !== ""

@@ -150,7 +150,7 @@ Item {
         }
         RowLayout {
             spacing: 5
-            Text {
+            TextLabel {
                 id: titleText
                 text: card.title
                 textFormat: Text.PlainText
@@ -177,7 +177,7 @@ Item {
             bytes: card.total
             font: Typo.system(17, Font.DemiBold)
         }
-        Text {
+        TextLabel {
             id: countLabel
             text: card.countText
             textFormat: Text.PlainText

@@ -45,7 +45,7 @@ T.Button {
             size: Typo.pixelSize(control.font)
             color: "white"
         }
-        Text {
+        TextLabel {
             anchors.centerIn: parent
             visible: control.symbol === ""
             text: control.text

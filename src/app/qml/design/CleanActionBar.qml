@@ -35,7 +35,7 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             Layout.fillWidth: true
 
-            Text {
+            TextLabel {
                 id: titleText
                 Layout.fillWidth: true
                 text: bar.title
@@ -44,7 +44,7 @@ Item {
                 font: Typo.cardTitleLarge
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: subtitleText
                 Layout.fillWidth: true
                 text: bar.subtitle

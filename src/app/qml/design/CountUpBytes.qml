@@ -7,7 +7,7 @@ import Quillmere.Design as Design
 // below 1 byte, then "999 bytes", "1.5 MB", ...). It always ends on the text of `bytes`. Set `font`;
 // the colour is the primary text colour unless set. This platform's system font draws its digits at
 // one width, so the text does not jitter while counting.
-Text {
+TextLabel {
     id: label
 
     // The total, in bytes (whole numbers; exact up to 2^53).

@@ -49,7 +49,7 @@ Item {
             color: view.symbolColor
             opacity: view.symbolOpacity
         }
-        Text {
+        TextLabel {
             id: titleText
             Layout.fillWidth: true
             text: view.title
@@ -59,7 +59,7 @@ Item {
             font: Typo.cardTitleLarge
             color: Design.Palette.textPrimary
         }
-        Text {
+        TextLabel {
             id: messageText
             Layout.fillWidth: true
             visible: view.message !== ""

@@ -7,7 +7,7 @@ import Quillmere.Design
 // its end. Lines break between words only: when a word alone is wider than the line even in
 // `smallFont`, the text stays on one line cut at its end ("Protecti…"), never split inside the word nor
 // drawn past its edge. `fitsWhole` says whether the whole text shows. Plain text, always.
-Text {
+TextLabel {
     id: fitting
 
     property font largeFont: Typo.caption

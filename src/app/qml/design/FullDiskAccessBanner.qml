@@ -54,7 +54,7 @@ Item {
             Layout.fillWidth: true
             spacing: 1
 
-            Text {
+            TextLabel {
                 id: titleText
                 Layout.fillWidth: true
                 text: banner.title
@@ -63,7 +63,7 @@ Item {
                 font: Typo.calloutMedium
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: messageText
                 Layout.fillWidth: true
                 text: banner.message

@@ -66,7 +66,7 @@ Item {
                 antialiasing: true
             }
         }
-        Text {
+        TextLabel {
             id: valueText
             Layout.fillWidth: true
             text: tile.value
@@ -74,7 +74,7 @@ Item {
             font: Typo.system(24, Font.DemiBold)
             color: Design.Palette.textPrimary
         }
-        Text {
+        TextLabel {
             id: titleText
             Layout.fillWidth: true
             text: tile.title
@@ -82,7 +82,7 @@ Item {
             font: Typo.calloutMedium
             color: Design.Palette.textPrimary
         }
-        Text {
+        TextLabel {
             id: captionText
             Layout.fillWidth: true
             text: tile.caption

@@ -59,7 +59,7 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
 
-                Text {
+                TextLabel {
                     id: titleText
                     Layout.fillWidth: true
                     text: header.title
@@ -68,7 +68,7 @@ Item {
                     font: Typo.screenTitle
                     color: Design.Palette.textPrimary
                 }
-                Text {
+                TextLabel {
                     id: subtitleText
                     Layout.fillWidth: true
                     visible: header.subtitle !== ""

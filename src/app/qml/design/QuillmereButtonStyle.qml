@@ -61,7 +61,7 @@ T.Button {
                 size: Typo.pixelSize(control.font) * 1.2
                 color: control.foregroundColor
             }
-            Text {
+            TextLabel {
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text

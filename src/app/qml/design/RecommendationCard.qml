@@ -67,7 +67,7 @@ Item {
             Layout.fillWidth: true
             spacing: 3
 
-            Text {
+            TextLabel {
                 id: titleText
                 Layout.fillWidth: true
                 text: card.rec ? card.rec.title : ""
@@ -76,7 +76,7 @@ Item {
                 font: Typo.cardTitleLarge
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: detailText
                 Layout.fillWidth: true
                 text: card.rec ? card.rec.detail : ""

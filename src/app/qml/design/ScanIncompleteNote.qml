@@ -45,7 +45,7 @@ Item {
             size: Typo.pixelSize(Typo.caption)
             color: Theme.warning
         }
-        Text {
+        TextLabel {
             id: messageText
             Layout.alignment: Qt.AlignVCenter
             Layout.fillWidth: true

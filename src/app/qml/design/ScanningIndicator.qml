@@ -43,7 +43,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 4
 
-            Text {
+            TextLabel {
                 id: titleText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: indicator.title
@@ -53,7 +53,7 @@ Item {
             }
             // This platform's system font draws its digits at one width, so the text does not jitter
             // as the numbers change.
-            Text {
+            TextLabel {
                 id: subtitleText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: indicator.subtitle

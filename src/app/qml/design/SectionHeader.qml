@@ -38,7 +38,7 @@ Item {
             Layout.alignment: Qt.AlignBaseline
             Layout.fillWidth: true
 
-            Text {
+            TextLabel {
                 id: titleText
                 Layout.fillWidth: true
                 text: header.title
@@ -47,7 +47,7 @@ Item {
                 font: Typo.sectionTitle
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: subtitleText
                 Layout.fillWidth: true
                 visible: header.subtitle !== ""

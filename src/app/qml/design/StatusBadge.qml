@@ -45,7 +45,7 @@ Item {
             size: 10
             color: badge.color
         }
-        Text {
+        TextLabel {
             id: label
             anchors.verticalCenter: parent.verticalCenter
             text: badge.text

@@ -199,7 +199,7 @@ Item {
         id: headerTrailing
         RowLayout {
             spacing: 10
-            Text {
+            TextLabel {
                 objectName: "appCount"
                 Layout.alignment: Qt.AlignVCenter
                 text: DisplayText.countedNoun(screen.model.uninstallableCount, "app")
@@ -258,7 +258,7 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     size: 24
                 }
-                Text {
+                TextLabel {
                     Layout.alignment: Qt.AlignHCenter
                     text: "Scanning your applications\u2026"
                     textFormat: Text.PlainText
@@ -363,7 +363,7 @@ Item {
                 size: Typo.pixelSize(Typo.body) * 1.2
                 color: Theme.accent
             }
-            Text {
+            TextLabel {
                 objectName: "resultText"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
@@ -396,7 +396,7 @@ Item {
                 size: Typo.pixelSize(Typo.body) * 1.2
                 color: Theme.accent
             }
-            Text {
+            TextLabel {
                 objectName: "resultText"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true

@@ -78,7 +78,7 @@ Item {
                 Layout.bottomMargin: 24
                 Layout.alignment: Qt.AlignVCenter
             }
-            Text {
+            TextLabel {
                 objectName: "loadingText"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
@@ -109,7 +109,7 @@ Item {
                     tint: Qt.rgba(103 / 255, 205 / 255, 132 / 255, 1)
                     size: 132
                 }
-                Text {
+                TextLabel {
                     objectName: "noBatteryTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -118,7 +118,7 @@ Item {
                     font: Typo.system(18, Font.DemiBold)
                     color: Design.Palette.textPrimary
                 }
-                Text {
+                TextLabel {
                     objectName: "noBatteryMessage"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -162,7 +162,7 @@ Item {
                         Layout.alignment: Qt.AlignVCenter
                         spacing: 8
 
-                        Text {
+                        TextLabel {
                             objectName: "statusTitle"
                             Layout.fillWidth: true
                             text: screen.poller.statusTitle
@@ -170,7 +170,7 @@ Item {
                             font: Typo.system(22, Font.Bold)
                             color: screen.poller.chargeColor
                         }
-                        Text {
+                        TextLabel {
                             objectName: "statusDetail"
                             Layout.fillWidth: true
                             visible: screen.poller.statusDetail !== ""
@@ -190,7 +190,7 @@ Item {
                                 size: 11
                                 color: Design.Palette.textTertiary
                             }
-                            Text {
+                            TextLabel {
                                 objectName: "powerLine"
                                 Layout.fillWidth: true
                                 text: "Power source: " + screen.poller.powerSourceText
@@ -280,7 +280,7 @@ Item {
                             size: Typo.pixelSize(Typo.cardTitleLarge)
                             color: Design.Palette.textPrimary
                         }
-                        Text {
+                        TextLabel {
                             objectName: "tipsTitle"
                             text: "Caring for your battery"
                             textFormat: Text.PlainText
@@ -303,7 +303,7 @@ Item {
                                 size: 4
                                 color: Design.Palette.textTertiary
                             }
-                            Text {
+                            TextLabel {
                                 objectName: "tip"
                                 Layout.fillWidth: true
                                 Layout.alignment: Qt.AlignTop
@@ -319,7 +319,7 @@ Item {
             }
 
             // ---- footnote ----
-            Text {
+            TextLabel {
                 objectName: "footnote"
                 Layout.fillWidth: true
                 text: "Readings come from the kernel's power-supply information (/sys/class/power_supply). Cycle count and capacity may differ by a percent or two from Settings, which rounds differently."

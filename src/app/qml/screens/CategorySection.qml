@@ -148,7 +148,7 @@ Item {
 
                     RowLayout {
                         spacing: 5
-                        Text {
+                        TextLabel {
                             id: titleText
                             objectName: "sectionTitle"
                             text: section.category && section.category.title !== undefined ? String(section.category.title) : ""
@@ -173,7 +173,7 @@ Item {
                             }
                         }
                     }
-                    Text {
+                    TextLabel {
                         id: summaryText
                         objectName: "sectionSummary"
                         Layout.fillWidth: true
@@ -184,7 +184,7 @@ Item {
                         color: Design.Palette.textSecondary
                     }
                 }
-                Text {
+                TextLabel {
                     id: sizeText
                     objectName: "sectionSize"
                     Layout.alignment: Qt.AlignVCenter

@@ -266,7 +266,7 @@ Item {
                 tint: Qt.rgba(62 / 255, 207 / 255, 142 / 255, 1)
                 size: 132
             }
-            Text {
+            TextLabel {
                 objectName: "idleTitle"
                 Layout.fillWidth: true
                 text: "Scan for junk"
@@ -275,7 +275,7 @@ Item {
                 font: Typo.system(18, Font.DemiBold)
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 Layout.fillWidth: true
                 text: "Looks through your user caches, logs, saved state, developer build caches and leftovers from uninstalled apps."
                 textFormat: Text.PlainText
@@ -309,7 +309,7 @@ Item {
 
                 RowLayout {
                     Layout.fillWidth: true
-                    Text {
+                    TextLabel {
                         objectName: "progressLabel"
                         Layout.fillWidth: true
                         text: screen.model.progressLabel
@@ -408,7 +408,7 @@ Item {
 
             RowLayout {
                 Layout.fillWidth: true
-                Text {
+                TextLabel {
                     objectName: "foundText"
                     Layout.fillWidth: true
                     text: screen.model.foundText
@@ -422,7 +422,7 @@ Item {
                     text: "Select all"
                     onClicked: screen.model.selectAll(true)
                 }
-                Text {
+                TextLabel {
                     text: "\u00b7"
                     textFormat: Text.PlainText
                     font: Typo.callout
@@ -508,7 +508,7 @@ Item {
             ProgressSpinner {
                 Layout.alignment: Qt.AlignVCenter
             }
-            Text {
+            TextLabel {
                 objectName: "cleaningText"
                 Layout.alignment: Qt.AlignVCenter
                 text: "Moving items to Trash\u2026"
@@ -531,7 +531,7 @@ Item {
                 size: Typo.pixelSize(Typo.body) * 1.2
                 color: Theme.accent
             }
-            Text {
+            TextLabel {
                 objectName: "undoText"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
@@ -583,14 +583,14 @@ Item {
             ColumnLayout {
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 1
-                Text {
+                TextLabel {
                     objectName: "selectedSizeText"
                     text: screen.model.selectedSizeText
                     textFormat: Text.PlainText
                     font: Typo.cardTitleLarge
                     color: Design.Palette.textPrimary
                 }
-                Text {
+                TextLabel {
                     objectName: "selectedCountText"
                     text: screen.model.selectedCountText
                     textFormat: Text.PlainText

@@ -166,7 +166,7 @@ Item {
                     tint: screen.cloudBlue
                     size: 132
                 }
-                Text {
+                TextLabel {
                     objectName: "unavailableTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -175,7 +175,7 @@ Item {
                     font: Typo.system(18, Font.DemiBold)
                     color: Design.Palette.textPrimary
                 }
-                Text {
+                TextLabel {
                     objectName: "unavailableMessage"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -204,7 +204,7 @@ Item {
                     progress: screen.model.progress
                     tint: screen.tint
                 }
-                Text {
+                TextLabel {
                     objectName: "progressText"
                     Layout.alignment: Qt.AlignHCenter
                     text: screen.model.progressText
@@ -229,7 +229,7 @@ Item {
                     tint: screen.cloudBlue
                     size: 132
                 }
-                Text {
+                TextLabel {
                     objectName: "emptyTitle"
                     Layout.alignment: Qt.AlignHCenter
                     text: "Your cloud drive is empty here"
@@ -288,7 +288,7 @@ Item {
                         size: Typo.pixelSize(Typo.callout)
                         color: Design.Palette.textSecondary
                     }
-                    Text {
+                    TextLabel {
                         objectName: "summaryText"
                         Layout.fillWidth: true
                         text: screen.model.summaryText

@@ -164,7 +164,7 @@ Item {
                 Layout.topMargin: Math.max(40, (screen.height - header.height) / 2 - 60)
                 size: 32
             }
-            Text {
+            TextLabel {
                 objectName: "measuringTitle"
                 Layout.fillWidth: true
                 text: "Measuring your folders\u2026"
@@ -173,7 +173,7 @@ Item {
                 font: Typo.body
                 color: Design.Palette.textSecondary
             }
-            Text {
+            TextLabel {
                 objectName: "measuringNote"
                 Layout.fillWidth: true
                 text: "Large libraries (Photos, Applications) can take a moment."
@@ -255,7 +255,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 8
 
-                        Text {
+                        TextLabel {
                             objectName: "usedText"
                             Layout.alignment: Qt.AlignBaseline
                             text: screen.model.totalUsedText
@@ -263,7 +263,7 @@ Item {
                             font: Typo.system(20, Font.DemiBold)
                             color: Design.Palette.textPrimary
                         }
-                        Text {
+                        TextLabel {
                             Layout.alignment: Qt.AlignBaseline
                             text: "used"
                             textFormat: Text.PlainText
@@ -271,7 +271,7 @@ Item {
                             color: Design.Palette.textSecondary
                         }
                         Item { Layout.fillWidth: true }
-                        Text {
+                        TextLabel {
                             objectName: "freeText"
                             Layout.alignment: Qt.AlignBaseline
                             text: screen.model.freeText + " free of " + screen.model.totalText
@@ -419,7 +419,7 @@ Item {
                     size: 11
                     color: Design.Palette.textSecondary
                 }
-                Text {
+                TextLabel {
                     objectName: "incompleteText"
                     Layout.fillWidth: true
                     text: "Some folders couldn't be fully measured \u2014 the split is approximate and the difference is folded into \u201cSystem & Other.\u201d"

@@ -93,7 +93,7 @@ T.AbstractButton {
             Layout.fillWidth: true
             spacing: 1
 
-            Text {
+            TextLabel {
                 id: nameText
                 objectName: "itemName"
                 Layout.fillWidth: true
@@ -104,7 +104,7 @@ T.AbstractButton {
                 font: Typo.body
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: dateText
                 objectName: "itemDate"
                 Layout.fillWidth: true
@@ -116,7 +116,7 @@ T.AbstractButton {
                 color: Design.Palette.textTertiary
             }
         }
-        Text {
+        TextLabel {
             id: sizeLabel
             objectName: "itemSize"
             Layout.alignment: Qt.AlignVCenter

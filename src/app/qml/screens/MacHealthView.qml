@@ -128,7 +128,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     size: 24
                 }
-                Text {
+                TextLabel {
                     objectName: "checkingText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Checking your computer\u2026"
@@ -173,7 +173,7 @@ Item {
                         Layout.alignment: Qt.AlignVCenter
                         spacing: 8
 
-                        Text {
+                        TextLabel {
                             objectName: "ratingText"
                             Layout.fillWidth: true
                             text: screen.model.displayRating
@@ -181,7 +181,7 @@ Item {
                             font: Typo.system(26, Font.Bold)
                             color: screen.ratingColor
                         }
-                        Text {
+                        TextLabel {
                             objectName: "summaryText"
                             Layout.fillWidth: true
                             text: screen.summary
@@ -199,7 +199,7 @@ Item {
                                 size: Typo.pixelSize(Typo.caption)
                                 color: Design.Palette.textTertiary
                             }
-                            Text {
+                            TextLabel {
                                 objectName: "uptimeText"
                                 Layout.fillWidth: true
                                 text: screen.model.uptimeText
@@ -286,7 +286,7 @@ Item {
                     Layout.fillWidth: true
                     title: "Recommendations"
                 }
-                Text {
+                TextLabel {
                     objectName: "allCaughtUp"
                     Layout.fillWidth: true
                     visible: screen.listed.length === 0

@@ -141,7 +141,7 @@ Item {
 
                     RowLayout {
                         spacing: 6
-                        Text {
+                        TextLabel {
                             objectName: "loginItemsTitle"
                             text: screen.model.loading ? "Login items"
                                                        : "Login items (" + screen.userAgents.length + ")"
@@ -175,7 +175,7 @@ Item {
                             size: 13
                             color: Design.Palette.textSecondary
                         }
-                        Text {
+                        TextLabel {
                             objectName: "loginItemsUnreadableText"
                             text: "Couldn't fully check login items \u2014 check their folders' permissions and try again."
                             textFormat: Text.PlainText
@@ -183,7 +183,7 @@ Item {
                             color: Design.Palette.textSecondary
                         }
                     }
-                    Text {
+                    TextLabel {
                         objectName: "loginItemsEmpty"
                         visible: screen.loginState === "empty"
                         text: "Nothing extra launches at login."
@@ -222,7 +222,7 @@ Item {
                         contentItem: RowLayout {
                             id: toggleRow
                             spacing: 6
-                            Text {
+                            TextLabel {
                                 objectName: "systemTitle"
                                 text: "System agents & daemons (" + screen.systemAgents.length + ")"
                                 textFormat: Text.PlainText
@@ -269,7 +269,7 @@ Item {
                             width: parent.width
                             implicitHeight: screen.systemAgents.length > 0 ? systemList.implicitHeight
                                                                            : systemUnreadText.implicitHeight
-                            Text {
+                            TextLabel {
                                 id: systemUnreadText
                                 objectName: "systemUnreadable"
                                 visible: screen.systemAgents.length === 0

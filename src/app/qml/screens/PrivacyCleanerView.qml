@@ -83,7 +83,7 @@ Item {
                     size: Typo.pixelSize(Typo.callout)
                     color: Design.Palette.textSecondary
                 }
-                Text {
+                TextLabel {
                     id: noteText
                     objectName: "noteText"
                     Layout.fillWidth: true
@@ -153,7 +153,7 @@ Item {
                 tint: Qt.rgba(240 / 255, 106 / 255, 155 / 255, 1)
                 size: 132
             }
-            Text {
+            TextLabel {
                 objectName: "idleTitle"
                 Layout.fillWidth: true
                 text: "Clear browsing data"
@@ -162,7 +162,7 @@ Item {
                 font: Typo.system(18, Font.DemiBold)
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 objectName: "idleText"
                 Layout.fillWidth: true
                 text: "Scan for browser history, cookies and caches you can clear."
@@ -195,7 +195,7 @@ Item {
                 Layout.topMargin: 30
                 size: 32
             }
-            Text {
+            TextLabel {
                 objectName: "scanningText"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 30
@@ -210,7 +210,7 @@ Item {
 
     Component {
         id: emptyState
-        Text {
+        TextLabel {
             objectName: "emptyText"
             text: screen.model.hasLastReport ? "Cleared \u2014 nothing left to remove."
                                              : "No clearable browser data found."

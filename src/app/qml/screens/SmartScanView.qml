@@ -205,7 +205,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 10
 
-                    Text {
+                    TextLabel {
                         id: headlineText
                         objectName: "headline"
                         width: heroTexts.width
@@ -214,7 +214,7 @@ Item {
                         font: Typo.screenTitle
                         color: Design.Palette.textPrimary
                     }
-                    Text {
+                    TextLabel {
                         id: subheadText
                         objectName: "subhead"
                         width: heroTexts.width

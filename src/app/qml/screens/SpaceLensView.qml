@@ -198,7 +198,7 @@ Item {
                 Layout.minimumWidth: 12
                 Layout.preferredWidth: 12
             }
-            Text {
+            TextLabel {
                 id: summary
                 objectName: "summary"
                 Layout.alignment: Qt.AlignVCenter
@@ -296,7 +296,7 @@ Item {
     // ---- content states ----
 
     // The title line of the content states: system 16 semibold.
-    component StateTitle: Text {
+    component StateTitle: TextLabel {
         Layout.alignment: Qt.AlignHCenter
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
@@ -304,7 +304,7 @@ Item {
         color: Design.Palette.textPrimary
     }
     // Their explanation: callout in the secondary colour.
-    component StateNote: Text {
+    component StateNote: TextLabel {
         Layout.alignment: Qt.AlignHCenter
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
@@ -437,7 +437,7 @@ Item {
                         progress: screen.model.progress
                         tint: screen.tint
                     }
-                    Text {
+                    TextLabel {
                         objectName: "scanText"
                         Layout.alignment: Qt.AlignVCenter
                         text: "Measuring\u2026 " + screen.model.measured + " of " + screen.model.totalToMeasure + " items"
@@ -565,14 +565,14 @@ Item {
                             tint: screen.lensAccent
                             size: 132
                         }
-                        Text {
+                        TextLabel {
                             Layout.alignment: Qt.AlignHCenter
                             text: "These folders can't be measured"
                             textFormat: Text.PlainText
                             font: Typo.cardTitleLarge
                             color: Design.Palette.textPrimary
                         }
-                        Text {
+                        TextLabel {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.maximumWidth: 300
                             text: "Quillmere may not read them. Check their permissions to see what's using space here."

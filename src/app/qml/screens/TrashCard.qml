@@ -57,7 +57,7 @@ GlassCard {
             Layout.fillWidth: true
             spacing: 2
 
-            Text {
+            TextLabel {
                 id: titleText
                 Layout.fillWidth: true
                 text: "Trash"
@@ -65,7 +65,7 @@ GlassCard {
                 font: Typo.system(14, Font.Medium)
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: subtitleText
                 objectName: "trashSubtitle"
                 Layout.fillWidth: true
@@ -128,7 +128,7 @@ GlassCard {
                     size: Typo.pixelSize(emptyTrashButton.font)
                     color: "white"
                 }
-                Text {
+                TextLabel {
                     anchors.verticalCenter: parent.verticalCenter
                     text: emptyTrashButton.text
                     textFormat: Text.PlainText

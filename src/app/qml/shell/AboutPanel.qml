@@ -35,21 +35,21 @@ Popup {
             Layout.alignment: Qt.AlignHCenter
             size: 64
         }
-        Text {
+        TextLabel {
             Layout.alignment: Qt.AlignHCenter
             text: "Quillmere"
             textFormat: Text.PlainText
             font: Typo.system(15, Font.Bold)
             color: Design.Palette.textPrimary
         }
-        Text {
+        TextLabel {
             Layout.alignment: Qt.AlignHCenter
             text: "Version " + panel.app.version
             textFormat: Text.PlainText
             font: Typo.caption
             color: Design.Palette.textSecondary
         }
-        Text {
+        TextLabel {
             id: credits
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 6

@@ -37,7 +37,7 @@ MenuItem {
                 size: 14
                 color: Design.Palette.textSecondary
             }
-            Text {
+            TextLabel {
                 anchors.verticalCenter: parent.verticalCenter
                 text: item.text
                 textFormat: Text.PlainText
@@ -45,7 +45,7 @@ MenuItem {
                 color: Design.Palette.textPrimary
             }
         }
-        Text {
+        TextLabel {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: item.shortcutText

@@ -59,7 +59,7 @@ Item {
             tint: view.spaceLensTint
             size: 132
         }
-        Text {
+        TextLabel {
             id: title
             Layout.alignment: Qt.AlignHCenter
             text: "Quillmere can't read parts of your home folder"
@@ -67,7 +67,7 @@ Item {
             font: Typo.system(24, Font.Bold)
             color: Design.Palette.textPrimary
         }
-        Text {
+        TextLabel {
             id: body
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 470
@@ -103,7 +103,7 @@ Item {
                     size: 13
                     color: view.granted ? Theme.accent : Theme.warning
                 }
-                Text {
+                TextLabel {
                     id: pillText
                     anchors.verticalCenter: parent.verticalCenter
                     text: view.granted ? "Your home folder can be read" : "Your home folder can't be read"
@@ -140,7 +140,7 @@ Item {
                         radius: 10
                         color: Theme.withOpacity(view.spaceLensTint, 0.25)
                         antialiasing: true
-                        Text {
+                        TextLabel {
                             id: number
                             anchors.centerIn: parent
                             text: String(step.index + 1)
@@ -149,7 +149,7 @@ Item {
                             color: Design.Palette.textPrimary
                         }
                     }
-                    Text {
+                    TextLabel {
                         id: stepText
                         width: step.width - 30
                         topPadding: 2
@@ -174,7 +174,7 @@ Item {
                 onClicked: view.continueChosen()
             }
         }
-        Text {
+        TextLabel {
             id: footnote
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: 440

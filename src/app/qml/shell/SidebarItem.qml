@@ -81,7 +81,7 @@ Item {
             ColorAnimation { duration: 200; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
         }
     }
-    Text {
+    TextLabel {
         id: title
         x: symbol.x + symbol.width + 12
         anchors.verticalCenter: parent.verticalCenter

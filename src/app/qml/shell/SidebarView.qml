@@ -83,7 +83,7 @@ Item {
                     size: 30
                 }
             }
-            Text {
+            TextLabel {
                 text: "Quillmere"
                 textFormat: Text.PlainText
                 font: Typo.system(16, Font.DemiBold)

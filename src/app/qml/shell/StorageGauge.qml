@@ -64,7 +64,7 @@ GlassCard {
                     size: 11
                     color: Qt.rgba(1, 1, 1, 0.55)
                 }
-                Text {
+                TextLabel {
                     id: labelText
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Storage"

@@ -68,7 +68,7 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            TextLabel {
                 id: nameText
                 objectName: "nameText"
                 Layout.fillWidth: true
@@ -78,7 +78,7 @@ Item {
                 font: Typo.system(14, Font.Medium)
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: bundleIdText
                 objectName: "bundleIdText"
                 Layout.fillWidth: true
@@ -90,7 +90,7 @@ Item {
                 color: Design.Palette.textSecondary
             }
         }
-        Text {
+        TextLabel {
             id: versionText
             objectName: "versionText"
             Layout.alignment: Qt.AlignVCenter
@@ -100,7 +100,7 @@ Item {
             font: Typo.caption
             color: Design.Palette.textTertiary
         }
-        Text {
+        TextLabel {
             id: sizeLabel
             objectName: "sizeText"
             Layout.alignment: Qt.AlignVCenter

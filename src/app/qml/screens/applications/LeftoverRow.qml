@@ -65,7 +65,7 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             Layout.fillWidth: true
             spacing: 1
-            Text {
+            TextLabel {
                 id: nameText
                 objectName: "nameText"
                 Layout.fillWidth: true
@@ -76,7 +76,7 @@ Item {
                 font: Typo.callout
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: locationText
                 objectName: "locationText"
                 Layout.fillWidth: true
@@ -87,7 +87,7 @@ Item {
                 color: Design.Palette.textTertiary
             }
         }
-        Text {
+        TextLabel {
             id: sizeLabel
             objectName: "sizeText"
             Layout.alignment: Qt.AlignVCenter

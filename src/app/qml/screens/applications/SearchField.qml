@@ -60,7 +60,7 @@ Item {
                 activeFocusOnTab: true
                 onTextEdited: field.edited(text)
             }
-            Text {
+            TextLabel {
                 id: prompt
                 anchors.fill: input
                 visible: input.text === ""

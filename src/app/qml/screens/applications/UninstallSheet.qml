@@ -94,7 +94,7 @@ Item {
             size: Typo.pixelSize(Typo.callout) * 1.2
             color: Theme.warning
         }
-        Text {
+        TextLabel {
             id: warningLabel
             objectName: "warningText"
             Layout.fillWidth: true
@@ -168,7 +168,7 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                     Layout.fillWidth: true
                     spacing: 3
-                    Text {
+                    TextLabel {
                         objectName: "headerName"
                         Layout.fillWidth: true
                         text: sheet.appName
@@ -177,7 +177,7 @@ Item {
                         font: Typo.system(18, Font.DemiBold)
                         color: Design.Palette.textPrimary
                     }
-                    Text {
+                    TextLabel {
                         objectName: "headerBundleID"
                         Layout.fillWidth: true
                         visible: text !== ""
@@ -187,7 +187,7 @@ Item {
                         font: Typo.callout
                         color: Design.Palette.textSecondary
                     }
-                    Text {
+                    TextLabel {
                         objectName: "headerVersion"
                         Layout.fillWidth: true
                         visible: sheet.app.version !== undefined && sheet.app.version !== ""
@@ -225,7 +225,7 @@ Item {
                             size: Typo.pixelSize(Typo.body) * 1.2
                             color: Theme.warning
                         }
-                        Text {
+                        TextLabel {
                             objectName: "adminBannerText"
                             Layout.fillWidth: true
                             text: "This app is owned by the system or its package manager. Uninstalling it needs administrator rights \u2014 Quillmere will ask for your password, then move it (and its selected leftovers) to the Trash. You can restore them from the Trash."
@@ -251,7 +251,7 @@ Item {
                                 size: Typo.pixelSize(Typo.captionMedium) * 1.2
                                 color: Theme.accent
                             }
-                            Text {
+                            TextLabel {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "Show in File Manager instead"
                                 textFormat: Text.PlainText
@@ -280,7 +280,7 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 12
                     spacing: 8
-                    Text {
+                    TextLabel {
                         objectName: "packageBannerText"
                         Layout.fillWidth: true
                         text: sheet.appName + " was installed by the system's package manager, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre."
@@ -305,7 +305,7 @@ Item {
                         }
                         onClicked: sheet.model.openInSoftwareCentre()
                     }
-                    Text {
+                    TextLabel {
                         objectName: "removalCommandText"
                         Layout.fillWidth: true
                         // Where no software centre takes the address: the package and the command.
@@ -343,7 +343,7 @@ Item {
                         size: Typo.pixelSize(Typo.body) * 1.2
                         color: Theme.warning
                     }
-                    Text {
+                    TextLabel {
                         objectName: "runningBannerText"
                         Layout.fillWidth: true
                         text: sheet.model.quitRefusedMessage !== "" ? sheet.model.quitRefusedMessage
@@ -413,13 +413,13 @@ Item {
                                 Layout.alignment: Qt.AlignVCenter
                                 Layout.fillWidth: true
                                 spacing: 1
-                                Text {
+                                TextLabel {
                                     text: "Application"
                                     textFormat: Text.PlainText
                                     font: Typo.bodyMedium
                                     color: Design.Palette.textPrimary
                                 }
-                                Text {
+                                TextLabel {
                                     objectName: "bundlePath"
                                     Layout.fillWidth: true
                                     text: sheet.app.path !== undefined ? sheet.app.path : ""
@@ -430,7 +430,7 @@ Item {
                                     color: Design.Palette.textTertiary
                                 }
                             }
-                            Text {
+                            TextLabel {
                                 objectName: "bundleSize"
                                 Layout.alignment: Qt.AlignVCenter
                                 text: sheet.model.selectedAppBytes < 1 ? "\u2014"
@@ -478,7 +478,7 @@ Item {
                             ProgressSpinner {
                                 Layout.alignment: Qt.AlignVCenter
                             }
-                            Text {
+                            TextLabel {
                                 Layout.fillWidth: true
                                 text: "Looking for leftover files\u2026"
                                 textFormat: Text.PlainText
@@ -496,7 +496,7 @@ Item {
                             visible: !sheet.model.findingLeftovers && sheet.warningText !== ""
                             text: sheet.warningText
                         }
-                        Text {
+                        TextLabel {
                             objectName: "noLeftovers"
                             Layout.fillWidth: true
                             Layout.leftMargin: 18
@@ -509,7 +509,7 @@ Item {
                             font: Typo.callout
                             color: Design.Palette.textSecondary
                         }
-                        Text {
+                        TextLabel {
                             objectName: "leftoverHeading"
                             Layout.fillWidth: true
                             Layout.leftMargin: 18
@@ -554,14 +554,14 @@ Item {
                     id: footerTotals
                     Layout.alignment: Qt.AlignVCenter
                     spacing: 1
-                    Text {
+                    TextLabel {
                         objectName: "footerTotal"
                         text: sheet.model.formattedUninstallTotal
                         textFormat: Text.PlainText
                         font: Typo.cardTitleLarge
                         color: Design.Palette.textPrimary
                     }
-                    Text {
+                    TextLabel {
                         objectName: "footerCount"
                         text: sheet.itemCountText
                         textFormat: Text.PlainText
@@ -641,7 +641,7 @@ Item {
                                 size: Typo.pixelSize(uninstallButton.font) * 1.2
                                 color: uninstallButton.foregroundColor
                             }
-                            Text {
+                            TextLabel {
                                 anchors.verticalCenter: parent.verticalCenter
                                 visible: uninstallButton.text !== ""
                                 text: uninstallButton.text

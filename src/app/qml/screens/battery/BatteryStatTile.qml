@@ -44,7 +44,7 @@ Item {
             size: 14
             color: Design.Palette.textSecondary
         }
-        Text {
+        TextLabel {
             id: valueText
             Layout.fillWidth: true
             text: tile.value
@@ -56,7 +56,7 @@ Item {
             fontSizeMode: Text.HorizontalFit
             minimumPointSize: Typo.metricSmall.pointSize * 0.7
         }
-        Text {
+        TextLabel {
             id: titleText
             Layout.fillWidth: true
             text: tile.title

@@ -70,7 +70,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 6
-                Text {
+                TextLabel {
                     id: nameText
                     objectName: "itemName"
                     Layout.fillWidth: true
@@ -81,7 +81,7 @@ Item {
                     font: Typo.body
                     color: Design.Palette.textPrimary
                 }
-                Text {
+                TextLabel {
                     id: sizeText
                     objectName: "itemSize"
                     Layout.leftMargin: 6
@@ -114,7 +114,7 @@ Item {
                         color: Theme.withOpacity(row.tint, 0.8)
                     }
                 }
-                Text {
+                TextLabel {
                     Layout.preferredWidth: 64
                     horizontalAlignment: Text.AlignRight
                     text: row.hasLocalCopy ? row.item.localText : ""

@@ -34,7 +34,7 @@ RowLayout {
 
     spacing: 8
 
-    Text {
+    TextLabel {
         objectName: "ageLabel"
         text: "Older than"
         textFormat: Text.PlainText

@@ -56,7 +56,7 @@ Item {
                     size: 14
                     color: Theme.accent
                 }
-                Text {
+                TextLabel {
                     id: headerLabel
                     objectName: "groupHeader"
                     Layout.fillWidth: true
@@ -66,7 +66,7 @@ Item {
                     font: Typo.bodyMedium
                     color: Design.Palette.textPrimary
                 }
-                Text {
+                TextLabel {
                     id: wastedLabel
                     objectName: "groupWasted"
                     text: card.wastedText + " reclaimable"

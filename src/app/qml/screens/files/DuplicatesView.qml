@@ -71,7 +71,7 @@ Item {
         }
         RowLayout {
             Layout.fillWidth: true
-            Text {
+            TextLabel {
                 objectName: "explanation"
                 Layout.fillWidth: true
                 text: "Finds byte-identical files 1 MB and larger."
@@ -158,7 +158,7 @@ Item {
                     tint: screen.toolColor
                     size: 132
                 }
-                Text {
+                TextLabel {
                     objectName: "idleTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -167,7 +167,7 @@ Item {
                     font: Typo.system(18, Font.DemiBold)
                     color: Design.Palette.textPrimary
                 }
-                Text {
+                TextLabel {
                     objectName: "idleMessage"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -230,7 +230,7 @@ Item {
                 anchors.centerIn: parent
                 width: parent.width
                 spacing: 8
-                Text {
+                TextLabel {
                     objectName: "emptyText"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -276,7 +276,7 @@ Item {
                     visible: screen.model.scanIncomplete
                     message: "Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete."
                 }
-                Text {
+                TextLabel {
                     objectName: "summaryText"
                     width: parent.width
                     text: screen.summaryText

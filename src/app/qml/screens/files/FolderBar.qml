@@ -43,7 +43,7 @@ Item {
             size: Typo.pixelSize(Typo.body)
             color: Theme.accent
         }
-        Text {
+        TextLabel {
             id: pathText
             objectName: "folderPath"
             Layout.fillWidth: true

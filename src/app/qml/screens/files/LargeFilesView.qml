@@ -81,7 +81,7 @@ Item {
 
             RowLayout {
                 spacing: 8
-                Text {
+                TextLabel {
                     objectName: "minSizeLabel"
                     text: "Min size"
                     textFormat: Text.PlainText
@@ -124,7 +124,7 @@ Item {
                         color: "white"
                     }
                 }
-                Text {
+                TextLabel {
                     id: minSizeText
                     objectName: "minSizeText"
                     Layout.preferredWidth: 70
@@ -221,7 +221,7 @@ Item {
                     tint: screen.toolColor
                     size: 132
                 }
-                Text {
+                TextLabel {
                     objectName: "idleTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -230,7 +230,7 @@ Item {
                     font: Typo.system(18, Font.DemiBold)
                     color: Design.Palette.textPrimary
                 }
-                Text {
+                TextLabel {
                     objectName: "idleMessage"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -289,7 +289,7 @@ Item {
         id: emptyState
         Item {
             objectName: "emptyState"
-            Text {
+            TextLabel {
                 objectName: "emptyText"
                 anchors.centerIn: parent
                 width: Math.min(520, parent.width)

@@ -57,7 +57,7 @@ Item {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 1
-            Text {
+            TextLabel {
                 id: nameText
                 objectName: "fileName"
                 Layout.fillWidth: true
@@ -68,7 +68,7 @@ Item {
                 font: Typo.body
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: subtitleText
                 objectName: "fileSubtitle"
                 Layout.fillWidth: true
@@ -80,7 +80,7 @@ Item {
                 color: Design.Palette.textTertiary
             }
         }
-        Text {
+        TextLabel {
             id: sizeText
             objectName: "fileSize"
             Layout.alignment: Qt.AlignVCenter

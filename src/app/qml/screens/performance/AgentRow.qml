@@ -42,7 +42,7 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 1
-            Text {
+            TextLabel {
                 id: nameText
                 objectName: "agentName"
                 Layout.fillWidth: true
@@ -53,7 +53,7 @@ Item {
                 font: Typo.body
                 color: Design.Palette.textPrimary
             }
-            Text {
+            TextLabel {
                 id: programText
                 objectName: "agentProgram"
                 Layout.fillWidth: true

@@ -59,7 +59,7 @@ GlassCard {
                 name: "lock.shield"
                 size: 15
             }
-            Text {
+            TextLabel {
                 text: "Maintenance"
                 textFormat: Text.PlainText
                 font: Typo.sectionTitle
@@ -118,7 +118,7 @@ GlassCard {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 1
-                                Text {
+                                TextLabel {
                                     Layout.fillWidth: true
                                     text: actionEntry.action.title
                                     textFormat: Text.PlainText
@@ -126,7 +126,7 @@ GlassCard {
                                     font: Typo.bodyMedium
                                     color: Design.Palette.textPrimary
                                 }
-                                Text {
+                                TextLabel {
                                     Layout.fillWidth: true
                                     text: actionEntry.action.subtitle
                                     textFormat: Text.PlainText
@@ -164,7 +164,7 @@ GlassCard {
             implicitHeight: 1
             color: Design.Palette.hairline
         }
-        Text {
+        TextLabel {
             id: footerText
             objectName: "helperFooter"
             Layout.fillWidth: true
@@ -193,7 +193,7 @@ GlassCard {
                 onClicked: card.helper.install()
             }
         }
-        Text {
+        TextLabel {
             id: resultText
             objectName: "helperMessage"
             Layout.fillWidth: true

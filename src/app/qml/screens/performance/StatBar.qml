@@ -29,7 +29,7 @@ Column {
         width: bar.width
         height: Math.max(labelText.implicitHeight, valueText.implicitHeight)
 
-        Text {
+        TextLabel {
             id: labelText
             objectName: "barLabel"
             anchors.left: parent.left
@@ -40,7 +40,7 @@ Column {
             color: bar.placeholder ? "transparent" : Design.Palette.textSecondary
             PlaceholderBlock { visible: bar.placeholder }
         }
-        Text {
+        TextLabel {
             id: valueText
             objectName: "barValue"
             anchors.right: parent.right

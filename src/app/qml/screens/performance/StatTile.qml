@@ -27,7 +27,7 @@ Rectangle {
         width: tile.width - 20
         spacing: 2
 
-        Text {
+        TextLabel {
             id: labelText
             objectName: "tileLabel"
             width: parent.width
@@ -38,7 +38,7 @@ Rectangle {
             color: tile.placeholder ? "transparent" : Design.Palette.textSecondary
             PlaceholderBlock { visible: tile.placeholder }
         }
-        Text {
+        TextLabel {
             id: valueText
             objectName: "tileValue"
             width: parent.width

@@ -33,7 +33,7 @@ GlassCard {
         width: card.width
         spacing: 0
 
-        Text {
+        TextLabel {
             id: nameText
             objectName: "browserName"
             Layout.fillWidth: true
@@ -119,7 +119,7 @@ GlassCard {
                             color: row.secondary
                         }
                     }
-                    Text {
+                    TextLabel {
                         id: kindText
                         objectName: "kindText"
                         Layout.alignment: Qt.AlignVCenter
@@ -130,7 +130,7 @@ GlassCard {
                         font: Typo.body
                         color: Design.Palette.textPrimary
                     }
-                    Text {
+                    TextLabel {
                         id: sizeText
                         objectName: "sizeText"
                         Layout.alignment: Qt.AlignVCenter

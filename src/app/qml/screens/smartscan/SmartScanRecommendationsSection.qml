@@ -68,7 +68,7 @@ ColumnLayout {
             size: Typo.pixelSize(Typo.body)
             color: HealthSeverityStyle.goodColor
         }
-        Text {
+        TextLabel {
             objectName: "allClearText"
             Layout.alignment: Qt.AlignVCenter
             text: "You're all caught up \u2014 no issues need fixing."

@@ -62,7 +62,7 @@ Menu {
                     size: 14
                     color: Design.Palette.textSecondary
                 }
-                Text {
+                TextLabel {
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.text
                     textFormat: Text.PlainText

@@ -148,7 +148,7 @@ Item {
                             size: 11
                             color: row.isDirectory ? row.color : Design.Palette.textSecondary
                         }
-                        Text {
+                        TextLabel {
                             id: nameText
                             objectName: "nameText"
                             Layout.fillWidth: true
@@ -160,7 +160,7 @@ Item {
                             font: Typo.body
                             color: Design.Palette.textPrimary
                         }
-                        Text {
+                        TextLabel {
                             id: sizeLabel
                             objectName: "sizeText"
                             Layout.leftMargin: 6
@@ -200,7 +200,7 @@ Item {
                                 color: Theme.withOpacity(row.color, 0.85)
                             }
                         }
-                        Text {
+                        TextLabel {
                             id: percentText
                             objectName: "percentText"
                             Layout.preferredWidth: 34
