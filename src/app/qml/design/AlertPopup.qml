@@ -94,6 +94,10 @@ T.Popup {
     contentItem: ColumnLayout {
         id: content
         spacing: 6
+        // A screen reader meets the card as a dialog named by its title.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: popup.title
+        Accessible.description: popup.message
         Keys.onReturnPressed: popup.pressDefaultButton()
         Keys.onEnterPressed: popup.pressDefaultButton()
 

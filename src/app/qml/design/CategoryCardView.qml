@@ -127,13 +127,12 @@ Item {
                 color: Theme.accent
             }
             Item { Layout.fillWidth: true }
-            T.AbstractButton {
+            SelectionCheck {
                 id: toggleButton
-                FocusRing {}
                 hoverEnabled: true
-                padding: 0
-                implicitWidth: implicitContentWidth
-                implicitHeight: implicitContentHeight
+                selected: card.selectionState === "all"
+                partlySelected: card.selectionState === "some"
+                Accessible.name: card.title
                 contentItem: SymbolImage {
                     name: card.toggleSymbol
                     size: 18

@@ -105,6 +105,7 @@ Item {
             id: header
             FocusRing {}
             objectName: "sectionHeader"
+            Accessible.name: titleText.text
             Layout.fillWidth: true
             hoverEnabled: true
             padding: 14
@@ -116,15 +117,14 @@ Item {
             contentItem: RowLayout {
                 spacing: 12
 
-                T.AbstractButton {
+                SelectionCheck {
                     id: checkbox
-                    FocusRing {}
                     objectName: "categoryCheckbox"
                     Layout.alignment: Qt.AlignVCenter
                     hoverEnabled: true
-                    padding: 0
-                    implicitWidth: implicitContentWidth
-                    implicitHeight: implicitContentHeight
+                    selected: section.selectionState === "all"
+                    partlySelected: section.selectionState === "some"
+                    Accessible.name: titleText.text
                     contentItem: SymbolImage {
                         name: section.checkboxSymbol
                         size: 17

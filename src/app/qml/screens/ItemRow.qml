@@ -10,9 +10,8 @@ import Quillmere.Design as Design
 // tertiary colour), a flexible space and the size (12, secondary colour). Padded 14 left and right and
 // 7 above and below. A click anywhere on the row, the circle included, emits `toggle` once; the page
 // changes the selection and hands the row the new item. Names are shown as plain text.
-T.AbstractButton {
+SelectionCheck {
     id: row
-    FocusRing {}
 
     // The item as the Cleanup model publishes it: `id`, `name`, `bytes`, `bytesText`, `modified` (a
     // date or null) and `isSelected`.
@@ -20,7 +19,6 @@ T.AbstractButton {
     // The moment the modification date is measured from; the time the row was made unless set.
     property date now: new Date()
 
-    readonly property bool selected: item && item.isSelected === true
     readonly property string name: item && item.name !== undefined ? String(item.name) : ""
     readonly property bool hasDate: item && item.modified !== null && item.modified !== undefined
     readonly property string modifiedText: hasDate ? relativeDate(item.modified, now) : ""
@@ -66,6 +64,8 @@ T.AbstractButton {
         return "now"
     }
 
+    selected: item && item.isSelected === true
+    Accessible.name: row.name
     hoverEnabled: true
     leftPadding: 14
     rightPadding: 14

@@ -216,6 +216,7 @@ Item {
                         id: systemToggle
                         FocusRing {}
                         objectName: "systemToggle"
+                        Accessible.name: systemTitle.text
                         Layout.fillWidth: true
                         implicitHeight: toggleRow.implicitHeight
                         onClicked: screen.showSystemAgents = !screen.showSystemAgents
@@ -223,6 +224,7 @@ Item {
                             id: toggleRow
                             spacing: 6
                             TextLabel {
+                                id: systemTitle
                                 objectName: "systemTitle"
                                 text: "System agents & daemons (" + screen.systemAgents.length + ")"
                                 textFormat: Text.PlainText

@@ -98,6 +98,7 @@ ApplicationWindow {
                     barItem.highlighted = true
                 }
             }
+            Accessible.name: barItem.text.replace("&", "")
             // The title's mnemonic ("&File") without its marker.
             contentItem: Text {
                 text: barItem.text.replace("&", "")

@@ -43,6 +43,7 @@ Item {
         id: button
         FocusRing {}
         objectName: "appRowButton"
+        Accessible.name: row.name
         anchors.fill: parent
         hoverEnabled: true
         onClicked: row.uninstallRequested()

@@ -46,14 +46,12 @@ Item {
         anchors.bottomMargin: 6
         spacing: 12
 
-        T.AbstractButton {
+        SelectionCheck {
             id: checkBox
-            FocusRing {}
             objectName: "checkBox"
             Layout.alignment: Qt.AlignVCenter
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
-            Accessible.name: row.isSelected ? "Deselect" : "Select"
+            selected: row.isSelected
+            Accessible.name: nameText.text
             contentItem: SymbolImage {
                 name: row.isSelected ? "checkmark.circle.fill" : "circle"
                 size: 15

@@ -59,6 +59,9 @@ Item {
                 selectByMouse: true
                 activeFocusOnTab: true
                 onTextEdited: field.edited(text)
+                Accessible.role: Accessible.EditableText
+                Accessible.name: prompt.text
+                Accessible.searchEdit: true
             }
             TextLabel {
                 id: prompt

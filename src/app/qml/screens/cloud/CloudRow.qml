@@ -145,13 +145,11 @@ Item {
     }
     Component {
         id: checkButton
-        T.AbstractButton {
-            FocusRing {}
+        SelectionCheck {
             objectName: "selectButton"
-            padding: 0
             implicitWidth: 20
-            implicitHeight: implicitContentHeight
-            Accessible.name: row.isSelected ? "Deselect" : "Select"
+            selected: row.isSelected
+            Accessible.name: nameText.text
             contentItem: SymbolImage {
                 horizontalAlignment: Text.AlignHCenter
                 name: row.isSelected ? "checkmark.circle.fill" : "circle"

@@ -75,6 +75,7 @@ Item {
             smallFont: Typo.captionMedium
             maximumLineCount: 2
             color: Design.Palette.textPrimary
+            Accessible.ignored: true
         }
         Text {
             id: sizeText

@@ -35,6 +35,7 @@ RowLayout {
     spacing: 8
 
     TextLabel {
+        id: ageLabel
         objectName: "ageLabel"
         text: "Older than"
         textFormat: Text.PlainText
@@ -45,6 +46,7 @@ RowLayout {
         id: box
         FocusRing {}
         objectName: "agePicker"
+        Accessible.name: ageLabel.text
         model: picker.choices
         textRole: "label"
         valueRole: "value"

@@ -82,6 +82,7 @@ Item {
             RowLayout {
                 spacing: 8
                 TextLabel {
+                    id: minSizeLabel
                     objectName: "minSizeLabel"
                     text: "Min size"
                     textFormat: Text.PlainText
@@ -92,6 +93,7 @@ Item {
                     id: minSizeSlider
                     FocusRing {}
                     objectName: "minSizeSlider"
+                    Accessible.name: minSizeLabel.text
                     Layout.preferredWidth: 140
                     implicitHeight: 20
                     from: 10

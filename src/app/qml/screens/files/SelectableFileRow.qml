@@ -105,11 +105,12 @@ Item {
     }
     Component {
         id: checkMark
-        T.AbstractButton {
-            FocusRing {}
+        SelectionCheck {
             objectName: "checkMark"
             implicitWidth: glyph.implicitWidth
             implicitHeight: glyph.implicitHeight
+            selected: row.isSelected
+            Accessible.name: row.name
             onClicked: row.toggled()
             contentItem: SymbolImage {
                 id: glyph

@@ -84,6 +84,8 @@ Item {
             visible: row.hasAction
             kind: QuillmereButtonStyle.Secondary
             text: "Disable"
+            //: The disable button of one listed login item; %1 is its name.
+            Accessible.name: qsTr("Disable %1").arg(row.agent.name)
             enabled: !row.isDisabling
             opacity: enabled ? 1 : 0.5
             onClicked: row.action()

@@ -93,6 +93,7 @@ GlassCard {
                         id: actionButton
                         FocusRing {}
                         objectName: "action:" + actionEntry.modelData
+                        Accessible.name: actionEntry.action.title
                         width: parent.width
                         implicitHeight: actionRow.implicitHeight + 16
                         enabled: runner.runningAction === ""

@@ -59,12 +59,10 @@ GlassCard {
             id: rowRepeater
             // By position: a row keeps its place while its item's selection changes.
             model: card.items.length
-            T.AbstractButton {
+            SelectionCheck {
                 id: row
-                FocusRing {}
                 required property int index
                 readonly property var item: card.items[index] !== undefined ? card.items[index] : ({})
-                readonly property bool selected: item.isSelected === true
                 readonly property real bytes: item.bytes !== undefined ? Number(item.bytes) : 0
                 readonly property color secondary: Design.Palette.textSecondary
                 readonly property alias selectButton: selectButton
@@ -74,6 +72,8 @@ GlassCard {
                 readonly property alias sizeText: sizeText
 
                 objectName: "privacyRow"
+                selected: item.isSelected === true
+                Accessible.name: kindText.text
                 Layout.fillWidth: true
                 hoverEnabled: true
                 leftPadding: 12
@@ -88,15 +88,12 @@ GlassCard {
                 contentItem: RowLayout {
                     spacing: 12
 
-                    T.AbstractButton {
+                    SelectionCheck {
                         id: selectButton
-                        FocusRing {}
                         objectName: "selectButton"
                         Layout.alignment: Qt.AlignVCenter
-                        padding: 0
-                        implicitWidth: implicitContentWidth
-                        implicitHeight: implicitContentHeight
-                        Accessible.name: row.selected ? "Deselect" : "Select"
+                        selected: row.selected
+                        Accessible.name: kindText.text
                         contentItem: SymbolImage {
                             id: checkSymbol
                             name: row.selected ? "checkmark.circle.fill" : "circle"

@@ -70,16 +70,14 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             implicitHeight: Math.max(selectButton.implicitHeight, lock.implicitHeight)
 
-            T.AbstractButton {
+            SelectionCheck {
                 id: selectButton
-                FocusRing {}
                 objectName: "selectButton"
                 anchors.centerIn: parent
                 visible: row.isRemovable
-                padding: 0
-                implicitWidth: implicitContentWidth
-                implicitHeight: implicitContentHeight
-                Accessible.name: row.isSelected ? "Deselect" : "Select for removal"
+                selected: row.isSelected
+                //: A check box beside a listed file or folder; %1 is its name.
+                Accessible.name: qsTr("Select for removal %1").arg(row.name)
                 contentItem: SymbolImage {
                     name: row.isSelected ? "checkmark.circle.fill" : "circle"
                     size: 15
