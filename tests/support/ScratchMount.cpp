@@ -2,12 +2,23 @@
 
 #include <sys/mount.h>
 
+#include <string>
+
 namespace qm::test {
 
-ScratchMount ScratchMount::tmpfs(const std::filesystem::path& at)
+ScratchMount ScratchMount::tmpfs(const std::filesystem::path& at, unsigned maxInodes)
 {
     std::filesystem::create_directories(at);
-    return ScratchMount(at, ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=4m,mode=0755") == 0);
+    std::string options = "size=4m,mode=0755";
+    if (maxInodes > 0)
+        options += ",nr_inodes=" + std::to_string(maxInodes);
+    return ScratchMount(at, ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0);
+}
+
+bool ScratchMount::setReadOnly(bool readOnly) const
+{
+    const unsigned long flags = readOnly ? MS_REMOUNT | MS_RDONLY : MS_REMOUNT;
+    return m_mounted && ::mount(nullptr, m_at.c_str(), nullptr, flags, nullptr) == 0;
 }
 
 ScratchMount ScratchMount::bind(const std::filesystem::path& from, const std::filesystem::path& at)

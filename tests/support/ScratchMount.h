@@ -12,8 +12,9 @@ namespace qm::test {
 class ScratchMount
 {
 public:
-    // A 4 MiB tmpfs at the existing or new folder `at`.
-    static ScratchMount tmpfs(const std::filesystem::path& at);
+    // A 4 MiB tmpfs at the existing or new folder `at`; with `maxInodes` above 0 it holds at most that
+    // many files and folders, its top folder included (a new one beyond fails with ENOSPC).
+    static ScratchMount tmpfs(const std::filesystem::path& at, unsigned maxInodes = 0);
     // The existing folder `from` mounted again at the existing or new folder `at`.
     static ScratchMount bind(const std::filesystem::path& from, const std::filesystem::path& at);
 
@@ -22,6 +23,8 @@ public:
     ~ScratchMount();
 
     bool mounted() const { return m_mounted; }
+    // Mounts a tmpfs again read-only (writes then fail with EROFS), or writable; true when that worked.
+    bool setReadOnly(bool readOnly) const;
     const std::filesystem::path& at() const { return m_at; }
 
 private:

@@ -52,6 +52,28 @@ std::optional<Error> refusal(const Path& path, const MountTable& mounts)
     return std::nullopt;
 }
 
+// Why the Trash copy of `item` can no longer be taken for the item that was trashed, or nothing when
+// it still can: its identity (device and inode, and the birth marks where they were recorded) must
+// still match.
+std::optional<Error> changedSince(const TrashedItem& item)
+{
+    if (!item.fileID)
+        return Error::posix(ENODATA); // never identified: nothing tells it from another file
+    const auto current = Cleaner::fileID(item.inTrash);
+    if (!current)
+        return Error::posix(ENOENT);
+    if (*current != *item.fileID)
+        return Error::posix(ESTALE);
+    // Once the Trash is emptied elsewhere, a new file may get the same inode and, trashed from
+    // the same place, the same info file: only its birth marks tell it from ours.
+    if (item.birth.known()) {
+        const Result<FileBirth> now = FileSystem().birth(item.inTrash);
+        if (!now || !item.birth.matches(*now))
+            return Error::posix(ESTALE);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Cleaner::Cleaner(SafetyGuard guardrail, Trash trash)
@@ -106,38 +128,50 @@ UndoResult Cleaner::undo(const CleanReport& report) const
     const FileSystem& fs = m_trash.fileSystem();
     UndoResult result;
     result.total = qint64(report.trashed.size());
+    const auto notRestored = [&result](const TrashedItem& item, NotRestored::State state, Error error) {
+        result.notRestored.push_back(NotRestored{item, state, std::move(error)});
+    };
     for (const TrashedItem& item : report.trashed) {
         const Path original = FileSystem::standardize(item.original);
         if (fs.exists(original)) {
             ++result.skippedRecreated;
+            notRestored(item, NotRestored::State::placeTaken, Error::posix(EEXIST));
             continue;
         }
-        if (!item.fileID)
+        if (const std::optional<Error> changed = changedSince(item)) {
+            notRestored(item, NotRestored::State::gone, *changed);
             continue;
-        const auto current = fileID(item.inTrash);
-        if (!current || *current != *item.fileID)
-            continue;
-        // Once the Trash is emptied elsewhere, a new file may get the same inode and, trashed from
-        // the same place, the same info file: only its birth marks tell it from ours.
-        if (item.birth.known()) {
-            const Result<FileBirth> now = FileSystem().birth(item.inTrash);
-            if (!now || !item.birth.matches(*now))
-                continue;
         }
         // Judged again now, and the restore made through the answer: a parent swapped for a link since
-        // the clean, or during this undo, must not carry the restore elsewhere.
+        // the clean, or during this undo, must not carry the restore elsewhere. A refused item stays in
+        // the Trash as it was.
         const std::optional<AnchoredPath> place = m_guardrail.placementOf(original);
-        if (!place)
+        if (!place) {
+            const bool recorded = Trash::recordedOriginal(item.inTrash).has_value();
+            notRestored(item, recorded ? NotRestored::State::inTrash : NotRestored::State::gone,
+                        recorded ? Error(ErrorDomain::Posix, ECANCELED, kSkippedForSafety)
+                                 : Error::posix(ENOENT));
             continue;
+        }
         // The inode may have gone to another file since: only the item whose info file still names
         // this place is ours to move back. A missing info file counts as gone too.
-        if (Trash::recordedOriginal(item.inTrash) != place->path())
+        if (Trash::recordedOriginal(item.inTrash) != place->path()) {
+            notRestored(item, NotRestored::State::gone, Error::posix(ESTALE));
             continue;
+        }
         const auto restored = m_trash.restore(item.inTrash, *place);
-        if (restored)
+        if (restored) {
             ++result.restored;
-        else if (restored.error().isPosix(EEXIST))
+        } else if (restored.error().isPosix(EEXIST)) {
             ++result.skippedRecreated; // something appeared at the original place after the check
+            notRestored(item, NotRestored::State::placeTaken, restored.error());
+        } else {
+            // A full disk or a volume turned read-only fails the move before anything moved; whether the
+            // item is still there as trashed is asked again rather than assumed.
+            const bool intact = !changedSince(item) && Trash::recordedOriginal(item.inTrash).has_value();
+            notRestored(item, intact ? NotRestored::State::inTrash : NotRestored::State::gone,
+                        restored.error());
+        }
     }
     return result;
 }

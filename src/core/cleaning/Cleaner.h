@@ -33,7 +33,9 @@ public:
     // where they were recorded) still matches, whose info file still names its original place, whose
     // original place is free and which the guard still admits; each goes back through the guard's
     // placement of its original place, the missing folders on the way made without following links.
-    // Never replaces anything; failures are silent and show only in the counts.
+    // Never replaces anything. Every item that did not come back is listed with what became of it and
+    // why: left because its place is taken, still in the Trash after a failed move (a full disk, a
+    // read-only volume, a refusal: a later undo may take it back), or gone from the Trash as trashed.
     UndoResult undo(const CleanReport& report) const;
 
     // "<device>:<inode>" of the path itself (a final link is not followed), or nothing when it

@@ -14,7 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -315,6 +319,103 @@ TEST_F(CleanerTest, UndoRecreatesMissingParents)
     ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
     EXPECT_EQ(cleaner.undo(report), (UndoResult{1, 0, 1}));
     EXPECT_EQ(readAll(file), "data");
+}
+
+// A full disk or a volume turned read-only while an undo runs: the items that could not go back stay
+// in the Trash with their info files and are listed so, with the system's reason; an item whose Trash
+// copy is gone and one whose place is taken are told apart from them; and a later undo of just the
+// items still in the Trash restores them once space or write access is back. On a small tmpfs whose
+// trash is the volume's own: a full disk fails the restores that must make their folder again (the
+// tmpfs can hold no more files); the read-only volume is mounted so just before the second move back.
+TEST_F(CleanerTest, ItemsAnUndoCouldNotPutBackStayInTheTrashForALaterUndo)
+{
+    struct Row
+    {
+        const char* what;
+        int error;
+        // The order of the items in the undone report: what comes back must come first where the volume
+        // turns read-only during the undo, and last where each restore frees a file for the next one.
+        std::vector<const char*> order;
+    };
+    const Row rows[] = {
+        {"disk full", ENOSPC, {"a/one", "b/two", "c/three", "c/gone", "c/taken"}},
+        {"read-only", EROFS, {"c/three", "a/one", "b/two", "c/gone", "c/taken"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Path volume = caches / "volume";
+        const test::ScratchMount mount = test::ScratchMount::tmpfs(volume, row.error == ENOSPC ? 64 : 0);
+        QM_SKIP_UNLESS_SCRATCH_MOUNTED(mount);
+        std::map<std::string, Path> items;
+        std::vector<ScanItem> scanned;
+        for (const char* name : row.order) {
+            items[name] = home.fileWithContent(volume / name, name);
+            scanned.push_back(itemAt(items[name]));
+        }
+        int moves = 0;
+        bool undoing = false;
+        const Trash trash(FileSystem([&](FsStep step, const Path&) {
+            if (undoing && step == FsStep::Move && ++moves == 2 && row.error == EROFS) {
+                ASSERT_TRUE(mount.setReadOnly(true));
+            }
+        }));
+        const Cleaner onVolume(SafetyGuard({caches}), trash);
+        const CleanReport report = onVolume.clean(scanned);
+        ASSERT_EQ(report.trashed.size(), row.order.size());
+        ASSERT_EQ(report.trashed[0].inTrash.parent_path(),
+                  volume / Path(".Trash-" + std::to_string(::geteuid())) / "files");
+
+        ASSERT_TRUE(FileSystem().removeTree(volume / "a"));
+        ASSERT_TRUE(FileSystem().removeTree(volume / "b"));
+        const auto trashed = [&](const char* name) {
+            return *std::find_if(report.trashed.begin(), report.trashed.end(),
+                                 [&](const TrashedItem& item) { return item.original == items[name]; });
+        };
+        ASSERT_TRUE(FileSystem().removeTree(trashed("c/gone").inTrash));
+        home.fileWithContent(items["c/taken"], "new");
+        int fillers = 0;
+        if (row.error == ENOSPC) {
+            while (fillers < 1000 && FileSystem().createExclusive(volume / std::to_string(fillers), {}))
+                ++fillers;
+            ASSERT_LT(fillers, 1000) << "the volume never filled";
+        }
+
+        undoing = true;
+        const UndoResult undone = onVolume.undo(report);
+        EXPECT_EQ(undone, (UndoResult{1, 1, 5}));
+        EXPECT_EQ(undone.stillInTrash(), 2);
+        EXPECT_EQ(undone.gone(), 1);
+        EXPECT_EQ(readAll(items["c/three"]), "c/three");
+        std::map<std::string, NotRestored::State> states;
+        CleanReport remainder;
+        for (const NotRestored& item : undone.notRestored) {
+            const std::string name = item.item.original.lexically_relative(volume).native();
+            states[name] = item.state;
+            if (item.state != NotRestored::State::inTrash)
+                continue;
+            EXPECT_TRUE(item.error.isPosix(row.error))
+                << name << ": " << item.error.description().toStdString();
+            EXPECT_TRUE(FileSystem().exists(item.item.inTrash)) << name;
+            EXPECT_EQ(Trash::recordedOriginal(item.item.inTrash), item.item.original) << name;
+            remainder.trashed.push_back(item.item);
+        }
+        EXPECT_EQ(states,
+                  (std::map<std::string, NotRestored::State>{{"a/one", NotRestored::State::inTrash},
+                                                             {"b/two", NotRestored::State::inTrash},
+                                                             {"c/gone", NotRestored::State::gone},
+                                                             {"c/taken", NotRestored::State::placeTaken}}));
+
+        // Space or write access comes back: the rest goes back with a second undo.
+        undoing = false;
+        if (row.error == EROFS) {
+            ASSERT_TRUE(mount.setReadOnly(false));
+        }
+        for (int filler = 0; filler < fillers; ++filler)
+            ASSERT_TRUE(FileSystem().removeTree(volume / std::to_string(filler)));
+        EXPECT_EQ(onVolume.undo(remainder), (UndoResult{2, 0, 2}));
+        EXPECT_EQ(readAll(items["a/one"]), "a/one");
+        EXPECT_EQ(readAll(items["b/two"]), "b/two");
+    }
 }
 
 TEST_F(CleanerTest, UndoRefusesARestoreThatALinkedParentWouldCarryOutside)
