@@ -953,7 +953,7 @@ void ApplicationsViewModel::applyUndo(const UndoResult& result)
 {
     // Items left in the Trash because their place is taken again count as handled.
     if (const std::optional<QString> note =
-            FileToolCleaning::restoreShortfallNote(result, QStringLiteral("item")))
+            FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item))
         setUninstallFailure(*note);
     load();
 }

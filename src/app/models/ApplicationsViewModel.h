@@ -389,8 +389,8 @@ public:
     // desktop. Does nothing without a selection the package manager owns.
     Q_INVOKABLE void openInSoftwareCentre();
     // Moves every item of the normal uninstalls since the last undo back, then lists the inventory
-    // again; words what could not come back. Ignored with nothing to undo, while an undo runs or while
-    // the Trash is being emptied.
+    // again; words what could not come back and keeps on offer what is still in the Trash. Ignored with
+    // nothing to undo, while an undo runs or while the Trash is being emptied.
     Q_INVOKABLE void undoLast();
     // Opens the `files/` folder of the Trash the last administrator move went to, or of the user's
     // home trash, in the file manager.

@@ -1,5 +1,6 @@
 #include "app/models/CleanupViewModel.h"
 
+#include "app/models/FileToolCleaning.h"
 #include "app/models/PostToModel.h"
 #include "app/platform/GuiWorkspace.h"
 #include "core/cleaning/Cleaner.h"
@@ -427,18 +428,22 @@ void CleanupViewModel::undoLast()
 {
     if (m_phase == Phase::cleaning || m_emptyingTrash)
         return;
-    // What came back is not reported: the rescan shows it.
-    const bool started = m_session.undo([cleaner = Cleaner(guard(), m_trashMover)](
-                                            const CleanReport& report) { return cleaner.undo(report); },
-                                        [this](const UndoResult&, bool current) { applyUndo(current); });
+    // What came back the rescan shows; what did not, the note says.
+    const bool started =
+        m_session.undo([cleaner = Cleaner(guard(), m_trashMover)](
+                           const CleanReport& report) { return cleaner.undo(report); },
+                       [this](const UndoResult& result, bool current) { applyUndo(result, current); });
     if (!started)
         return;
     setPhase(Phase::scanning);
     setIsPostUndoRescan(true);
 }
 
-void CleanupViewModel::applyUndo(bool current)
+void CleanupViewModel::applyUndo(const UndoResult& result, bool current)
 {
+    if (const std::optional<QString> note =
+            FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item))
+        m_session.showFailure(*note);
     // A scan started meanwhile owns the page.
     if (!current)
         return;

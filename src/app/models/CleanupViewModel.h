@@ -215,8 +215,9 @@ public:
     // Moves the selected items to the Trash, then refreshes the Trash summary. Ignored while
     // cleaning, emptying or restoring, or with nothing selected.
     Q_INVOKABLE void confirmClean();
-    // Moves the items of the open undo offer back, then rescans. Ignored while cleaning, emptying or
-    // restoring, or with no offer open.
+    // Moves the items of the open undo offer back, then rescans. Items that could not go back are
+    // worded in the failure note; those still in the Trash stay on offer for another undo, for the
+    // offer's own time. Ignored while cleaning, emptying or restoring, or with no offer open.
     Q_INVOKABLE void undoLast();
     // Closes the undo offer at once; the items stay in the Trash.
     Q_INVOKABLE void dismissUndo();
@@ -264,7 +265,7 @@ private:
     void applyScan(int generation, const std::shared_ptr<std::stop_source>& stop,
                    std::vector<JunkCategory> categories);
     void applyClean(const CleanReport& report, bool current);
-    void applyUndo(bool current);
+    void applyUndo(const UndoResult& result, bool current);
     void applyEmpty(const TrashBin::EmptyResult& result);
     // Measures the Trash on the pool and hands the summary to `apply` while `trashSeq` still matches.
     void measureTrash(int priority, void (CleanupViewModel::*apply)(const TrashBin::Summary&));

@@ -1,11 +1,98 @@
 #include "app/models/FileToolCleaning.h"
 
+#include "core/cleaning/FileErrors.h"
 #include "core/model/Formatting.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <limits>
 #include <utility>
 
 namespace qm {
+namespace {
+
+// Why an item could not be put back, as a user can act on it: in the order the note words them.
+enum class Reason { noSpace, readOnly, permission, other };
+constexpr std::size_t kReasons = 4;
+
+Reason reasonOf(const Error& error)
+{
+    if (error.isPosix(ENOSPC) || error.isPosix(EDQUOT))
+        return Reason::noSpace;
+    if (error.isPosix(EROFS))
+        return Reason::readOnly;
+    if (FileErrors::isPermissionDenied(error))
+        return Reason::permission;
+    return Reason::other;
+}
+
+// A counted sentence in English's two forms. No English catalogue is built, so the sources carry both;
+// each is a numerus message of its own, so a catalogue gives every language all of its forms.
+struct Plural
+{
+    const char* one;
+    const char* many;
+};
+
+QString counted(const Plural& sentence, qint64 n)
+{
+    return QCoreApplication::translate("FileToolCleaning", n == 1 ? sentence.one : sentence.many, nullptr,
+                                       int(std::min<qint64>(n, std::numeric_limits<int>::max())));
+}
+
+// By noun, then by reason; %1 is how many, %n the total the noun agrees with.
+constexpr Plural kCouldNotPutBack[2][kReasons] = {
+    {
+        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n file couldn't be put back \u2014 the disk is full."),
+         QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n files couldn't be put back \u2014 the disk is full.")},
+        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n file couldn't be put back \u2014 the volume is read-only."),
+         QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n files couldn't be put back \u2014 the volume is read-only.")},
+        {QT_TRANSLATE_N_NOOP(
+             "FileToolCleaning",
+             "%1 of %n file couldn't be put back \u2014 permission to write there was denied."),
+         QT_TRANSLATE_N_NOOP(
+             "FileToolCleaning",
+             "%1 of %n files couldn't be put back \u2014 permission to write there was denied.")},
+        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n file couldn't be put back \u2014 the move failed."),
+         QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n files couldn't be put back \u2014 the move failed.")},
+    },
+    {
+        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n item couldn't be put back \u2014 the disk is full."),
+         QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n items couldn't be put back \u2014 the disk is full.")},
+        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n item couldn't be put back \u2014 the volume is read-only."),
+         QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n items couldn't be put back \u2014 the volume is read-only.")},
+        {QT_TRANSLATE_N_NOOP(
+             "FileToolCleaning",
+             "%1 of %n item couldn't be put back \u2014 permission to write there was denied."),
+         QT_TRANSLATE_N_NOOP(
+             "FileToolCleaning",
+             "%1 of %n items couldn't be put back \u2014 permission to write there was denied.")},
+        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n item couldn't be put back \u2014 the move failed."),
+         QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                             "%1 of %n items couldn't be put back \u2014 the move failed.")},
+    },
+};
+
+// %n is how many the sentence before spoke of.
+constexpr Plural kStillThere = {QT_TRANSLATE_N_NOOP("FileToolCleaning", "It is still in the Trash."),
+                                QT_TRANSLATE_N_NOOP("FileToolCleaning", "They are still in the Trash.")};
+
+} // namespace
 
 std::vector<ScanItem> FileToolCleaning::itemsFrom(const std::vector<FileEntry>& files)
 {
@@ -33,15 +120,42 @@ std::optional<QString> FileToolCleaning::moveFailureNote(const CleanReport& repo
            report.failures.front();
 }
 
-std::optional<QString> FileToolCleaning::restoreShortfallNote(const UndoResult& result, const QString& noun)
+std::optional<QString> FileToolCleaning::restoreShortfallNote(const UndoResult& result, Noun noun)
 {
-    if (result.restored + result.skippedRecreated == result.total)
+    QStringList lines;
+    if (result.restored + result.skippedRecreated + result.stillInTrash() != result.total) {
+        // The noun agrees with the total: "1 of 3 files".
+        lines << QString::number(result.gone()) + QStringLiteral(" of ") +
+                     Formatting::countedNoun(result.total, noun == Noun::file ? QStringLiteral("file")
+                                                                              : QStringLiteral("item")) +
+                     QStringLiteral(
+                         " couldn't be restored from the Trash \u2014 it may have been permanently deleted.");
+    }
+    if (const std::optional<QString> still = stillInTrashNote(result, noun))
+        lines << *still;
+    if (lines.isEmpty())
         return std::nullopt;
-    const qint64 missing = std::max<qint64>(0, result.total - result.restored - result.skippedRecreated);
-    // The noun agrees with the total: "1 of 3 files".
-    return QString::number(missing) + QStringLiteral(" of ") + Formatting::countedNoun(result.total, noun) +
-           QStringLiteral(
-               " couldn't be restored from the Trash \u2014 it may have been permanently deleted.");
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> FileToolCleaning::stillInTrashNote(const UndoResult& result, Noun noun)
+{
+    std::array<qint64, kReasons> counts{};
+    for (const NotRestored& item : result.notRestored) {
+        if (item.state == NotRestored::State::inTrash)
+            ++counts[std::size_t(reasonOf(item.error))];
+    }
+    QStringList lines;
+    for (std::size_t reason = 0; reason < kReasons; ++reason) {
+        if (counts[reason] == 0)
+            continue;
+        const Plural& sentence = kCouldNotPutBack[std::size_t(noun)][reason];
+        lines << counted(sentence, result.total).arg(counts[reason]) + QLatin1Char(' ') +
+                     counted(kStillThere, counts[reason]);
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines.join(QLatin1Char('\n'));
 }
 
 std::optional<QString> FileToolCleaning::cleanNote(const CleanReport& report)
@@ -51,7 +165,7 @@ std::optional<QString> FileToolCleaning::cleanNote(const CleanReport& report)
 
 std::optional<QString> FileToolCleaning::undoNote(const UndoResult& result)
 {
-    return restoreShortfallNote(result, QStringLiteral("file"));
+    return restoreShortfallNote(result, Noun::file);
 }
 
 } // namespace qm

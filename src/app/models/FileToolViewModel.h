@@ -105,8 +105,9 @@ public:
     Q_INVOKABLE void refreshFullDiskAccess();
     // Moves the selected files to the Trash. Ignored while cleaning or restoring, or with none.
     Q_INVOKABLE void confirmClean();
-    // Moves the undo record's files back, then searches again. Ignored while cleaning or restoring,
-    // while the Trash is emptied, or with no record.
+    // Moves the undo record's files back, then searches again; words what could not come back and keeps
+    // on offer what is still in the Trash. Ignored while cleaning or restoring, while the Trash is
+    // emptied, or with no record.
     Q_INVOKABLE void undoLast();
 
 signals:

@@ -1,5 +1,6 @@
 #include "app/models/PerformanceViewModel.h"
 
+#include "app/models/FileToolCleaning.h"
 #include "app/models/PostToModel.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
@@ -10,6 +11,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QThreadPool>
 #include <QUuid>
 #include <QVariantMap>
@@ -424,6 +426,7 @@ void PerformanceViewModel::undoLast()
     // Moving a file back out of the Trash while it is emptied could lose it for good (`canUndo` refuses
     // then). The offer goes at once, so a second press cannot start a second undo of the same file.
     const QString name = m_lastDisabledName;
+    const std::optional<CleanReport> taken = m_session.report();
     m_session.undo(
         [undo = m_undo, record = m_lastUndo, unitFolder = m_unitFolder,
          trash = m_trash](const CleanReport& report) {
@@ -433,24 +436,39 @@ void PerformanceViewModel::undoLast()
                              .undo(report)
                        : undo(report);
         },
-        [this, name](const UndoResult& result, bool) { applyUndo(result, name); });
+        [this, name, taken](const UndoResult& result, bool) {
+            applyUndo(result, name);
+            // A disable made meanwhile replaces the offer; otherwise what is still in the Trash stays
+            // on it, as the same disable's undo.
+            if (std::optional<CleanReport> remainder = taken && !m_session.hasReport()
+                                                           ? TrashSession::remainderOf(*taken, result)
+                                                           : std::nullopt)
+                m_session.record(std::move(remainder));
+            load();
+        },
+        TrashSession::Recording::byModule);
 }
 
 void PerformanceViewModel::applyUndo(const UndoResult& result, const QString& name)
 {
-    // An item skipped because its place is taken again counts as handled.
-    if (result.restored + result.skippedRecreated != result.total) {
-        const qint64 missing = std::max<qint64>(result.total - result.restored - result.skippedRecreated, 0);
+    // An item skipped because its place is taken again counts as handled; one still in the Trash is
+    // worded with its reason.
+    QStringList sentences;
+    if (result.restored + result.skippedRecreated + result.stillInTrash() != result.total) {
         QString sentence = kLeft + name + kRight + QStringLiteral(" couldn't be fully restored (") +
-                           QString::number(missing) + QStringLiteral(" of ") + QString::number(result.total) +
-                           QStringLiteral(" item");
+                           QString::number(result.gone()) + QStringLiteral(" of ") +
+                           QString::number(result.total) + QStringLiteral(" item");
         if (result.total != 1)
             sentence += QLatin1Char('s');
         sentence += QStringLiteral(
             " couldn't be put back). It may still be disabled \u2014 check the login items list.");
-        setDisableFailure(sentence);
+        sentences << sentence;
     }
-    load();
+    if (const std::optional<QString> still =
+            FileToolCleaning::stillInTrashNote(result, FileToolCleaning::Noun::item))
+        sentences << *still;
+    if (!sentences.isEmpty())
+        setDisableFailure(sentences.join(QLatin1Char('\n')));
 }
 
 } // namespace qm

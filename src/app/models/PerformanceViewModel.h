@@ -179,8 +179,9 @@ public:
     // Disables `pendingRemoval`: nothing without one or for a system job (it is cleared); refused with a
     // sentence while a disable runs.
     Q_INVOKABLE void confirmDisable();
-    // Moves the last disabled item's files back and rescans. Nothing without an undo offer or while
-    // the Trash is being emptied.
+    // Moves the last disabled item's files back and rescans; words what could not come back, and keeps
+    // on offer what is still in the Trash unless another disable was made meanwhile. Nothing without an
+    // undo offer or while the Trash is being emptied.
     Q_INVOKABLE void undoLast();
 
 signals:

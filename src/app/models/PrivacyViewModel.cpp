@@ -1,5 +1,6 @@
 #include "app/models/PrivacyViewModel.h"
 
+#include "app/models/FileToolCleaning.h"
 #include "app/models/PostToModel.h"
 #include "app/platform/GuiWorkspace.h"
 #include "core/apps/RunningApps.h"
@@ -392,25 +393,72 @@ void PrivacyViewModel::applyClean(const CleanReport& report, const SideFileLinks
 
 void PrivacyViewModel::undoLast()
 {
-    // What it moves back would be deleted under it.
-    // What came back is not reported: the rescan shows it. A scan started meanwhile owns the list; a
-    // clean under way ignores the rescan.
+    // What it moves back would be deleted under it (the session refuses then).
+    if (!m_session.canUndo())
+        return;
+    // What came back the rescan shows; what did not, the note says. A scan started meanwhile owns the
+    // list; a clean under way ignores the rescan. The offer's remainder keeps the record's links, which
+    // go with the record as the undo takes it.
+    auto taken = std::make_shared<const CleanReport>(*m_session.report());
+    auto outcome = std::make_shared<UndoOutcome>();
     m_session.undo(
-        [links = m_links, roots = PrivacyScanner::allowedRoots(m_scanner.places()),
-         trash = m_trash](const CleanReport& report) {
-            undoUnits(report, links, roots, trash);
-            return UndoResult{};
+        [links = m_links, roots = PrivacyScanner::allowedRoots(m_scanner.places()), trash = m_trash,
+         outcome](const CleanReport& report) {
+            *outcome = undoUnits(report, links, roots, trash);
+            return outcome->result;
         },
-        [this](const UndoResult&, bool current) {
-            if (current)
-                scan();
-        });
+        [this, taken, links = m_links, outcome](const UndoResult&, bool current) {
+            applyUndo(*taken, links, *outcome, current);
+        },
+        TrashSession::Recording::byModule);
 }
 
-void PrivacyViewModel::undoUnits(const CleanReport& report, const SideFileLinks& links,
-                                 const std::vector<Path>& roots, const Trash& trash)
+void PrivacyViewModel::applyUndo(const CleanReport& taken, const SideFileLinks& links,
+                                 const UndoOutcome& outcome, bool current)
+{
+    if (const std::optional<QString> note =
+            FileToolCleaning::restoreShortfallNote(outcome.result, FileToolCleaning::Noun::item))
+        m_session.showFailure(*note);
+    // A scan started meanwhile withdrew the offer, as it would have withdrawn the record.
+    if (!current)
+        return;
+    std::optional<CleanReport> remainder = TrashSession::remainderOf(taken, outcome.result);
+    if (remainder) {
+        std::erase_if(remainder->trashed,
+                      [&](const TrashedItem& item) { return outcome.leftAlone.contains(item.id); });
+    }
+    scan();
+    if (!remainder || remainder->trashed.empty())
+        return;
+    std::set<QUuid> kept;
+    for (const TrashedItem& item : remainder->trashed)
+        kept.insert(item.id);
+    m_session.record(std::move(remainder));
+    for (const auto& [database, sideFiles] : links) {
+        if (!kept.contains(database))
+            continue;
+        std::vector<QUuid> keptSideFiles;
+        std::copy_if(sideFiles.begin(), sideFiles.end(), std::back_inserter(keptSideFiles),
+                     [&kept](const QUuid& id) { return kept.contains(id); });
+        if (!keptSideFiles.empty())
+            m_links[database] = std::move(keptSideFiles);
+    }
+}
+
+PrivacyViewModel::UndoOutcome PrivacyViewModel::undoUnits(const CleanReport& report,
+                                                          const SideFileLinks& links,
+                                                          const std::vector<Path>& roots, const Trash& trash)
 {
     const Cleaner cleaner{SafetyGuard(roots), trash};
+    UndoOutcome outcome;
+    UndoResult& result = outcome.result;
+    result.total = qint64(report.trashed.size());
+    const auto add = [&result](const UndoResult& part) {
+        result.restored += part.restored;
+        result.skippedRecreated += part.skippedRecreated;
+        result.notRestored.insert(result.notRestored.end(), part.notRestored.begin(), part.notRestored.end());
+    };
+
     std::set<QUuid> linked;
     for (const auto& [database, sideFiles] : links) {
         linked.insert(database);
@@ -420,22 +468,40 @@ void PrivacyViewModel::undoUnits(const CleanReport& report, const SideFileLinks&
     std::copy_if(report.trashed.begin(), report.trashed.end(), std::back_inserter(others),
                  [&](const TrashedItem& item) { return !linked.contains(item.id); });
     if (!others.empty())
-        (void)cleaner.undo(reportOf(std::move(others)));
+        add(cleaner.undo(reportOf(std::move(others))));
 
     for (const TrashedItem& database : report.trashed) {
         const auto found = links.find(database.id);
         if (found == links.end())
-            continue;
-        // Side files only beside their own database: beside a newer one an old log spoils it.
-        if (!undoAlone(cleaner, database))
             continue;
         std::vector<TrashedItem> sideFiles;
         for (const TrashedItem& item : report.trashed) {
             if (std::find(found->second.begin(), found->second.end(), item.id) != found->second.end())
                 sideFiles.push_back(item);
         }
-        (void)cleaner.undo(reportOf(std::move(sideFiles)));
+        // Side files only beside their own database: beside a newer one an old log spoils it.
+        const UndoResult back = cleaner.undo(reportOf({database}));
+        add(back);
+        if (back.restored != 1) {
+            // Untouched, they stay with their database and share what became of it.
+            const NotRestored why = back.notRestored.empty() ? NotRestored{database, NotRestored::State::gone,
+                                                                           Error::posix(ENOENT)}
+                                                             : back.notRestored.front();
+            for (const TrashedItem& side : sideFiles) {
+                if (why.state == NotRestored::State::placeTaken)
+                    ++result.skippedRecreated;
+                result.notRestored.push_back(NotRestored{side, why.state, why.error});
+            }
+            continue;
+        }
+        const UndoResult sides = cleaner.undo(reportOf(std::move(sideFiles)));
+        add(sides);
+        for (const NotRestored& side : sides.notRestored) {
+            if (side.state == NotRestored::State::inTrash)
+                outcome.leftAlone.insert(side.item.id);
+        }
     }
+    return outcome;
 }
 
 } // namespace qm

@@ -5,6 +5,7 @@
 #include "app/models/TrashSession.h"
 #include "core/model/CleanReport.h"
 #include "core/model/ScanItem.h"
+#include "core/model/UndoResult.h"
 #include "core/privacy/PrivacyItem.h"
 #include "core/privacy/PrivacyScanner.h"
 #include "platform/Trash.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <vector>
 
@@ -141,8 +143,10 @@ public:
     // Ignored while cleaning, while the Trash is emptied, or with nothing selected. Returns at once.
     Q_INVOKABLE void confirmClean();
     // Moves the items of the undo report back, each database's side files only beside their own
-    // database, then rescans unless a scan started meanwhile. Shows no result. Ignored without a
-    // report or while the Trash is emptied. Returns at once.
+    // database, then rescans unless a scan started meanwhile. Words what could not come back; what is
+    // still in the Trash stays on offer (a database with its side files), unless a scan started
+    // meanwhile, except side files whose database came back without them. Ignored without a report or
+    // while the Trash is emptied. Returns at once.
     Q_INVOKABLE void undoLast();
 
     // The sentence for a refused clean: "Quit <names> first — its history and cookies are in use
@@ -183,8 +187,17 @@ private:
 
     static CleanOutcome cleanUnits(const std::vector<Unit>& units, const std::vector<Path>& roots,
                                    const Trash& trash);
-    static void undoUnits(const CleanReport& report, const SideFileLinks& links,
-                          const std::vector<Path>& roots, const Trash& trash);
+    // What one undo did: the result over every item of the report (a database that stayed keeps its
+    // side files with it, in the same state), and the side files whose database came back without them:
+    // they stay in the Trash for good, since beside a database changed since an old side file spoils it.
+    struct UndoOutcome
+    {
+        UndoResult result;
+        std::set<QUuid> leftAlone;
+    };
+
+    static UndoOutcome undoUnits(const CleanReport& report, const SideFileLinks& links,
+                                 const std::vector<Path>& roots, const Trash& trash);
 
     Workspace& workspace();
     std::vector<Unit> unitsToClean() const;
@@ -193,6 +206,8 @@ private:
     void applyScan(int generation, const std::shared_ptr<std::stop_source>& stop,
                    std::vector<PrivacyItem> items);
     void applyClean(const CleanReport& report, const SideFileLinks& links, bool heldRestore);
+    void applyUndo(const CleanReport& taken, const SideFileLinks& links, const UndoOutcome& outcome,
+                   bool current);
 
     Clock& m_clock;
     PrivacyScanner m_scanner;

@@ -1,5 +1,6 @@
 #include "app/models/SmartScanViewModel.h"
 
+#include "app/models/FileToolCleaning.h"
 #include "app/models/PostToModel.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
@@ -273,10 +274,16 @@ void SmartScanViewModel::applyClean(const CleanReport& report, bool current)
 void SmartScanViewModel::undoLast()
 {
     // An emptying of the Trash would delete what this moves back (`canUndo` refuses then). What came
-    // back is not reported: the rescan shows it.
-    if (canUndo() && m_session.undo([cleaner = Cleaner(guard(), m_trash)](
-                                        const CleanReport& report) { return cleaner.undo(report); },
-                                    [this](const UndoResult&, bool) { scan(); }))
+    // back the rescan shows; what did not, the note says.
+    if (canUndo() &&
+        m_session.undo(
+            [cleaner = Cleaner(guard(), m_trash)](const CleanReport& report) { return cleaner.undo(report); },
+            [this](const UndoResult& result, bool) {
+                if (const std::optional<QString> note =
+                        FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item))
+                    m_session.showFailure(*note);
+                scan();
+            }))
         setPhase(Phase::scanning);
 }
 

@@ -168,8 +168,9 @@ public:
     // Moves the selected items to the Trash. Ignored with nothing selected, while a clean runs, and
     // while an undo moves items back.
     Q_INVOKABLE void confirmClean();
-    // Moves the items of the undo offer back, then rescans. Ignored without an offer, while a clean
-    // runs, and while the Trash is being emptied.
+    // Moves the items of the undo offer back, then rescans. Items that could not go back are worded in
+    // the failure note; those still in the Trash stay on offer for another undo, for the offer's own
+    // time. Ignored without an offer, while a clean runs, and while the Trash is being emptied.
     Q_INVOKABLE void undoLast();
     // Withdraws the undo offer for good; the items stay in the Trash.
     Q_INVOKABLE void dismissUndo();

@@ -522,7 +522,7 @@ std::optional<QString> SpaceLensViewModel::removalNote(const CleanReport& report
 
 std::optional<QString> SpaceLensViewModel::undoNote(const UndoResult& result)
 {
-    return FileToolCleaning::restoreShortfallNote(result, QStringLiteral("item"));
+    return FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item);
 }
 
 void SpaceLensViewModel::undoLast()

@@ -250,8 +250,9 @@ public:
     Q_INVOKABLE void confirmRemove();
     // Moves every item of the undo record back (held to the root of the browsing, where the removals
     // were), then measures the current folder again unless the user moved on meanwhile; an undo that
-    // ends during a removal measures once that removal has been applied. Ignored without a record,
-    // while restoring and while the Trash is emptied.
+    // ends during a removal measures once that removal has been applied. What could not come back is
+    // worded; what is still in the Trash stays on offer. Ignored without a record, while restoring and
+    // while the Trash is emptied.
     Q_INVOKABLE void undoLast();
 
     // The failure note of a removal: "3 items couldn't be moved to the Trash:", a line break and the

@@ -6,7 +6,12 @@
 
 #include <QPointer>
 #include <QThreadPool>
+#include <QUuid>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <utility>
 
 namespace qm {
@@ -66,6 +71,13 @@ void TrashSession::record(std::optional<CleanReport> report)
     });
 }
 
+void TrashSession::withdraw()
+{
+    if (m_undoing)
+        m_withdrawnWhileUndoing = true;
+    record(std::nullopt);
+}
+
 void TrashSession::setCleaning(bool value)
 {
     if (m_cleaning == value)
@@ -110,6 +122,21 @@ std::optional<CleanReport> TrashSession::merged(const std::optional<CleanReport>
     return CleanReport{std::move(trashed), latest.failures, latest.failureDetails};
 }
 
+std::optional<CleanReport> TrashSession::remainderOf(const CleanReport& report, const UndoResult& result)
+{
+    std::set<QUuid> inTrash;
+    for (const NotRestored& item : result.notRestored) {
+        if (item.state == NotRestored::State::inTrash)
+            inTrash.insert(item.item.id);
+    }
+    CleanReport remainder{{}, report.failures, report.failureDetails};
+    std::copy_if(report.trashed.begin(), report.trashed.end(), std::back_inserter(remainder.trashed),
+                 [&inTrash](const TrashedItem& item) { return inTrash.contains(item.id); });
+    if (remainder.trashed.empty())
+        return std::nullopt;
+    return remainder;
+}
+
 void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recording)
 {
     setCleaning(true);
@@ -130,25 +157,35 @@ void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recordi
         kUserInitiatedPriority);
 }
 
-bool TrashSession::undo(UndoWork work, UndoApplied applied)
+bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
 {
     if (!canUndo())
         return false;
-    CleanReport report = std::move(*m_report);
-    withdraw();
+    auto report = std::make_shared<const CleanReport>(std::move(*m_report));
+    record(std::nullopt);
     m_undoing = true;
+    m_withdrawnWhileUndoing = false;
     beginRestoring();
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
     QThreadPool::globalInstance()->start(
-        [self, generation, work = std::move(work), applied = std::move(applied), report = std::move(report)] {
-            const UndoResult result = work(report);
-            postTo(self, [generation, applied, result](TrashSession& session) {
+        [self, generation, recording, work = std::move(work), applied = std::move(applied), report] {
+            auto result = std::make_shared<const UndoResult>(work(*report));
+            postTo(self, [generation, recording, applied, report, result](TrashSession& session) {
                 session.m_undoing = false;
                 session.endRestoring();
                 if (session.hasReport()) // recorded by a clean while this undo ran
                     emit session.canUndoChanged();
-                applied(result, generation == session.m_generation);
+                // What the module closed while the undo ran it would have closed with the record.
+                const bool keepOffer = recording == Recording::joined && !session.m_withdrawnWhileUndoing;
+                applied(*result, generation == session.m_generation);
+                if (!keepOffer)
+                    return;
+                if (std::optional<CleanReport> remainder = remainderOf(*report, *result)) {
+                    if (session.m_report)
+                        remainder = merged(remainder, *session.m_report);
+                    session.record(std::move(remainder));
+                }
             });
         },
         kUserInitiatedPriority);

@@ -53,8 +53,9 @@ public:
     bool hasReport() const { return m_report.has_value(); }
     // Replaces the record (none: withdraws it) and arms its expiry; an older expiry no longer applies.
     void record(std::optional<CleanReport> report);
-    // Drops the record at once; its items stay in the Trash.
-    void withdraw() { record(std::nullopt); }
+    // Drops the record at once; its items stay in the Trash. While an undo runs it also closes the
+    // offer of what that undo leaves in the Trash.
+    void withdraw();
     // Counts every `record` and `withdraw`; an expiry applies only while it is unchanged.
     int reportToken() const { return m_reportToken; }
 
@@ -82,13 +83,21 @@ public:
     // that moved anything is counted, and then `applied` runs, unless the session is gone by then.
     void clean(CleanWork work, CleanApplied applied, Recording recording = Recording::joined);
     // Takes the record, sets `restoring` and runs `work` on it on the pool; `applied` runs once
-    // `restoring` is clear again. Does nothing (and returns false) when `canUndo` does not hold.
-    bool undo(UndoWork work, UndoApplied applied);
+    // `restoring` is clear again. Then, with `recording` joined, the items of the record the undo left
+    // in the Trash after a failed move (`remainderOf`) are offered again, as a new recording ahead of
+    // any record made meanwhile, so the module's own rules time the offer; a rescan `applied` starts
+    // does not close it, a withdrawal while the undo ran does. Does nothing (and returns false) when
+    // `canUndo` does not hold.
+    bool undo(UndoWork work, UndoApplied applied, Recording recording = Recording::joined);
 
     // The earlier record's trashed items followed by the latest ones, with the latest failures and
     // their details; nothing when nothing was trashed.
     static std::optional<CleanReport> merged(const std::optional<CleanReport>& earlier,
                                              const CleanReport& latest);
+    // The items of `report` that `result` says still lie in the Trash after a failed move back, in the
+    // report's order, with the report's failures; nothing when there are none. Items `result` does
+    // not name from `report` are never added.
+    static std::optional<CleanReport> remainderOf(const CleanReport& report, const UndoResult& result);
 
     // The failure sentence to show, empty when none, and whether it concerns a protected location
     // the process may not read.
@@ -121,6 +130,7 @@ private:
     RestoreTracker::Token m_restoreToken;
     int m_restoreJobs = 0;
     bool m_undoing = false;
+    bool m_withdrawnWhileUndoing = false;
     Clock* m_clock = nullptr;
     std::chrono::milliseconds m_window{0};
 

@@ -8,6 +8,7 @@
 #include "support/FakeWorkspace.h"
 #include "support/FixtureHome.h"
 #include "support/PrivilegeDrop.h"
+#include "support/ScratchMount.h"
 #include "support/SizeOracle.h"
 #include "support/StepGate.h"
 #include "support/TempTree.h"
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -82,7 +84,11 @@ protected:
                            home.home(), system.root(), std::make_shared<test::FakeAppLocator>()),
             // Never the machine's own volumes and their trash folders.
             TrashBin(std::nullopt, std::move(trashBinFiles), std::move(volumes)),
-            Trash(FileSystem([gate = trashGate](FsStep step, const Path&) { gate->pass(step); })),
+            Trash(FileSystem([this, gate = trashGate](FsStep step, const Path&) {
+                gate->pass(step);
+                if (beforeTrashStep)
+                    beforeTrashStep(step);
+            })),
             [this] {
                 ++accessAsked;
                 return access.load();
@@ -155,6 +161,9 @@ protected:
     std::shared_ptr<test::FakeWorkspace> workspace = std::make_shared<test::FakeWorkspace>();
     std::shared_ptr<test::StepGate> scanGate = std::make_shared<test::StepGate>();
     std::shared_ptr<test::StepGate> trashGate = std::make_shared<test::StepGate>();
+    // Called on the cleaner's thread after the gate, before each step of the Trash; set it before the
+    // model is made.
+    std::function<void(FsStep)> beforeTrashStep;
     std::atomic<bool> access{true};
     std::atomic<int> accessAsked{0};
     std::unique_ptr<CleanupViewModel> model;
@@ -280,6 +289,55 @@ TEST_F(CleanupViewModelTest, ScanSelectCleanUndoAndTheAutomaticRescan)
               (std::vector<QString>{QStringLiteral("userCaches"), QStringLiteral("logs"),
                                     QStringLiteral("developerCaches")}));
     ASSERT_TRUE(settle([&] { return model->trashCount() == 0; })) << "and by a Trash refresh";
+}
+
+// The volume that holds the caches turns read-only while an undo moves them back: the rescan shows
+// what came back, the note says what could not and why, and that stays on offer for the offer's own
+// 15 seconds; a second undo, once the volume is writable again, puts it back.
+TEST_F(CleanupViewModelTest, WhatAnUndoCouldNotPutBackIsWordedAndStaysOnOffer)
+{
+    const test::ScratchMount volume = test::ScratchMount::tmpfs(home.cacheHome());
+    QM_SKIP_UNLESS_SCRATCH_MOUNTED(volume);
+    const fs::path one = home.file(".cache/one.bin", 30'000);
+    const fs::path two = home.file(".cache/two.bin", 20'000);
+    const fs::path three = home.file(".cache/three.bin", 10'000);
+    std::atomic<bool> undoing{false};
+    int moves = 0;
+    beforeTrashStep = [&](FsStep step) {
+        // Just before the second move back, after the largest item came back.
+        if (undoing && step == FsStep::Move && ++moves == 2) {
+            ASSERT_TRUE(volume.setReadOnly(true));
+        }
+    };
+    make();
+    scanAndSettle();
+    cleanAndSettle();
+    ASSERT_TRUE(model->hasUndoOffer());
+    ASSERT_EQ(model->lastReport()->trashed.size(), 3u);
+    const qint64 twoBytes = model->lastReport()->trashed[1].bytes;
+    const qint64 threeBytes = model->lastReport()->trashed[2].bytes;
+
+    undoing = true;
+    model->undoLast();
+    ASSERT_TRUE(settle([&] { return !model->restoring() && model->phase() == Phase::results; }));
+    EXPECT_TRUE(fs::exists(one));
+    EXPECT_FALSE(fs::exists(two));
+    EXPECT_EQ(model->failureNote(), QStringLiteral("2 of 3 items couldn't be put back \u2014 the volume is "
+                                                   "read-only. They are still in the Trash."));
+    ASSERT_TRUE(model->hasUndoOffer()) << "what is still in the Trash stays on offer";
+    EXPECT_EQ(model->undoOfferText(), QStringLiteral("Freed ") +
+                                          Formatting::byteCount(twoBytes + threeBytes) +
+                                          QStringLiteral(" \u2014 2 items in Trash"));
+    clock.advance(14s);
+    EXPECT_TRUE(model->hasUndoOffer());
+
+    undoing = false;
+    ASSERT_TRUE(volume.setReadOnly(false));
+    model->undoLast();
+    ASSERT_TRUE(settle([&] { return !model->restoring() && model->phase() == Phase::results; }));
+    for (const fs::path& back : {one, two, three})
+        EXPECT_TRUE(fs::exists(back)) << back;
+    EXPECT_FALSE(model->hasUndoOffer());
 }
 
 TEST_F(CleanupViewModelTest, TwoCleansTenSecondsApartAreUndoneTogether)

@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -578,6 +581,70 @@ TEST(FileToolCleaningTest, NotesCountFilesInTheirOwnWords)
     EXPECT_EQ(FileToolCleaning::undoNote(UndoResult{1, 0, 3}), QStringLiteral("2 of 3 files") + tail);
     EXPECT_FALSE(FileToolCleaning::undoNote(UndoResult{2, 1, 3}).has_value())
         << "skipped items are not reported";
+}
+
+// An undo of `total` items that restored `restored`; each of `stillInTrash` is an item left in the
+// Trash by a failed move with that error; `gone` items are no longer there, `skipped` found their place
+// taken.
+UndoResult shortfall(qint64 restored, qint64 total, std::vector<int> stillInTrash, int gone = 0,
+                     int skipped = 0)
+{
+    UndoResult result{restored, skipped, total};
+    for (const int error : stillInTrash)
+        result.notRestored.push_back(
+            NotRestored{TrashedItem{}, NotRestored::State::inTrash, Error::posix(error)});
+    for (int i = 0; i < gone; ++i)
+        result.notRestored.push_back(
+            NotRestored{TrashedItem{}, NotRestored::State::gone, Error::posix(ENOENT)});
+    for (int i = 0; i < skipped; ++i)
+        result.notRestored.push_back(
+            NotRestored{TrashedItem{}, NotRestored::State::placeTaken, Error::posix(EEXIST)});
+    return result;
+}
+
+TEST(FileToolCleaningTest, AnUndoThatFellShortSaysWhatIsStillInTheTrashAndWhy)
+{
+    using Noun = FileToolCleaning::Noun;
+    const QString goneTail =
+        QStringLiteral(" couldn't be restored from the Trash \u2014 it may have been permanently deleted.");
+    struct Row
+    {
+        const char* what;
+        UndoResult result;
+        Noun noun;
+        std::optional<QString> note;
+    };
+    const Row rows[] = {
+        {"a full disk", shortfall(280, 300, std::vector<int>(20, ENOSPC)), Noun::file,
+         QStringLiteral(
+             "20 of 300 files couldn't be put back \u2014 the disk is full. They are still in the Trash.")},
+        {"a full quota", shortfall(2, 3, {EDQUOT}), Noun::item,
+         QStringLiteral(
+             "1 of 3 items couldn't be put back \u2014 the disk is full. It is still in the Trash.")},
+        {"a read-only volume, one of one", shortfall(0, 1, {EROFS}), Noun::file,
+         QStringLiteral(
+             "1 of 1 file couldn't be put back \u2014 the volume is read-only. It is still in the Trash.")},
+        {"permission", shortfall(0, 2, {EACCES, EPERM}), Noun::item,
+         QStringLiteral(
+             "2 of 2 items couldn't be put back \u2014 permission to write there was denied. They are "
+             "still in the Trash.")},
+        {"any other reason", shortfall(1, 2, {EIO}), Noun::file,
+         QStringLiteral(
+             "1 of 2 files couldn't be put back \u2014 the move failed. It is still in the Trash.")},
+        {"gone only, as listed", shortfall(1, 3, {}, 2), Noun::file,
+         QStringLiteral("2 of 3 files") + goneTail},
+        {"gone, counted only", UndoResult{0, 0, 1}, Noun::item, QStringLiteral("1 of 1 item") + goneTail},
+        {"gone, still there for two reasons, and skipped", shortfall(1, 6, {ENOSPC, EROFS, ENOSPC}, 1, 1),
+         Noun::file,
+         QStringLiteral("1 of 6 files") + goneTail +
+             QStringLiteral(
+                 "\n2 of 6 files couldn't be put back \u2014 the disk is full. They are still in the "
+                 "Trash.\n1 of 6 files couldn't be put back \u2014 the volume is read-only. It is still "
+                 "in the Trash.")},
+        {"everything back or skipped", shortfall(2, 3, {}, 0, 1), Noun::file, std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(FileToolCleaning::restoreShortfallNote(row.result, row.noun), row.note) << row.what;
 }
 
 } // namespace

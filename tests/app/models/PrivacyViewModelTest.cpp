@@ -12,6 +12,7 @@
 #include "support/FixtureHome.h"
 #include "support/FixtureOnlyWorkspace.h"
 #include "support/PrivilegeDrop.h"
+#include "support/ScratchMount.h"
 #include "support/SqliteFile.h"
 #include "support/StepGate.h"
 #include "support/TempTree.h"
@@ -373,6 +374,68 @@ TEST_F(PrivacyViewModelTest, ADatabaseThatCannotGoBackStaysInTheTrashWithItsMove
     EXPECT_EQ(contentOf(places), "new");
     EXPECT_FALSE(present(wal)) << "an old log beside a new database";
     EXPECT_EQ(trashed().size(), 2u);
+}
+
+// The profile's volume turns read-only during an undo. A database that could not go back stays on
+// offer with its side files, still linked, and a second undo once the volume is writable again brings
+// the unit back whole; side files that could not follow their database are said to be in the Trash
+// but are not offered again, since an old log must not later join a database that changed since.
+TEST_F(PrivacyViewModelTest, WhatAnUndoCouldNotPutBackStaysOnOfferOnlyAsWholeUnits)
+{
+    struct Row
+    {
+        const char* what;
+        int readOnlyFromMove; // the move back before which the volume turns read-only
+        const char* note;
+        bool offered;
+    };
+    const Row rows[] = {
+        {"the database stays", 1,
+         "3 of 3 items couldn't be put back \u2014 the volume is read-only. They are still in the Trash.",
+         true},
+        {"its side files stay", 2,
+         "2 of 3 items couldn't be put back \u2014 the volume is read-only. They are still in the Trash.",
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const test::ScratchMount volume = test::ScratchMount::tmpfs(firefoxProfile);
+        QM_SKIP_UNLESS_SCRATCH_MOUNTED(volume);
+        test::makeUncheckpointedSqliteFile(places, 200);
+        make();
+        scanAndSettle();
+        select(QStringLiteral("Firefox"), kHistoryAndBookmarks);
+        cleanAndSettle();
+        ASSERT_TRUE(model->lastReport());
+        ASSERT_EQ(model->lastReport()->trashed.size(), 3u);
+        const PrivacyViewModel::SideFileLinks links = model->sideFileLinks();
+
+        int moves = 0;
+        setHook([&](FsStep step, const Path&) {
+            if (step == FsStep::Move && ++moves == row.readOnlyFromMove) {
+                ASSERT_TRUE(volume.setReadOnly(true));
+            }
+        });
+        undoAndSettle();
+        setHook({});
+        EXPECT_EQ(model->failureNote(), QString::fromUtf8(row.note));
+        ASSERT_EQ(model->lastReport().has_value(), row.offered);
+        ASSERT_TRUE(volume.setReadOnly(false));
+        if (row.offered) {
+            EXPECT_EQ(model->lastReport()->trashed.size(), 3u);
+            EXPECT_EQ(model->sideFileLinks(), links) << "the unit stays one";
+            undoAndSettle();
+            EXPECT_FALSE(model->lastReport());
+            const test::SqliteContents back = test::readSqliteFile(places);
+            EXPECT_EQ(back.integrity, "ok");
+            EXPECT_EQ(back.rows, 200);
+        } else {
+            EXPECT_TRUE(present(places));
+            EXPECT_FALSE(present(withSuffix(places, "-wal"))) << "left in the Trash";
+        }
+        model.reset();
+        drain();
+    }
 }
 
 TEST_F(PrivacyViewModelTest, UndoLeavesTheOldUnitInTheTrashBesideANewDatabase)

@@ -3,14 +3,17 @@
 #include "app/models/RestoreTracker.h"
 #include "support/EventLoopWait.h"
 #include "support/FakeClock.h"
+#include "support/ThreadGate.h"
 
 #include <QSignalSpy>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -126,6 +129,186 @@ TEST(TrashSession, AnUndoTakesTheRecordAndHoldsTheSharedTrackerUntilItIsApplied)
     EXPECT_EQ(*given, 1);
     EXPECT_EQ(restoringWhenApplied, false);
     EXPECT_FALSE(tracker.anyRestoring());
+}
+
+// A Trash as an undo meets it: it puts back the first `room` items it is given and fails the rest
+// with `error`, leaving them where they lie; `room` grows back between undos as space or write access
+// does. What it was given and what it put back are recorded.
+struct FakeTrashUndo
+{
+    int error = ENOSPC;
+    std::size_t room = 0;
+    std::vector<std::vector<QUuid>> given{};
+    std::vector<QUuid> restored{};
+
+    TrashSession::UndoWork work()
+    {
+        return [this](const CleanReport& report) {
+            UndoResult result;
+            result.total = qint64(report.trashed.size());
+            std::vector<QUuid>& ids = given.emplace_back();
+            for (const TrashedItem& item : report.trashed) {
+                ids.push_back(item.id);
+                if (room > 0) {
+                    --room;
+                    ++result.restored;
+                    restored.push_back(item.id);
+                } else {
+                    result.notRestored.push_back(
+                        NotRestored{item, NotRestored::State::inTrash, Error::posix(error)});
+                }
+            }
+            return result;
+        };
+    }
+};
+
+CleanReport moved(std::initializer_list<const char*> originals)
+{
+    CleanReport report;
+    for (const char* original : originals)
+        report.trashed.push_back(trashed(original));
+    return report;
+}
+
+std::vector<QUuid> idsOf(const std::vector<TrashedItem>& items)
+{
+    std::vector<QUuid> ids;
+    for (const TrashedItem& item : items)
+        ids.push_back(item.id);
+    return ids;
+}
+
+// Runs an undo and waits for it to be applied; returns the result `applied` was given.
+std::optional<UndoResult> undoWith(TrashSession& session, TrashSession::UndoWork work)
+{
+    std::optional<UndoResult> given;
+    EXPECT_TRUE(session.undo(std::move(work), [&given](const UndoResult& result, bool) { given = result; }));
+    EXPECT_TRUE(settle([&] { return given.has_value(); }));
+    return given;
+}
+
+TEST(TrashSession, WhatAnUndoLeftInTheTrashStaysOnOfferUntilASecondUndoPutsItBack)
+{
+    for (const int error : {ENOSPC, EROFS}) {
+        SCOPED_TRACE(error);
+        FakeClock clock;
+        TrashSession session(nullptr);
+        session.expireAfter(clock, 15s);
+        const CleanReport report = moved({"/h/a", "/h/b", "/h/c", "/h/d"});
+        cleanWith(session, report);
+        FakeTrashUndo trash{error, 1};
+
+        clock.advance(10s);
+        const std::optional<UndoResult> first = undoWith(session, trash.work());
+        ASSERT_TRUE(first.has_value());
+        EXPECT_EQ(first->stillInTrash(), 3);
+        ASSERT_TRUE(session.hasReport()) << "the items still in the Trash stay on offer";
+        EXPECT_EQ(idsOf(session.report()->trashed),
+                  idsOf({report.trashed.begin() + 1, report.trashed.end()}));
+        EXPECT_TRUE(session.canUndo());
+        EXPECT_FALSE(session.restoring());
+
+        clock.advance(10s);
+        EXPECT_TRUE(session.hasReport()) << "the remainder's offer runs its own window";
+        trash.room = 3;
+        undoWith(session, trash.work());
+        ASSERT_EQ(trash.given.size(), 2u);
+        EXPECT_EQ(trash.given[1], idsOf({report.trashed.begin() + 1, report.trashed.end()}))
+            << "the second undo takes exactly what the first left";
+        EXPECT_EQ(trash.restored, idsOf(report.trashed));
+        EXPECT_FALSE(session.hasReport());
+
+        cleanWith(session, moved({"/h/e"}));
+        undoWith(session, trash.work());
+        ASSERT_TRUE(session.hasReport());
+        clock.advance(15s);
+        EXPECT_FALSE(session.hasReport()) << "and it closes when that window ends";
+    }
+}
+
+TEST(TrashSession, TheRemainderOutlastsARescanInTheUndosOwnStepButNotAWithdrawalWhileItRan)
+{
+    struct Row
+    {
+        const char* what;
+        // Done by the module, either while the undo runs or in its applied step.
+        bool whileRunning;
+        bool offered;
+    };
+    const Row rows[] = {
+        {"the undo's own rescan withdraws in its applied step", false, true},
+        {"a new scan withdrew the offer while the undo ran", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TrashSession session(nullptr);
+        cleanWith(session, moved({"/h/a", "/h/b"}));
+        test::ThreadGate gate;
+        gate.arm();
+        FakeTrashUndo trash{EROFS, 1};
+        bool applied = false;
+        ASSERT_TRUE(session.undo(
+            [&gate, work = trash.work()](const CleanReport& report) {
+                gate.pass();
+                return work(report);
+            },
+            [&](const UndoResult&, bool) {
+                applied = true;
+                if (!row.whileRunning)
+                    session.withdraw();
+            }));
+        ASSERT_TRUE(settle([&] { return gate.holding(); }));
+        if (row.whileRunning) {
+            session.advance();
+            session.withdraw();
+        }
+        gate.release();
+        ASSERT_TRUE(settle([&] { return applied; }));
+        EXPECT_EQ(session.hasReport(), row.offered);
+    }
+}
+
+TEST(TrashSession, ARecordMadeWhileTheUndoRanJoinsBehindTheRemainder)
+{
+    TrashSession session(nullptr);
+    const CleanReport first = moved({"/h/a", "/h/b"});
+    cleanWith(session, first);
+    test::ThreadGate gate;
+    gate.arm();
+    FakeTrashUndo trash{ENOSPC, 1};
+    bool applied = false;
+    ASSERT_TRUE(session.undo(
+        [&gate, work = trash.work()](const CleanReport& report) {
+            gate.pass();
+            return work(report);
+        },
+        [&applied](const UndoResult&, bool) { applied = true; }));
+    ASSERT_TRUE(settle([&] { return gate.holding(); }));
+    const CleanReport meanwhile = moved({"/h/c"});
+    cleanWith(session, meanwhile);
+    gate.release();
+    ASSERT_TRUE(settle([&] { return applied; }));
+    ASSERT_TRUE(session.hasReport());
+    EXPECT_EQ(idsOf(session.report()->trashed),
+              (std::vector<QUuid>{first.trashed[1].id, meanwhile.trashed[0].id}));
+}
+
+TEST(TrashSession, TheRemainderHoldsOnlyTheRecordsItemsStillInTheTrash)
+{
+    const CleanReport report = moved({"/h/a", "/h/b", "/h/c", "/h/d"});
+    UndoResult result{1, 1, 4};
+    result.notRestored = {
+        NotRestored{report.trashed[1], NotRestored::State::placeTaken, Error::posix(EEXIST)},
+        NotRestored{report.trashed[2], NotRestored::State::gone, Error::posix(ENOENT)},
+        NotRestored{report.trashed[3], NotRestored::State::inTrash, Error::posix(ENOSPC)},
+        NotRestored{trashed("/elsewhere"), NotRestored::State::inTrash, Error::posix(ENOSPC)},
+    };
+    const std::optional<CleanReport> remainder = TrashSession::remainderOf(report, result);
+    ASSERT_TRUE(remainder.has_value());
+    EXPECT_EQ(idsOf(remainder->trashed), (std::vector<QUuid>{report.trashed[3].id}))
+        << "neither a skipped nor a gone item, nor one the record never held";
+    EXPECT_FALSE(TrashSession::remainderOf(report, UndoResult{4, 0, 4}).has_value());
 }
 
 TEST(TrashSession, AShownFailureIsAnnouncedAgainWhileASetNoteOnlyOnChange)
