@@ -67,7 +67,7 @@ struct FileStatus
 };
 
 // The steps at which a test may interfere, each just before the act that a preceding check guards
-// (List: just before a folder is opened for `list`).
+// (List: just before a folder is opened for `list` or `openFolderAt`).
 enum class FsStep { Move, CreateExclusive, Remove, Open, List };
 
 // The file-system seam: the POSIX calls every engine uses, with errors as values. Nothing here
@@ -138,11 +138,23 @@ public:
         std::vector<EntryType> types;
     };
     Result<Listing> list(const Path& folder, std::size_t maxEntries = 1'000'000) const;
+    // Opens the folder `name` (a plain name) of the folder open as `parent` for reading, without
+    // following a link (ELOOP/ENOTDIR), so it can be listed with `listOpened` and its entries acted on
+    // relative to it. `shownAs` is its path, for the error text and the test hook (step List).
+    Result<UniqueFd> openFolderAt(int parent, const Path& name, const Path& shownAs) const;
+    // `list` of the folder open for reading as `folder`, from its first entry; the descriptor stays
+    // open. `shownAs` names it in the error text. No test hook step: `openFolderAt` has it.
+    Result<Listing> listOpened(int folder, const Path& shownAs, std::size_t maxEntries = 1'000'000) const;
 
     // mkdir -p with mode 0777 less the umask; existing folders (also reached through links) are fine.
     Result<void> createDirectories(const Path& path) const;
     // Creates a new file that must not exist yet (O_EXCL, no link followed) with `contents`.
     Result<void> createExclusive(const Path& path, const QByteArray& contents, mode_t mode = 0600) const;
+    // `createExclusive` of the entry `name` (a plain name) of the folder open as `folder`, so nothing
+    // swapped in above that folder can redirect the write. `shownAs` is the new file's path, for the
+    // error text and the test hook (step CreateExclusive).
+    Result<void> createExclusiveAt(int folder, const Path& name, const QByteArray& contents, mode_t mode,
+                                   const Path& shownAs) const;
     // Moves without ever replacing: renameat2 with RENAME_NOREPLACE. Fails with EEXIST when the
     // destination exists, with EXDEV across file systems, and never falls back to copying.
     Result<void> moveNoReplace(const Path& from, const Path& to) const;

@@ -32,10 +32,13 @@ public:
     // `.Trash-$uid` folder at the top of the item's mount. The item's folder is opened beneath its
     // anchor without following any link and the entry is renamed from that folder, so a folder on the
     // way swapped for a link since the caller's check fails the move (ELOOP or ENOTDIR) instead of
-    // carrying it elsewhere. The info file records `item.path()`. Fails, leaving the item in place,
-    // when the Trash cannot be prepared or the move is refused; a mount point fails at once (EBUSY),
-    // before any trash folder is made. Where no trash can be used on the item's mount the failure says
-    // why in words.
+    // carrying it elsewhere. The trash folder is made where missing and must then pass TrashFolder's
+    // test (a real folder of this user's that nobody else may write in, reached without a link); the
+    // info file and the item are written only through that folder, so a trash swapped for a link cannot
+    // receive them, and a trash whose name no longer leads to it before the item is in fails the move.
+    // The info file records `item.path()`. Fails, leaving the item in place, when the Trash cannot be
+    // prepared or the move is refused; a mount point fails at once (EBUSY), before any trash folder is
+    // made. Where no trash can be used the failure says why in words.
     Result<Path> moveToTrash(const AnchoredPath& item) const;
 
     // Moves `inTrash` back to the entry `original` names without replacing anything there (EEXIST

@@ -7,10 +7,12 @@
 #include "support/FixtureHome.h"
 #include "support/ScratchMount.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -50,6 +52,48 @@ QByteArray gioPathLine(const Path& file, const Path& gioHome)
         return {};
     return pathLine(
         readAll(gioHome / ".local/share/Trash/info" / Path(file.filename().native() + ".trashinfo")));
+}
+
+// Exchanges the trash folder `name` of `parent` with a link to a folder laid out as a trash (as another
+// account that may write in `parent`, or another program of the user, can at any moment) when a move
+// reaches `step`, after the trash was checked and before the item is renamed into it. The move must
+// fail with `sentence`, leave the item where it was, and write nothing into the linked folder nor leave
+// anything in the trash it had approved. The trash gets its own name back afterwards.
+void expectASwappedTrashRefused(test::TempTree& tree, const Path& parent, const std::string& name,
+                                const AnchoredPath& item, const QString& sentence)
+{
+    const Path theirs = tree.folder(parent / "theirs");
+    tree.folder(theirs / "files");
+    tree.folder(theirs / "info");
+    tree.symlink("theirs", parent / "swap");
+    const auto exchange = [&] {
+        return ::renameat2(AT_FDCWD, (parent / name).c_str(), AT_FDCWD, (parent / "swap").c_str(),
+                           RENAME_EXCHANGE) == 0;
+    };
+    const std::pair<const char*, FsStep> steps[] = {
+        {"swapped before the info file is written", FsStep::CreateExclusive},
+        {"swapped just before the rename", FsStep::Move}};
+    for (const auto& [what, step] : steps) {
+        tree.fileWithContent(item.path(), "data");
+        bool swapped = false;
+        const Trash racing(FileSystem([&, step = step](FsStep at, const Path&) {
+            if (at == step && !swapped)
+                swapped = exchange();
+        }));
+        const auto moved = racing.moveToTrash(item);
+        ASSERT_TRUE(swapped) << what;
+        EXPECT_FALSE(moved) << what << ": the move went on into " << moved->native();
+        if (!moved) {
+            EXPECT_EQ(moved.error().description().toStdString(), sentence.toStdString()) << what;
+        }
+        EXPECT_EQ(readAll(item.path()), "data") << what << ": the item stays where it was";
+        for (const Path& folder : {theirs / "files", theirs / "info"})
+            EXPECT_TRUE(FileSystem().list(folder)->names.empty()) << what << ": written into " << folder;
+        // The approved trash now goes by the link's name.
+        for (const Path& folder : {parent / "swap/files", parent / "swap/info"})
+            EXPECT_TRUE(FileSystem().list(folder)->names.empty()) << what << ": left in " << folder;
+        ASSERT_TRUE(exchange()) << what;
+    }
 }
 
 class TrashTest : public ::testing::Test
@@ -126,6 +170,16 @@ TEST_F(TrashTest, TheRecordedPathIsReadFromTheInfoFile)
     EXPECT_EQ(Trash::recordedOriginal(files / "folder"), std::nullopt);
 }
 
+TEST_F(TrashTest, AHomeTrashSwappedForALinkAfterItsCheckTakesNothing)
+{
+    const Path trashFolder = Trash::homeTrashDirectory();
+    home.folder(trashFolder / "files");
+    home.folder(trashFolder / "info");
+    const Path item = caches / "item";
+    expectASwappedTrashRefused(home, trashFolder.parent_path(), trashFolder.filename(), at(item),
+                               QStringLiteral("The Trash isn't a folder of this user's own."));
+}
+
 // A folder of the home's own disk mounted again inside the home: the same device number as the home
 // trash, yet a rename between the two mounts fails with EXDEV.
 class TrashOnBindMountTest : public TrashTest
@@ -180,6 +234,16 @@ TEST_F(TrashOnBindMountTest, WhereNoTrashCanBeUsedTheFailureSaysWhy)
         EXPECT_EQ(readAll(item), "data") << row.what;
         ASSERT_TRUE(FileSystem().removeTree(volumeTrash)) << row.what;
     }
+}
+
+TEST_F(TrashOnBindMountTest, AVolumeTrashSwappedForALinkAfterItsCheckTakesNothing)
+{
+    QM_SKIP_UNLESS_SCRATCH_MOUNTED(mount);
+    home.folder(volumeTrash / "files");
+    home.folder(volumeTrash / "info");
+    expectASwappedTrashRefused(
+        home, bound, volumeTrash.filename(), at(bound / "item"),
+        QStringLiteral("The Trash on this item's volume isn't a folder of this user's own."));
 }
 
 TEST_F(TrashOnBindMountTest, TheTopOfAMountIsRefusedInWords)

@@ -146,6 +146,55 @@ FileSystem::EntryType entryType(unsigned char type)
     }
 }
 
+// Writes all of `contents` to `fd`; 0, or the errno of the write that failed.
+int writeAll(int fd, const QByteArray& contents)
+{
+    qint64 written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = ::write(fd, contents.constData() + written, size_t(contents.size() - written));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        written += n;
+    }
+    return 0;
+}
+
+bool isPlainName(const Path& name)
+{
+    return !name.empty() && !name.has_parent_path() && name != "." && name != "..";
+}
+
+// The entries of the folder `fd` (open for reading) from its first one; the stream takes the descriptor.
+Result<FileSystem::Listing> listAndClose(int fd, const Path& folder, std::size_t maxEntries)
+{
+    DIR* stream = ::fdopendir(fd);
+    if (!stream) {
+        const int err = errno;
+        ::close(fd);
+        return Error::posix(err, describe(folder));
+    }
+    FileSystem::Listing listing;
+    errno = 0;
+    while (const dirent* entry = ::readdir(stream)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (listing.names.size() >= maxEntries) {
+            listing.truncated = true;
+            break;
+        }
+        listing.names.emplace_back(entry->d_name);
+        listing.types.push_back(entryType(entry->d_type));
+    }
+    const int err = errno;
+    ::closedir(stream);
+    if (err != 0 && !listing.truncated)
+        return Error::posix(err, describe(folder));
+    return listing;
+}
+
 } // namespace
 
 QString FileId::toText() const
@@ -345,29 +394,28 @@ Result<FileSystem::Listing> FileSystem::list(const Path& folder, std::size_t max
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return Error::posix(errno, describe(folder));
-    DIR* stream = ::fdopendir(fd);
-    if (!stream) {
-        const int err = errno;
-        ::close(fd);
-        return Error::posix(err, describe(folder));
-    }
-    Listing listing;
-    errno = 0;
-    while (const dirent* entry = ::readdir(stream)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        if (listing.names.size() >= maxEntries) {
-            listing.truncated = true;
-            break;
-        }
-        listing.names.emplace_back(entry->d_name);
-        listing.types.push_back(entryType(entry->d_type));
-    }
-    const int err = errno;
-    ::closedir(stream);
-    if (err != 0 && !listing.truncated)
-        return Error::posix(err, describe(folder));
-    return listing;
+    return listAndClose(fd, folder, maxEntries);
+}
+
+Result<UniqueFd> FileSystem::openFolderAt(int parent, const Path& name, const Path& shownAs) const
+{
+    if (!isPlainName(name))
+        return Error::posix(EINVAL, describe(shownAs));
+    beforeAct(FsStep::List, shownAs);
+    UniqueFd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid())
+        return Error::posix(errno, describe(shownAs));
+    return fd;
+}
+
+Result<FileSystem::Listing> FileSystem::listOpened(int folder, const Path& shownAs,
+                                                   std::size_t maxEntries) const
+{
+    // A descriptor of its own, read from the start: the caller's keeps its place and stays open.
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return Error::posix(errno, describe(shownAs));
+    return listAndClose(fd, shownAs, maxEntries);
 }
 
 Result<void> FileSystem::createDirectories(const Path& path) const
@@ -385,18 +433,25 @@ Result<void> FileSystem::createExclusive(const Path& path, const QByteArray& con
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd.valid())
         return Error::posix(errno, describe(path));
-    qint64 written = 0;
-    while (written < contents.size()) {
-        const ssize_t n =
-            ::write(fd.get(), contents.constData() + written, size_t(contents.size() - written));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::unlink(path.c_str());
-            return Error::posix(err, describe(path));
-        }
-        written += n;
+    if (const int err = writeAll(fd.get(), contents); err != 0) {
+        ::unlink(path.c_str());
+        return Error::posix(err, describe(path));
+    }
+    return {};
+}
+
+Result<void> FileSystem::createExclusiveAt(int folder, const Path& name, const QByteArray& contents,
+                                           mode_t mode, const Path& shownAs) const
+{
+    if (!isPlainName(name))
+        return Error::posix(EINVAL, describe(shownAs));
+    beforeAct(FsStep::CreateExclusive, shownAs);
+    UniqueFd fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!fd.valid())
+        return Error::posix(errno, describe(shownAs));
+    if (const int err = writeAll(fd.get(), contents); err != 0) {
+        ::unlinkat(folder, name.c_str(), 0);
+        return Error::posix(err, describe(shownAs));
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/BoundedReader.h"
+#include "platform/TrashFolder.h"
 
 #include <QDateTime>
 
@@ -82,24 +83,6 @@ std::string trashBaseName(const Path& item)
     return name;
 }
 
-// A per-user trash folder must be a real folder of ours, reached without a link.
-bool isUsableTrashDirectory(const Path& dir)
-{
-    struct stat st;
-    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-}
-
-Result<void> ensureLayout(const Path& trash)
-{
-    for (const Path& dir : {trash, trash / "files", trash / "info"}) {
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-            return Error::posix(errno);
-        if (!isUsableTrashDirectory(dir))
-            return Error::posix(ENOTDIR);
-    }
-    return {};
-}
-
 // The top folder of the mount that holds `path` (a folder without links): its last ancestor on
 // that mount.
 Path mountTopOf(const Path& path, const MountIdentity& mount)
@@ -133,6 +116,15 @@ Error volumeTrashUnusable(int errnoValue)
     return Error(ErrorDomain::Posix, EXDEV, reason);
 }
 
+// The home trash's counterpart: where it is no folder of this user's own, the errno text ("Not a
+// directory") would not say which folder is meant.
+Error homeTrashUnusable(int errnoValue)
+{
+    if (errnoValue != ENOTDIR)
+        return Error::posix(errnoValue);
+    return Error(ErrorDomain::Posix, ENOTDIR, QStringLiteral("The Trash isn't a folder of this user's own."));
+}
+
 Error crossMountMove()
 {
     return Error(ErrorDomain::Posix, EXDEV,
@@ -147,25 +139,44 @@ Error mountPointRefused()
         QStringLiteral("This item is the top folder of a mounted volume and can't be moved to the Trash."));
 }
 
+long openHow(int folder, const Path& path, std::uint64_t resolve);
+
 // The home trash when the item's folder lies on the home trash's mount, else the per-user trash at
-// the top of the item's own mount. `onVolume` tells which.
-Result<Path> trashFor(const FileSystem& fs, const Path& physicalParent, const MountIdentity& mount,
-                      bool& onVolume)
+// the top of the item's own mount; made where missing and opened as a trash folder of this user's
+// (failures in words). `onVolume` tells which.
+Result<TrashFolder> trashFor(const FileSystem& fs, const Path& physicalParent, const MountIdentity& mount,
+                             bool& onVolume)
 {
     const Path home = Trash::homeTrashDirectory();
-    if (auto result = fs.createDirectories(home.parent_path()); !result)
+    const Path dataHome = home.parent_path();
+    if (auto result = fs.createDirectories(dataHome); !result)
         return result.error();
+    const UniqueFd data(::open(dataHome.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!data.valid())
+        return Error::posix(errno);
     // The home trash itself when it exists (a folder mounted there has its own mount), else the folder
     // it will be made in.
-    auto homeMount = mountOf(home, false);
+    auto homeMount = mountAt(data.get(), home.filename().c_str(), AT_SYMLINK_NOFOLLOW);
     if (!homeMount)
-        homeMount = mountOf(home.parent_path(), true);
+        homeMount = mountAt(data.get(), "", AT_EMPTY_PATH);
     onVolume = !(homeMount && homeMount->sameMountAs(mount));
-    if (!onVolume)
-        return home;
+    if (!onVolume) {
+        auto trash = TrashFolder::open(data.get(), dataHome, home.filename(), true);
+        if (!trash)
+            return homeTrashUnusable(trash.error().code());
+        return trash;
+    }
     // Another mount: its own per-user trash at its top, found from the folder the item physically lies
-    // in (a linked parent leads to another disk; its link does not).
-    return mountTopOf(physicalParent, mount) / Path(".Trash-" + std::to_string(::geteuid()));
+    // in (a linked parent leads to another disk; its link does not), and reached from the top folder
+    // opened without following a link.
+    const Path top = mountTopOf(physicalParent, mount);
+    const UniqueFd topFolder(int(openHow(AT_FDCWD, top, 0)));
+    if (!topFolder.valid())
+        return Error::posix(errno);
+    auto trash = TrashFolder::open(topFolder.get(), top, TrashFolder::volumeTrashName(), true);
+    if (!trash)
+        return volumeTrashUnusable(trash.error().code());
+    return trash;
 }
 
 // The folder of a volume trash whose parent is that volume's top folder: `$topdir/.Trash-$uid`
@@ -330,28 +341,48 @@ Result<Path> Trash::moveToTrash(const AnchoredPath& place) const
     const auto trash = trashFor(m_fs, item.parent_path(), *parentMount, onVolume);
     if (!trash)
         return trash.error();
-    if (auto layout = ensureLayout(*trash); !layout)
-        return onVolume ? volumeTrashUnusable(layout.error().code()) : layout.error();
-    const UniqueFd files(::open((*trash / "files").c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!files.valid())
-        return Error::posix(errno);
+    const auto unusable = [onVolume](int errnoValue) {
+        return onVolume ? volumeTrashUnusable(errnoValue) : homeTrashUnusable(errnoValue);
+    };
+    // Both written through the trash folder that passed the test, never looked up by path again.
+    const auto files = trash->openInside("files", true);
+    if (!files)
+        return unusable(files.error().code());
+    const auto infoFolder = trash->openInside("info", true);
+    if (!infoFolder)
+        return unusable(infoFolder.error().code());
 
     const QByteArray info = infoFileContents(item);
     const std::string base = trashBaseName(item);
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         const std::string name = candidateName(base, attempt);
-        const Path infoFile = *trash / "info" / Path(name + ".trashinfo");
-        const Path destination = *trash / "files" / Path(name);
-        auto claimed = m_fs.createExclusive(infoFile, info, 0600);
+        const Path infoName(name + ".trashinfo");
+        const Path destination = trash->path() / "files" / Path(name);
+        auto claimed = m_fs.createExclusiveAt(infoFolder->get(), infoName, info, 0600,
+                                              trash->path() / "info" / infoName);
         if (!claimed) {
             if (claimed.error().isPosix(EEXIST))
                 continue;
             return Error::posix(claimed.error().code());
         }
-        auto moved = m_fs.moveNoReplaceAt(folder->get(), place.name, files.get(), Path(name), destination);
-        if (moved)
-            return destination;
-        ::unlink(infoFile.c_str());
+        // Nothing can land outside the folder that passed the test, but once its name leads elsewhere
+        // (someone swapped it for a link) the place reported would not hold the item: no move then.
+        if (!trash->stillAtItsName()) {
+            ::unlinkat(infoFolder->get(), infoName.c_str(), 0);
+            return unusable(ENOTDIR);
+        }
+        auto moved = m_fs.moveNoReplaceAt(folder->get(), place.name, files->get(), Path(name), destination);
+        if (moved) {
+            if (trash->stillAtItsName())
+                return destination;
+            // Swapped while the item went in: it goes back, so that what is reported holds. Should its place
+            // have been taken meanwhile, it stays in the trash folder that passed the test.
+            if (!m_fs.moveNoReplaceAt(files->get(), Path(name), folder->get(), place.name, item))
+                return destination;
+            ::unlinkat(infoFolder->get(), infoName.c_str(), 0);
+            return unusable(ENOTDIR);
+        }
+        ::unlinkat(infoFolder->get(), infoName.c_str(), 0);
         if (moved.error().isPosix(EXDEV))
             return crossMountMove();
         if (!moved.error().isPosix(EEXIST))
