@@ -3,6 +3,7 @@
 #include "core/cleaning/FileErrors.h"
 #include "platform/SystemClock.h"
 #include "platform/Trash.h"
+#include "platform/TrashFolder.h"
 #include "platform/UniqueFd.h"
 
 #include <fcntl.h>
@@ -27,52 +28,21 @@ constexpr qint64 kMaxWalkedElements = 200'001;
 constexpr std::chrono::milliseconds kVolumePoll{20};
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
-struct VolumeTrash
+// Opens a folder with O_PATH without following a link anywhere on its path (a mount point as the mount
+// table gives it is a real path), or returns an invalid descriptor.
+UniqueFd openFolderWithoutLinks(const Path& path)
 {
-    Path files;
-    FileId trash;
-    Result<FileSystem::Listing> listing;
-};
-
-// A per-user trash folder of a volume: a real folder (never a link) of this user that nobody else
-// may write in.
-std::optional<FileId> ownTrashFolder(const FileSystem& fs, const Path& path, uid_t uid)
-{
-    const auto status = fs.status(path);
-    // A folder others may write in could have its `files` swapped for a link into someone's data.
-    if (!status || !status->isDirectory() || status->owner != uid || (status->mode & (S_IWGRP | S_IWOTH)))
-        return std::nullopt;
-    return status->id;
-}
-
-// The per-user trash folders at the top of one volume and what their `files/` folders hold:
-// `.Trash-$uid`, then `.Trash/$uid` when `.Trash` is a real sticky folder. A trash without a `files/`
-// folder holds nothing. Runs on a thread of its own, so it owns everything it uses.
-std::vector<VolumeTrash> probeVolume(const FileSystem& fs, const Path& top, uid_t uid)
-{
-    std::vector<Path> candidates{top / Path(".Trash-" + std::to_string(uid))};
-    const Path shared = top / ".Trash";
-    if (const auto status = fs.status(shared); status && status->isDirectory() && (status->mode & S_ISVTX))
-        candidates.push_back(shared / Path(std::to_string(uid)));
-
-    std::vector<VolumeTrash> found;
-    for (const Path& trash : candidates) {
-        const auto id = ownTrashFolder(fs, trash, uid);
-        if (!id)
-            continue;
-        auto listing = fs.list(trash / "files");
-        if (!listing && listing.error().isPosix(ENOENT))
-            continue;
-        found.push_back(VolumeTrash{trash / "files", *id, std::move(listing)});
-    }
-    return found;
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    return UniqueFd(int(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)));
 }
 
 // Runs `probe` on a thread of its own and waits for it until `limit` has passed on `clock`. A probe
 // stuck in the kernel (a network volume that stopped answering) is left to finish on its own.
-std::optional<std::vector<VolumeTrash>> probeWithinLimit(const Path& mountPoint,
-                                                         std::function<std::vector<VolumeTrash>()> probe,
-                                                         const Clock& clock, std::chrono::milliseconds limit)
+template <typename Found>
+std::optional<Found> probeWithinLimit(const Path& mountPoint, std::function<Found()> probe,
+                                      const Clock& clock, std::chrono::milliseconds limit)
 {
     // Mount points whose probe is still out (possibly stuck for good in a dead network mount): such a
     // volume counts as not listed instead of getting one more stuck thread each time the Trash is read.
@@ -88,13 +58,12 @@ std::optional<std::vector<VolumeTrash>> probeWithinLimit(const Path& mountPoint,
         const std::lock_guard lock(probingMutex);
         probing.erase(key);
     };
-    auto task =
-        std::make_shared<std::packaged_task<std::vector<VolumeTrash>()>>([probe = std::move(probe), leave] {
-            std::vector<VolumeTrash> found = probe();
-            leave();
-            return found;
-        });
-    std::future<std::vector<VolumeTrash>> done = task->get_future();
+    auto task = std::make_shared<std::packaged_task<Found()>>([probe = std::move(probe), leave] {
+        Found found = probe();
+        leave();
+        return found;
+    });
+    std::future<Found> done = task->get_future();
     const auto start = clock.monotonicNow();
     try {
         std::thread([task] { (*task)(); }).detach();
@@ -119,12 +88,64 @@ TrashBin::TrashBin(std::optional<Path> directory, FileSystem fs, MountSource mou
       m_clock(clock ? std::move(clock) : std::make_shared<const SystemClock>())
 {}
 
+Result<TrashBin::Folder> TrashBin::listFolder(const FileSystem& fs, int parent, const Path& files,
+                                              bool withInfo)
+{
+    auto filesFd = fs.openFolderAt(parent, files.filename(), files);
+    if (!filesFd)
+        return filesFd.error();
+    auto listing = fs.listOpened(filesFd->get(), files);
+    if (!listing)
+        return listing.error();
+    Folder folder{files, std::move(listing->names), std::move(*filesFd), UniqueFd()};
+    if (withInfo)
+        folder.infoFd = UniqueFd(::openat(parent, "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return folder;
+}
+
+std::vector<TrashBin::VolumeTrash> TrashBin::probeVolume(const FileSystem& fs, const Path& top)
+{
+    std::vector<VolumeTrash> found;
+    const UniqueFd topFolder = openFolderWithoutLinks(top);
+    if (!topFolder.valid())
+        return found;
+    const auto consider = [&](Result<TrashFolder> trash) {
+        if (!trash) {
+            if (!trash.error().isPosix(ENOENT))
+                found.push_back(VolumeTrash{std::nullopt, trash.error()});
+            return;
+        }
+        auto listed = listFolder(fs, trash->descriptor(), trash->path() / "files", true);
+        // A trash without a `files/` folder holds nothing.
+        if (!listed && listed.error().isPosix(ENOENT))
+            return;
+        found.push_back(VolumeTrash{trash->id(), std::move(listed)});
+    };
+    consider(TrashFolder::open(topFolder.get(), top, TrashFolder::volumeTrashName(), false));
+    consider(TrashFolder::shared(topFolder.get(), top));
+    return found;
+}
+
+Result<TrashBin::Folder> TrashBin::firstFolder() const
+{
+    if (m_withVolumes) {
+        const auto trash = TrashFolder::home();
+        if (!trash)
+            return trash.error();
+        return listFolder(m_fs, trash->descriptor(), trash->path() / "files", true);
+    }
+    const Path files = FileSystem::standardize(m_directory);
+    const UniqueFd parent(::open(files.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid())
+        return Error::posix(errno);
+    return listFolder(m_fs, parent.get(), files, files.filename() == "files");
+}
+
 std::vector<TrashBin::Folder> TrashBin::volumeFolders(bool& failed) const
 {
     std::vector<Folder> folders;
     if (!m_withVolumes)
         return folders;
-    const uid_t uid = ::geteuid();
     std::vector<FileId> seen;
     if (const auto home = m_fs.status(m_directory.parent_path()))
         seen.push_back(home->id);
@@ -132,23 +153,27 @@ std::vector<TrashBin::Folder> TrashBin::volumeFolders(bool& failed) const
     for (const MountTable::Mount& mount : table.mounts()) {
         if (MountTable::isPseudoType(mount.type) || mount.readOnly || !mount.mountPoint.is_absolute())
             continue;
-        const auto found = probeWithinLimit(
-            mount.mountPoint, [fs = m_fs, top = mount.mountPoint, uid] { return probeVolume(fs, top, uid); },
-            *m_clock, kVolumeListingLimit);
+        auto found = probeWithinLimit<std::vector<VolumeTrash>>(
+            mount.mountPoint, [fs = m_fs, top = mount.mountPoint] { return probeVolume(fs, top); }, *m_clock,
+            kVolumeListingLimit);
         if (!found) {
             failed = true;
             continue;
         }
-        for (const VolumeTrash& trash : *found) {
-            // One volume mounted at several places shows the same trash at each.
-            if (std::find(seen.begin(), seen.end(), trash.trash) != seen.end())
-                continue;
-            seen.push_back(trash.trash);
-            if (!trash.listing) {
+        for (VolumeTrash& trash : *found) {
+            if (!trash.trash) {
                 failed = true;
                 continue;
             }
-            folders.push_back(Folder{trash.files, trash.listing->names, trash.trash});
+            // One volume mounted at several places shows the same trash at each.
+            if (std::find(seen.begin(), seen.end(), *trash.trash) != seen.end())
+                continue;
+            seen.push_back(*trash.trash);
+            if (!trash.listed) {
+                failed = true;
+                continue;
+            }
+            folders.push_back(std::move(*trash.listed));
         }
     }
     return folders;
@@ -157,12 +182,12 @@ std::vector<TrashBin::Folder> TrashBin::volumeFolders(bool& failed) const
 TrashBin::Summary TrashBin::summary() const
 {
     Summary summary;
-    if (const auto listing = m_fs.list(m_directory); listing) {
-        summary.count = qint64(listing->names.size());
-        for (const Path& name : listing->names)
-            summary.bytes += size(m_directory / name);
+    if (const auto first = firstFolder(); first) {
+        summary.count = qint64(first->names.size());
+        for (const Path& name : first->names)
+            summary.bytes += size(first->files / name);
     } else {
-        summary.restricted = FileErrors::isPermissionDenied(listing.error());
+        summary.restricted = FileErrors::isPermissionDenied(first.error());
         summary.listingFailed = true;
     }
     for (const Folder& folder : volumeFolders(summary.listingFailed)) {
@@ -176,8 +201,8 @@ TrashBin::Summary TrashBin::summary() const
 TrashBin::EmptyResult TrashBin::empty() const
 {
     EmptyResult result;
-    if (auto listing = m_fs.list(m_directory); listing)
-        emptyFolder(Folder{m_directory, std::move(listing->names), std::nullopt}, result);
+    if (const auto first = firstFolder(); first)
+        emptyFolder(*first, result);
     else
         result.listingFailed = true;
     for (const Folder& folder : volumeFolders(result.listingFailed))
@@ -185,56 +210,10 @@ TrashBin::EmptyResult TrashBin::empty() const
     return result;
 }
 
-namespace {
-
-// Opens a folder without following a link anywhere on its path (a mount point as the mount table
-// gives it is a real path), or returns an invalid descriptor.
-UniqueFd openFolderWithoutLinks(const Path& path)
-{
-    open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    return UniqueFd(int(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)));
-}
-
-UniqueFd openChildFolder(int parent, const char* name)
-{
-    return UniqueFd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-} // namespace
-
 void TrashBin::emptyFolder(const Folder& folder, EmptyResult& result) const
 {
-    // The folder is held open for the whole emptying and every removal is made relative to it, so a
-    // link swapped into its path meanwhile cannot send a permanent removal elsewhere.
-    const bool isTrash = folder.files.filename() == "files";
-    UniqueFd filesFd;
-    UniqueFd infoFd;
-    if (folder.trash) {
-        const UniqueFd trashFd = openFolderWithoutLinks(folder.files.parent_path());
-        struct stat st;
-        const bool same = trashFd.valid() && ::fstat(trashFd.get(), &st) == 0 &&
-                          FileId{quint64(st.st_dev), quint64(st.st_ino)} == *folder.trash &&
-                          st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-        if (same) {
-            filesFd = openChildFolder(trashFd.get(), "files");
-            infoFd = openChildFolder(trashFd.get(), "info");
-        }
-    } else {
-        // Never through a final link, as the listing did not either.
-        filesFd = UniqueFd(::open(folder.files.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (isTrash && filesFd.valid())
-            infoFd = UniqueFd(::open(folder.files.parent_path().append("info").c_str(),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    }
-    if (!filesFd.valid()) {
-        result.listingFailed = true;
-        return;
-    }
-    if (!isTrash)
-        infoFd = UniqueFd();
-
+    // Every removal is made relative to the folder as it was listed, held open since, so a link swapped
+    // into its path meanwhile cannot send a permanent removal elsewhere.
     for (const Path& name : folder.names) {
         const Path entry = folder.files / name;
         const qint64 bytes = size(entry);
@@ -243,24 +222,24 @@ void TrashBin::emptyFolder(const Folder& folder, EmptyResult& result) const
         // program's claim on the name for the item it is about to trash.
         const std::string infoName = name.native() + std::string(kInfoSuffix);
         struct stat infoStatus;
-        const bool described = infoFd.valid() && ::fstatat(infoFd.get(), infoName.c_str(), &infoStatus,
-                                                           AT_SYMLINK_NOFOLLOW) == 0;
-        if (!m_fs.removeTreeAt(filesFd.get(), name, entry)) {
+        const bool described = folder.infoFd.valid() && ::fstatat(folder.infoFd.get(), infoName.c_str(),
+                                                                  &infoStatus, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!m_fs.removeTreeAt(folder.filesFd.get(), name, entry)) {
             ++result.failures;
             continue;
         }
         ++result.removed;
         result.bytes += bytes;
         if (described)
-            ::unlinkat(infoFd.get(), infoName.c_str(), 0);
+            ::unlinkat(folder.infoFd.get(), infoName.c_str(), 0);
     }
-    if (infoFd.valid())
-        removeStaleOrphanInfoFiles(folder.files, filesFd.get(), infoFd.get());
+    if (folder.infoFd.valid())
+        removeStaleOrphanInfoFiles(folder);
 }
 
-void TrashBin::removeStaleOrphanInfoFiles(const Path& files, int filesFd, int infoFd) const
+void TrashBin::removeStaleOrphanInfoFiles(const Folder& folder) const
 {
-    const auto listing = m_fs.list(files.parent_path() / "info");
+    const auto listing = m_fs.listOpened(folder.infoFd.get(), folder.files.parent_path() / "info");
     if (!listing)
         return;
     const qint64 nowMs = m_clock->now().toMSecsSinceEpoch();
@@ -270,7 +249,8 @@ void TrashBin::removeStaleOrphanInfoFiles(const Path& files, int filesFd, int in
         if (text.size() <= kInfoSuffix.size() || !text.ends_with(kInfoSuffix))
             continue;
         struct stat st;
-        if (::fstatat(infoFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        if (::fstatat(folder.infoFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
             continue;
         const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
         if (nowMs - modifiedMs < minimumAgeMs)
@@ -278,9 +258,10 @@ void TrashBin::removeStaleOrphanInfoFiles(const Path& files, int filesFd, int in
         // Only an item that is certainly missing (a dangling link is an item) leaves its info file an orphan.
         const std::string item(text.substr(0, text.size() - kInfoSuffix.size()));
         struct stat itemStatus;
-        if (::fstatat(filesFd, item.c_str(), &itemStatus, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        if (::fstatat(folder.filesFd.get(), item.c_str(), &itemStatus, AT_SYMLINK_NOFOLLOW) == 0 ||
+            errno != ENOENT)
             continue;
-        ::unlinkat(infoFd, name.c_str(), 0);
+        ::unlinkat(folder.infoFd.get(), name.c_str(), 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/cleaning/MountTable.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/UniqueFd.h"
 
 #include <chrono>
 #include <functional>
@@ -15,9 +16,11 @@ namespace qm {
 // The user's Trash as folders of entries: how many there are, how much they occupy, and the one
 // operation that deletes them for good. By default the folders are the home trash's `files/` and,
 // after it, the `files/` of every per-user trash on the mounted, writable volumes (`.Trash-$uid`, and
-// `.Trash/$uid` inside a sticky `.Trash`), where items cleaned on those volumes go. Acts only on each
-// folder's direct entries, each as one unit; no folder is reached through a link. Synchronous; run it
-// off the GUI thread.
+// `.Trash/$uid` inside a sticky `.Trash`), where items cleaned on those volumes go. A trash counts only
+// when it passes the test moves into it pass (TrashFolder); one that fails it is neither counted nor
+// emptied, and is reported as a folder that could not be listed. Acts only on each folder's direct
+// entries, each as one unit, relative to the folder as it was listed; no folder is reached through a
+// link. Synchronous; run it off the GUI thread.
 class TrashBin
 {
 public:
@@ -26,8 +29,8 @@ public:
         qint64 count = 0;
         qint64 bytes = 0;        // allocated bytes of all entries
         bool restricted = false; // the home trash folder could not be listed because permission was denied
-        // A trash folder could not be listed at all: the home one, or a volume's within 10 s (count and
-        // bytes are then those of the other folders).
+        // A trash folder could not be listed at all: the home one, or a volume's within 10 s, or one that
+        // is no trash folder of this user's (count and bytes are then those of the other folders).
         bool listingFailed = false;
 
         bool operator==(const Summary&) const = default;
@@ -76,19 +79,36 @@ public:
     qint64 size(const Path& entry) const;
 
 private:
+    // A folder as it was listed, held open: emptying removes relative to it, so the folder swapped for a
+    // link since cannot send a removal elsewhere.
     struct Folder
     {
         Path files;
         std::vector<Path> names;
-        // A volume's trash folder (the parent of `files`) as the listing vetted it: emptying reaches it
-        // again without following any link and only while it is still that folder.
-        std::optional<FileId> trash;
+        UniqueFd filesFd; // the listed folder
+        UniqueFd infoFd;  // its trash's `info/` (O_PATH); invalid when there is none or it is no trash's
     };
+    // One per-user trash folder of a volume: its identity when it passed the trash folder test, and its
+    // `files/` listed, or why not.
+    struct VolumeTrash
+    {
+        std::optional<FileId> trash;
+        Result<Folder> listed;
+    };
+    // The folder `files` (whose folder is open as `parent`) listed and held open, without following a
+    // link to it, with the `info/` beside it when `withInfo`.
+    static Result<Folder> listFolder(const FileSystem& fs, int parent, const Path& files, bool withInfo);
+    // This user's trash folders at the top of the volume mounted at `top`: `.Trash-$uid`, then
+    // `.Trash/$uid`. Ones that are not there, or have no `files/`, are left out.
+    static std::vector<VolumeTrash> probeVolume(const FileSystem& fs, const Path& top);
+    // The first folder listed: the home trash's `files/`, reached from a trash folder that passed the
+    // test, or the given folder (a final link is not followed).
+    Result<Folder> firstFolder() const;
     // The folders of the volumes' per-user trashes with their entries; `failed` is set when a volume
-    // could not be listed in time or one of its trash folders could not be listed.
+    // could not be listed in time or one of its trash folders failed the test or could not be listed.
     std::vector<Folder> volumeFolders(bool& failed) const;
     void emptyFolder(const Folder& folder, EmptyResult& result) const;
-    void removeStaleOrphanInfoFiles(const Path& files, int filesFd, int infoFd) const;
+    void removeStaleOrphanInfoFiles(const Folder& folder) const;
 
     Path m_directory;
     bool m_withVolumes = false;

@@ -736,10 +736,11 @@ TEST_F(CleanupViewModelTest, APartialEmptyingIsWordedAndItsNoteStays)
         // A folder of root's: nobody cannot delete what is inside it.
         const fs::path stuck =
             home.file(trashFiles() / ("stuck" + std::to_string(row.stuckTotal)) / "inner", 100);
-        model->refreshTrash();
-        ASSERT_TRUE(settle([&] { return model->trashCount() == row.removable + row.stuckTotal; }));
         {
+            // Measured as nobody too: the Trash counts only for the user whose own it is.
             test::DroppedPrivileges dropped;
+            model->refreshTrash();
+            ASSERT_TRUE(settle([&] { return model->trashCount() == row.removable + row.stuckTotal; }));
             ASSERT_TRUE(FileSystem().list(trashFiles()).ok()) << "the dropped process reads the Trash";
             model->confirmEmptyTrash();
             ASSERT_TRUE(model->emptyingTrash());
@@ -809,6 +810,8 @@ TEST_F(CleanupViewModelTest, ARestrictedTrashIsNeverEmptied)
     make();
     model->refreshTrash();
     ASSERT_TRUE(settle([&] { return model->trashCount() == 1; })) << "readable before the drop";
+    // The trash folder becomes nobody's own, its `files/` stays root's.
+    home.chown(home.dataHome() / "Trash");
     {
         test::DroppedPrivileges dropped;
         ASSERT_TRUE(FileSystem().list(home.home()).ok()) << "the dropped process reads the home folder";

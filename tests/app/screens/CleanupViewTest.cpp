@@ -605,6 +605,8 @@ TEST_F(CleanupViewTest, ARestrictedTrashOffersTheFileManagerAndAccessInstead)
     h.home().chmod(h.trashFiles(), 0700);
     open();
     ASSERT_TRUE(h.settle([&] { return h.model().trashCount() == 1; })) << "readable before the drop";
+    // The trash folder becomes nobody's own, its `files/` stays root's.
+    h.home().chown(h.home().dataHome() / "Trash");
     {
         test::DroppedPrivileges dropped;
         ASSERT_TRUE(FileSystem().list(h.home().dataHome() / "Trash").ok())

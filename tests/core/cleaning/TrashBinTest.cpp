@@ -365,6 +365,85 @@ TEST_F(TrashBinTest, OnlyTheUsersOwnRealTrashFoldersOfWritableVolumesCount)
     }
 }
 
+// Moving into a trash, counting it and emptying it ask the same question of the trash folder: a real
+// folder reached without a link from the data home or the volume's top, this user's own, that neither
+// its group nor others may write in. One that fails is neither written, counted nor emptied, and the
+// card hears of a listing that failed rather than of a restricted Trash.
+TEST(TrashFolderRuleTest, ATrashIsWrittenCountedAndEmptiedOnlyWhenItIsAFolderOfTheUsersOwn)
+{
+    // Spoils the trash folder `trash` and answers where its item "old" lies afterwards.
+    using Spoil = std::function<Path(test::TempTree & tree, const Path& trash)>;
+    const Spoil keep = [](test::TempTree&, const Path& trash) { return trash / "files/old"; };
+    const Spoil link = [](test::TempTree&, const Path& trash) {
+        const Path real = trash.parent_path() / "real";
+        std::filesystem::rename(trash, real);
+        std::filesystem::create_directory_symlink(real, trash);
+        return real / "files/old";
+    };
+    const Spoil giveAway = [](test::TempTree& tree, const Path& trash) {
+        tree.chown(trash);
+        return trash / "files/old";
+    };
+    const auto chmod = [](mode_t mode) {
+        return Spoil([mode](test::TempTree& tree, const Path& trash) {
+            tree.chmod(trash, mode);
+            return trash / "files/old";
+        });
+    };
+    struct Row
+    {
+        const char* what;
+        bool onVolume;
+        Spoil spoil;
+        bool usable;
+    };
+    const Row rows[] = {
+        {"home trash (control)", false, keep, true},
+        {"home trash a link to a folder", false, link, false},
+        {"home trash another user's", false, giveAway, false},
+        {"home trash writable by its group", false, chmod(0770), false},
+        {"volume trash (control)", true, keep, true},
+        {"volume trash a link to a folder", true, link, false},
+        {"volume trash another user's", true, giveAway, false},
+        {"volume trash writable by its group", true, chmod(0770), false},
+        {"volume trash writable by others", true, chmod(0703), false},
+    };
+    const std::string uid = std::to_string(::geteuid());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::FixtureHome home;
+        test::TempTree disk;
+        const Path top = disk.path("volume");
+        const test::ScratchMount volume = test::ScratchMount::tmpfs(top);
+        QM_SKIP_UNLESS_SCRATCH_MOUNTED(volume);
+        const Path homeTrash = Trash::homeTrashDirectory();
+        home.folder(homeTrash / "files");
+        home.folder(homeTrash / "info");
+        const Path trash = row.onVolume ? top / (".Trash-" + uid) : homeTrash;
+        test::TempTree& tree = row.onVolume ? static_cast<test::TempTree&>(disk) : home;
+        tree.file(trash / "files/old", 4096);
+        tree.fileWithContent(trash / "info/old.trashinfo", "[Trash Info]\nPath=/x/old\n");
+        const Path old = row.spoil(tree, trash);
+        const Path item =
+            row.onVolume ? disk.file(top / "items/new", 4096) : home.file("Documents/new", 4096);
+
+        const auto moved = Trash().moveToTrash(*AnchoredPath::beneath(item.parent_path(), item));
+        EXPECT_EQ(moved.ok(), row.usable) << "move";
+        EXPECT_EQ(FileSystem().exists(item), !row.usable) << "move";
+
+        const TrashBin bin(std::nullopt, {}, mountsInside(disk.root()));
+        const TrashBin::Summary summary = bin.summary();
+        EXPECT_EQ(summary.count, row.usable ? 2 : 0) << "count";
+        EXPECT_FALSE(summary.restricted) << "count";
+        EXPECT_EQ(summary.listingFailed, !row.usable) << "count";
+
+        const TrashBin::EmptyResult emptied = bin.empty();
+        EXPECT_EQ(emptied.removed, row.usable ? 2 : 0) << "empty";
+        EXPECT_EQ(emptied.failures, 0) << "empty";
+        EXPECT_EQ(FileSystem().exists(old), !row.usable) << "empty";
+    }
+}
+
 TEST_F(TrashBinTest, AVolumeTrashSwappedForALinkWhileEmptyingSendsNoRemovalElsewhere)
 {
     // Someone who may write in the volume's top folder swaps our trash for a link between the listing
