@@ -8,7 +8,8 @@
 //           as another program of the user could
 // For each round it prints the items trashed and refused, the items and info files that landed in the
 // linked folder (outside the user's trash: the figure that must be 0), and the trashed items whose
-// reported place does not hold them once the exchanges stop.
+// reported place does not hold them once the exchanges stop; then where the items are: still in place,
+// and in the user's trash with their info files.
 //
 // Needs root for the volume case (it mounts a tmpfs); without it only the home case runs.
 //
@@ -54,6 +55,9 @@ struct Round
     int itemsOutside = 0;
     int infoOutside = 0;
     int misreported = 0;
+    int inPlace = 0;     // items still where they were
+    int inTrash = 0;     // items in the user's trash
+    int infoInTrash = 0; // info files there
 };
 
 // The number of entries of a folder (0 when it cannot be read).
@@ -118,6 +122,10 @@ Round race(const fs::path& items, int count, const fs::path& parent, const std::
         fail("exchange back");
     ::close(parentFd);
 
+    // The first item, trashed before the exchanges started, is not counted.
+    round.inPlace = entriesOf(items);
+    round.inTrash = entriesOf(parent / trashName / "files") - 1;
+    round.infoInTrash = entriesOf(parent / trashName / "info") - 1;
     round.itemsOutside = entriesOf(linked / "files");
     round.infoOutside = entriesOf(linked / "info");
     for (const fs::path& place : reported) {
@@ -131,9 +139,10 @@ Round race(const fs::path& items, int count, const fs::path& parent, const std::
 
 void print(const char* name, int run, const Round& r)
 {
-    std::printf("  %-6s round %d: trashed %5d  refused %5d  outside: items %5d, info files %5d  "
-                "misreported %5d\n",
-                name, run, r.trashed, r.refused, r.itemsOutside, r.infoOutside, r.misreported);
+    std::printf("  %-6s round %d: trashed %5d  refused %5d  outside: items %4d, info files %4d  "
+                "misreported %4d  |  in place %5d, in the trash %5d (info files %5d)\n",
+                name, run, r.trashed, r.refused, r.itemsOutside, r.infoOutside, r.misreported, r.inPlace,
+                r.inTrash, r.infoInTrash);
     std::fflush(stdout);
 }
 
