@@ -215,6 +215,8 @@ void restrictedRoad(ScreenCapture& shot)
     h.home().chmod(h.home().path("Library/Caches"), 0700);
     h.home().file(h.trashFiles() / "old.bin", 4'000);
     h.home().chmod(h.trashFiles(), 0700);
+    // The trash folder is the dropped user's own, its `files/` root's.
+    h.home().chown(h.home().dataHome() / "Trash");
     if (!h.open(kPageSize)) {
         shot.fail(QStringLiteral("the page did not load"));
         return;
