@@ -4,6 +4,7 @@
 #include "app/platform/PipelineCache.h"
 #include "app/platform/ReleasePageUpdater.h"
 #include "app/platform/RendererChoice.h"
+#include "app/platform/UiTranslations.h"
 #include "app/shell/FirstFrame.h"
 #include "app/shell/HeapTrim.h"
 #include "app/shell/ProductLinks.h"
@@ -39,18 +40,21 @@ void keepCachesOff()
 // Qt Quick's own record of the shader programs it linked, kept in the program's state folder instead of
 // the shader cache above: a start after the first links none of them again before the first frame (and
 // so never holds the shader compiler's memory). Runs before the application object exists.
-void keepPipelines()
+void keepPipelines(const qm::Places& places)
 {
-    qm::PipelineCache::use(qm::PipelineCache::folderIn(qm::Places::current().stateHome()));
+    qm::PipelineCache::use(qm::PipelineCache::folderIn(places.stateHome()));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const qm::Places places = qm::Places::current();
     keepCachesOff();
-    keepPipelines();
+    keepPipelines(places);
     QGuiApplication app(argc, argv);
+    // Before any text is made: the view models word some of theirs as they start, QML as it loads.
+    const qm::UiTranslations translations(qm::UiTranslations::forUser(places));
     qm::RendererChoice::apply();
     QGuiApplication::setOrganizationName(QStringLiteral("Vellora"));
     QGuiApplication::setApplicationName(QStringLiteral("Quillmere"));

@@ -1,5 +1,9 @@
 // The main of the application's GoogleTest executable: like the shared test main, but with a
-// QGuiApplication, because fonts, key sequences and Qt Quick items need one.
+// QGuiApplication, because fonts, key sequences and Qt Quick items need one, and with the program's
+// English catalogue installed as the program installs it, so that plural messages read as English
+// ("2 items") whatever the machine's language.
+#include "app/platform/UiTranslations.h"
+
 #include <QGuiApplication>
 #include <QtGlobal>
 
@@ -14,5 +18,6 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
+    const qm::UiTranslations english;
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,29 @@
 // Runs the design system's Qt Quick tests (tests/app/qml/tst_*.qml). The QML modules come from the
-// static libraries linked in, so no import path is needed.
+// static libraries linked in, so no import path is needed. The program's English catalogue is installed
+// as the program installs it, so plural messages read as English.
+#include "app/platform/UiTranslations.h"
+
+#include <QObject>
 #include <QtGlobal>
 #include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+namespace {
+
+class EnglishSetup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() { m_english = std::make_unique<qm::UiTranslations>(); }
+    void cleanupTestCase() { m_english.reset(); }
+
+private:
+    std::unique_ptr<qm::UiTranslations> m_english;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -9,5 +31,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTEST_SET_MAIN_SOURCE_PATH
-    return quick_test_main(argc, argv, "design", QUICK_TEST_SOURCE_DIR);
+    EnglishSetup setup;
+    return quick_test_main_with_setup(argc, argv, "design", QUICK_TEST_SOURCE_DIR, &setup);
 }
+
+#include "QuickTestMain.moc"

@@ -167,7 +167,7 @@ QString CleanupViewModel::cleanButtonText() const
 
 QString CleanupViewModel::cleanConfirmTitle() const
 {
-    return QStringLiteral("Move ") + items(selectedCount()) + QStringLiteral(" to the Trash?");
+    return tr("Move %n item(s) to the Trash?", "", selectedCount());
 }
 
 QString CleanupViewModel::cleanConfirmButtonText() const

@@ -1,5 +1,7 @@
 // Shows one page of the design gallery and saves a picture of it, for people to look at.
 // Usage: qm_design_gallery PAGE OUTPUT.png   (PAGE: components, symbols, motion or actions)
+#include "app/platform/UiTranslations.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -30,6 +32,8 @@ int main(int argc, char** argv)
 {
     g_previousHandler = qInstallMessageHandler(countWarnings);
     QGuiApplication app(argc, argv);
+    // Plural messages read as English, as in the program.
+    const qm::UiTranslations english;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: qm_design_gallery PAGE OUTPUT.png\n");

@@ -5,6 +5,7 @@
 // saved, 4 when Qt reported a warning.
 #include "ApplicationsScreenHarness.h"
 #include "ScreenCapture.h"
+#include "app/platform/UiTranslations.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -128,6 +129,8 @@ void loading(ScreenCapture& shot)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // Plural messages read as English, as in the program.
+    const qm::UiTranslations english;
     const QString folder =
         ScreenCapture::outputFolder(QCoreApplication::arguments(), "qm_applications_capture");
     if (folder.isEmpty())

@@ -5,6 +5,7 @@
 // Writes OUTPUT_FOLDER/battery-NAME.png; exits 1 when a state was not reached or a picture not saved.
 #include "BatteryScreenFixture.h"
 #include "ScreenCapture.h"
+#include "app/platform/UiTranslations.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
 {
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QGuiApplication app(argc, argv);
+    // Plural messages read as English, as in the program.
+    const qm::UiTranslations english;
     const QString folder = ScreenCapture::outputFolder(QCoreApplication::arguments(), "qm_battery_capture");
     if (folder.isEmpty())
         return 2;

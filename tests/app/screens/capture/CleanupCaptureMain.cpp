@@ -5,6 +5,7 @@
 // 4 when Qt reported a warning.
 #include "CleanupScreenHarness.h"
 #include "ScreenCapture.h"
+#include "app/platform/UiTranslations.h"
 #include "support/PrivilegeDrop.h"
 
 #include <QDateTime>
@@ -245,6 +246,8 @@ int main(int argc, char** argv)
     // Mesa reads its cache folder once per process; each fixture's would be gone by the next one.
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QGuiApplication app(argc, argv);
+    // Plural messages read as English, as in the program.
+    const qm::UiTranslations english;
     const QString folder = ScreenCapture::outputFolder(QCoreApplication::arguments(), "qm_cleanup_capture");
     if (folder.isEmpty())
         return 2;

@@ -5,6 +5,7 @@
 // when Qt reported a warning.
 #include "DiskScreenHarness.h"
 #include "ScreenCapture.h"
+#include "app/platform/UiTranslations.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -97,6 +98,8 @@ void empty(ScreenCapture& shot)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // Plural messages read as English, as in the program.
+    const qm::UiTranslations english;
     const QString folder = ScreenCapture::outputFolder(QCoreApplication::arguments(), "qm_disk_capture");
     if (folder.isEmpty())
         return 2;

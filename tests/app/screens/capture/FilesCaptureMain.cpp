@@ -4,6 +4,7 @@
 // Writes OUTPUT_FOLDER/files-NAME.png; exits 1 when a state was not reached or a picture not saved.
 #include "FilesScreenHarness.h"
 #include "ScreenCapture.h"
+#include "app/platform/UiTranslations.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -226,6 +227,8 @@ int main(int argc, char** argv)
 {
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QGuiApplication app(argc, argv);
+    // Plural messages read as English, as in the program.
+    const qm::UiTranslations english;
     const QString folder = ScreenCapture::outputFolder(QCoreApplication::arguments(), "qm_files_capture");
     if (folder.isEmpty())
         return 2;

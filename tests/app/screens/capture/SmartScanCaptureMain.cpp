@@ -5,6 +5,7 @@
 // Writes OUTPUT_FOLDER/smartscan-NAME.png; exits 1 when a state was not reached or a picture not saved.
 #include "ScreenCapture.h"
 #include "SmartScanScreenHarness.h"
+#include "app/platform/UiTranslations.h"
 
 #include <QGuiApplication>
 
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
 {
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QGuiApplication app(argc, argv);
+    // Plural messages read as English, as in the program.
+    const qm::UiTranslations english;
     const QString folder = ScreenCapture::outputFolder(QCoreApplication::arguments(), "qm_smartscan_capture");
     if (folder.isEmpty())
         return 2;

@@ -6,6 +6,7 @@
 // Qt warned.
 #include "ScreenCapture.h"
 #include "SpaceLensScreenHarness.h"
+#include "app/platform/UiTranslations.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -114,6 +115,8 @@ int main(int argc, char** argv)
 {
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QGuiApplication app(argc, argv);
+    // Plural messages read as English, as in the program.
+    const qm::UiTranslations english;
     const QString folder = ScreenCapture::outputFolder(QCoreApplication::arguments(), "qm_spacelens_capture");
     if (folder.isEmpty())
         return 2;

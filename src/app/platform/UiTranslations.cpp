@@ -1,0 +1,142 @@
+#include "app/platform/UiTranslations.h"
+
+#include "platform/BoundedReader.h"
+#include "platform/FileSystem.h"
+#include "platform/Places.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTranslator>
+
+namespace qm {
+namespace {
+
+const QString kEnglish = QStringLiteral("en");
+
+QString catalogueName(const QString& language)
+{
+    return QStringLiteral("quillmere_") + language + QStringLiteral(".qm");
+}
+
+bool isSafeName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                        u == u'_' || u == u'@';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+UiTranslations::Sources UiTranslations::forUser(const Places& places)
+{
+    Sources sources;
+    sources.languages = QLocale::system().uiLanguages();
+    sources.dataDirs.push_back(places.dataHome());
+    for (const Path& dir : places.dataDirs())
+        sources.dataDirs.push_back(dir);
+    return sources;
+}
+
+QStringList UiTranslations::languageNames(const QStringList& uiLanguages)
+{
+    QStringList names;
+    for (const QString& language : uiLanguages) {
+        QString name = language;
+        name.replace(QLatin1Char('-'), QLatin1Char('_'));
+        if (!isSafeName(name))
+            continue;
+        while (!name.isEmpty()) {
+            if (!names.contains(name))
+                names.append(name);
+            const qsizetype cut = name.lastIndexOf(QLatin1Char('_'));
+            name.truncate(cut < 0 ? 0 : cut);
+        }
+    }
+    return names;
+}
+
+UiTranslations::UiTranslations() : UiTranslations(Sources()) {}
+
+UiTranslations::UiTranslations(const Sources& sources)
+{
+    const QString englishPath = sources.builtIn + QLatin1Char('/') + catalogueName(kEnglish);
+    m_english = loadBuiltIn(englishPath);
+    if (m_english)
+        QCoreApplication::installTranslator(m_english.get());
+
+    for (const QString& language : languageNames(sources.languages)) {
+        const QString name = catalogueName(language);
+        for (const std::filesystem::path& dir : sources.dataDirs) {
+            const std::filesystem::path path = dir / "quillmere/translations" / name.toStdString();
+            if (auto translator = loadFile(path)) {
+                choose(std::move(translator), language, FileSystem::displayName(path));
+                return;
+            }
+        }
+        const QString builtInPath = sources.builtIn + QLatin1Char('/') + name;
+        if (builtInPath == englishPath && m_english) {
+            // Already installed, under everything.
+            m_language = language;
+            m_catalogue = builtInPath;
+            return;
+        }
+        if (auto translator = loadBuiltIn(builtInPath)) {
+            choose(std::move(translator), language, builtInPath);
+            return;
+        }
+    }
+}
+
+UiTranslations::~UiTranslations()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    if (m_chosen)
+        QCoreApplication::removeTranslator(m_chosen.get());
+    if (m_english)
+        QCoreApplication::removeTranslator(m_english.get());
+}
+
+void UiTranslations::choose(std::unique_ptr<QTranslator> translator, const QString& language,
+                            const QString& catalogue)
+{
+    m_chosen = std::move(translator);
+    m_language = language;
+    m_catalogue = catalogue;
+    QCoreApplication::installTranslator(m_chosen.get());
+}
+
+std::unique_ptr<QTranslator> UiTranslations::loadFile(const std::filesystem::path& path)
+{
+    // A FIFO or a huge file under a catalogue's name is refused by the bounded reader, without blocking
+    // or reading it all.
+    auto bytes = readBoundedFollowingLinks(path, kCatalogueLimit);
+    return bytes ? loadBytes(std::move(bytes).value()) : nullptr;
+}
+
+std::unique_ptr<QTranslator> UiTranslations::loadBuiltIn(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? loadBytes(file.readAll()) : nullptr;
+}
+
+std::unique_ptr<QTranslator> UiTranslations::loadBytes(QByteArray bytes)
+{
+    auto translator = std::make_unique<QTranslator>();
+    // The translator reads the catalogue in place, so its bytes stay with this object.
+    if (bytes.isEmpty() ||
+        !translator->load(reinterpret_cast<const uchar*>(bytes.constData()), int(bytes.size())))
+        return nullptr;
+    m_buffers.push_back(std::move(bytes));
+    return translator;
+}
+
+} // namespace qm
