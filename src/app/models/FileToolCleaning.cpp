@@ -30,67 +30,40 @@ Reason reasonOf(const Error& error)
     return Reason::other;
 }
 
-// A counted sentence in English's two forms. No English catalogue is built, so the sources carry both;
-// each is a numerus message of its own, so a catalogue gives every language all of its forms.
-struct Plural
+QString counted(const char* sentence, qint64 n)
 {
-    const char* one;
-    const char* many;
-};
-
-QString counted(const Plural& sentence, qint64 n)
-{
-    return QCoreApplication::translate("FileToolCleaning", n == 1 ? sentence.one : sentence.many, nullptr,
+    return QCoreApplication::translate("FileToolCleaning", sentence, nullptr,
                                        int(std::min<qint64>(n, std::numeric_limits<int>::max())));
 }
 
 // By noun, then by reason; %1 is how many, %n the total the noun agrees with.
-constexpr Plural kCouldNotPutBack[2][kReasons] = {
+constexpr const char* kCouldNotPutBack[2][kReasons] = {
     {
-        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n file couldn't be put back \u2014 the disk is full."),
-         QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n files couldn't be put back \u2014 the disk is full.")},
-        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n file couldn't be put back \u2014 the volume is read-only."),
-         QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n files couldn't be put back \u2014 the volume is read-only.")},
-        {QT_TRANSLATE_N_NOOP(
-             "FileToolCleaning",
-             "%1 of %n file couldn't be put back \u2014 permission to write there was denied."),
-         QT_TRANSLATE_N_NOOP(
-             "FileToolCleaning",
-             "%1 of %n files couldn't be put back \u2014 permission to write there was denied.")},
-        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n file couldn't be put back \u2014 the move failed."),
-         QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n files couldn't be put back \u2014 the move failed.")},
+        QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                            "%1 of %n file(s) couldn't be put back \u2014 the disk is full."),
+        QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                            "%1 of %n file(s) couldn't be put back \u2014 the volume is read-only."),
+        QT_TRANSLATE_N_NOOP(
+            "FileToolCleaning",
+            "%1 of %n file(s) couldn't be put back \u2014 permission to write there was denied."),
+        QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                            "%1 of %n file(s) couldn't be put back \u2014 the move failed."),
     },
     {
-        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n item couldn't be put back \u2014 the disk is full."),
-         QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n items couldn't be put back \u2014 the disk is full.")},
-        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n item couldn't be put back \u2014 the volume is read-only."),
-         QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n items couldn't be put back \u2014 the volume is read-only.")},
-        {QT_TRANSLATE_N_NOOP(
-             "FileToolCleaning",
-             "%1 of %n item couldn't be put back \u2014 permission to write there was denied."),
-         QT_TRANSLATE_N_NOOP(
-             "FileToolCleaning",
-             "%1 of %n items couldn't be put back \u2014 permission to write there was denied.")},
-        {QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n item couldn't be put back \u2014 the move failed."),
-         QT_TRANSLATE_N_NOOP("FileToolCleaning",
-                             "%1 of %n items couldn't be put back \u2014 the move failed.")},
+        QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                            "%1 of %n item(s) couldn't be put back \u2014 the disk is full."),
+        QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                            "%1 of %n item(s) couldn't be put back \u2014 the volume is read-only."),
+        QT_TRANSLATE_N_NOOP(
+            "FileToolCleaning",
+            "%1 of %n item(s) couldn't be put back \u2014 permission to write there was denied."),
+        QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                            "%1 of %n item(s) couldn't be put back \u2014 the move failed."),
     },
 };
 
-// %n is how many the sentence before spoke of.
-constexpr Plural kStillThere = {QT_TRANSLATE_N_NOOP("FileToolCleaning", "It is still in the Trash."),
-                                QT_TRANSLATE_N_NOOP("FileToolCleaning", "They are still in the Trash.")};
+// %n is how many the sentence before spoke of; English says "It is" for one.
+constexpr const char* kStillThere = QT_TRANSLATE_N_NOOP("FileToolCleaning", "They are still in the Trash.");
 
 } // namespace
 
@@ -149,7 +122,7 @@ std::optional<QString> FileToolCleaning::stillInTrashNote(const UndoResult& resu
     for (std::size_t reason = 0; reason < kReasons; ++reason) {
         if (counts[reason] == 0)
             continue;
-        const Plural& sentence = kCouldNotPutBack[std::size_t(noun)][reason];
+        const char* sentence = kCouldNotPutBack[std::size_t(noun)][reason];
         lines << counted(sentence, result.total).arg(counts[reason]) + QLatin1Char(' ') +
                      counted(kStillThere, counts[reason]);
     }
