@@ -208,6 +208,7 @@ Item {
                 color: Design.Palette.textSecondary
             }
             T.AbstractButton {
+                Accessible.onPressAction: clicked()
                 id: rescan
                 FocusRing {}
                 objectName: "rescanButton"

@@ -102,6 +102,7 @@ Item {
         spacing: 0
 
         T.AbstractButton {
+            Accessible.onPressAction: clicked()
             id: header
             FocusRing {}
             objectName: "sectionHeader"

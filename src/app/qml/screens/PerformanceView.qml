@@ -213,6 +213,7 @@ Item {
                     spacing: 10
 
                     T.AbstractButton {
+                        Accessible.onPressAction: clicked()
                         id: systemToggle
                         FocusRing {}
                         objectName: "systemToggle"

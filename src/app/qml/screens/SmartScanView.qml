@@ -328,6 +328,7 @@ Item {
                     onClicked: screen.model.undoLast()
                 }
                 T.AbstractButton {
+                    Accessible.onPressAction: clicked()
                     id: dismissButton
                     FocusRing {}
                     objectName: "dismissUndoButton"

@@ -111,6 +111,7 @@ Item {
             spacing: 12
 
             T.AbstractButton {
+                Accessible.onPressAction: clicked()
                 id: upButton
                 FocusRing {}
                 objectName: "upButton"
@@ -164,6 +165,7 @@ Item {
                             spacing: 4
 
                             T.AbstractButton {
+                                Accessible.onPressAction: clicked()
                                 id: crumbButton
                                 FocusRing {}
                                 objectName: "crumb:" + crumb.index

@@ -101,6 +101,7 @@ GlassCard {
             }
         }
         T.Button {
+            Accessible.onPressAction: clicked()
             id: emptyTrashButton
             FocusRing {}
             objectName: "emptyTrashButton"

@@ -40,6 +40,7 @@ Item {
     }
 
     T.AbstractButton {
+        Accessible.onPressAction: clicked()
         id: button
         FocusRing {}
         objectName: "appRowButton"

@@ -236,6 +236,7 @@ Item {
                         }
                     }
                     T.AbstractButton {
+                        Accessible.onPressAction: clicked()
                         id: revealButton
                         FocusRing {}
                         objectName: "revealInsteadButton"
@@ -290,6 +291,7 @@ Item {
                         color: Design.Palette.textSecondary
                     }
                     T.AbstractButton {
+                        Accessible.onPressAction: clicked()
                         objectName: "softwareCentreButton"
                         visible: sheet.packageManaged && sheet.model.softwareCentreAvailable()
                                  && sheet.app.removalCommand !== ""

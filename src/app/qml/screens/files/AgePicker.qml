@@ -84,6 +84,7 @@ RowLayout {
             antialiasing: true
         }
         delegate: T.ItemDelegate {
+            Accessible.onPressAction: clicked()
             id: choice
             required property var modelData
             required property int index

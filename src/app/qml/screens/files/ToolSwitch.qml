@@ -31,6 +31,7 @@ Item {
         Repeater {
             model: FilesTool.allCases
             T.AbstractButton {
+                Accessible.onPressAction: clicked()
                 id: segment
                 FocusRing {}
                 required property string modelData

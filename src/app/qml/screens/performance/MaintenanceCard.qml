@@ -90,6 +90,7 @@ GlassCard {
                     width: parent.width
 
                     T.AbstractButton {
+                        Accessible.onPressAction: clicked()
                         id: actionButton
                         FocusRing {}
                         objectName: "action:" + actionEntry.modelData

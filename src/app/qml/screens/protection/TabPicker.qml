@@ -37,6 +37,7 @@ Item {
             id: segmentRepeater
             model: picker.options
             T.AbstractButton {
+                Accessible.onPressAction: clicked()
                 id: segment
                 FocusRing {}
                 required property string modelData

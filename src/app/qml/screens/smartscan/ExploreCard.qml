@@ -47,6 +47,7 @@ Item {
         cornerRadius: card.cornerRadius
     }
     T.AbstractButton {
+        Accessible.onPressAction: clicked()
         id: button
         FocusRing {}
         anchors.fill: parent

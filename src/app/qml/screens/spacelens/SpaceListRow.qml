@@ -107,6 +107,7 @@ Item {
         }
 
         T.AbstractButton {
+            Accessible.onPressAction: clicked()
             id: mainButton
             FocusRing {}
             objectName: "mainButton"
