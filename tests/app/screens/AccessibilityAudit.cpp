@@ -1,0 +1,357 @@
+#include "AccessibilityAudit.h"
+
+#include "app/qml/design/Symbols.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+
+namespace qm::test {
+namespace {
+
+// Bounds of every walk, far above any page (a page draws a few thousand items).
+constexpr int kMaxDepth = 256;
+constexpr int kMaxItems = 200'000;
+
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ListItem:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::EditableText:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::ComboBox:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Roles a screen reader reads by the element's name without going into what the element draws: Qt
+// lists the items inside them as children, but a reader announces the control (or the picture, the
+// gauge, the label) and moves on.
+bool readAsOne(QAccessible::Role role)
+{
+    return isControl(role) || role == QAccessible::ProgressBar || role == QAccessible::Graphic ||
+           role == QAccessible::StaticText || role == QAccessible::Indicator;
+}
+
+QString roleName(QAccessible::Role role)
+{
+    const char* key = QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
+    return key != nullptr ? QString::fromLatin1(key) : QString::number(int(role));
+}
+
+// Shown: visible, and no ancestor is fully transparent.
+bool shown(const QQuickItem* item)
+{
+    if (item == nullptr || !item->isVisible())
+        return false;
+    for (const QQuickItem* each = item; each != nullptr; each = each->parentItem()) {
+        if (each->opacity() <= 0)
+            return false;
+    }
+    return true;
+}
+
+bool isSymbol(const QQuickItem* text)
+{
+    return text->property("font").value<QFont>().family() ==
+           QString::fromUtf8(Symbols::fontFamily.data(), qsizetype(Symbols::fontFamily.size()));
+}
+
+// Whether the text item reads `text` as markup (Qt::RichText, Text.StyledText, or Text.AutoText that
+// looks like markup).
+bool isMarkup(const QQuickItem* item, const QString& text)
+{
+    constexpr int kRichText = 1;
+    constexpr int kAutoText = 2;
+    constexpr int kStyledText = 4;
+    const int format = item->property("textFormat").toInt();
+    return format == kRichText || format == kStyledText || (format == kAutoText && Qt::mightBeRichText(text));
+}
+
+// What a reader should hear for a text item: its text, or for markup the text without its tags.
+QString readableText(const QQuickItem* item)
+{
+    const QString text = item->property("text").toString();
+    return isMarkup(item, text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+// Whether the item says `Accessible.ignored: true` itself (its attached object is its child).
+bool ignoredOnPurpose(const QQuickItem* item)
+{
+    for (const QObject* child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child->property("ignored").toBool();
+    }
+    return false;
+}
+
+QPointF sceneCentre(const QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
+QString withoutSpaces(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s+")));
+    return text;
+}
+
+// Whether `name` says what the text item shows: exactly, or for markup the same characters (a line
+// break written as a tag may be read as nothing or as a space).
+bool saysText(const QString& name, const QQuickItem* item)
+{
+    const QString text = readableText(item);
+    if (name == text)
+        return true;
+    return isMarkup(item, item->property("text").toString()) && withoutSpaces(name) == withoutSpaces(text);
+}
+
+QString quoted(QString text)
+{
+    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    if (text.size() > 70)
+        text = text.left(67) + QStringLiteral("...");
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Lets what an action posted land. A selection changes in the model at once; nothing waits for the
+// pool, where a page may hold a scan on purpose.
+void settleEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+AccessibilityAudit::AccessibilityAudit(QQuickWindow& window) : m_window(window)
+{
+    reach(QAccessible::queryAccessibleInterface(&window), 0);
+    auditControls();
+    m_visited = 0;
+    auditTexts(window.contentItem(), 0);
+}
+
+void AccessibilityAudit::reach(QAccessibleInterface* parent, int depth)
+{
+    if (parent == nullptr || depth > kMaxDepth)
+        return;
+    const int count = parent->childCount();
+    for (int i = 0; i < count && m_reached.size() < kMaxItems; ++i) {
+        QAccessibleInterface* child = parent->child(i);
+        if (child == nullptr || !child->isValid())
+            continue;
+        const auto* item = qobject_cast<const QQuickItem*>(child->object());
+        if (item == nullptr || m_reached.contains(item))
+            continue;
+        m_reached.insert(item, Node{child->role(), child->text(QAccessible::Name)});
+        reach(child, depth + 1);
+    }
+}
+
+void AccessibilityAudit::auditControls()
+{
+    for (auto it = m_reached.cbegin(); it != m_reached.cend(); ++it) {
+        if (!isControl(it->role) || !shown(it.key()))
+            continue;
+        ++m_controls;
+        if (it->name.trimmed().isEmpty())
+            m_unnamed.append(
+                QStringLiteral("%1 without a name: %2").arg(roleName(it->role), describe(it.key())));
+    }
+    m_unnamed.sort();
+}
+
+void AccessibilityAudit::auditTexts(QQuickItem* item, int depth)
+{
+    if (item == nullptr || depth > kMaxDepth || ++m_visited > kMaxItems || !shown(item))
+        return;
+    if (const auto node = m_reached.constFind(item);
+        node != m_reached.cend() && node->role == QAccessible::CheckBox)
+        m_checkBoxes.append(item);
+    // A field that takes typing is a control, whether or not it has been given a role.
+    if ((item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) &&
+        !item->property("readOnly").toBool() && item->isEnabled() && !m_reached.contains(item) &&
+        !insideElement(item)) {
+        ++m_controls;
+        m_unnamed.append(QStringLiteral("input field not in the tree: %1").arg(describe(item)));
+    }
+    if (item->inherits("QQuickText") && !readableText(item).trimmed().isEmpty() && !isSymbol(item) &&
+        !insideElement(item) && !(ignoredOnPurpose(item) && underElement(item))) {
+        const auto node = m_reached.constFind(item);
+        if (node != m_reached.cend() && node->role == QAccessible::StaticText && saysText(node->name, item))
+            ++m_exposedTexts;
+        else
+            m_hidden.append(QStringLiteral("text not read (%1): %2").arg(readAs(item), describe(item)));
+    } else if (const auto node = m_reached.constFind(item); node != m_reached.cend() &&
+                                                            node->role == QAccessible::StaticText &&
+                                                            !node->name.trimmed().isEmpty()) {
+        // A static text that is not a Text item (a tile, a chip) is read too.
+        ++m_exposedTexts;
+    }
+    for (QQuickItem* child : item->childItems())
+        auditTexts(child, depth + 1);
+}
+
+bool AccessibilityAudit::insideElement(const QQuickItem* item) const
+{
+    for (const QQuickItem* each = item->parentItem(); each != nullptr; each = each->parentItem()) {
+        const auto node = m_reached.constFind(each);
+        if (node != m_reached.cend() && readAsOne(node->role) && !node->name.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool AccessibilityAudit::underElement(const QQuickItem* item) const
+{
+    const QPointF centre = sceneCentre(item);
+    for (auto it = m_reached.cbegin(); it != m_reached.cend(); ++it) {
+        const QQuickItem* element = it.key();
+        if (element != item && readAsOne(it->role) && !it->name.trimmed().isEmpty() && shown(element) &&
+            element->mapRectToScene(element->boundingRect()).contains(centre))
+            return true;
+    }
+    return false;
+}
+
+QString AccessibilityAudit::readAs(const QQuickItem* item) const
+{
+    const auto node = m_reached.constFind(item);
+    if (node != m_reached.cend())
+        return QStringLiteral("read as %1 %2").arg(roleName(node->role), quoted(node->name));
+    for (const QQuickItem* each = item->parentItem(); each != nullptr; each = each->parentItem()) {
+        const auto around = m_reached.constFind(each);
+        if (around != m_reached.cend() && around->role != QAccessible::Client &&
+            around->role != QAccessible::Pane)
+            return QStringLiteral("not in the tree, inside %1 %2")
+                .arg(roleName(around->role), quoted(around->name));
+    }
+    return QStringLiteral("not in the tree");
+}
+
+QStringList AccessibilityAudit::checkBoxes(const std::function<QString()>& selection,
+                                           const QStringList& selectors)
+{
+    QStringList failures;
+
+    // Each item the page selects with is a check box, or lies in or around one.
+    QList<QQuickItem*> pending{m_window.contentItem()};
+    int visited = 0;
+    while (!pending.isEmpty() && ++visited < kMaxItems) {
+        QQuickItem* item = pending.takeFirst();
+        if (!shown(item))
+            continue;
+        pending.append(item->childItems());
+        const QString name = item->objectName();
+        if (name.isEmpty() || std::none_of(selectors.begin(), selectors.end(),
+                                           [&](const QString& s) { return name.startsWith(s); }))
+            continue;
+        const bool checkBox =
+            std::any_of(m_checkBoxes.begin(), m_checkBoxes.end(), [&](const QQuickItem* box) {
+                return box == item || box->isAncestorOf(item) || item->isAncestorOf(box);
+            });
+        if (!checkBox)
+            failures.append(
+                QStringLiteral("selects, but is no check box (%1): %2").arg(readAs(item), describe(item)));
+    }
+
+    // Each check box says it is one and works the selection both ways a reader works it.
+    QList<QPointer<QQuickItem>> boxes;
+    for (QQuickItem* box : m_checkBoxes)
+        boxes.append(box);
+    for (const QPointer<QQuickItem>& box : boxes) {
+        if (box.isNull())
+            continue;
+        const QString where = describe(box);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box.data());
+        if (iface == nullptr)
+            continue;
+        if (!iface->state().checkable)
+            failures.append(QStringLiteral("check box without the checkable state: %1").arg(where));
+        for (const QString& action :
+             {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+            iface = box.isNull() ? nullptr : QAccessible::queryAccessibleInterface(box.data());
+            QAccessibleActionInterface* actions = iface != nullptr ? iface->actionInterface() : nullptr;
+            if (actions == nullptr || !actions->actionNames().contains(action)) {
+                failures.append(QStringLiteral("check box without the %1 action: %2").arg(action, where));
+                continue;
+            }
+            const bool wasChecked = iface->state().checked;
+            const QString before = selection ? selection() : QString();
+            actions->doAction(action);
+            settleEvents();
+            if (box.isNull()) {
+                failures.append(
+                    QStringLiteral("check box replaced by its own %1 action: %2").arg(action, where));
+                break;
+            }
+            iface = QAccessible::queryAccessibleInterface(box.data());
+            const bool isChecked = iface->state().checked;
+            const QString after = selection ? selection() : QString();
+            if (isChecked == wasChecked)
+                failures.append(QStringLiteral("%1 left the check box %2: %3")
+                                    .arg(action,
+                                         wasChecked ? QStringLiteral("checked") : QStringLiteral("unchecked"),
+                                         where));
+            if (selection && after == before)
+                failures.append(
+                    QStringLiteral("%1 left the selection as it was (%2): %3").arg(action, before, where));
+            if (isChecked != wasChecked || after != before) {
+                // Put it back, so the next check box starts from the page as it was.
+                iface->actionInterface()->doAction(action);
+                settleEvents();
+            }
+        }
+    }
+    failures.sort();
+    return failures;
+}
+
+QString AccessibilityAudit::describe(const QQuickItem* item)
+{
+    if (item == nullptr)
+        return QStringLiteral("<gone>");
+    QString type = QString::fromLatin1(item->metaObject()->className());
+    type.remove(QRegularExpression(QStringLiteral("_QML(TYPE)?_\\d+$")));
+    QString text = type;
+    if (!item->objectName().isEmpty())
+        text += QStringLiteral(" \"%1\"").arg(item->objectName());
+    const QString shownText = item->property("text").toString();
+    if (!shownText.isEmpty())
+        text += QStringLiteral(" text ") + quoted(shownText);
+    const QQmlContext* context = qmlContext(item);
+    const QString file = context != nullptr ? context->baseUrl().fileName() : QString();
+    QStringList around;
+    for (const QQuickItem* each = item->parentItem(); each != nullptr && around.size() < 2;
+         each = each->parentItem()) {
+        if (!each->objectName().isEmpty())
+            around.append(each->objectName());
+    }
+    text += QStringLiteral(" (%1%2)").arg(
+        file.isEmpty() ? QStringLiteral("host") : file,
+        around.isEmpty() ? QString() : QStringLiteral(", in ") + around.join(QStringLiteral(" < ")));
+    return text;
+}
+
+} // namespace qm::test
