@@ -42,8 +42,11 @@ bool isAuthorized(const QDBusMessage& reply)
     const QDBusArgument result = arguments.at(0).value<QDBusArgument>();
     bool authorized = false;
     bool challenge = false;
+    // A structure opened on a reply holds that reply until it is closed again: left open, every answer
+    // read here would stay in memory for as long as the helper runs.
     result.beginStructure();
     result >> authorized >> challenge;
+    result.endStructure();
     return authorized;
 }
 

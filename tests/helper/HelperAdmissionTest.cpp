@@ -458,17 +458,29 @@ TEST_F(HelperAdmission, TheRealPolkitServesTheAdministratorAndRefusesAnotherUser
     real.waitForFinished();
 }
 
-// The peak resident memory of `pid` (VmHWM), in bytes; 0 when unknown.
-qint64 peakMemory(pid_t pid)
+// A memory figure of `pid` from /proc/<pid>/status (`field` such as "VmHWM:"), in bytes; 0 when unknown.
+qint64 memoryFigure(pid_t pid, const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return 0;
+}
+
+// The peak resident memory of `pid` (VmHWM), in bytes; 0 when unknown.
+qint64 peakMemory(pid_t pid)
+{
+    return memoryFigure(pid, "VmHWM:");
+}
+
+// The resident memory of `pid` now (VmRSS), in bytes; 0 when unknown.
+qint64 residentMemory(pid_t pid)
+{
+    return memoryFigure(pid, "VmRSS:");
 }
 
 // MemoryMax= of the generated unit, in bytes (suffix K, M or G); 0 when absent.
@@ -534,6 +546,33 @@ TEST_F(HelperAdmission, HugeCallsFromAnotherUserNeitherStopTheHelperNorOutgrowIt
 #else
     EXPECT_LT(peak, limit);
 #endif
+}
+
+// The helper never exits by itself, so whatever an admitted call leaves behind stays for as long as the
+// machine runs. A polkit answer that is never let go costs about 0.8 KiB a call, 4 MiB over these
+// 5,000; calls that leave nothing grow the helper by some 50 KiB (the allocator's own bookkeeping).
+TEST_F(HelperAdmission, AdmittedCallsLeaveNothingBehind)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer build holds freed memory back (AddressSanitizer's quarantine), so the "
+                    "helper's resident memory does not show what it keeps";
+#endif
+    constexpr int kCalls = 5'000;
+    constexpr qint64 kBound = 1024 * 1024;
+    // The first calls fill what stays for good in any case: the bus library's and the allocator's
+    // pools, the connections admission asks its questions on.
+    ASSERT_EQ(client({"versions", "1000"}), QStringLiteral("versions\t1000\t"));
+    const pid_t helper = helperPid();
+    ASSERT_GT(helper, 0);
+    const qint64 before = residentMemory(helper);
+    ASSERT_GT(before, 0);
+
+    ASSERT_EQ(client({"versions", QString::number(kCalls)}), QStringLiteral("versions\t%1\t").arg(kCalls));
+    ASSERT_EQ(helperPid(), helper) << "the helper was started again";
+    const qint64 after = residentMemory(helper);
+    std::printf("helper's resident memory: %lld KiB before, %lld KiB after %d admitted calls\n",
+                before / 1024, after / 1024, kCalls);
+    EXPECT_LT(after - before, kBound) << "grown by " << (after - before) / 1024 << " KiB";
 }
 
 // The helper's test build under a systemd-like watchdog: WATCHDOG_USEC asks for a ping a second, and

@@ -21,6 +21,10 @@
 //                                                             and the call sent again, until killed)
 //   client [--timeout-ms N] keep-big-flooding CONNECTIONS COUNT BYTES
 //                                                            (the same with actions named by BYTES letters)
+//   client [--timeout-ms N] versions COUNT                    (COUNT version calls on one connection, a few
+//                                                             in flight at a time; prints "versions", the
+//                                                             number answered with a version and the first
+//                                                             other answer, if any)
 // --uid N drops to user and group N (no other groups) before connecting, as another local user's copy
 // of the very same executable would run. A single call goes through the application's own connection
 // to the helper, so it is sent again as the application sends it when the bus turns it away.
@@ -151,6 +155,44 @@ int keepFlooding(int connections, int count, const QString& action, int timeout)
     return QCoreApplication::exec();
 }
 
+// Sends `count` version calls on one connection, `kInFlight` at a time, and prints how many were
+// answered with a version, with the first other answer.
+int versions(int count, int timeout)
+{
+    constexpr int kInFlight = 8;
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        std::fputs("client: no system bus\n", stderr);
+        return 2;
+    }
+    int sent = 0;
+    int left = count;
+    int served = 0;
+    QString other;
+    std::function<void()> send = [&] {
+        ++sent;
+        auto* watcher =
+            new QDBusPendingCallWatcher(bus.asyncCall(qm::HelperProtocol::versionCall(), timeout));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [&](QDBusPendingCallWatcher* done) {
+            done->deleteLater();
+            if (qm::HelperProtocol::versionFromReply(done->reply()))
+                ++served;
+            else if (other.isEmpty())
+                other = describe(done->reply());
+            if (--left == 0)
+                QCoreApplication::quit();
+            else if (sent < count)
+                send();
+        });
+    };
+    for (int i = 0; i < std::min(count, kInFlight); ++i)
+        send();
+    if (count > 0)
+        QCoreApplication::exec();
+    print(QStringLiteral("versions\t") + QString::number(served) + QLatin1Char('\t') + other);
+    return 0;
+}
+
 bool dropTo(uid_t id)
 {
     return ::setgroups(0, nullptr) == 0 && ::setresgid(id, id, id) == 0 && ::setresuid(id, id, id) == 0;
@@ -188,6 +230,8 @@ int main(int argc, char** argv)
     if (command == QLatin1String("keep-big-flooding") && args.size() == 3)
         return keepFlooding(std::max(1, args.at(0).toInt()), args.at(1).toInt(),
                             QString(args.at(2).toInt(), QLatin1Char('x')), timeout);
+    if (command == QLatin1String("versions") && args.size() == 1)
+        return versions(args.at(0).toInt(), timeout);
     QDBusMessage call;
     if (command == QLatin1String("version") && args.isEmpty()) {
         call = versionCall();
