@@ -154,8 +154,7 @@ GuiFolderPicker::GuiFolderPicker(QObject* parent) : QObject(parent) {}
 
 GuiFolderPicker::~GuiFolderPicker()
 {
-    stopWatching();
-    delete m_dialog.data();
+    dropDialog(false);
 }
 
 std::optional<Path> GuiFolderPicker::localPath(const QUrl& url)
@@ -171,8 +170,7 @@ std::optional<Path> GuiFolderPicker::localPath(const QUrl& url)
 void GuiFolderPicker::choose(const QString& message, const std::optional<Path>& start, Answer answer)
 {
     m_answer = {};
-    stopWatching();
-    delete m_dialog.data();
+    dropDialog(false);
     if (!m_engine)
         m_engine = std::make_unique<QQmlEngine>();
     QQmlComponent component(m_engine.get());
@@ -193,15 +191,22 @@ void GuiFolderPicker::choose(const QString& message, const std::optional<Path>& 
     m_answer = std::move(answer);
     connect(dialog, SIGNAL(accepted()), this, SLOT(onAccepted()));
     connect(dialog, SIGNAL(rejected()), this, SLOT(onRejected()));
+    // Choosers of other dialogs may still live in the window; this dialog's is the one its opening makes.
+    const QList<QObject*> earlier = choosersOf(dialog);
     QMetaObject::invokeMethod(dialog, "open");
     useDesktopPalette(dialog, QGuiApplication::palette());
-    watchChooser();
+    watchChooser(earlier);
 }
 
-void GuiFolderPicker::watchChooser()
+void GuiFolderPicker::watchChooser(const QList<QObject*>& earlier)
 {
-    const QList<QObject*> choosers = choosersOf(m_dialog);
-    m_chooser = choosers.isEmpty() ? nullptr : choosers.first();
+    m_chooser = nullptr;
+    for (QObject* chooser : choosersOf(m_dialog)) {
+        if (!earlier.contains(chooser)) {
+            m_chooser = chooser;
+            break;
+        }
+    }
     m_list = m_chooser ? m_chooser->findChild<QQuickItem*>(QStringLiteral("folderDialogListView")) : nullptr;
     if (!m_chooser || !m_list)
         return;
@@ -316,12 +321,27 @@ void GuiFolderPicker::onRejected()
 
 void GuiFolderPicker::finish(const std::optional<Path>& folder)
 {
-    stopWatching();
     Answer answer = std::exchange(m_answer, {});
-    if (m_dialog)
-        m_dialog->deleteLater();
+    dropDialog(true);
     if (answer)
         answer(folder);
+}
+
+void GuiFolderPicker::dropDialog(bool later)
+{
+    // Qt leaves the chooser it made for a dialog in the window it was shown in, closed, for as long as
+    // the window lives. As a child of its dialog it goes with it, after the dialog's helper that still
+    // refers to it.
+    if (m_dialog && m_chooser)
+        m_chooser->setParent(m_dialog);
+    stopWatching();
+    if (!m_dialog)
+        return;
+    // A dialog that is answering is still in its own signal: it goes once that has returned.
+    if (later)
+        std::exchange(m_dialog, nullptr)->deleteLater();
+    else
+        delete m_dialog.data();
 }
 
 } // namespace qm

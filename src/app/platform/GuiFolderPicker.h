@@ -17,7 +17,8 @@ namespace qm {
 // The desktop's folder chooser: a Qt Quick FolderDialog titled with the message, its accept button
 // labelled "Scan", opening at the start folder (the home folder when none is given) and picking
 // folders only. It is shown over the application's window and answers when it closes; it never
-// blocks the GUI thread. The dialog lives in a small engine of its own, made at the first request.
+// blocks the GUI thread. The dialog lives in a small engine of its own, made at the first request;
+// each opening has a dialog and a chooser of its own, which go once it has answered.
 // "Scan" answers the row the user chose in the list (clicked, or moved to with the arrow keys) since the
 // folder shown was entered, else the folder shown: at once after opening, after a typed path, after
 // going up, and also when that folder has no subfolders. Lives on the GUI thread.
@@ -35,6 +36,7 @@ public:
     // The raw path of a local file address, byte for byte (percent escapes decoded as bytes);
     // nothing for an address that is not a local absolute path.
     static std::optional<Path> localPath(const QUrl& url);
+
     // Gives the chooser made for `dialog` (once it is open) every colour of `palette`, so that it reads
     // the same over any window; changes nothing when no chooser of it is found.
     static void useDesktopPalette(QObject* dialog, const QPalette& palette);
@@ -56,8 +58,11 @@ private slots:
 private:
     // Answers the open request once and lets its dialog go.
     void finish(const std::optional<Path>& folder);
-    // Follows the chooser `m_dialog` made: the folders it enters and the rows the user picks.
-    void watchChooser();
+    // Lets the dialog go with its chooser, at once or once control is back in the event loop.
+    void dropDialog(bool later);
+    // Follows the chooser `m_dialog` made when it opened (the one not among `earlier`): the folders it
+    // enters and the rows the user picks.
+    void watchChooser(const QList<QObject*>& earlier);
     // Lets the chooser being followed go.
     void stopWatching();
 
