@@ -67,6 +67,15 @@ QList<QObject*> choosersOf(QObject* dialog)
     return popups;
 }
 
+// Whether `dialog` shows Qt Quick's own chooser rather than the desktop's: its helper, a child of the
+// dialog, is then Qt Quick's.
+bool showsQuickChooser(const QObject* dialog)
+{
+    const QObjectList& children = dialog->children();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QObject* child) { return child->inherits("QQuickPlatformFolderDialog"); });
+}
+
 // Relative luminance of a colour (0 black to 1 white).
 double luminance(const QColor& colour)
 {
@@ -165,6 +174,12 @@ std::optional<Path> GuiFolderPicker::localPath(const QUrl& url)
     if (raw.isEmpty() || raw.front() != '/')
         return std::nullopt;
     return Path(raw.toStdString());
+}
+
+std::optional<Path> GuiFolderPicker::acceptedFolder(const Accepted& accepted)
+{
+    const QUrl selectedRow = accepted.quickChooser ? accepted.chosenRow : accepted.selectedFolder;
+    return localPath(selectedRow.isEmpty() ? accepted.currentFolder : selectedRow);
 }
 
 void GuiFolderPicker::choose(const QString& message, const std::optional<Path>& start, Answer answer)
@@ -307,11 +322,14 @@ bool GuiFolderPicker::eventFilter(QObject* watched, QEvent* event)
 
 void GuiFolderPicker::onAccepted()
 {
-    QUrl folder = m_chosenRow;
-    QObject* shown = m_chooser ? m_chooser.data() : m_dialog.data();
-    if (folder.isEmpty() && shown != nullptr)
-        folder = shown->property("currentFolder").toUrl();
-    finish(localPath(folder));
+    if (!m_dialog) {
+        finish(std::nullopt);
+        return;
+    }
+    // The dialog reads the folder shown from whichever chooser it made, Qt Quick's or the desktop's.
+    finish(acceptedFolder({m_chooser || showsQuickChooser(m_dialog), m_chosenRow,
+                           m_dialog->property("selectedFolder").toUrl(),
+                           m_dialog->property("currentFolder").toUrl()}));
 }
 
 void GuiFolderPicker::onRejected()

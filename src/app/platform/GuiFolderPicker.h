@@ -21,7 +21,8 @@ namespace qm {
 // each opening has a dialog and a chooser of its own, which go once it has answered.
 // "Scan" answers the row the user chose in the list (clicked, or moved to with the arrow keys) since the
 // folder shown was entered, else the folder shown: at once after opening, after a typed path, after
-// going up, and also when that folder has no subfolders. Lives on the GUI thread.
+// going up, and also when that folder has no subfolders. The desktop's own chooser (a platform theme's)
+// answers the row selected in it, else the folder shown, as it reports them. Lives on the GUI thread.
 class GuiFolderPicker final : public QObject, public FolderPicker
 {
     Q_OBJECT
@@ -37,6 +38,23 @@ public:
     // nothing for an address that is not a local absolute path.
     static std::optional<Path> localPath(const QUrl& url);
 
+    // What a chooser shows when it is accepted.
+    struct Accepted
+    {
+        // Qt Quick's own chooser; false for the desktop's (through a platform theme).
+        bool quickChooser = true;
+        // The row the user chose in Qt Quick's chooser since the folder shown was entered; empty if none.
+        QUrl chosenRow;
+        // The dialog's selected folder: the desktop's chooser reports there the row selected in it, or
+        // the folder shown when none is.
+        QUrl selectedFolder;
+        // The folder shown.
+        QUrl currentFolder;
+    };
+    // What "Scan" answers: the row selected in the chooser wins over the folder it shows. In Qt Quick's
+    // chooser the selected row is the one the user chose (its own selection moves to a subfolder by
+    // itself); in the desktop's, the one it reports. Nothing when that address is no local folder.
+    static std::optional<Path> acceptedFolder(const Accepted& accepted);
     // Gives the chooser made for `dialog` (once it is open) every colour of `palette`, so that it reads
     // the same over any window; changes nothing when no chooser of it is found.
     static void useDesktopPalette(QObject* dialog, const QPalette& palette);
