@@ -546,6 +546,8 @@ TEST_F(HelperClientTest, EachActionHasItsDeadlineAndItsHold)
         EXPECT_FALSE(client->isPending(action));
         client->perform(action, answers.handler());
         EXPECT_EQ(bus->calls().size(), 2u) << "free again once the hold has passed";
+        settle();
+        EXPECT_TRUE(prompt->commands().empty()) << "a slow helper is never stood in for by the prompt";
     }
 }
 
