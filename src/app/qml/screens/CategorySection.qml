@@ -235,12 +235,15 @@ Item {
 
             Repeater {
                 id: rowsRepeater
-                model: section.expanded ? section.items : []
+                // Counted, each row reading its item by place: every selection change hands the section a
+                // new list of the same items, which as the model would make every row anew, and the row a
+                // keyboard or a screen reader just toggled would go from under it.
+                model: section.expanded ? section.items.length : 0
 
                 ColumnLayout {
                     id: entry
-                    required property var modelData
                     required property int index
+                    readonly property var item: index < section.items.length ? section.items[index] : ({})
                     readonly property alias row: row
                     readonly property alias divider: divider
                     Layout.fillWidth: true
@@ -250,8 +253,8 @@ Item {
                         id: row
                         objectName: "itemRow"
                         Layout.fillWidth: true
-                        item: entry.modelData
-                        onToggle: section.toggleItem(String(entry.modelData.id))
+                        item: entry.item
+                        onToggle: section.toggleItem(String(entry.item.id))
                     }
                     Rectangle {
                         id: divider

@@ -526,9 +526,13 @@ Item {
                         }
                         Repeater {
                             id: leftoverRepeater
-                            model: sheet.model.findingLeftovers ? [] : sheet.model.leftovers
+                            // Counted, each row reading its leftover by place: a toggle publishes a new
+                            // list, which as the model would make every row anew under the keyboard.
+                            model: sheet.model.findingLeftovers ? 0 : sheet.model.leftovers.length
                             LeftoverRow {
-                                required property var modelData
+                                required property int index
+                                readonly property var modelData: index < sheet.model.leftovers.length
+                                                                 ? sheet.model.leftovers[index] : ({})
                                 objectName: "leftover:" + modelData.name
                                 Layout.fillWidth: true
                                 name: modelData.name

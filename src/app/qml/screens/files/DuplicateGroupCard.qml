@@ -83,17 +83,20 @@ Item {
             color: Design.Palette.hairline
         }
         Repeater {
-            model: card.files
+            // Counted, each row reading its file by place: a toggle hands the card a new list of the same
+            // files, which as the model would make every row anew under the keyboard or screen reader.
+            model: card.files.length
             SelectableFileRow {
-                required property var modelData
+                required property int index
+                readonly property var file: index < card.files.length ? card.files[index] : ({})
                 objectName: "fileRow"
                 width: column.width
-                name: modelData.name
-                subtitle: modelData.folder
-                size: modelData.sizeText
-                isSelected: modelData.isSelected
-                linked: modelData.linked
-                onToggled: card.toggled(modelData.fileId)
+                name: file.name
+                subtitle: file.folder
+                size: file.sizeText
+                isSelected: file.isSelected
+                linked: file.linked
+                onToggled: card.toggled(file.fileId)
             }
         }
     }
