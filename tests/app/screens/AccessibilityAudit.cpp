@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
@@ -134,39 +135,75 @@ QString quoted(QString text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// Lets what an action posted land. A selection changes in the model at once; nothing waits for the
-// pool, where a page may hold a scan on purpose.
+// Lets what an action posted land, as the application's event loop would: the events, then the items
+// a view let go (without the second, a row a list made anew lives on, unseen and deaf, where a pointer
+// to it still finds it). A selection changes in the model at once; nothing waits for the pool, where a
+// page may hold a scan on purpose.
 void settleEvents()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString checkedWord(bool checked)
+{
+    return checked ? QStringLiteral("checked") : QStringLiteral("unchecked");
 }
 
 } // namespace
 
 AccessibilityAudit::AccessibilityAudit(QQuickWindow& window) : m_window(window)
 {
-    reach(QAccessible::queryAccessibleInterface(&window), 0);
+    reach(QAccessible::queryAccessibleInterface(&window), 0, m_reached);
+    m_checkBoxes = checkBoxesIn(window.contentItem(), m_reached);
     auditControls();
     m_visited = 0;
     auditTexts(window.contentItem(), 0);
 }
 
-void AccessibilityAudit::reach(QAccessibleInterface* parent, int depth)
+void AccessibilityAudit::reach(QAccessibleInterface* parent, int depth, Tree& tree)
 {
     if (parent == nullptr || depth > kMaxDepth)
         return;
     const int count = parent->childCount();
-    for (int i = 0; i < count && m_reached.size() < kMaxItems; ++i) {
+    for (int i = 0; i < count && tree.size() < kMaxItems; ++i) {
         QAccessibleInterface* child = parent->child(i);
         if (child == nullptr || !child->isValid())
             continue;
         const auto* item = qobject_cast<const QQuickItem*>(child->object());
-        if (item == nullptr || m_reached.contains(item))
+        if (item == nullptr || tree.contains(item))
             continue;
-        m_reached.insert(item, Node{child->role(), child->text(QAccessible::Name)});
-        reach(child, depth + 1);
+        tree.insert(item, Node{child->role(), child->text(QAccessible::Name)});
+        reach(child, depth + 1, tree);
     }
+}
+
+QList<QQuickItem*> AccessibilityAudit::checkBoxesIn(QQuickItem* root, const Tree& tree)
+{
+    QList<QQuickItem*> boxes;
+    // Depth first, each item before its children, in the item tree's order.
+    QList<std::pair<QQuickItem*, int>> pending{{root, 0}};
+    int visited = 0;
+    while (!pending.isEmpty() && ++visited < kMaxItems) {
+        const auto [item, depth] = pending.takeLast();
+        if (item == nullptr || depth > kMaxDepth || !shown(item))
+            continue;
+        if (const auto node = tree.constFind(item);
+            node != tree.cend() && node->role == QAccessible::CheckBox)
+            boxes.append(item);
+        const QList<QQuickItem*> children = item->childItems();
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            pending.append({*child, depth + 1});
+    }
+    return boxes;
+}
+
+QList<QQuickItem*> AccessibilityAudit::currentCheckBoxes() const
+{
+    Tree tree;
+    reach(QAccessible::queryAccessibleInterface(&m_window), 0, tree);
+    return checkBoxesIn(m_window.contentItem(), tree);
 }
 
 void AccessibilityAudit::auditControls()
@@ -186,9 +223,6 @@ void AccessibilityAudit::auditTexts(QQuickItem* item, int depth)
 {
     if (item == nullptr || depth > kMaxDepth || ++m_visited > kMaxItems || !shown(item))
         return;
-    if (const auto node = m_reached.constFind(item);
-        node != m_reached.cend() && node->role == QAccessible::CheckBox)
-        m_checkBoxes.append(item);
     // A field that takes typing is a control, whether or not it has been given a role.
     if ((item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) &&
         !item->property("readOnly").toBool() && item->isEnabled() && !m_reached.contains(item) &&
@@ -276,56 +310,117 @@ QStringList AccessibilityAudit::checkBoxes(const std::function<QString()>& selec
                 QStringLiteral("selects, but is no check box (%1): %2").arg(readAs(item), describe(item)));
     }
 
-    // Each check box says it is one and works the selection both ways a reader works it.
-    QList<QPointer<QQuickItem>> boxes;
-    for (QQuickItem* box : m_checkBoxes)
-        boxes.append(box);
-    for (const QPointer<QQuickItem>& box : boxes) {
-        if (box.isNull())
-            continue;
-        const QString where = describe(box);
+    // Each check box says it is one and works the selection both ways a reader works it. A box is known
+    // by its place among the page's check boxes, read again before each: a list may make every row anew
+    // when the selection changes, and the rows an old list held are then no longer the page's.
+    const int count = int(m_checkBoxes.size());
+    for (int place = 0; place < count; ++place) {
+        const QList<QQuickItem*> current = currentCheckBoxes();
+        if (current.size() != count) {
+            failures.append(
+                QStringLiteral("the page shows %1 check boxes after %2 were worked, where it "
+                               "showed %3; the rest were not worked")
+                    .arg(QString::number(current.size()), QString::number(place), QString::number(count)));
+            break;
+        }
+        QPointer<QQuickItem> box = current.at(place);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box.data());
         if (iface == nullptr)
             continue;
         if (!iface->state().checkable)
-            failures.append(QStringLiteral("check box without the checkable state: %1").arg(where));
+            failures.append(QStringLiteral("check box without the checkable state: %1").arg(describe(box)));
         for (const QString& action :
              {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
-            iface = box.isNull() ? nullptr : QAccessible::queryAccessibleInterface(box.data());
-            QAccessibleActionInterface* actions = iface != nullptr ? iface->actionInterface() : nullptr;
-            if (actions == nullptr || !actions->actionNames().contains(action)) {
-                failures.append(QStringLiteral("check box without the %1 action: %2").arg(action, where));
-                continue;
-            }
-            const bool wasChecked = iface->state().checked;
-            const QString before = selection ? selection() : QString();
-            actions->doAction(action);
-            settleEvents();
-            if (box.isNull()) {
-                failures.append(
-                    QStringLiteral("check box replaced by its own %1 action: %2").arg(action, where));
+            failures += work(box, place, action, selection);
+            if (box.isNull())
                 break;
-            }
-            iface = QAccessible::queryAccessibleInterface(box.data());
-            const bool isChecked = iface->state().checked;
-            const QString after = selection ? selection() : QString();
-            if (isChecked == wasChecked)
-                failures.append(QStringLiteral("%1 left the check box %2: %3")
-                                    .arg(action,
-                                         wasChecked ? QStringLiteral("checked") : QStringLiteral("unchecked"),
-                                         where));
-            if (selection && after == before)
-                failures.append(
-                    QStringLiteral("%1 left the selection as it was (%2): %3").arg(action, before, where));
-            if (isChecked != wasChecked || after != before) {
-                // Put it back, so the next check box starts from the page as it was.
-                iface->actionInterface()->doAction(action);
-                settleEvents();
-            }
         }
     }
     failures.sort();
     return failures;
+}
+
+QStringList AccessibilityAudit::work(QPointer<QQuickItem>& box, int place, const QString& action,
+                                     const std::function<QString()>& selection)
+{
+    QStringList failures;
+    const QString where = describe(box);
+    // What a reader hears of the box, and what the model has selected.
+    const auto state = [&] { return QAccessible::queryAccessibleInterface(box.data())->state().checked; };
+    const auto selected = [&] { return selection ? selection() : QString(); };
+    const auto act = [&] {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box.data());
+        QAccessibleActionInterface* actions = iface != nullptr ? iface->actionInterface() : nullptr;
+        if (actions == nullptr || !actions->actionNames().contains(action))
+            return false;
+        actions->doAction(action);
+        settleEvents();
+        return true;
+    };
+    // After a change, the box at the same place: the same one, or what the page made in its stead.
+    const auto follow = [&] {
+        if (box.isNull())
+            box = currentCheckBoxes().value(place);
+        return !box.isNull();
+    };
+
+    const bool wasChecked = state();
+    const QString before = selected();
+    if (!act()) {
+        failures.append(QStringLiteral("check box without the %1 action: %2").arg(action, where));
+        return failures;
+    }
+    if (box.isNull()) {
+        failures.append(QStringLiteral("check box replaced by its own %1 action: %2").arg(action, where));
+        // Put the page back through the box made in its stead.
+        if (follow() && selected() != before)
+            act();
+        follow();
+        return failures;
+    }
+    // The state and the selection change together; without a selection to read, the state alone.
+    const bool turned = state() != wasChecked;
+    const bool changed = selected() != before;
+    if (turned || changed) {
+        if (!turned)
+            failures.append(
+                QStringLiteral("%1 left the check box %2: %3").arg(action, checkedWord(wasChecked), where));
+        if (!changed && selection)
+            failures.append(
+                QStringLiteral("%1 left the selection as it was (%2): %3").arg(action, before, where));
+        // Put it back, so the next check box starts from the page as it was.
+        act();
+        follow();
+        return failures;
+    }
+
+    // Nothing changed: the model refused, or the action never arrived. The pointer tells which; a click
+    // the model takes means the reader's action is lost on the way.
+    if (!click(box)) {
+        failures.append(QStringLiteral("%1 changed nothing, and the box lies outside the window where a "
+                                       "click would tell a refusal from a lost action: %2")
+                            .arg(action, where));
+        return failures;
+    }
+    if (!box.isNull() && state() == wasChecked && selected() == before)
+        return failures;
+    failures.append(QStringLiteral("%1 left the check box %2 and the selection as it was (%3), where a click "
+                                   "changes them: %4")
+                        .arg(action, checkedWord(wasChecked), before, where));
+    if (follow())
+        click(box);
+    follow();
+    return failures;
+}
+
+bool AccessibilityAudit::click(const QQuickItem* box)
+{
+    const QPoint centre = sceneCentre(box).toPoint();
+    if (!QRect(QPoint(0, 0), m_window.size()).contains(centre))
+        return false;
+    QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre);
+    settleEvents();
+    return true;
 }
 
 QString AccessibilityAudit::describe(const QQuickItem* item)

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -40,11 +41,15 @@ public:
 
     // Works every shown check box of the tree through its accessible actions, as a screen reader's
     // user does, and says what failed: a check box without the checkable state; a toggle or press that
-    // leaves its checked state, or the page's selection (`selection`, a fingerprint read from the
-    // model; not checked when empty), as it was. Each action that changed something is done once more
-    // to put it back. Before that, every shown item whose object name starts with one of `selectors`
-    // (the items a page selects with) must have a check box at it, around it or inside it. Changes the
-    // page while it runs; `checkBoxCount` says how many check boxes there are.
+    // changes its checked state but not the page's selection (`selection`, a fingerprint read from the
+    // model; not checked when empty), or the selection but not the state; one that changes neither while
+    // a click at the box's middle does (an action that never arrives; where the click changes nothing
+    // either, the model refused, which is no fault); one that makes the box anew. Each change is done
+    // once more to put it back. The boxes are read afresh from the tree before each one is worked, by
+    // their place in it, since an action may make rows anew that it did not act on. Before that, every
+    // shown item whose object name starts with one of `selectors` (the items a page selects with) must
+    // have a check box at it, around it or inside it. Changes the page while it runs; `checkBoxCount`
+    // says how many check boxes there are.
     QStringList checkBoxes(const std::function<QString()>& selection, const QStringList& selectors);
     int checkBoxCount() const { return m_checkBoxes.size(); }
 
@@ -60,7 +65,20 @@ private:
         QString name;
     };
 
-    void reach(QAccessibleInterface* parent, int depth);
+    using Tree = QHash<const QQuickItem*, Node>;
+
+    // Adds to `tree` every item reached from `parent`, with what the tree says of it.
+    static void reach(QAccessibleInterface* parent, int depth, Tree& tree);
+    // The shown check boxes of `tree` under `root`, in the item tree's order.
+    static QList<QQuickItem*> checkBoxesIn(QQuickItem* root, const Tree& tree);
+    // The shown check boxes of the window's tree as it is now.
+    QList<QQuickItem*> currentCheckBoxes() const;
+    // Works `box`, the check box at `place`, through `action`; the faults, and the box it leaves
+    // (another where the page made it anew).
+    QStringList work(QPointer<QQuickItem>& box, int place, const QString& action,
+                     const std::function<QString()>& selection);
+    // Clicks the middle of `box` with the pointer; false where it lies outside the window.
+    bool click(const QQuickItem* box);
     void auditControls();
     void auditTexts(QQuickItem* item, int depth);
     // Whether an ancestor of `item` is an element read as one by its name.
@@ -70,7 +88,7 @@ private:
     QString readAs(const QQuickItem* item) const;
 
     QQuickWindow& m_window;
-    QHash<const QQuickItem*, Node> m_reached;
+    Tree m_reached;
     QList<QQuickItem*> m_checkBoxes;
     QStringList m_unnamed;
     QStringList m_hidden;

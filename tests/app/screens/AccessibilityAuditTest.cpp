@@ -603,6 +603,56 @@ TEST(AccessibilityAuditRules, EachRuleFindsItsFaultAndPassesWhatAReaderHears)
              Accessible.onToggleAction: host.picked ^= 1
              Accessible.onPressAction: host.picked ^= 1 })",
          0, 1, 0},
+        {"the design's selection box, the model taking the change", R"(Design.SelectionCheck {
+             objectName: "pick"; width: 16; height: 16; Accessible.name: "Pick"
+             selected: host.picked === 1
+             onClicked: host.picked ^= 1 })",
+         0, 0, 0},
+        // Asked by a reader and by a click alike, the model keeps the selection: no fault of the box.
+        {"the design's selection box, the model refusing the change", R"(Design.SelectionCheck {
+             objectName: "pick"; width: 16; height: 16; Accessible.name: "Pick"
+             selected: host.picked === 1
+             onClicked: ++host.asked })",
+         0, 0, 0},
+        {"a selection box a click turns but a reader's actions never reach", R"(T.CheckBox {
+             objectName: "pick"; width: 16; height: 16; text: "Pick"
+             checked: host.picked === 1
+             nextCheckState: function() { return checkState }
+             Accessible.onToggleAction: {}
+             Accessible.onPressAction: {}
+             onClicked: host.picked ^= 1 })",
+         0, 2, 0},
+        // Each change makes a new list, and the box with it.
+        {"a row its own action makes anew", R"(Repeater {
+             model: [{ picked: host.picked }]
+             Design.SelectionCheck {
+                 objectName: "pick"; width: 16; height: 16; Accessible.name: "Pick"
+                 selected: host.picked === 1
+                 onClicked: host.picked ^= 1 } })",
+         0, 2, 0},
+        // The box that selects all makes every row anew; the rows are worked as the page shows them then.
+        {"rows another box's action makes anew", R"(Item {
+             id: list
+             width: 100; height: 60
+             property int made: 0
+             Design.SelectionCheck {
+                 objectName: "pickAll"; width: 16; height: 16; Accessible.name: "All"
+                 selected: host.picked === 3
+                 onClicked: { host.picked = host.picked === 3 ? 0 : 3; ++list.made }
+             }
+             Column {
+                 y: 20
+                 Repeater {
+                     model: [{ bit: 1, made: list.made }, { bit: 2, made: list.made }]
+                     Design.SelectionCheck {
+                         required property var modelData
+                         objectName: "pick"; width: 16; height: 16; Accessible.name: "Pick"
+                         selected: (host.picked & modelData.bit) !== 0
+                         onClicked: host.picked ^= modelData.bit
+                     }
+                 }
+             } })",
+         0, 0, 0},
     };
     const ScreenReaderSwitch reader;
     ASSERT_TRUE(reader.isOn());
@@ -611,9 +661,12 @@ TEST(AccessibilityAuditRules, EachRuleFindsItsFaultAndPassesWhatAReaderHears)
         const QByteArray qml = QByteArray(R"(
 import QtQuick
 import QtQuick.Templates as T
+import Quillmere.Design as Design
 Item {
     id: host
     property int picked: 0
+    // How often a box asked the model for a change it refused.
+    property int asked: 0
     readonly property Item page: column
     Column {
         id: column
