@@ -72,3 +72,30 @@ TEST(DisplayText, CountedNounAndKindTitles)
 
 } // namespace
 } // namespace qm
+
+// Placeholders are filled in one pass: a value that holds a placeholder stays as it is, the order of
+// the placeholders in the message may differ from the order of the values, and a count the function
+// does not take leaves the message as it is.
+TEST(DisplayText, FillPutsEveryValueInItsPlaceOnce)
+{
+    struct Case
+    {
+        QString message;
+        QStringList values;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Moved %1 to the Trash"),
+         {QStringLiteral("a%2b")},
+         QStringLiteral("Moved a%2b to the Trash")},
+        {QStringLiteral("%2 of %1"), {QStringLiteral("%2"), QStringLiteral("3")}, QStringLiteral("3 of %2")},
+        {QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9"),
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+          QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+          QStringLiteral("9")},
+         QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9")},
+        {QStringLiteral("No %1"), {}, QStringLiteral("No %1")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qm::DisplayText::fill(c.message, c.values), c.expected) << c.message.toStdString();
+}

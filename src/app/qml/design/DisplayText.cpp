@@ -40,6 +40,32 @@ QString DisplayText::countedNoun(double count, const QString& singular)
     return Formatting::countedNoun(wholeCount(count), singular);
 }
 
+QString DisplayText::fill(const QString& message, const QStringList& v)
+{
+    switch (v.size()) {
+    case 1:
+        return message.arg(v[0]);
+    case 2:
+        return message.arg(v[0], v[1]);
+    case 3:
+        return message.arg(v[0], v[1], v[2]);
+    case 4:
+        return message.arg(v[0], v[1], v[2], v[3]);
+    case 5:
+        return message.arg(v[0], v[1], v[2], v[3], v[4]);
+    case 6:
+        return message.arg(v[0], v[1], v[2], v[3], v[4], v[5]);
+    case 7:
+        return message.arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    case 8:
+        return message.arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    case 9:
+        return message.arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+    default:
+        return message;
+    }
+}
+
 QString DisplayText::junkKindTitle(const QString& raw)
 {
     const std::optional<JunkKind> kind = JunkKinds::fromRaw(raw);

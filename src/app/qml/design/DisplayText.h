@@ -29,6 +29,10 @@ public:
     // "1 item", "0 items", "3 items": the whole part of `count` (negative counts as 0), a space and
     // `singular`, with "s" unless the count is exactly 1.
     Q_INVOKABLE static QString countedNoun(double count, const QString& singular);
+    // `message` with its placeholders %1, %2, … filled from `values` in one pass, as one multi-argument
+    // `QString::arg` fills them: a value that itself holds "%1" is shown as it is, never filled again.
+    // At most nine values; with none, or more than nine, the message comes back as it is.
+    Q_INVOKABLE static QString fill(const QString& message, const QStringList& values);
     // The on-screen title of the junk kind stored as `raw` ("userCaches" → "User Caches"); an empty
     // text for a name that is not a kind.
     Q_INVOKABLE static QString junkKindTitle(const QString& raw);
