@@ -1,6 +1,7 @@
 #include "app/models/ApplicationsViewModel.h"
 
 #include "app/models/FileToolCleaning.h"
+#include "app/models/PluralCount.h"
 #include "app/models/PostToModel.h"
 #include "app/models/UninstallFailureNote.h"
 #include "app/platform/GuiWorkspace.h"
@@ -538,8 +539,10 @@ qint64 ApplicationsViewModel::selectedAppBytes() const
 QString ApplicationsViewModel::formattedUninstallTotal() const
 {
     const qint64 total = (selectedAppStays() ? 0 : selectedAppBytes()) + selectedLeftoverBytes();
-    if (total < 1)
-        return QStringLiteral("\u2014");
+    if (total < 1) {
+        //: Shown in place of a size when there is nothing to remove.
+        return tr("\u2014");
+    }
     return Formatting::byteCount(total);
 }
 
@@ -551,9 +554,11 @@ QString ApplicationsViewModel::uninstalledSummary() const
     case 1:
         return m_uninstalledNames.front();
     case 2:
-        return m_uninstalledNames[0] + QStringLiteral(" and ") + m_uninstalledNames[1];
+        //: %1 and %2 are the names of the two applications uninstalled.
+        return tr("%1 and %2").arg(m_uninstalledNames[0], m_uninstalledNames[1]);
     default:
-        return QString::number(m_uninstalledNames.size()) + QStringLiteral(" apps");
+        //: How many applications were uninstalled.
+        return tr("%n app(s)", "", pluralCount(m_uninstalledNames.size()));
     }
 }
 
@@ -689,7 +694,8 @@ void ApplicationsViewModel::confirmUninstall()
         const QString reason = AppScanner::linkedBundleRefusal();
         applyNormalUninstall(app,
                              CleanReport{{},
-                                         {app.name + QStringLiteral(": ") + reason},
+                                         //: %1 is an application's name, %2 why it was not removed.
+                                         {tr("%1: %2").arg(app.name, reason)},
                                          {CleanFailure{app.url, app.name, reason, false}}},
                              CleanReport{});
         return;

@@ -2,12 +2,18 @@
 
 #include "core/model/Formatting.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace qm::BatteryDisplay {
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
+QString dash()
+{
+    //: Shown in place of a reading that is not known.
+    return QCoreApplication::translate("BatteryDisplay", "\u2014");
+}
 
 } // namespace
 
@@ -39,12 +45,12 @@ bool isFull(const BatteryInfo& battery)
 QString statusTitle(const BatteryInfo& battery)
 {
     if (isFull(battery))
-        return QStringLiteral("Fully Charged");
+        return QCoreApplication::translate("BatteryDisplay", "Fully Charged");
     if (battery.isCharging)
-        return QStringLiteral("Charging");
+        return QCoreApplication::translate("BatteryDisplay", "Charging");
     if (battery.isPluggedIn)
-        return QStringLiteral("Plugged In");
-    return QStringLiteral("On Battery");
+        return QCoreApplication::translate("BatteryDisplay", "Plugged In");
+    return QCoreApplication::translate("BatteryDisplay", "On Battery");
 }
 
 std::optional<QString> statusDetail(const BatteryInfo& battery)
@@ -53,26 +59,29 @@ std::optional<QString> statusDetail(const BatteryInfo& battery)
         return std::nullopt;
     const std::optional<QString> time = battery.formattedTimeRemaining();
     if (battery.isCharging)
-        return time ? QStringLiteral("About ") + *time + QStringLiteral(" until full.")
-                    : QStringLiteral("Calculating time to full\u2026");
+        //: %1 is a duration such as "2h 5m".
+        return time ? QCoreApplication::translate("BatteryDisplay", "About %1 until full.").arg(*time)
+                    : QCoreApplication::translate("BatteryDisplay", "Calculating time to full\u2026");
     if (battery.isPluggedIn)
-        return battery.fullyCharged
-                   ? std::nullopt
-                   : std::optional<QString>(QStringLiteral("Connected to power but not charging."));
-    return time ? QStringLiteral("About ") + *time + QStringLiteral(" remaining.")
-                : QStringLiteral("Estimating time remaining\u2026");
+        return battery.fullyCharged ? std::nullopt
+                                    : std::optional<QString>(QCoreApplication::translate(
+                                          "BatteryDisplay", "Connected to power but not charging."));
+    //: %1 is a duration such as "2h 5m".
+    return time ? QCoreApplication::translate("BatteryDisplay", "About %1 remaining.").arg(*time)
+                : QCoreApplication::translate("BatteryDisplay", "Estimating time remaining\u2026");
 }
 
 QString timeTileTitle(const BatteryInfo& battery)
 {
-    return battery.isCharging ? QStringLiteral("Time to full") : QStringLiteral("Time remaining");
+    return battery.isCharging ? QCoreApplication::translate("BatteryDisplay", "Time to full")
+                              : QCoreApplication::translate("BatteryDisplay", "Time remaining");
 }
 
 QString timeRemainingTileValue(const BatteryInfo& battery)
 {
     if (isFull(battery) || (!battery.isCharging && battery.isPluggedIn))
-        return kDash;
-    return battery.formattedTimeRemaining().value_or(kDash);
+        return dash();
+    return battery.formattedTimeRemaining().value_or(dash());
 }
 
 QColor chargeColor(const BatteryInfo& battery)
@@ -115,7 +124,7 @@ QColor conditionColor(const BatteryInfo& battery)
 
 QString chargeText(const BatteryInfo& battery)
 {
-    return battery.chargePercent ? QString::number(*battery.chargePercent) + QLatin1Char('%') : kDash;
+    return battery.chargePercent ? QString::number(*battery.chargePercent) + QLatin1Char('%') : dash();
 }
 
 double fillFraction(const BatteryInfo& battery)
@@ -126,22 +135,34 @@ double fillFraction(const BatteryInfo& battery)
 
 QString powerSourceText(const BatteryInfo& battery)
 {
-    return battery.isPluggedIn ? QStringLiteral("Power Adapter") : QStringLiteral("Battery");
+    return battery.isPluggedIn ? QCoreApplication::translate("BatteryDisplay", "Power Adapter")
+                               : QCoreApplication::translate("BatteryDisplay", "Battery");
 }
 
 QString healthText(const BatteryInfo& battery)
 {
-    return battery.healthPercent ? QString::number(*battery.healthPercent) + QLatin1Char('%') : kDash;
+    return battery.healthPercent ? QString::number(*battery.healthPercent) + QLatin1Char('%') : dash();
 }
 
 QString cycleText(const BatteryInfo& battery)
 {
-    return battery.cycleCount ? QString::number(*battery.cycleCount) : kDash;
+    return battery.cycleCount ? QString::number(*battery.cycleCount) : dash();
 }
 
 QString conditionText(const BatteryInfo& battery)
 {
-    return BatteryConditions::toRaw(battery.condition);
+    switch (battery.condition) {
+    case BatteryCondition::normal:
+        //: The battery's condition.
+        return QCoreApplication::translate("BatteryDisplay", "Normal");
+    case BatteryCondition::serviceRecommended:
+        //: The battery's condition.
+        return QCoreApplication::translate("BatteryDisplay", "Service Recommended");
+    case BatteryCondition::unknown:
+        break;
+    }
+    //: The battery's condition.
+    return QCoreApplication::translate("BatteryDisplay", "Unknown");
 }
 
 QString conditionIcon(const BatteryInfo& battery)
@@ -160,7 +181,7 @@ QString conditionIcon(const BatteryInfo& battery)
 QString temperatureText(const BatteryInfo& battery)
 {
     if (!battery.temperatureC)
-        return kDash;
+        return dash();
     // C's rounding, as the format promises (30.5 reads "30"; Qt's formatting would say "31").
     return Formatting::cFormat("%.0f\u00b0C", *battery.temperatureC);
 }

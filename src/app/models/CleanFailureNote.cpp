@@ -1,6 +1,8 @@
 #include "app/models/CleanFailureNote.h"
 
-#include "core/model/Formatting.h"
+#include "app/models/PluralCount.h"
+
+#include <QCoreApplication>
 
 namespace qm {
 
@@ -8,20 +10,31 @@ CleanFailureNote CleanFailureNote::word(const QString& lead, qint64 n, const QSt
                                         const std::optional<CleanFailure>& permissionDenied,
                                         const std::function<bool()>& fullDiskAccess)
 {
-    const QString counted = lead + Formatting::countedNoun(n, QStringLiteral("item"));
     CleanFailureNote note;
     if (permissionDenied) {
         const bool granted = fullDiskAccess();
         note.needsFullDiskAccess = !granted;
-        note.text = counted + QStringLiteral(" couldn't be moved to the Trash automatically: ") +
-                    permissionDenied->name + QStringLiteral(". It lives in a protected location.");
+        //: %1 is the name of the first item that could not be moved.
+        note.text =
+            lead + QCoreApplication::translate("CleanFailureNote",
+                                               "%n item(s) couldn't be moved to the Trash automatically: "
+                                               "%1. It lives in a protected location.",
+                                               nullptr, pluralCount(n))
+                       .arg(permissionDenied->name);
         if (!granted) {
             note.text +=
-                QStringLiteral(" Quillmere can only remove what your user may change: fixing that folder's "
-                               "permissions lets it remove items like this for you next time.");
+                QLatin1Char(' ') +
+                QCoreApplication::translate("CleanFailureNote",
+                                            "Quillmere can only remove what your user may change: fixing "
+                                            "that folder's permissions lets it remove items like this for "
+                                            "you next time.");
         }
     } else {
-        note.text = counted + QStringLiteral(" couldn't be moved to the Trash.") + QLatin1Char('\n') + first;
+        //: %1 is why the first of them could not be moved.
+        note.text = lead + QCoreApplication::translate("CleanFailureNote",
+                                                       "%n item(s) couldn't be moved to the Trash.\n%1",
+                                                       nullptr, pluralCount(n))
+                               .arg(first);
     }
     return note;
 }

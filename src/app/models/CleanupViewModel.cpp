@@ -1,6 +1,7 @@
 #include "app/models/CleanupViewModel.h"
 
 #include "app/models/FileToolCleaning.h"
+#include "app/models/PluralCount.h"
 #include "app/models/PostToModel.h"
 #include "app/platform/GuiWorkspace.h"
 #include "core/cleaning/Cleaner.h"
@@ -31,17 +32,9 @@ constexpr std::chrono::milliseconds kUndoWindow{15'000};
 constexpr int kUtilityPriority = 0;
 constexpr int kUserInitiatedPriority = 1;
 
-const QString kEllipsis = QStringLiteral("\u2026");
-
 std::vector<JunkKind> allKinds()
 {
     return std::vector<JunkKind>(JunkKinds::all.begin(), JunkKinds::all.end());
-}
-
-// "1 item", "3 items": the count, " item", and "s" unless the count is exactly 1.
-QString items(qint64 count)
-{
-    return Formatting::countedNoun(count, QStringLiteral("item"));
 }
 
 } // namespace
@@ -141,13 +134,15 @@ QString CleanupViewModel::undoOfferText() const
     const std::optional<CleanReport>& report = m_session.report();
     if (!report)
         return QString();
-    return QStringLiteral("Freed ") + report->formattedFreed() + QStringLiteral(" \u2014 ") +
-           items(qint64(report->trashed.size())) + QStringLiteral(" in Trash");
+    //: %1 is the size freed, such as "1.2 GB".
+    return tr("Freed %1 \u2014 %n item(s) in Trash", "", pluralCount(qint64(report->trashed.size())))
+        .arg(report->formattedFreed());
 }
 
 QString CleanupViewModel::foundText() const
 {
-    return Formatting::byteCount(totalBytes()) + QStringLiteral(" found");
+    //: %1 is the size of everything found, such as "1.2 GB".
+    return tr("%1 found").arg(Formatting::byteCount(totalBytes()));
 }
 
 QString CleanupViewModel::selectedSizeText() const
@@ -157,12 +152,13 @@ QString CleanupViewModel::selectedSizeText() const
 
 QString CleanupViewModel::selectedCountText() const
 {
-    return items(selectedCount()) + QStringLiteral(" selected");
+    return tr("%n item(s) selected", "", selectedCount());
 }
 
 QString CleanupViewModel::cleanButtonText() const
 {
-    return QStringLiteral("Clean ") + selectedSizeText();
+    //: A button that moves the selected items to the Trash; %1 is their size, such as "1.2 GB".
+    return tr("Clean %1").arg(selectedSizeText());
 }
 
 QString CleanupViewModel::cleanConfirmTitle() const
@@ -172,36 +168,40 @@ QString CleanupViewModel::cleanConfirmTitle() const
 
 QString CleanupViewModel::cleanConfirmButtonText() const
 {
-    return QStringLiteral("Move ") + selectedSizeText() + QStringLiteral(" to Trash");
+    //: A button; %1 is the size of the selected items, such as "1.2 GB".
+    return tr("Move %1 to Trash").arg(selectedSizeText());
 }
 
 QString CleanupViewModel::trashSubtitle() const
 {
     if (m_trash.restricted)
-        return QStringLiteral(
-            "Quillmere may not read the Trash to empty it \u2014 open it in your file manager");
+        return tr("Quillmere may not read the Trash to empty it \u2014 open it in your file manager");
     if (!m_emptyResultNote.isEmpty())
         return m_emptyResultNote;
     if (trashIsEmpty())
-        return QStringLiteral("Empty \u2014 nothing to reclaim");
-    return items(m_trash.count) + QStringLiteral(" \u00b7 ") + Formatting::byteCount(m_trash.bytes) +
-           QStringLiteral(" \u2014 frees space permanently");
+        //: The Trash holds nothing.
+        return tr("Empty \u2014 nothing to reclaim");
+    //: %1 is the size of what the Trash holds, such as "1.2 GB".
+    return tr("%n item(s) \u00b7 %1 \u2014 frees space permanently", "", pluralCount(m_trash.count))
+        .arg(Formatting::byteCount(m_trash.bytes));
 }
 
 QString CleanupViewModel::emptyConfirmTitle() const
 {
-    return QStringLiteral("Permanently delete ") + items(m_trash.count) + QStringLiteral(" in the Trash?");
+    return tr("Permanently delete %n item(s) in the Trash?", "", pluralCount(m_trash.count));
 }
 
 QString CleanupViewModel::emptyConfirmButtonText() const
 {
-    return QStringLiteral("Empty Trash (") + Formatting::byteCount(m_trash.bytes) + QStringLiteral(")");
+    //: A button that empties the Trash; %1 is the size it frees, such as "1.2 GB".
+    return tr("Empty Trash (%1)").arg(Formatting::byteCount(m_trash.bytes));
 }
 
 QString CleanupViewModel::emptyConfirmMessage() const
 {
-    return QStringLiteral("This frees ") + Formatting::byteCount(m_trash.bytes) +
-           QStringLiteral(" but can't be undone \u2014 the items are gone for good.");
+    //: %1 is the size the emptying frees, such as "1.2 GB".
+    return tr("This frees %1 but can't be undone \u2014 the items are gone for good.")
+        .arg(Formatting::byteCount(m_trash.bytes));
 }
 
 // ---- setters ----
@@ -309,7 +309,7 @@ void CleanupViewModel::scan(bool isAutoRescan)
     setIsPostUndoRescan(isAutoRescan);
     setCleanedEverything(false);
     m_progress = 0;
-    m_progressLabel = QStringLiteral("Starting") + kEllipsis;
+    m_progressLabel = tr("Starting\u2026");
     emit progressChanged();
 
     auto stop = std::make_shared<std::stop_source>();
@@ -338,7 +338,8 @@ void CleanupViewModel::applyProgress(int generation, const std::shared_ptr<std::
     if (generation != m_session.generation() || stop->stop_requested())
         return;
     m_progress = fraction;
-    m_progressLabel = QStringLiteral("Scanning ") + title + kEllipsis;
+    //: %1 is the kind of junk being scanned, such as "User Cache Files".
+    m_progressLabel = tr("Scanning %1\u2026").arg(title);
     emit progressChanged();
 }
 
@@ -533,16 +534,16 @@ void CleanupViewModel::applyEmpty(const TrashBin::EmptyResult& result)
         // Nothing was tried: say so instead of reporting an emptying that did not happen. (A volume's
         // trash that could not be listed beside others that were emptied shows in the next summary.)
         m_emptyResultPartial = true;
-        note = QStringLiteral("Couldn't read the Trash \u2014 nothing was removed.");
+        note = tr("Couldn't read the Trash \u2014 nothing was removed.");
     } else if (result.failures == 0) {
         m_emptyResultPartial = false;
-        note = QStringLiteral("Trash emptied \u2014 ") + Formatting::byteCount(result.bytes) +
-               QStringLiteral(" reclaimed");
+        //: %1 is the size freed, such as "1.2 GB".
+        note = tr("Trash emptied \u2014 %1 reclaimed").arg(Formatting::byteCount(result.bytes));
     } else {
         m_emptyResultPartial = true;
-        note = QStringLiteral("Emptied ") + items(result.removed) + QStringLiteral(" (") +
-               Formatting::byteCount(result.bytes) + QStringLiteral("); ") +
-               QString::number(result.failures) + QStringLiteral(" couldn't be removed");
+        //: %1 is the size freed, such as "1.2 GB"; %2 how many items stayed.
+        note = tr("Emptied %n item(s) (%1); %2 couldn't be removed", "", pluralCount(result.removed))
+                   .arg(Formatting::byteCount(result.bytes), QString::number(result.failures));
     }
     setEmptyResultNote(note);
     refreshTrash();

@@ -1,5 +1,6 @@
 #include "app/models/CloudCleanupViewModel.h"
 
+#include "app/models/PluralCount.h"
 #include "app/models/PostToModel.h"
 #include "core/model/Formatting.h"
 
@@ -16,20 +17,17 @@ namespace {
 // What the user waits for goes ahead of background work on the pool.
 constexpr int kUserInitiatedPriority = 1;
 
-const QString kScanFailed = QStringLiteral("Couldn't read your cloud drive \u2014 it may be syncing or "
-                                           "temporarily unavailable. Try scanning again.");
-const QString kRescanFailed =
-    QStringLiteral("The eviction ran, but Quillmere couldn't re-read your cloud drive to "
-                   "confirm what was freed. Try scanning again.");
-const QString kNothingFreed = QStringLiteral("Those files couldn't be made online-only right now \u2014 they "
-                                             "may be open in an app, or the system is still "
-                                             "syncing them. Try again after closing them.");
-
-// " item" or " items" after a count.
-QString countedItems(qint64 count)
-{
-    return Formatting::countedNoun(count, QStringLiteral("item"));
-}
+// Worded when shown, so they read in the language installed by then.
+constexpr const char* kScanFailed = QT_TRANSLATE_NOOP(
+    "qm::CloudCleanupViewModel", "Couldn't read your cloud drive \u2014 it may be syncing or "
+                                 "temporarily unavailable. Try scanning again.");
+constexpr const char* kRescanFailed = QT_TRANSLATE_NOOP(
+    "qm::CloudCleanupViewModel", "The eviction ran, but Quillmere couldn't re-read your cloud "
+                                 "drive to confirm what was freed. Try scanning again.");
+constexpr const char* kNothingFreed =
+    QT_TRANSLATE_NOOP("qm::CloudCleanupViewModel",
+                      "Those files couldn't be made online-only right now \u2014 they may be open in "
+                      "an app, or the system is still syncing them. Try again after closing them.");
 
 // Local bytes per item path; on a repeated path the first item counts.
 CloudCleanup::LocalBytesByPath localByPath(const std::vector<CloudItem>& items)
@@ -102,9 +100,10 @@ double CloudCleanupViewModel::progress() const
 QString CloudCleanupViewModel::progressText() const
 {
     if (m_total < 1)
-        return QStringLiteral("Reading your cloud drive\u2026");
-    return QStringLiteral("Measuring your cloud drive\u2026 ") + QString::number(m_scanned) +
-           QStringLiteral(" of ") + QString::number(m_total);
+        return tr("Reading your cloud drive\u2026");
+    //: %1 items of %2 measured so far.
+    return tr("Measuring your cloud drive\u2026 %1 of %2")
+        .arg(QString::number(m_scanned), QString::number(m_total));
 }
 
 qint64 CloudCleanupViewModel::totalLocal() const
@@ -137,9 +136,10 @@ std::vector<CloudItem> CloudCleanupViewModel::selectedItems() const
 
 QString CloudCleanupViewModel::summaryText() const
 {
-    return Formatting::byteCount(totalLocal()) + QStringLiteral(" downloaded locally \u00b7 ") +
-           QString::number(downloadedCount()) + QStringLiteral(" of ") +
-           countedItems(qint64(m_items.size())) + QStringLiteral(" on this computer");
+    //: %1 is a size such as "1.2 GB"; %2 how many of the %n items have local copies.
+    return tr("%1 downloaded locally \u00b7 %2 of %n item(s) on this computer", "",
+              pluralCount(qint64(m_items.size())))
+        .arg(Formatting::byteCount(totalLocal()), QString::number(downloadedCount()));
 }
 
 QString CloudCleanupViewModel::formattedSelected() const
@@ -152,12 +152,13 @@ QString CloudCleanupViewModel::formattedSelected() const
 
 QString CloudCleanupViewModel::confirmTitle() const
 {
-    return QStringLiteral("Free ") + countedItems(qint64(m_selected.size())) + QStringLiteral(" locally?");
+    return tr("Free %n item(s) locally?", "", pluralCount(qint64(m_selected.size())));
 }
 
 QString CloudCleanupViewModel::confirmButtonText() const
 {
-    return QStringLiteral("Free ") + formattedSelected() + QStringLiteral(" locally");
+    //: A button that removes the local copies; %1 is their size, such as "1.2 GB".
+    return tr("Free %1 locally").arg(formattedSelected());
 }
 
 QString CloudCleanupViewModel::bottomBar() const
@@ -175,12 +176,13 @@ QString CloudCleanupViewModel::barTitle() const
 {
     const QString bar = bottomBar();
     if (bar == QLatin1String("freeing"))
-        return QStringLiteral("Freeing space\u2026");
+        return tr("Freeing space\u2026");
     if (bar == QLatin1String("selection"))
         return formattedSelected();
     if (bar == QLatin1String("freed")) {
-        return (m_lastFreedExact ? QStringLiteral("Freed ") : QStringLiteral("Freed up to ")) +
-               Formatting::byteCount(*m_lastFreed) + QStringLiteral(" locally");
+        const QString freed = Formatting::byteCount(*m_lastFreed);
+        //: %1 is the size freed, such as "1.2 GB".
+        return m_lastFreedExact ? tr("Freed %1 locally").arg(freed) : tr("Freed up to %1 locally").arg(freed);
     }
     return QString();
 }
@@ -189,13 +191,13 @@ QString CloudCleanupViewModel::barSubtitle() const
 {
     const QString bar = bottomBar();
     if (bar == QLatin1String("freeing"))
-        return QStringLiteral("Removing local copies");
+        return tr("Removing local copies");
     if (bar == QLatin1String("selection"))
-        return QString::number(m_selected.size()) + QStringLiteral(" selected to free locally");
+        return tr("%1 selected to free locally").arg(QString::number(m_selected.size()));
     if (bar == QLatin1String("freed")) {
-        return m_lastFreedExact ? QStringLiteral("Files stay in the cloud \u2014 open one to re-download")
-                                : QStringLiteral("Approximate \u2014 some folders couldn't be fully re-read. "
-                                                 "Files stay in the cloud.");
+        return m_lastFreedExact ? tr("Files stay in the cloud \u2014 open one to re-download")
+                                : tr("Approximate \u2014 some folders couldn't be fully re-read. "
+                                     "Files stay in the cloud.");
     }
     return QString();
 }
@@ -371,7 +373,7 @@ void CloudCleanupViewModel::applyScan(int generation, const std::shared_ptr<std:
     setItems(std::move(scan.items), scan.partial);
     setPhase(Phase::results);
     if (scan.readFailed)
-        setFailureNote(kScanFailed);
+        setFailureNote(tr(kScanFailed));
 }
 
 // ---- selection ----
@@ -454,7 +456,7 @@ void CloudCleanupViewModel::applyFree(int generation, const CloudCleanup::LocalB
     setFreeing(false);
     if (after.readFailed) {
         setSelected({});
-        setFailureNote(kRescanFailed);
+        setFailureNote(tr(kRescanFailed));
         return;
     }
     const CloudCleanup::LocalBytesByPath post = localByPath(after.items);
@@ -465,7 +467,7 @@ void CloudCleanupViewModel::applyFree(int generation, const CloudCleanup::LocalB
     const CloudCleanup::Freed freed = CloudCleanup::freedBytes(before, post, partial);
     if (freed.bytes < 1) {
         setLastFreed(std::nullopt, m_lastFreedExact);
-        setFailureNote(kNothingFreed);
+        setFailureNote(tr(kNothingFreed));
         return;
     }
     setLastFreed(freed.bytes, freed.exact);

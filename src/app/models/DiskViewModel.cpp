@@ -31,7 +31,8 @@ QVariantMap categoryMap(const DiskCategory& category, qint64 totalUsed)
         {QStringLiteral("hasFolder"), category.url.has_value()},
         {QStringLiteral("sizeText"), size},
         {QStringLiteral("share"), share},
-        {QStringLiteral("sizeLine"), size + QStringLiteral(" \u00b7 ") + share},
+        //: %1 is a category's size, such as "1.2 GB"; %2 its share of the used space, such as "12%".
+        {QStringLiteral("sizeLine"), DiskViewModel::tr("%1 \u00b7 %2").arg(size, share)},
         {QStringLiteral("helpText"), DiskViewModel::helpText(category, totalUsed)},
     };
 }
@@ -66,8 +67,10 @@ QString DiskViewModel::totalText() const
 
 QString DiskViewModel::percentText(qint64 part, qint64 total)
 {
-    if (total < 1)
-        return QStringLiteral("\u2014");
+    if (total < 1) {
+        //: Shown in place of a share that is not known.
+        return tr("\u2014");
+    }
     const double pct = double(part) / double(total) * 100.0;
     if (pct < 1)
         return QStringLiteral("<1%");
@@ -77,12 +80,15 @@ QString DiskViewModel::percentText(qint64 part, qint64 total)
 
 QString DiskViewModel::helpText(const DiskCategory& category, qint64 totalUsed)
 {
-    QString text = category.name + QStringLiteral(": ") + Formatting::byteCount(category.bytes) +
-                   QStringLiteral(" \u2014 ") + percentText(category.bytes, totalUsed) +
-                   QStringLiteral(" of used space");
-    if (category.url)
-        text += QStringLiteral(". Click to show in your file manager.");
-    return text;
+    const QString size = Formatting::byteCount(category.bytes);
+    const QString share = percentText(category.bytes, totalUsed);
+    if (category.url) {
+        //: %1 is a category's name, %2 its size such as "1.2 GB", %3 its share such as "12%".
+        return tr("%1: %2 \u2014 %3 of used space. Click to show in your file manager.")
+            .arg(category.name, size, share);
+    }
+    //: %1 is a category's name, %2 its size such as "1.2 GB", %3 its share such as "12%".
+    return tr("%1: %2 \u2014 %3 of used space").arg(category.name, size, share);
 }
 
 void DiskViewModel::load()

@@ -15,8 +15,7 @@ namespace qm {
 DuplicatesViewModel::DuplicatesViewModel(Services services, QObject* parent)
     : FileToolViewModel(Common{std::move(services.home), std::move(services.trash),
                                std::move(services.fullDiskAccess), std::move(services.folderPicker),
-                               services.restoreTracker,
-                               QStringLiteral("Choose a folder to scan for duplicates")},
+                               services.restoreTracker, tr("Choose a folder to scan for duplicates")},
                         parent),
       m_scanner(services.scanner ? std::move(*services.scanner) : FileScanner())
 {}
@@ -62,7 +61,7 @@ void DuplicatesViewModel::setProgressLabel(const QString& label)
 
 void DuplicatesViewModel::searchStarting()
 {
-    setProgressLabel(QStringLiteral("Scanning\u2026"));
+    setProgressLabel(tr("Scanning\u2026"));
 }
 
 void DuplicatesViewModel::runSearch(int generation, std::shared_ptr<std::stop_source> stop,

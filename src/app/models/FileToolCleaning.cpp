@@ -1,7 +1,6 @@
 #include "app/models/FileToolCleaning.h"
 
 #include "core/cleaning/FileErrors.h"
-#include "core/model/Formatting.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -62,6 +61,24 @@ constexpr const char* kCouldNotPutBack[2][kReasons] = {
     },
 };
 
+// By noun; %n is how many, %1 the first failure's text.
+constexpr const char* kCouldNotMove[2] = {
+    //: %1 is why the first of them could not be moved.
+    QT_TRANSLATE_N_NOOP("FileToolCleaning", "%n file(s) couldn't be moved to the Trash.\n%1"),
+    //: %1 is why the first of them could not be moved.
+    QT_TRANSLATE_N_NOOP("FileToolCleaning", "%n item(s) couldn't be moved to the Trash:\n%1"),
+};
+
+// By noun; %1 is how many are gone, %n the total the noun agrees with.
+constexpr const char* kCouldNotRestore[2] = {
+    //: %1 of the %n files moved to the Trash are no longer there.
+    QT_TRANSLATE_N_NOOP("FileToolCleaning", "%1 of %n file(s) couldn't be restored from the Trash \u2014 it "
+                                            "may have been permanently deleted."),
+    //: %1 of the %n items moved to the Trash are no longer there.
+    QT_TRANSLATE_N_NOOP("FileToolCleaning", "%1 of %n item(s) couldn't be restored from the Trash \u2014 it "
+                                            "may have been permanently deleted."),
+};
+
 // %n is how many the sentence before spoke of; English says "It is" for one.
 constexpr const char* kStillThere = QT_TRANSLATE_N_NOOP("FileToolCleaning", "They are still in the Trash.");
 
@@ -83,14 +100,12 @@ std::vector<ScanItem> FileToolCleaning::itemsFrom(const std::vector<FileEntry>& 
     return items;
 }
 
-std::optional<QString> FileToolCleaning::moveFailureNote(const CleanReport& report, const QString& noun,
-                                                         QChar close)
+std::optional<QString> FileToolCleaning::moveFailureNote(const CleanReport& report, Noun noun)
 {
     if (report.failures.empty())
         return std::nullopt;
-    return Formatting::countedNoun(qint64(report.failures.size()), noun) +
-           QStringLiteral(" couldn't be moved to the Trash") + close + QLatin1Char('\n') +
-           report.failures.front();
+    return counted(kCouldNotMove[std::size_t(noun)], qint64(report.failures.size()))
+        .arg(report.failures.front());
 }
 
 std::optional<QString> FileToolCleaning::restoreShortfallNote(const UndoResult& result, Noun noun)
@@ -98,11 +113,8 @@ std::optional<QString> FileToolCleaning::restoreShortfallNote(const UndoResult& 
     QStringList lines;
     if (result.restored + result.skippedRecreated + result.stillInTrash() != result.total) {
         // The noun agrees with the total: "1 of 3 files".
-        lines << QString::number(result.gone()) + QStringLiteral(" of ") +
-                     Formatting::countedNoun(result.total, noun == Noun::file ? QStringLiteral("file")
-                                                                              : QStringLiteral("item")) +
-                     QStringLiteral(
-                         " couldn't be restored from the Trash \u2014 it may have been permanently deleted.");
+        lines
+            << counted(kCouldNotRestore[std::size_t(noun)], result.total).arg(QString::number(result.gone()));
     }
     if (const std::optional<QString> still = stillInTrashNote(result, noun))
         lines << *still;
@@ -133,7 +145,7 @@ std::optional<QString> FileToolCleaning::stillInTrashNote(const UndoResult& resu
 
 std::optional<QString> FileToolCleaning::cleanNote(const CleanReport& report)
 {
-    return moveFailureNote(report, QStringLiteral("file"), QLatin1Char('.'));
+    return moveFailureNote(report, Noun::file);
 }
 
 std::optional<QString> FileToolCleaning::undoNote(const UndoResult& result)

@@ -28,14 +28,13 @@ public:
     // text), bytes, modification time, selected.
     static std::vector<ScanItem> itemsFrom(const std::vector<FileEntry>& files);
 
-    // count + " " + `noun` ("s" unless the count is 1) + " couldn't be moved to the Trash" + `close`
-    // + "\n" + the first failure; nothing when no failure. The space lens says "item" and ":".
-    static std::optional<QString> moveFailureNote(const CleanReport& report, const QString& noun,
-                                                  QChar close);
+    // "2 files couldn't be moved to the Trash.\n<first failure>" for files, "2 items couldn't be moved
+    // to the Trash:\n<first failure>" for items (the space lens); nothing when no failure.
+    static std::optional<QString> moveFailureNote(const CleanReport& report, Noun noun);
     // The sentences of an undo that fell short, one a line; nothing when every item came back or was
     // skipped. Unless the other counts add up to the total, first for the items no longer in the Trash
-    // (`UndoResult::gone`): gone + " of " + total + " " + noun ("s" unless the total is 1) + " couldn't
-    // be restored from the Trash — it may have been permanently deleted."; then `stillInTrashNote`.
+    // (`UndoResult::gone`): "1 of 3 files couldn't be restored from the Trash — it may have been
+    // permanently deleted." (the noun agrees with the total); then `stillInTrashNote`.
     static std::optional<QString> restoreShortfallNote(const UndoResult& result, Noun noun);
     // For the items still in the Trash after a failed move back, one line per reason (no space, a
     // read-only volume, no permission, any other), in that order: "20 of 300 files couldn't be put

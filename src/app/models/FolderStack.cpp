@@ -2,6 +2,8 @@
 
 #include "platform/Workspace.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace qm {
@@ -33,8 +35,10 @@ QStringList FolderStack::crumbLabels() const
     const Path home = FileSystem::standardize(m_home);
     QStringList labels;
     for (const Path& folder : m_folders)
-        labels.append(FileSystem::standardize(folder).native() == home.native() ? QStringLiteral("Home")
-                                                                                : lastName(folder));
+        //: The crumb of the user's home folder.
+        labels.append(FileSystem::standardize(folder).native() == home.native()
+                          ? QCoreApplication::translate("FolderStack", "Home")
+                          : lastName(folder));
     return labels;
 }
 

@@ -1,19 +1,15 @@
 #include "app/models/JunkCategoryMaps.h"
 
+#include "app/models/PluralCount.h"
 #include "core/model/Formatting.h"
 #include "core/model/JunkKind.h"
 #include "platform/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace qm::JunkCategoryMaps {
 namespace {
-
-// "1 item", "3 items": the count, " item", and "s" unless the count is exactly 1.
-QString items(qint64 count)
-{
-    return Formatting::countedNoun(count, QStringLiteral("item"));
-}
 
 QString selectionStateName(JunkCategory::SelectionState state)
 {
@@ -34,9 +30,14 @@ QString selectionSummary(const JunkCategory& category)
 {
     const qint64 n = qint64(category.items.size());
     const qint64 k = qint64(category.selectedItems().size());
-    if (k != n)
-        return QString::number(k) + QStringLiteral(" of ") + items(n) + QStringLiteral(" selected");
-    return items(n);
+    if (k != n) {
+        //: %1 of the category's %n items are selected.
+        return QCoreApplication::translate("JunkCategoryMaps", "%1 of %n item(s) selected", "",
+                                           pluralCount(n))
+            .arg(QString::number(k));
+    }
+    //: How many items a junk category holds.
+    return QCoreApplication::translate("JunkCategoryMaps", "%n item(s)", "", pluralCount(n));
 }
 
 QVariantMap itemMap(const ScanItem& item)

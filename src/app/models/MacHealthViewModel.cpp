@@ -25,7 +25,11 @@ constexpr int kUserInitiatedPriority = 1;
 constexpr double kGB = 1e9;
 constexpr double kSecondsPerDay = 86'400;
 
-const QString kDash = QStringLiteral("\u2014");
+QString dash()
+{
+    //: Shown in place of a reading that is not known.
+    return MacHealthViewModel::tr("\u2014");
+}
 
 // Whole days of `seconds`, truncated toward zero; 0 for a value that is not a number, and limited to
 // the int range so that no reading can overflow the conversion.
@@ -287,64 +291,75 @@ HealthSeverity MacHealthViewModel::displaySeverity() const
 QString MacHealthViewModel::displayRating() const
 {
     if (!m_result)
-        return QStringLiteral("Checking\u2026");
+        return tr("Checking\u2026");
     const int s = m_result->score;
-    const QString attention = QStringLiteral("Needs attention");
+    //: The system's health rating.
+    const QString attention = tr("Needs attention");
+    //: The system's health rating.
+    const QString fair = tr("Fair");
     if (visibleIssues().empty()) {
-        if (s >= 85)
-            return QStringLiteral("Excellent");
-        if (s >= 70)
-            return QStringLiteral("Good");
-        if (s >= 50)
-            return QStringLiteral("Fair");
-        return attention;
+        if (s >= 85) {
+            //: The system's health rating.
+            return tr("Excellent");
+        }
+        if (s >= 70) {
+            //: The system's health rating.
+            return tr("Good");
+        }
+        return s >= 50 ? fair : attention;
     }
     if (displaySeverity() == HealthSeverity::critical)
         return attention;
-    return s >= 50 ? QStringLiteral("Fair") : attention;
+    return s >= 50 ? fair : attention;
 }
 
 QString MacHealthViewModel::batteryValue() const
 {
     if (!m_battery.isPresent)
-        return kDash;
+        return dash();
     if (m_battery.healthPercent)
         return QString::number(*m_battery.healthPercent) + QLatin1Char('%');
     if (m_battery.chargePercent)
         return QString::number(*m_battery.chargePercent) + QLatin1Char('%');
-    return kDash;
+    return dash();
 }
 
 QString MacHealthViewModel::batteryCaption() const
 {
     if (!m_battery.isPresent)
-        return QStringLiteral("No battery");
-    if (m_battery.healthPercent)
-        return QStringLiteral("maximum capacity");
-    if (m_battery.chargePercent)
-        return QStringLiteral("charge");
-    return QStringLiteral("unavailable");
+        return tr("No battery");
+    if (m_battery.healthPercent) {
+        //: Under the battery's health percentage.
+        return tr("maximum capacity");
+    }
+    if (m_battery.chargePercent) {
+        //: Under the battery's charge percentage.
+        return tr("charge");
+    }
+    //: The battery's reading.
+    return tr("unavailable");
 }
 
 QString MacHealthViewModel::storageValue() const
 {
     if (m_storage.totalBytes < 1)
-        return kDash;
+        return dash();
     return percentText(double(m_storage.usedBytes) / double(m_storage.totalBytes));
 }
 
 QString MacHealthViewModel::storageCaption() const
 {
     if (m_storage.totalBytes < 1)
-        return QStringLiteral("Couldn't read disk");
-    return Formatting::byteCount(m_storage.usedBytes) + QStringLiteral(" of ") +
-           Formatting::byteCount(m_storage.totalBytes);
+        return tr("Couldn't read disk");
+    //: %1 of %2 is in use; both are sizes such as "8 GB".
+    return tr("%1 of %2")
+        .arg(Formatting::byteCount(m_storage.usedBytes), Formatting::byteCount(m_storage.totalBytes));
 }
 
 QString MacHealthViewModel::memoryValue() const
 {
     if (!m_snapshot.usedRAM)
-        return kDash;
+        return dash();
     if (m_snapshot.totalRAM <= 0)
         return percentText(0);
     return percentText(std::min(double(*m_snapshot.usedRAM) / double(m_snapshot.totalRAM), 1.0));
@@ -352,15 +367,17 @@ QString MacHealthViewModel::memoryValue() const
 
 QString MacHealthViewModel::memoryCaption() const
 {
-    const QString used = m_snapshot.usedRAM ? Formatting::memoryByteCount(*m_snapshot.usedRAM) : kDash;
-    const QString total = m_snapshot.totalRAM >= 1 ? Formatting::memoryByteCount(m_snapshot.totalRAM) : kDash;
-    return used + QStringLiteral(" of ") + total;
+    const QString used = m_snapshot.usedRAM ? Formatting::memoryByteCount(*m_snapshot.usedRAM) : dash();
+    const QString total =
+        m_snapshot.totalRAM >= 1 ? Formatting::memoryByteCount(m_snapshot.totalRAM) : dash();
+    //: %1 of %2 is in use; both are sizes such as "8 GB".
+    return tr("%1 of %2").arg(used, total);
 }
 
 QString MacHealthViewModel::uptimeText() const
 {
-    return QStringLiteral("Up ") + m_snapshot.formattedUptime() + QStringLiteral(" \u00b7 ") +
-           m_snapshot.osVersion;
+    //: %1 is how long the system has been up, such as "3d 4h"; %2 the system's name and version.
+    return tr("Up %1 \u00b7 %2").arg(m_snapshot.formattedUptime(), m_snapshot.osVersion);
 }
 
 int MacHealthViewModel::storageSeverityRaw() const

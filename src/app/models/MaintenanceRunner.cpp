@@ -46,15 +46,15 @@ QString MaintenanceRunner::badgeText() const
 {
     switch (statusOf(m_helper)) {
     case HelperClient::Status::notInstalled:
-        return QStringLiteral("Not installed");
+        return tr("Not installed");
     case HelperClient::Status::requiresApproval:
-        return QStringLiteral("Needs approval");
+        return tr("Needs approval");
     case HelperClient::Status::installed:
-        return QStringLiteral("Helper installed");
+        return tr("Helper installed");
     case HelperClient::Status::unavailable:
         break;
     }
-    return QStringLiteral("Unavailable");
+    return tr("Unavailable");
 }
 
 QString MaintenanceRunner::badgeSymbol() const
@@ -76,24 +76,20 @@ QString MaintenanceRunner::footerText() const
 {
     switch (statusOf(m_helper)) {
     case HelperClient::Status::notInstalled:
-        return QStringLiteral(
-            "Actions ask for your password each time. Installing the background helper lets them run "
-            "silently.");
+        return tr("Actions ask for your password each time. Installing the background helper lets them run "
+                  "silently.");
     case HelperClient::Status::requiresApproval:
-        return QStringLiteral(
-            "Actions will ask for your password until Quillmere's background helper is approved.");
+        return tr("Actions will ask for your password until Quillmere's background helper is approved.");
     case HelperClient::Status::installed:
-        return QStringLiteral(
-            "These run as root. Quillmere's background helper runs them silently for the installed "
-            "Quillmere when polkit allows it; otherwise the system will ask for your password.");
+        return tr("These run as root. Quillmere's background helper runs them silently for the installed "
+                  "Quillmere when polkit allows it; otherwise the system will ask for your password.");
     case HelperClient::Status::unavailable:
         break;
     }
-    // Concatenated, never through arg(): the message is the service manager's text.
-    return QStringLiteral(
-               "Actions will ask for your password each time. (The silent background helper needs systemd "
-               "and an installed Quillmere: ") +
-           m_helper->statusMessage() + QLatin1Char(')');
+    //: %1 is why the helper is unavailable, as the service manager says it.
+    return tr("Actions will ask for your password each time. (The silent background helper needs systemd "
+              "and an installed Quillmere: %1)")
+        .arg(m_helper->statusMessage());
 }
 
 QStringList MaintenanceRunner::availableActions() const
@@ -108,13 +104,13 @@ QString MaintenanceRunner::title(HelperAction action)
 {
     switch (action) {
     case HelperAction::freeMemory:
-        return QStringLiteral("Free up memory");
+        return tr("Free up memory");
     case HelperAction::flushDNS:
-        return QStringLiteral("Flush DNS cache");
+        return tr("Flush DNS cache");
     case HelperAction::runMaintenance:
         break;
     }
-    return QStringLiteral("Run maintenance scripts");
+    return tr("Run maintenance scripts");
 }
 
 QVariantMap MaintenanceRunner::describe(const QString& id) const
@@ -127,15 +123,15 @@ QVariantMap MaintenanceRunner::describe(const QString& id) const
     switch (*action) {
     case HelperAction::freeMemory:
         symbol = QStringLiteral("memorychip");
-        subtitle = QStringLiteral("Drop the page cache (drop_caches)");
+        subtitle = tr("Drop the page cache (drop_caches)");
         break;
     case HelperAction::flushDNS:
         symbol = QStringLiteral("network");
-        subtitle = QStringLiteral("Clear cached name lookups (resolvectl, nscd)");
+        subtitle = tr("Clear cached name lookups (resolvectl, nscd)");
         break;
     case HelperAction::runMaintenance:
         symbol = QStringLiteral("wrench.and.screwdriver");
-        subtitle = QStringLiteral("Run the daily, weekly and monthly cron jobs");
+        subtitle = tr("Run the daily, weekly and monthly cron jobs");
         break;
     }
     return QVariantMap{{QStringLiteral("id"), id},
@@ -161,8 +157,13 @@ void MaintenanceRunner::run(const QString& id)
                       [self = QPointer<MaintenanceRunner>(this), name](const HelperClient::Answer& answer) {
                           if (self == nullptr)
                               return;
-                          self->finish((answer.ok ? QStringLiteral("\u2713 ") : QStringLiteral("\u2715 ")) +
-                                       name + QStringLiteral(" \u2014 ") + answer.message);
+                          if (answer.ok) {
+                              //: %1 is the action that ran, %2 the helper's own words about it.
+                              self->finish(tr("\u2713 %1 \u2014 %2").arg(name, answer.message));
+                          } else {
+                              //: %1 is the action that failed, %2 the helper's own words about it.
+                              self->finish(tr("\u2715 %1 \u2014 %2").arg(name, answer.message));
+                          }
                       });
 }
 

@@ -1,6 +1,7 @@
 #include "app/models/PerformanceViewModel.h"
 
 #include "app/models/FileToolCleaning.h"
+#include "app/models/PluralCount.h"
 #include "app/models/PostToModel.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
@@ -26,9 +27,6 @@ namespace {
 // statistics sample.
 constexpr int kUtilityPriority = 0;
 constexpr int kUserInitiatedPriority = 1;
-
-const QString kLeft = QStringLiteral("\u201c");
-const QString kRight = QStringLiteral("\u201d");
 
 QVariantMap rowMap(const LaunchAgent& job)
 {
@@ -350,8 +348,10 @@ void PerformanceViewModel::confirmDisable()
     }
     if (m_session.cleaning()) {
         // Refused and forgotten; the running disable goes on.
-        setDisableFailure(QStringLiteral("Quillmere is still disabling the previous item \u2014 try ") +
-                          kLeft + name + kRight + QStringLiteral(" again in a moment."));
+        //: %1 is the name of the login item the user asked to disable.
+        setDisableFailure(
+            tr("Quillmere is still disabling the previous item \u2014 try \u201c%1\u201d again in a moment.")
+                .arg(name));
         setPendingRemoval(std::nullopt);
         return;
     }
@@ -403,12 +403,11 @@ void PerformanceViewModel::applyDisable(const CleanReport& report, const QString
 {
     if (report.trashed.empty()) {
         // The earlier undo offer, its name and the lists stay as they are.
-        const QString reason =
-            report.failures.empty()
-                ? QStringLiteral("You may not have permission to move its login item to the Trash.")
-                : report.failures.front();
-        setDisableFailure(kLeft + name + kRight + QStringLiteral(" couldn't be disabled.") +
-                          QLatin1Char('\n') + reason);
+        const QString reason = report.failures.empty()
+                                   ? tr("You may not have permission to move its login item to the Trash.")
+                                   : report.failures.front();
+        //: %1 is the login item's name, %2 why it could not be disabled.
+        setDisableFailure(tr("\u201c%1\u201d couldn't be disabled.\n%2").arg(name, reason));
         return;
     }
     m_lastUndo = std::move(record);
@@ -455,14 +454,12 @@ void PerformanceViewModel::applyUndo(const UndoResult& result, const QString& na
     // worded with its reason.
     QStringList sentences;
     if (result.restored + result.skippedRecreated + result.stillInTrash() != result.total) {
-        QString sentence = kLeft + name + kRight + QStringLiteral(" couldn't be fully restored (") +
-                           QString::number(result.gone()) + QStringLiteral(" of ") +
-                           QString::number(result.total) + QStringLiteral(" item");
-        if (result.total != 1)
-            sentence += QLatin1Char('s');
-        sentence += QStringLiteral(
-            " couldn't be put back). It may still be disabled \u2014 check the login items list.");
-        sentences << sentence;
+        //: %1 is the login item's name; %2 of its %n items are no longer in the Trash.
+        sentences
+            << tr("\u201c%1\u201d couldn't be fully restored (%2 of %n item(s) couldn't be put back). It "
+                  "may still be disabled \u2014 check the login items list.",
+                  "", pluralCount(result.total))
+                   .arg(name, QString::number(result.gone()));
     }
     if (const std::optional<QString> still =
             FileToolCleaning::stillInTrashNote(result, FileToolCleaning::Noun::item))

@@ -1,6 +1,7 @@
 #include "app/models/PrivacyViewModel.h"
 
 #include "app/models/FileToolCleaning.h"
+#include "app/models/PluralCount.h"
 #include "app/models/PostToModel.h"
 #include "app/platform/GuiWorkspace.h"
 #include "core/apps/RunningApps.h"
@@ -98,12 +99,12 @@ QString PrivacyViewModel::formattedSelected() const
         if (item.isSelected)
             bytes += item.bytes;
     }
-    return bytes > 0 ? Formatting::byteCount(bytes) : QStringLiteral("0 KB");
+    return Formatting::byteCount(bytes);
 }
 
 QString PrivacyViewModel::formattedFreed() const
 {
-    return hasLastReport() ? lastReport()->formattedFreed() : QStringLiteral("0 KB");
+    return hasLastReport() ? lastReport()->formattedFreed() : Formatting::byteCount(0);
 }
 
 QString PrivacyViewModel::runningRefusal(std::vector<QString> browsers)
@@ -115,8 +116,11 @@ QString PrivacyViewModel::runningRefusal(std::vector<QString> browsers)
     QStringList names;
     for (const QString& browser : browsers)
         names.append(browser);
-    return QStringLiteral("Quit ") + names.join(QStringLiteral(", ")) +
-           QStringLiteral(" first \u2014 its history and cookies are in use while it's open.");
+    //: Separates the names of browsers in a list.
+    const QString separator = tr(", ");
+    //: %1 names the browsers that are open, such as "Firefox, Chromium".
+    return tr("Quit %1 first \u2014 its history and cookies are in use while it's open.")
+        .arg(names.join(separator));
 }
 
 QString PrivacyViewModel::failureWording(const std::vector<QString>& failures)
@@ -126,12 +130,17 @@ QString PrivacyViewModel::failureWording(const std::vector<QString>& failures)
     const auto notSafety = std::find_if(failures.begin(), failures.end(), [](const QString& line) {
         return !line.contains(QStringLiteral("safety"), Qt::CaseInsensitive);
     });
-    QString note = Formatting::countedNoun(qint64(failures.size()), QStringLiteral("item")) +
-                   QStringLiteral(" couldn't be cleared.");
+    const int n = pluralCount(qint64(failures.size()));
     // Only a refusal of the guard is not the browser's doing.
-    if (notSafety != failures.end())
-        note += QStringLiteral(" Quit the browser if it's still open \u2014 that locks its data files.");
-    return note + QLatin1Char('\n') + (notSafety != failures.end() ? *notSafety : failures.front());
+    if (notSafety != failures.end()) {
+        //: %1 is why the first of them could not be cleared.
+        return tr("%n item(s) couldn't be cleared. Quit the browser if it's still open \u2014 that locks its "
+                  "data files.\n%1",
+                  "", n)
+            .arg(*notSafety);
+    }
+    //: %1 is why the first of them could not be cleared.
+    return tr("%n item(s) couldn't be cleared.\n%1", "", n).arg(failures.front());
 }
 
 // ---- setters ----
@@ -232,7 +241,9 @@ std::vector<PrivacyViewModel::Unit> PrivacyViewModel::unitsToClean() const
             continue;
         Unit unit;
         unit.main.url = item.url;
-        unit.main.name = item.browser + QLatin1Char(' ') + item.kind;
+        //: What a failure names: %1 is a browser's name, %2 a kind of its data (such as "Cookies") or one
+        //: of its files.
+        unit.main.name = tr("%1 %2").arg(item.browser, item.kind);
         unit.main.bytes = item.bytes;
         unit.main.isSelected = true;
         if (item.kind != kCacheKind) {
@@ -242,7 +253,9 @@ std::vector<PrivacyViewModel::Unit> PrivacyViewModel::unitsToClean() const
                     continue;
                 ScanItem sideItem;
                 sideItem.url = side;
-                sideItem.name = item.browser + QLatin1Char(' ') + FileSystem::displayName(side.filename());
+                //: What a failure names: %1 is a browser's name, %2 a kind of its data (such as "Cookies")
+                //: or one of its files.
+                sideItem.name = tr("%1 %2").arg(item.browser, FileSystem::displayName(side.filename()));
                 sideItem.isSelected = true;
                 unit.sideFiles.push_back(std::move(sideItem));
             }

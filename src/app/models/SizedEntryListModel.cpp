@@ -87,7 +87,8 @@ const SizedEntryListModel::Row* SizedEntryListModel::find(const QUuid& id) const
 QString SizedEntryListModel::sizeText(const SizedEntry& entry)
 {
     if (entry.unreadable)
-        return QStringLiteral("\u2014 can't read");
+        //: In place of the size of an entry that could not be read.
+        return tr("\u2014 can't read");
     return Formatting::byteCount(entry.bytes);
 }
 

@@ -92,7 +92,8 @@ SmartScanViewModel::FoundComponents SmartScanViewModel::foundComponents() const
 SmartScanViewModel::FoundComponents SmartScanViewModel::splitFoundText(const QString& text)
 {
     const QStringList pieces = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    FoundComponents components{QStringLiteral("0"), QStringLiteral("GB")};
+    //: A size unit, gigabytes, shown under "0" before anything was found.
+    FoundComponents components{QStringLiteral("0"), tr("GB")};
     if (!pieces.isEmpty() && pieces[0] != QStringLiteral("Zero"))
         components.value = pieces[0];
     if (pieces.size() >= 2)

@@ -1,6 +1,7 @@
 #include "app/models/SpaceLensViewModel.h"
 
 #include "app/models/FileToolCleaning.h"
+#include "app/models/PluralCount.h"
 #include "app/models/PostToModel.h"
 #include "app/models/PublishedValue.h"
 #include "app/platform/GuiFolderPicker.h"
@@ -21,12 +22,6 @@
 #include <utility>
 
 namespace qm {
-namespace {
-
-const QString kChooseMessage = QStringLiteral("Choose a folder to analyze");
-
-} // namespace
-
 SpaceLensViewModel::SpaceLensViewModel(Services services, QObject* parent)
     : QObject(parent), m_clock(services.clock),
       m_scanner(services.scanner ? std::move(*services.scanner) : FileScanner()),
@@ -114,19 +109,23 @@ void SpaceLensViewModel::recount()
 QString SpaceLensViewModel::totalText() const
 {
     const qint64 bytes = total();
-    if (bytes < 1 && unreadableCount() != 0)
-        return QStringLiteral("\u2014");
+    if (bytes < 1 && unreadableCount() != 0) {
+        //: Shown in place of a folder's size when nothing in it could be measured.
+        return tr("\u2014");
+    }
     return Formatting::byteCount(bytes);
 }
 
 QString SpaceLensViewModel::summaryText() const
 {
-    QString text = totalText() + QStringLiteral(" \u00b7 ") +
-                   Formatting::countedNoun(qint64(m_entries.size()), QStringLiteral("item"));
-    if (const int unreadable = unreadableCount(); unreadable != 0)
-        text +=
-            QStringLiteral(" \u00b7 ") + QString::number(unreadable) + QStringLiteral(" can't be measured");
-    return text;
+    const int items = pluralCount(qint64(m_entries.size()));
+    if (const int unreadable = unreadableCount(); unreadable != 0) {
+        //: %1 is the folder's size, such as "1.2 GB"; %2 how many of its %n items can't be measured.
+        return tr("%1 \u00b7 %n item(s) \u00b7 %2 can't be measured", "", items)
+            .arg(totalText(), QString::number(unreadable));
+    }
+    //: %1 is the folder's size, such as "1.2 GB".
+    return tr("%1 \u00b7 %n item(s)", "", items).arg(totalText());
 }
 
 QString SpaceLensViewModel::formattedSelected() const
@@ -411,7 +410,7 @@ void SpaceLensViewModel::choose()
     if (removing())
         return;
     const QPointer<SpaceLensViewModel> self(this);
-    m_picker->choose(kChooseMessage, current(), [self](const std::optional<Path>& folder) {
+    m_picker->choose(tr("Choose a folder to analyze"), current(), [self](const std::optional<Path>& folder) {
         if (self)
             self->applyChoice(folder);
     });
@@ -517,7 +516,7 @@ void SpaceLensViewModel::applyRemoval(const CleanReport& report, bool current)
 
 std::optional<QString> SpaceLensViewModel::removalNote(const CleanReport& report)
 {
-    return FileToolCleaning::moveFailureNote(report, QStringLiteral("item"), QLatin1Char(':'));
+    return FileToolCleaning::moveFailureNote(report, FileToolCleaning::Noun::item);
 }
 
 std::optional<QString> SpaceLensViewModel::undoNote(const UndoResult& result)

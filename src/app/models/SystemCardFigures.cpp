@@ -10,7 +10,11 @@
 namespace qm {
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
+QString dash()
+{
+    //: Shown in place of a figure that is not known.
+    return SystemCardFigures::tr("\u2014");
+}
 
 QString memoryText(qint64 bytes)
 {
@@ -21,25 +25,29 @@ QString memoryText(qint64 bytes)
 QString diskText(const std::optional<qint64>& bytes)
 {
     if (!bytes)
-        return kDash;
+        return dash();
     return Formatting::byteCount(*bytes);
 }
 
 QString thermalName(const SystemSnapshot& snapshot)
 {
     if (snapshot.cores < 1)
-        return kDash;
+        return dash();
     switch (snapshot.thermal) {
     case ThermalState::nominal:
-        return QStringLiteral("Normal");
+        //: The machine's thermal state.
+        return SystemCardFigures::tr("Normal");
     case ThermalState::fair:
-        return QStringLiteral("Fair");
+        //: The machine's thermal state.
+        return SystemCardFigures::tr("Fair");
     case ThermalState::serious:
-        return QStringLiteral("Serious");
+        //: The machine's thermal state.
+        return SystemCardFigures::tr("Serious");
     case ThermalState::critical:
-        return QStringLiteral("Critical");
+        //: The machine's thermal state.
+        return SystemCardFigures::tr("Critical");
     }
-    return kDash;
+    return dash();
 }
 
 } // namespace
@@ -50,47 +58,51 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
     f.placeholder = s.cores < 1;
 
     const double cpu = s.cpuUsage.value_or(0.0);
-    f.bars.push_back(Bar{QStringLiteral("CPU"), s.formattedCPU(), std::clamp(cpu, 0.0, 1.0),
-                         s.cpuUsage.has_value(), 0.85});
+    f.bars.push_back(
+        Bar{tr("CPU"), s.formattedCPU(), std::clamp(cpu, 0.0, 1.0), s.cpuUsage.has_value(), 0.85});
 
-    const QString used = s.usedRAM ? memoryText(*s.usedRAM) : kDash;
-    const QString total = s.totalRAM < 1 ? kDash : memoryText(s.totalRAM);
+    const QString used = s.usedRAM ? memoryText(*s.usedRAM) : dash();
+    const QString total = s.totalRAM < 1 ? dash() : memoryText(s.totalRAM);
     double memoryFraction = 0;
     if (s.usedRAM && s.totalRAM >= 1)
         memoryFraction = std::clamp(double(*s.usedRAM) / double(s.totalRAM), 0.0, 1.0);
-    f.bars.push_back(Bar{QStringLiteral("Memory"),
-                         used + QStringLiteral(" of ") + total + QStringLiteral(" used"), memoryFraction,
-                         s.usedRAM.has_value(), 0.85});
+    //: %1 of the machine's %2 of memory is in use; both are sizes such as "8 GB".
+    const QString memoryUse = tr("%1 of %2 used").arg(used, total);
+    f.bars.push_back(Bar{tr("Memory"), memoryUse, memoryFraction, s.usedRAM.has_value(), 0.85});
 
     double diskFraction = 0;
     // The bar shows what is in use as df counts it: root's reserve is neither in use nor free.
     if (s.diskUsed && s.diskTotal && *s.diskTotal >= 1)
         diskFraction = std::clamp(double(*s.diskUsed) / double(*s.diskTotal), 0.0, 1.0);
-    f.bars.push_back(Bar{QStringLiteral("Disk"),
-                         diskText(s.diskFree) + QStringLiteral(" free of ") + diskText(s.diskTotal),
-                         diskFraction, s.diskTotal.has_value(), 0.9});
+    //: %1 of the disk's %2 is free; both are sizes such as "120 GB".
+    const QString diskUse = tr("%1 free of %2").arg(diskText(s.diskFree), diskText(s.diskTotal));
+    f.bars.push_back(Bar{tr("Disk"), diskUse, diskFraction, s.diskTotal.has_value(), 0.9});
 
-    f.rows.push_back({Tile{QStringLiteral("\u2193 Download"), s.formattedNetIn()},
-                      Tile{QStringLiteral("\u2191 Upload"), s.formattedNetOut()}});
+    //: Network traffic received.
+    f.rows.push_back({Tile{tr("\u2193 Download"), s.formattedNetIn()},
+                      //: Network traffic sent.
+                      Tile{tr("\u2191 Upload"), s.formattedNetOut()}});
 
-    const QString free = s.usedRAM ? memoryText(std::max<qint64>(s.totalRAM - *s.usedRAM, 0)) : kDash;
-    const QString load = s.load1 ? Formatting::cFormat("%.2f", *s.load1) : kDash;
-    f.rows.push_back({Tile{QStringLiteral("Free"), free},
-                      Tile{QStringLiteral("CPU cores"), QString::number(s.cores)},
-                      Tile{QStringLiteral("Load"), load}});
+    const QString free = s.usedRAM ? memoryText(std::max<qint64>(s.totalRAM - *s.usedRAM, 0)) : dash();
+    const QString load = s.load1 ? Formatting::cFormat("%.2f", *s.load1) : dash();
+    //: Free memory.
+    f.rows.push_back({Tile{tr("Free"), free}, Tile{tr("CPU cores"), QString::number(s.cores)},
+                      //: The system's load average over the last minute.
+                      Tile{tr("Load"), load}});
 
     std::vector<Tile> last;
     if (battery.isPresent) {
-        const QString title =
-            battery.isCharging ? QStringLiteral("Battery \u26A1\uFE0E") : QStringLiteral("Battery");
+        //: The battery tile's title while it charges.
+        const QString title = battery.isCharging ? tr("Battery \u26A1\uFE0E") : tr("Battery");
         const QString charge =
-            battery.chargePercent ? QString::number(*battery.chargePercent) + QLatin1Char('%') : kDash;
+            battery.chargePercent ? QString::number(*battery.chargePercent) + QLatin1Char('%') : dash();
         const QString temperature = BatteryDisplay::temperatureText(battery);
         last.push_back(Tile{title, charge});
-        last.push_back(Tile{QStringLiteral("Battery temp"), temperature});
+        last.push_back(Tile{tr("Battery temp"), temperature});
     }
-    last.push_back(Tile{QStringLiteral("Thermal"), thermalName(s)});
-    last.push_back(Tile{QStringLiteral("Uptime"), s.formattedUptime()});
+    //: The machine's thermal state.
+    last.push_back(Tile{tr("Thermal"), thermalName(s)});
+    last.push_back(Tile{tr("Uptime"), s.formattedUptime()});
     f.rows.push_back(std::move(last));
     return f;
 }

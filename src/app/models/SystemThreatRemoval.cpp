@@ -3,13 +3,6 @@
 #include <utility>
 
 namespace qm {
-namespace {
-
-const QString kNoPlanSentence = QStringLiteral(
-    "Couldn't determine what to remove for this item \u2014 use Reveal to show it in your file manager "
-    "and remove it manually.");
-
-} // namespace
 
 SystemThreatRemoval::SystemThreatRemoval(const Path& systemRoot, PlanMaker planMaker, QObject* parent)
     : QObject(parent), m_places(systemRoot), m_planMaker(std::move(planMaker))
@@ -64,7 +57,8 @@ std::optional<QString> SystemThreatRemoval::confirm(Finished finished)
 
     const SystemThreatRemovalPlan plan = m_planMaker(finding.url);
     if (plan.paths.empty())
-        return kNoPlanSentence;
+        return tr("Couldn't determine what to remove for this item \u2014 use Reveal to show it in your file "
+                  "manager and remove it manually.");
     setRemoving(true, finding.id);
     const QPointer<SystemThreatRemoval> self(this);
     // The client may answer a refusal before this call returns; the flags above are set by then.

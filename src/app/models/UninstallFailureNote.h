@@ -29,14 +29,24 @@ struct UninstallFailureNote
     static UninstallFailureNote ownedByOthers(const QString& name, const Path& item);
     // The administrator move of the application at `url` failed with `message`.
     static UninstallFailureNote adminFailed(const QString& name, const QString& message, const Path& url);
+    // What the sentence of `leftovers` starts with: that the application `name` went ("“Tool” was
+    // removed, but …"), or that it stays installed ("Some leftovers of “Tool” couldn't be moved to the
+    // Trash. …"). Worded only as part of that sentence.
+    struct Lead
+    {
+        enum class Kind { removedBut, leftoversOnly };
+        Kind kind = Kind::removedBut;
+        QString name;
+    };
+
     // The leftovers `report` failed to move, after `lead` (`removedButLead` or `leftoversOnlyLead`).
     // A permission denial names its item and asks `fullDiskAccess`, only then; otherwise the first
     // failure's text follows a line break.
-    static UninstallFailureNote leftovers(const QString& lead, const CleanReport& report,
+    static UninstallFailureNote leftovers(const Lead& lead, const CleanReport& report,
                                           const std::function<bool()>& fullDiskAccess);
     // The leads of `leftovers`: the application went; the application stays installed.
-    static QString removedButLead(const QString& name);
-    static QString leftoversOnlyLead(const QString& name);
+    static Lead removedButLead(const QString& name);
+    static Lead leftoversOnlyLead(const QString& name);
     // The sheet's sentence for an application that did not quit when asked.
     static QString quitRefused(const QString& name);
 };

@@ -198,7 +198,8 @@ void GuiFolderPicker::choose(const QString& message, const std::optional<Path>& 
     m_dialog = dialog;
     dialog->setParent(this);
     dialog->setProperty("title", message);
-    dialog->setProperty("acceptLabel", QStringLiteral("Scan"));
+    //: The chooser's button that scans the folder chosen.
+    dialog->setProperty("acceptLabel", tr("Scan"));
     dialog->setProperty("currentFolder", Workspace::fileUrl(start ? *start : FileSystem::homeDirectory()));
     if (QWindow* window = mainWindow())
         dialog->setProperty("parentWindow", QVariant::fromValue(window));

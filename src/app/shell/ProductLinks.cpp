@@ -1,7 +1,19 @@
 #include "app/shell/ProductLinks.h"
 
+#include <QCoreApplication>
+
 namespace qm::ProductLinks {
 namespace {
+
+//: %1 is the address of the product's support page.
+const char* const kSupport = QT_TRANSLATE_NOOP("ProductLinks", "Support: %1");
+//: %1 is the address of the product's user guide.
+const char* const kGuide = QT_TRANSLATE_NOOP("ProductLinks", "User guide: %1");
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("ProductLinks", source);
+}
 
 QString link(const QUrl& url)
 {
@@ -31,14 +43,15 @@ const QUrl& releasesURL()
 
 QString aboutCredits()
 {
-    return QStringLiteral("Support: ") + supportURL().toString() + QLatin1Char('\n') +
-           QStringLiteral("User guide: ") + guideURL().toString();
+    return text(kSupport).arg(supportURL().toString()) + QLatin1Char('\n') +
+           text(kGuide).arg(guideURL().toString());
 }
 
 QString aboutCreditsHtml()
 {
-    return QStringLiteral("Support: ") + link(supportURL()) + QStringLiteral("<br>") +
-           QStringLiteral("User guide: ") + link(guideURL());
+    // The words are escaped as the addresses are; the links' markup is not a translator's.
+    return text(kSupport).toHtmlEscaped().arg(link(supportURL())) + QStringLiteral("<br>") +
+           text(kGuide).toHtmlEscaped().arg(link(guideURL()));
 }
 
 } // namespace qm::ProductLinks

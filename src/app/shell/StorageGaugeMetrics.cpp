@@ -11,10 +11,13 @@ StorageGaugeMetrics::StorageGaugeMetrics(QObject* parent) : QObject(parent) {}
 
 QString StorageGaugeMetrics::valueText(const MacHealth& health)
 {
-    if (health.totalBytes < 1)
-        return QStringLiteral("\u2014");
-    return Formatting::byteCount(health.usedBytes) + QStringLiteral(" / ") +
-           Formatting::byteCount(health.totalBytes);
+    if (health.totalBytes < 1) {
+        //: Shown in place of the disk's figures when its size could not be read.
+        return tr("\u2014");
+    }
+    //: %1 of the disk's %2 is in use; both are sizes such as "120 GB".
+    return tr("%1 / %2").arg(Formatting::byteCount(health.usedBytes),
+                             Formatting::byteCount(health.totalBytes));
 }
 
 double StorageGaugeMetrics::fillWidth(double barWidth, const MacHealth& health)
