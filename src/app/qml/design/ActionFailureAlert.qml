@@ -26,7 +26,7 @@ Item {
 
     AlertPopup {
         id: popup
-        title: "Couldn't remove everything"
+        title: qsTr("Couldn't remove everything")
         message: alert.presented ? String(alert.message) : ""
         onClosed: {
             if (alert.presented)
@@ -36,7 +36,7 @@ Item {
         AlertButton {
             id: okButton
             objectName: "okButton"
-            text: "OK"
+            text: qsTr("OK")
             onClicked: popup.close()
         }
     }

@@ -54,9 +54,12 @@ Item {
     // The hover help of the whole card.
     readonly property string helpText: info ? info.help : ""
     readonly property string toggleSymbol: selected ? "checkmark.circle.fill" : "circle"
-    readonly property string toggleHelp: selected ? "Deselect" : "Select"
-    readonly property string incompleteHelp: "Couldn't fully scan this location \u2014 some items may be missing (permission denied)."
-    readonly property string countText: DisplayText.countedNoun(count, "item")
+    //: Hover help of a category's select button, which deselects all of its items.
+    readonly property string toggleHelp: selected ? qsTr("Deselect")
+                                                  //: Hover help of a category's select button, which selects all of its items.
+                                                  : qsTr("Select")
+    readonly property string incompleteHelp: qsTr("Couldn't fully scan this location \u2014 some items may be missing (permission denied).")
+    readonly property string countText: qsTr("%n item(s)", "", count)
     readonly property color toggleColor: selected ? Theme.accent
                                                   : Theme.withOpacity(Design.Palette.textSecondary, Design.Palette.textSecondary.a * 0.5)
     readonly property color outlineColor: selected ? Theme.withOpacity(Theme.accent, 0.6) : "transparent"
@@ -79,23 +82,23 @@ Item {
     readonly property var kindInfo: ({
         userCaches: {
             icon: "internaldrive",
-            help: "Per-app cache files. Apps rebuild these automatically on next launch."
+            help: qsTr("Per-app cache files. Apps rebuild these automatically on next launch.")
         },
         logs: {
             icon: "doc.text",
-            help: "Diagnostic logs written by apps. Safe to remove; not needed for normal use."
+            help: qsTr("Diagnostic logs written by apps. Safe to remove; not needed for normal use.")
         },
         savedState: {
             icon: "macwindow",
-            help: "Saved window/state data apps recreate when you reopen them."
+            help: qsTr("Saved window/state data apps recreate when you reopen them.")
         },
         developerCaches: {
             icon: "hammer",
-            help: "Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand \u2014 the next build is slower."
+            help: qsTr("Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand \u2014 the next build is slower.")
         },
         appLeftovers: {
             icon: "archivebox",
-            help: "Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven't been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh."
+            help: qsTr("Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven't been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.")
         }
     })
 

@@ -38,7 +38,7 @@ AlertPopup {
     AlertButton {
         id: cancelButton
         objectName: "cancelButton"
-        text: "Cancel"
+        text: qsTr("Cancel")
         onClicked: dialog.close()
     }
 }

@@ -15,7 +15,7 @@ Item {
     // The screen's explanation, shown as it is under the title.
     property string message
 
-    readonly property string title: "Parts of your home folder can't be read \u2014 scans may be incomplete"
+    readonly property string title: qsTr("Parts of your home folder can't be read \u2014 scans may be incomplete")
     readonly property real horizontalPadding: 12
     readonly property real verticalPadding: 9
     readonly property real cornerRadius: 10

@@ -51,7 +51,8 @@ Item {
     implicitHeight: 200
 
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: centerTitle + " " + centerSubtitle
+    //: The scan ring's name for a screen reader: %1 is the ring's title (a figure or a word), %2 the line under it.
+    Accessible.name: DisplayText.fill(qsTr("%1 %2"), [centerTitle, centerSubtitle])
 
     // Each stroke is painted smooth into a texture of its own that reaches a line's width past the frame,
     // so the outer half of the line is kept.

@@ -44,7 +44,8 @@ Popup {
         }
         TextLabel {
             Layout.alignment: Qt.AlignHCenter
-            text: "Version " + panel.app.version
+            //: %1 is the program's version number, as "1.4.0".
+            text: qsTr("Version %1").arg(panel.app.version)
             textFormat: Text.PlainText
             font: Typo.caption
             color: Design.Palette.textSecondary

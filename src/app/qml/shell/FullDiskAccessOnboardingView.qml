@@ -23,9 +23,12 @@ Item {
 
     readonly property color spaceLensTint: Qt.rgba(70 / 255, 184 / 255, 222 / 255, 1)
     readonly property var stepTexts: [
-        "Quillmere scans as **you**, with your own permissions.",
-        "A folder that belongs to another user or that you may not read (one made with **sudo**, say) is skipped, and scans say they're incomplete.",
-        "Give such folders back to your user (**chown**) or make them readable (**chmod**), then come back — Quillmere checks again automatically."
+        //: An onboarding step: the words between a pair of "**" are shown bold; keep the pairs.
+        qsTr("Quillmere scans as **you**, with your own permissions."),
+        //: An onboarding step: the words between a pair of "**" are shown bold; sudo is a command's name.
+        qsTr("A folder that belongs to another user or that you may not read (one made with **sudo**, say) is skipped, and scans say they're incomplete."),
+        //: An onboarding step: the words between a pair of "**" are shown bold; chown and chmod are commands' names.
+        qsTr("Give such folders back to your user (**chown**) or make them readable (**chmod**), then come back — Quillmere checks again automatically.")
     ]
     readonly property alias titleText: title
     readonly property alias bodyText: body
@@ -62,7 +65,7 @@ Item {
         TextLabel {
             id: title
             Layout.alignment: Qt.AlignHCenter
-            text: "Quillmere can't read parts of your home folder"
+            text: qsTr("Quillmere can't read parts of your home folder")
             textFormat: Text.PlainText
             font: Typo.system(24, Font.Bold)
             color: Design.Palette.textPrimary
@@ -72,7 +75,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 470
             Layout.maximumWidth: 470
-            text: "Quillmere scans and cleans only what your user account may read. Some of your home folder is closed to it, so scans leave those parts out. That's a matter of file permissions, not a switch in Settings."
+            text: qsTr("Quillmere scans and cleans only what your user account may read. Some of your home folder is closed to it, so scans leave those parts out. That's a matter of file permissions, not a switch in Settings.")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -106,7 +109,7 @@ Item {
                 TextLabel {
                     id: pillText
                     anchors.verticalCenter: parent.verticalCenter
-                    text: view.granted ? "Your home folder can be read" : "Your home folder can't be read"
+                    text: view.granted ? qsTr("Your home folder can be read") : qsTr("Your home folder can't be read")
                     textFormat: Text.PlainText
                     font: Typo.bodyMedium
                     color: Design.Palette.textPrimary
@@ -169,7 +172,7 @@ Item {
             QuillmereButtonStyle {
                 id: continueButton
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: view.granted ? "Continue" : "Skip for now"
+                text: view.granted ? qsTr("Continue") : qsTr("Skip for now")
                 kind: QuillmereButtonStyle.Secondary
                 onClicked: view.continueChosen()
             }
@@ -179,7 +182,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: 440
             visible: !view.granted
-            text: "You can skip — scans then leave out what Quillmere can't read, and say so."
+            text: qsTr("You can skip — scans then leave out what Quillmere can't read, and say so.")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

@@ -22,7 +22,10 @@ ApplicationWindow {
     readonly property alias scanAction: scanAction
     readonly property alias checkForUpdatesAction: checkForUpdatesAction
     readonly property alias openFailureAlert: openFailureAlert
-    readonly property string scanTitle: focusedValues.hasScanCommand ? "Scan " + focusedValues.scanTarget : "Scan"
+    //: The File menu's command that scans the screen shown; %1 is the module's name, as "Cleanup".
+    readonly property string scanTitle: focusedValues.hasScanCommand ? qsTr("Scan %1").arg(focusedValues.scanTarget)
+                                                                     //: The File menu's command when the screen shown has no scan.
+                                                                     : qsTr("Scan")
     // The commands that act on the screen are off while the About panel covers it, so their shortcuts
     // never reach what cannot be seen.
     readonly property bool screenCommandsEnabled: aboutPanel === null || !aboutPanel.visible
@@ -134,7 +137,8 @@ ApplicationWindow {
             }
         }
         CommandMenu {
-            title: "&File"
+            //: A menu bar title; the letter after "&" opens it with Alt.
+            title: qsTr("&File")
             entries: Component {
                 CommandMenu.Entries {
                     CommandMenuItem { action: scanAction; symbol: "magnifyingglass"; shortcutText: "Ctrl+R" }
@@ -143,7 +147,8 @@ ApplicationWindow {
         }
         CommandMenu {
             id: goMenu
-            title: "&Go"
+            //: A menu bar title; the letter after "&" opens it with Alt.
+            title: qsTr("&Go")
             entries: Component {
                 CommandMenu.Entries {
                     Instantiator {
@@ -161,7 +166,8 @@ ApplicationWindow {
             }
         }
         CommandMenu {
-            title: "&Help"
+            //: A menu bar title; the letter after "&" opens it with Alt.
+            title: qsTr("&Help")
             entries: Component {
                 CommandMenu.Entries {
                     CommandMenuItem { action: guideAction }
@@ -188,7 +194,7 @@ ApplicationWindow {
     Action {
         id: aboutAction
         objectName: "aboutAction"
-        text: "About Quillmere"
+        text: qsTr("About Quillmere")
         onTriggered: {
             if (window.aboutPanel !== null)
                 window.aboutPanel.open()
@@ -197,13 +203,13 @@ ApplicationWindow {
     Action {
         id: checkForUpdatesAction
         objectName: "checkForUpdatesAction"
-        text: "Check for Updates…"
+        text: qsTr("Check for Updates…")
         onTriggered: window.app.checkForUpdates()
     }
     Action {
         id: quitAction
         objectName: "quitAction"
-        text: "Quit Quillmere"
+        text: qsTr("Quit Quillmere")
         shortcut: StandardKey.Quit
         onTriggered: Qt.quit()
     }
@@ -232,13 +238,13 @@ ApplicationWindow {
     Action {
         id: guideAction
         objectName: "guideAction"
-        text: "Quillmere User Guide"
+        text: qsTr("Quillmere User Guide")
         onTriggered: window.app.openGuide()
     }
     Action {
         id: supportAction
         objectName: "supportAction"
-        text: "Quillmere Support"
+        text: qsTr("Quillmere Support")
         onTriggered: window.app.openSupport()
     }
 

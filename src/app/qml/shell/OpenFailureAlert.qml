@@ -47,7 +47,7 @@ AlertPopup {
     AlertButton {
         id: okButton
         objectName: "okButton"
-        text: "OK"
+        text: qsTr("OK")
         onClicked: alert.close()
     }
 }

@@ -84,7 +84,7 @@ Item {
                 }
             }
             TextLabel {
-                text: "Quillmere"
+                text: /*: The program's name over the sidebar; most languages keep it as it is. */ qsTr("Quillmere")
                 textFormat: Text.PlainText
                 font: Typo.system(16, Font.DemiBold)
                 color: "white"

@@ -67,7 +67,8 @@ GlassCard {
                 TextLabel {
                     id: labelText
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Storage"
+                    //: The title of the sidebar's gauge of the disk space used on the home folder's volume.
+                    text: qsTr("Storage")
                     textFormat: Text.PlainText
                     font: Typo.captionMedium
                     color: Qt.rgba(1, 1, 1, 0.55)

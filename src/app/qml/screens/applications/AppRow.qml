@@ -20,7 +20,8 @@ Item {
     property double sizeBytes: 0
     property string iconId: ""
 
-    readonly property string sizeText: sizeBytes < 1 ? "\u2014" : DisplayText.byteCount(sizeBytes)
+    //: Stands for a size not yet measured.
+    readonly property string sizeText: sizeBytes < 1 ? qsTr("\u2014") : DisplayText.byteCount(sizeBytes)
     readonly property alias button: button
     readonly property alias icon: icon
     readonly property alias nameText: nameText
@@ -84,7 +85,8 @@ Item {
                 id: bundleIdText
                 objectName: "bundleIdText"
                 Layout.fillWidth: true
-                text: row.bundleID !== "" ? row.bundleID : "\u2014"
+                //: Stands for an identifier the application does not have.
+                text: row.bundleID !== "" ? row.bundleID : qsTr("\u2014", "no identifier")
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
@@ -97,7 +99,8 @@ Item {
             objectName: "versionText"
             Layout.alignment: Qt.AlignVCenter
             visible: row.version !== ""
-            text: "v" + row.version
+            //: %1 is the application's version, as "1.4.0".
+            text: qsTr("v%1").arg(row.version)
             textFormat: Text.PlainText
             font: Typo.caption
             color: Design.Palette.textTertiary

@@ -67,7 +67,7 @@ Item {
                 id: prompt
                 anchors.fill: input
                 visible: input.text === ""
-                text: "Search apps"
+                text: qsTr("Search apps")
                 textFormat: Text.PlainText
                 font: Typo.body
                 color: Design.Palette.textTertiary

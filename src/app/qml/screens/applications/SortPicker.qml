@@ -57,14 +57,16 @@ Item {
         Segment {
             id: nameSegment
             objectName: "sortByName"
-            text: "Name"
+            //: Sorts the applications by name.
+            text: qsTr("Name")
             current: !picker.bySize
             onClicked: picker.picked(false)
         }
         Segment {
             id: sizeSegment
             objectName: "sortBySize"
-            text: "Size"
+            //: Sorts the applications by size.
+            text: qsTr("Size")
             current: picker.bySize
             onClicked: picker.picked(true)
         }

@@ -40,11 +40,11 @@ Item {
                                           : needsAdmin ? "admin" : "normal"
     // The one warning line of the leftover section, "" for none.
     readonly property string warningText: !model.inventoryComplete
-        ? "Some applications couldn't be scanned, so a leftover here might belong to another app. Review each item before removing."
+        ? qsTr("Some applications couldn't be scanned, so a leftover here might belong to another app. Review each item before removing.")
         : model.leftoverScanIncomplete
-          ? "Some application data folders couldn't be read, so this list may be missing a few leftovers."
+          ? qsTr("Some application data folders couldn't be read, so this list may be missing a few leftovers.")
           : ""
-    readonly property string itemCountText: DisplayText.countedNoun(model.uninstallItemCount, "item")
+    readonly property string itemCountText: qsTr("%n item(s)", "", model.uninstallItemCount)
 
     readonly property alias content: content
     readonly property alias confirmDialog: confirmDialog
@@ -191,7 +191,7 @@ Item {
                         objectName: "headerVersion"
                         Layout.fillWidth: true
                         visible: sheet.app.version !== undefined && sheet.app.version !== ""
-                        text: "Version " + (sheet.app.version !== undefined ? sheet.app.version : "")
+                        text: /*: %1 is the application's version. */ qsTr("Version %1").arg(sheet.app.version !== undefined ? sheet.app.version : "")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: Typo.caption
@@ -228,7 +228,7 @@ Item {
                         TextLabel {
                             objectName: "adminBannerText"
                             Layout.fillWidth: true
-                            text: "This app is owned by the system or its package manager. Uninstalling it needs administrator rights \u2014 Quillmere will ask for your password, then move it (and its selected leftovers) to the Trash. You can restore them from the Trash."
+                            text: qsTr("This app is owned by the system or its package manager. Uninstalling it needs administrator rights \u2014 Quillmere will ask for your password, then move it (and its selected leftovers) to the Trash. You can restore them from the Trash.")
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font: Typo.callout
@@ -254,7 +254,7 @@ Item {
                             }
                             TextLabel {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: "Show in File Manager instead"
+                                text: qsTr("Show in File Manager instead")
                                 textFormat: Text.PlainText
                                 font: Typo.captionMedium
                                 color: Theme.accent
@@ -284,7 +284,7 @@ Item {
                     TextLabel {
                         objectName: "packageBannerText"
                         Layout.fillWidth: true
-                        text: sheet.appName + " was installed by the system's package manager, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre."
+                        text: qsTr("%1 was installed by the system's package manager, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.").arg(sheet.appName)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Typo.callout
@@ -300,7 +300,7 @@ Item {
                         implicitHeight: implicitContentHeight
                         opacity: down ? 0.7 : 1
                         contentItem: Text {
-                            text: "Open in Software"
+                            text: /*: A button that opens the desktop's software centre ("Software") on this application. */ qsTr("Open in Software")
                             textFormat: Text.PlainText
                             font: Typo.captionMedium
                             color: Theme.accent
@@ -313,8 +313,8 @@ Item {
                         // Where no software centre takes the address: the package and the command.
                         visible: sheet.packageManaged && !sheet.model.softwareCentreAvailable()
                                  && sheet.app.removalCommand !== undefined && sheet.app.removalCommand !== ""
-                        text: "Package " + (sheet.app.packageName !== undefined ? sheet.app.packageName : "")
-                              + " · to remove it yourself: " + (sheet.app.removalCommand !== undefined ? sheet.app.removalCommand : "")
+                        text: /*: %1 is a package's name, %2 the command line that removes it. */ DisplayText.fill(qsTr("Package %1 · to remove it yourself: %2"), [sheet.app.packageName !== undefined ? sheet.app.packageName : "",
+                              sheet.app.removalCommand !== undefined ? sheet.app.removalCommand : ""])
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Typo.caption
@@ -349,7 +349,7 @@ Item {
                         objectName: "runningBannerText"
                         Layout.fillWidth: true
                         text: sheet.model.quitRefusedMessage !== "" ? sheet.model.quitRefusedMessage
-                              : sheet.appName + " is running. Quit & Uninstall asks it to quit first, so it can save your work, then removes it."
+                              : qsTr("%1 is running. Quit & Uninstall asks it to quit first, so it can save your work, then removes it.").arg(sheet.appName)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Typo.callout
@@ -416,7 +416,7 @@ Item {
                                 Layout.fillWidth: true
                                 spacing: 1
                                 TextLabel {
-                                    text: "Application"
+                                    text: /*: The row of the application itself among the items an uninstall removes. */ qsTr("Application")
                                     textFormat: Text.PlainText
                                     font: Typo.bodyMedium
                                     color: Design.Palette.textPrimary
@@ -435,7 +435,7 @@ Item {
                             TextLabel {
                                 objectName: "bundleSize"
                                 Layout.alignment: Qt.AlignVCenter
-                                text: sheet.model.selectedAppBytes < 1 ? "\u2014"
+                                text: sheet.model.selectedAppBytes < 1 ? /*: Stands for a size not yet measured. */ qsTr("\u2014")
                                       : DisplayText.byteCount(sheet.model.selectedAppBytes)
                                 textFormat: Text.PlainText
                                 font: Typo.system(12, Font.Normal)
@@ -452,7 +452,7 @@ Item {
                                 color: Design.Palette.textTertiary
                                 HoverHandler { id: lockHover }
                                 HelpTip {
-                                    text: "The app itself is always removed"
+                                    text: qsTr("The app itself is always removed")
                                     visible: lockHover.hovered
                                 }
                             }
@@ -482,7 +482,7 @@ Item {
                             }
                             TextLabel {
                                 Layout.fillWidth: true
-                                text: "Looking for leftover files\u2026"
+                                text: qsTr("Looking for leftover files\u2026")
                                 textFormat: Text.PlainText
                                 font: Typo.callout
                                 color: Design.Palette.textSecondary
@@ -506,7 +506,7 @@ Item {
                             Layout.topMargin: 12
                             Layout.bottomMargin: 12
                             visible: !sheet.model.findingLeftovers && sheet.model.leftovers.length === 0
-                            text: "No leftover files found."
+                            text: qsTr("No leftover files found.")
                             textFormat: Text.PlainText
                             font: Typo.callout
                             color: Design.Palette.textSecondary
@@ -519,7 +519,7 @@ Item {
                             Layout.topMargin: 8
                             Layout.bottomMargin: 2
                             visible: !sheet.model.findingLeftovers && sheet.model.leftovers.length > 0
-                            text: "Leftover files (" + sheet.model.leftovers.length + ")"
+                            text: /*: %1 is how many leftover files were found. */ qsTr("Leftover files (%1)").arg(String(sheet.model.leftovers.length))
                             textFormat: Text.PlainText
                             font: Typo.captionMedium
                             color: Design.Palette.textSecondary
@@ -581,7 +581,7 @@ Item {
                     objectName: "sheetCancelButton"
                     Layout.alignment: Qt.AlignVCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: "Cancel"
+                    text: qsTr("Cancel")
                     onClicked: sheet.model.dismissUninstaller()
                 }
                 QuillmereButtonStyle {
@@ -610,13 +610,13 @@ Item {
                     TextMetrics {
                         id: quittingWords
                         font: uninstallButton.font
-                        text: "Quitting \u2026"
+                        text: /*: %1 is the name of the application asked to quit. */ qsTr("Quitting %1\u2026").arg("")
                     }
                     text: sheet.uninstallKind === "quit"
-                          ? (sheet.model.quittingApp ? "Quitting " + quittingName.elidedText
-                                                        + (quittingName.elidedText === sheet.appName ? "\u2026" : "")
-                                                      : "Quit & Uninstall")
-                          : (busy ? "" : "Uninstall")
+                          ? (sheet.model.quittingApp ? DisplayText.fill(qsTr("Quitting %1\u2026"), [quittingName.elidedText === sheet.appName ? sheet.appName
+                                                        : quittingName.elidedText.replace(/(\u2026|\.\.\.)$/, "")])
+                                                      : qsTr("Quit & Uninstall"))
+                          : (busy ? "" : qsTr("Uninstall"))
                     symbol: busy ? "" : sheet.uninstallKind === "quit" ? "power" : "trash"
                     // An application that stays installed with none of its data chosen has nothing
                     // to move.
@@ -678,11 +678,11 @@ Item {
     ConfirmationDialog {
         id: confirmDialog
         shown: sheet.model.showConfirm && sheet.pageShown
-        title: "Move " + sheet.itemCountText + " to the Trash?"
+        title: qsTr("Move %n item(s) to the Trash?", "", sheet.model.uninstallItemCount)
         message: sheet.packageManaged
-                 ? "The selected leftover files of " + sheet.appName + " go to the Trash and can be restored. The app itself stays installed."
-                 : sheet.appName + " and its selected leftover files go to the Trash and can be restored."
-        destructiveText: "Move " + sheet.model.formattedUninstallTotal + " to Trash"
+                 ? qsTr("The selected leftover files of %1 go to the Trash and can be restored. The app itself stays installed.").arg(sheet.appName)
+                 : qsTr("%1 and its selected leftover files go to the Trash and can be restored.").arg(sheet.appName)
+        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTr("Move %1 to Trash").arg(sheet.model.formattedUninstallTotal)
         onConfirmed: sheet.model.confirmUninstall()
         onDismissed: {
             if (!sheet.pageShown)
@@ -695,9 +695,9 @@ Item {
     ConfirmationDialog {
         id: adminConfirmDialog
         shown: sheet.model.showAdminConfirm && sheet.pageShown
-        title: "Uninstall " + sheet.appName + "?"
-        message: sheet.appName + " is owned by the system or its package manager. Quillmere will ask for your admin password, then move it and its selected leftovers to the Trash. You can restore them from the Trash."
-        destructiveText: "Uninstall (asks for password)"
+        title: qsTr("Uninstall %1?").arg(sheet.appName)
+        message: qsTr("%1 is owned by the system or its package manager. Quillmere will ask for your admin password, then move it and its selected leftovers to the Trash. You can restore them from the Trash.").arg(sheet.appName)
+        destructiveText: qsTr("Uninstall (asks for password)")
         onConfirmed: sheet.model.confirmAdminUninstall()
         onDismissed: {
             if (!sheet.pageShown)

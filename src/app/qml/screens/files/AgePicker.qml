@@ -13,11 +13,16 @@ RowLayout {
 
     property int months: 0
     readonly property var choices: [
-        { label: "Any age", value: 0 },
-        { label: "3 months", value: 3 },
-        { label: "6 months", value: 6 },
-        { label: "1 year", value: 12 },
-        { label: "2 years", value: 24 }
+        //: The choice of the "Older than" list that keeps files of every age.
+        { label: qsTr("Any age"), value: 0 },
+        //: A choice of the "Older than" list.
+        { label: qsTr("%n month(s)", "", 3), value: 3 },
+        //: A choice of the "Older than" list.
+        { label: qsTr("%n month(s)", "", 6), value: 6 },
+        //: A choice of the "Older than" list.
+        { label: qsTr("%n year(s)", "", 1), value: 12 },
+        //: A choice of the "Older than" list.
+        { label: qsTr("%n year(s)", "", 2), value: 24 }
     ]
     readonly property alias box: box
 
@@ -37,7 +42,8 @@ RowLayout {
     TextLabel {
         id: ageLabel
         objectName: "ageLabel"
-        text: "Older than"
+        //: Labels the list of ages, as "Older than 6 months".
+        text: qsTr("Older than")
         textFormat: Text.PlainText
         font: Typo.callout
         color: Design.Palette.textPrimary

@@ -19,7 +19,8 @@ Item {
     required property string wastedText
     required property var files
 
-    readonly property string headerText: fileCount + " copies \u00b7 " + copySize + " each"
+    //: A group of identical files: how many copies, then %1, the size of one copy, as "1.5 MB".
+    readonly property string headerText: qsTr("%n copies \u00b7 %1 each", "", fileCount).arg(copySize)
     readonly property alias headerLabel: headerLabel
     readonly property alias wastedLabel: wastedLabel
 
@@ -69,7 +70,8 @@ Item {
                 TextLabel {
                     id: wastedLabel
                     objectName: "groupWasted"
-                    text: card.wastedText + " reclaimable"
+                    //: %1 is the space removing the extra copies frees, as "3 MB".
+                    text: qsTr("%1 reclaimable").arg(card.wastedText)
                     textFormat: Text.PlainText
                     font: Typo.callout
                     color: Design.Palette.textSecondary

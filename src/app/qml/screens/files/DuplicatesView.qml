@@ -26,10 +26,10 @@ Item {
                                            : model.hasUndo ? "cleanedAll" : "empty"
     readonly property string bottomBarKind: model.selectedCount > 0 ? "selection"
                                             : model.hasUndo ? "freed" : ""
-    readonly property string confirmTitle: "Move " + model.selectedCount + " duplicate"
-                                           + (model.selectedCount === 1 ? "" : "s") + " to the Trash?"
-    readonly property string summaryText: model.groupCount + " duplicate set" + (model.groupCount === 1 ? "" : "s")
-                                          + " \u00b7 " + DisplayText.byteCount(model.totalWasted) + " reclaimable"
+    readonly property string confirmTitle: qsTr("Move %n duplicate(s) to the Trash?", "",
+                                                model.selectedCount)
+    readonly property string summaryText: /*: %1 is the space removing the extra copies frees, as "3 MB". */ qsTr("%n duplicate set(s) \u00b7 %1 reclaimable", "", model.groupCount)
+                                          .arg(DisplayText.byteCount(model.totalWasted))
 
     readonly property alias folderBar: folderBar
     readonly property alias banner: banner
@@ -67,14 +67,14 @@ Item {
             objectName: "fullDiskAccessBanner"
             Layout.fillWidth: true
             visible: !screen.model.fullDiskAccessGranted
-            message: "Folders your user may not read are skipped, so some files may be missing here."
+            message: qsTr("Folders your user may not read are skipped, so some files may be missing here.")
         }
         RowLayout {
             Layout.fillWidth: true
             TextLabel {
                 objectName: "explanation"
                 Layout.fillWidth: true
-                text: "Finds byte-identical files 1 MB and larger."
+                text: qsTr("Finds byte-identical files 1 MB and larger.")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Typo.callout
@@ -84,7 +84,7 @@ Item {
                 id: scanButton
                 objectName: "scanButton"
                 kind: QuillmereButtonStyle.Primary
-                text: "Scan"
+                text: /*: A button that starts the search for duplicates. */ qsTr("Scan")
                 symbol: "magnifyingglass"
                 // A clean and an undo never overlap a search.
                 enabled: screen.model.phaseName !== "scanning" && !screen.model.cleaning
@@ -135,8 +135,8 @@ Item {
         id: cleanConfirm
         shown: screen.model.showConfirm && screen.visible
         title: screen.confirmTitle
-        message: "Selected copies go to the Trash and can be restored."
-        destructiveText: "Move " + screen.model.formattedSelected + " to Trash"
+        message: qsTr("Selected copies go to the Trash and can be restored.")
+        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -162,7 +162,7 @@ Item {
                     objectName: "idleTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: "Find duplicate files"
+                    text: qsTr("Find duplicate files")
                     textFormat: Text.PlainText
                     font: Typo.system(18, Font.DemiBold)
                     color: Design.Palette.textPrimary
@@ -172,7 +172,7 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: "Choose a folder and scan for byte-identical copies."
+                    text: qsTr("Choose a folder and scan for byte-identical copies.")
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary
@@ -192,7 +192,7 @@ Item {
                     objectName: "scanningIndicator"
                     Layout.alignment: Qt.AlignHCenter
                     symbol: "doc.on.doc"
-                    title: "Finding duplicate files"
+                    title: qsTr("Finding duplicate files")
                     subtitle: screen.model.progressLabel
                     tint: screen.toolColor
                 }
@@ -200,7 +200,7 @@ Item {
                     objectName: "cancelButton"
                     Layout.alignment: Qt.AlignHCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: "Cancel"
+                    text: qsTr("Cancel")
                     onClicked: screen.model.cancel()
                 }
             }
@@ -216,7 +216,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
                 icon: "checkmark.circle.fill"
-                title: "All duplicates moved to the Trash"
+                title: qsTr("All duplicates moved to the Trash")
                 tint: Design.Palette.success
             }
         }
@@ -235,8 +235,8 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: screen.model.scanIncomplete ? "No duplicates found in the folders Quillmere could read."
-                                                      : "No duplicates found."
+                    text: screen.model.scanIncomplete ? qsTr("No duplicates found in the folders Quillmere could read.")
+                                                      : qsTr("No duplicates found.")
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary
@@ -247,7 +247,7 @@ Item {
                     Layout.leftMargin: 40
                     Layout.rightMargin: 40
                     visible: screen.model.scanIncomplete
-                    message: "Some folders couldn't be read, or the scan hit its size limit \u2014 a duplicate whose copies live there wouldn't be found. Check those folders' permissions or scan a narrower folder."
+                    message: qsTr("Some folders couldn't be read, or the scan hit its size limit \u2014 a duplicate whose copies live there wouldn't be found. Check those folders' permissions or scan a narrower folder.")
                 }
             }
         }
@@ -274,7 +274,7 @@ Item {
                     objectName: "incompleteNote"
                     width: parent.width
                     visible: screen.model.scanIncomplete
-                    message: "Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete."
+                    message: qsTr("Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
                 }
                 TextLabel {
                     objectName: "summaryText"
@@ -302,11 +302,11 @@ Item {
         CleanActionBar {
             objectName: "selectionBar"
             title: screen.model.formattedSelected
-            subtitle: screen.model.selectedCount + " duplicate" + (screen.model.selectedCount === 1 ? "" : "s") + " selected"
+            subtitle: qsTr("%n duplicate(s) selected", "", screen.model.selectedCount)
             QuillmereButtonStyle {
                 objectName: "moveButton"
                 kind: QuillmereButtonStyle.Primary
-                text: "Move to Trash"
+                text: qsTr("Move to Trash")
                 symbol: "trash"
                 enabled: !screen.model.cleaning && !screen.model.restoring
                 onClicked: {
@@ -321,12 +321,12 @@ Item {
         id: freedBar
         CleanActionBar {
             objectName: "freedBar"
-            title: "Freed " + screen.model.formattedFreed
-            subtitle: screen.model.trashedCount + " file" + (screen.model.trashedCount === 1 ? "" : "s") + " in Trash"
+            title: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTr("Freed %1").arg(screen.model.formattedFreed)
+            subtitle: qsTr("%n file(s) in Trash", "", screen.model.trashedCount)
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: "Undo"
+                text: qsTr("Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }

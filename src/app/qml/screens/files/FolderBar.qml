@@ -59,7 +59,8 @@ Item {
             id: chooseButton
             objectName: "chooseButton"
             kind: QuillmereButtonStyle.Secondary
-            text: "Choose\u2026"
+            //: A button that chooses another folder to search.
+            text: qsTr("Choose\u2026")
             onClicked: bar.chooseRequested()
         }
     }

@@ -26,8 +26,8 @@ Item {
                                            : model.hasUndo ? "cleanedAll" : "empty"
     readonly property string bottomBarKind: model.selectedCount > 0 ? "selection"
                                             : model.hasUndo ? "freed" : ""
-    readonly property string confirmTitle: "Move " + model.selectedCount + " file"
-                                           + (model.selectedCount === 1 ? "" : "s") + " to the Trash?"
+    readonly property string confirmTitle: qsTr("Move %n file(s) to the Trash?", "",
+                                                model.selectedCount)
 
     readonly property alias folderBar: folderBar
     readonly property alias banner: banner
@@ -42,7 +42,7 @@ Item {
 
     // The scanning subtitle: `count` in the default locale's grouping, then " files checked".
     function checkedText(count) {
-        return Number(count).toLocaleString(Qt.locale(), "f", 0) + " files checked"
+        return /*: %1 is how many files the search has looked at so far, as "1,234"; the count chooses the plural form. */ qsTr("%1 files checked", "", Number(count)).arg(Number(count).toLocaleString(Qt.locale(), "f", 0))
     }
 
     Connections {
@@ -73,7 +73,7 @@ Item {
             objectName: "fullDiskAccessBanner"
             Layout.fillWidth: true
             visible: !screen.model.fullDiskAccessGranted
-            message: "Folders your user may not read are skipped, so some files may be missing here."
+            message: qsTr("Folders your user may not read are skipped, so some files may be missing here.")
         }
         RowLayout {
             Layout.fillWidth: true
@@ -84,7 +84,7 @@ Item {
                 TextLabel {
                     id: minSizeLabel
                     objectName: "minSizeLabel"
-                    text: "Min size"
+                    text: /*: Labels the slider that sets the smallest size of a file to list. */ qsTr("Min size")
                     textFormat: Text.PlainText
                     font: Typo.callout
                     color: Design.Palette.textSecondary
@@ -130,7 +130,7 @@ Item {
                     id: minSizeText
                     objectName: "minSizeText"
                     Layout.preferredWidth: 70
-                    text: "\u2265 " + Math.trunc(screen.model.minMB) + " MB"
+                    text: /*: The smallest size of a file to list: %1 megabytes or more. */ qsTr("\u2265 %1 MB").arg(String(Math.trunc(screen.model.minMB)))
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     font: Typo.system(12, Font.Normal)
@@ -149,7 +149,7 @@ Item {
                 id: scanButton
                 objectName: "scanButton"
                 kind: QuillmereButtonStyle.Primary
-                text: "Scan"
+                text: /*: A button that starts the search for large files. */ qsTr("Scan")
                 symbol: "magnifyingglass"
                 // A clean and an undo never overlap a search.
                 enabled: screen.model.phaseName !== "scanning" && !screen.model.cleaning
@@ -200,8 +200,8 @@ Item {
         id: cleanConfirm
         shown: screen.model.showConfirm && screen.visible
         title: screen.confirmTitle
-        message: "Files go to the Trash and can be restored."
-        destructiveText: "Move " + screen.model.formattedSelected + " to Trash"
+        message: qsTr("Files go to the Trash and can be restored.")
+        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -227,7 +227,7 @@ Item {
                     objectName: "idleTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: "Find your biggest files"
+                    text: qsTr("Find your biggest files")
                     textFormat: Text.PlainText
                     font: Typo.system(18, Font.DemiBold)
                     color: Design.Palette.textPrimary
@@ -237,7 +237,7 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: "Choose a folder, set a minimum size, then scan."
+                    text: qsTr("Choose a folder, set a minimum size, then scan.")
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary
@@ -257,7 +257,7 @@ Item {
                     objectName: "scanningIndicator"
                     Layout.alignment: Qt.AlignHCenter
                     symbol: "magnifyingglass"
-                    title: "Scanning for large files"
+                    title: qsTr("Scanning for large files")
                     subtitle: screen.checkedText(screen.model.scannedCount)
                     tint: screen.toolColor
                 }
@@ -265,7 +265,7 @@ Item {
                     objectName: "cancelButton"
                     Layout.alignment: Qt.AlignHCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: "Cancel"
+                    text: qsTr("Cancel")
                     onClicked: screen.model.cancel()
                 }
             }
@@ -281,7 +281,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
                 icon: "checkmark.circle.fill"
-                title: "All matched files moved to the Trash"
+                title: qsTr("All matched files moved to the Trash")
                 tint: Design.Palette.success
             }
         }
@@ -298,8 +298,8 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: screen.model.scanIncomplete
-                      ? "No files matched in the folders Quillmere could read \u2014 some were permission-denied, so there may be large files it couldn't see. Check folder permissions and scan again."
-                      : "No files matched. Try a smaller minimum size."
+                      ? qsTr("No files matched in the folders Quillmere could read \u2014 some were permission-denied, so there may be large files it couldn't see. Check folder permissions and scan again.")
+                      : qsTr("No files matched. Try a smaller minimum size.")
                 textFormat: Text.PlainText
                 font: Typo.body
                 color: Design.Palette.textSecondary
@@ -319,7 +319,7 @@ Item {
                 objectName: "incompleteNote"
                 Layout.fillWidth: true
                 visible: screen.model.scanIncomplete
-                message: "Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete."
+                message: qsTr("Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
             }
             // Rows are made only as they scroll into view: the list may hold 200,000 files.
             ListView {
@@ -371,11 +371,11 @@ Item {
         CleanActionBar {
             objectName: "selectionBar"
             title: screen.model.formattedSelected
-            subtitle: screen.model.selectedCount + " file" + (screen.model.selectedCount === 1 ? "" : "s") + " selected"
+            subtitle: qsTr("%n file(s) selected", "", screen.model.selectedCount)
             QuillmereButtonStyle {
                 objectName: "moveButton"
                 kind: QuillmereButtonStyle.Primary
-                text: "Move to Trash"
+                text: qsTr("Move to Trash")
                 symbol: "trash"
                 enabled: !screen.model.cleaning && !screen.model.restoring
                 onClicked: {
@@ -390,12 +390,12 @@ Item {
         id: freedBar
         CleanActionBar {
             objectName: "freedBar"
-            title: "Freed " + screen.model.formattedFreed
-            subtitle: screen.model.trashedCount + " file" + (screen.model.trashedCount === 1 ? "" : "s") + " in Trash"
+            title: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTr("Freed %1").arg(screen.model.formattedFreed)
+            subtitle: qsTr("%n file(s) in Trash", "", screen.model.trashedCount)
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: "Undo"
+                text: qsTr("Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }

@@ -20,7 +20,8 @@ Item {
     property bool isSelected: false
     property bool linked: false
 
-    readonly property string linkedText: "Linked copy \u2014 frees no space"
+    //: In place of a file's folder: the file is a hard link to another copy, so removing it frees nothing.
+    readonly property string linkedText: qsTr("Linked copy \u2014 frees no space")
     readonly property alias nameText: nameText
     readonly property alias subtitleText: subtitleText
     readonly property alias sizeText: sizeText

@@ -74,7 +74,7 @@ Item {
             color: Design.Palette.textTertiary
             HoverHandler { id: lockHover }
             HelpTip {
-                text: "System item \u2014 managed by the system"
+                text: qsTr("System item \u2014 managed by the system")
                 visible: lockHover.hovered
             }
         }
@@ -83,7 +83,8 @@ Item {
             objectName: "disableButton"
             visible: row.hasAction
             kind: QuillmereButtonStyle.Secondary
-            text: "Disable"
+            //: A button that stops a login item from starting with the session.
+            text: qsTr("Disable")
             //: The disable button of one listed login item; %1 is its name.
             Accessible.name: qsTr("Disable %1").arg(row.agent.name)
             enabled: !row.isDisabling

@@ -60,7 +60,8 @@ GlassCard {
                 size: 15
             }
             TextLabel {
-                text: "Maintenance"
+                //: The title of the card of maintenance tasks.
+                text: qsTr("Maintenance")
                 textFormat: Text.PlainText
                 font: Typo.sectionTitle
                 color: Design.Palette.textPrimary
@@ -183,14 +184,15 @@ GlassCard {
                 objectName: "removeHelperButton"
                 visible: runner.statusKind === "installed"
                 kind: QuillmereButtonStyle.Secondary
-                text: "Remove helper"
+                //: Removes the installed background helper that runs maintenance tasks.
+                text: qsTr("Remove helper")
                 onClicked: card.helper.uninstall()
             }
             QuillmereButtonStyle {
                 objectName: "installHelperButton"
                 visible: runner.statusKind !== "installed"
                 kind: QuillmereButtonStyle.Secondary
-                text: "Install background helper"
+                text: qsTr("Install background helper")
                 symbol: "lock.open"
                 onClicked: card.helper.install()
             }
