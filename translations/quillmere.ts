@@ -84,6 +84,83 @@
     </message>
 </context>
 <context>
+    <name>BatteryDisplay</name>
+    <message>
+        <source>—</source>
+        <extracomment>Shown in place of a reading that is not known.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fully Charged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plugged In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On Battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About %1 until full.</source>
+        <extracomment>%1 is a duration such as &quot;2h 5m&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculating time to full…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected to power but not charging.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About %1 remaining.</source>
+        <extracomment>%1 is a duration such as &quot;2h 5m&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Estimating time remaining…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time to full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time remaining</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Adapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <extracomment>The battery&apos;s condition.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Service Recommended</source>
+        <extracomment>The battery&apos;s condition.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <extracomment>The battery&apos;s condition.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CategoryCardView</name>
     <message>
         <source>Deselect</source>
@@ -124,6 +201,28 @@
     <message>
         <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CleanFailureNote</name>
+    <message numerus="yes">
+        <source>%n item(s) couldn&apos;t be moved to the Trash automatically: %1. It lives in a protected location.</source>
+        <extracomment>%1 is the name of the first item that could not be moved.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Quillmere can only remove what your user may change: fixing that folder&apos;s permissions lets it remove items like this for you next time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) couldn&apos;t be moved to the Trash.
+%1</source>
+        <extracomment>%1 is why the first of them could not be moved.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -303,12 +402,50 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s) couldn&apos;t be moved to the Trash.
+%1</source>
+        <extracomment>%1 is why the first of them could not be moved.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) couldn&apos;t be moved to the Trash:
+%1</source>
+        <extracomment>%1 is why the first of them could not be moved.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) couldn&apos;t be restored from the Trash — it may have been permanently deleted.</source>
+        <extracomment>%1 of the %n files moved to the Trash are no longer there.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n item(s) couldn&apos;t be restored from the Trash — it may have been permanently deleted.</source>
+        <extracomment>%1 of the %n items moved to the Trash are no longer there.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FolderBar</name>
     <message>
         <source>Choose…</source>
         <extracomment>A button that chooses another folder to search.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FolderStack</name>
+    <message>
+        <source>Home</source>
+        <extracomment>The crumb of the user&apos;s home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -363,6 +500,23 @@
     <message>
         <source>You can skip — scans then leave out what Quillmere can&apos;t read, and say so.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JunkCategoryMaps</name>
+    <message numerus="yes">
+        <source>%1 of %n item(s) selected</source>
+        <extracomment>%1 of the category&apos;s %n items are selected.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <extracomment>How many items a junk category holds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -539,6 +693,19 @@
     </message>
 </context>
 <context>
+    <name>ProductLinks</name>
+    <message>
+        <source>Support: %1</source>
+        <extracomment>%1 is the address of the product&apos;s support page.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User guide: %1</source>
+        <extracomment>%1 is the address of the product&apos;s user guide.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ScanRing</name>
     <message>
         <source>%1 %2</source>
@@ -608,6 +775,69 @@
     <message>
         <source>Reveal %1</source>
         <extracomment>The reveal button of one listed threat; %1 is its name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UninstallFailureNote</name>
+    <message numerus="yes">
+        <source>“%1” was removed, but %n item(s) couldn’t be trashed:
+%2</source>
+        <extracomment>%1 is the application&apos;s name; %2 why the first of its leftovers could not be moved.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1” was removed, but %n item(s) couldn’t be trashed automatically: %2. It lives in a protected location (the app’s Flatpak data folder). Show it in your file manager and move it to the Trash there to finish removing it.</source>
+        <extracomment>%1 is the application&apos;s name; %2 the name of a leftover in a protected folder.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Some leftovers of “%1” couldn&apos;t be moved to the Trash. %n item(s) couldn’t be trashed:
+%2</source>
+        <extracomment>%1 is the application&apos;s name; %2 why the first of its leftovers could not be moved.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Some leftovers of “%1” couldn&apos;t be moved to the Trash. %n item(s) couldn’t be trashed automatically: %2. It lives in a protected location (the app’s Flatpak data folder). Show it in your file manager and move it to the Trash there to finish removing it.</source>
+        <extracomment>%1 is the application&apos;s name; %2 the name of a leftover in a protected folder.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You may not have permission to remove it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” couldn&apos;t be moved to the Trash.
+%2</source>
+        <extracomment>%1 is the application&apos;s name, %2 why it could not be moved.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is owned by the system or its package manager, so Quillmere can&apos;t move it to the Trash without administrator rights. Show it in your file manager and remove it there, or uninstall it with your package manager — the system will ask for your password.</source>
+        <extracomment>%1 is the application&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t uninstall “%1”: %2
+Show it in your file manager and remove it there instead.</source>
+        <extracomment>%1 is the application&apos;s name, %2 why the administrator&apos;s move failed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere can only remove what your user may change: fixing that folder&apos;s permissions lets it remove items like this for you next time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t quit, so nothing was removed. If it asked to save changes, finish that, then try again.</source>
+        <extracomment>%1 is the application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -735,12 +965,664 @@
     </message>
 </context>
 <context>
+    <name>qm::ApplicationsViewModel</name>
+    <message>
+        <source>—</source>
+        <extracomment>Shown in place of a size when there is nothing to remove.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <extracomment>%1 and %2 are the names of the two applications uninstalled.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app(s)</source>
+        <extracomment>How many applications were uninstalled.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>%1 is an application&apos;s name, %2 why it was not removed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qm::CleanupViewModel</name>
     <message numerus="yes">
         <source>Move %n item(s) to the Trash?</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>Freed %1 — %n item(s) in Trash</source>
+        <extracomment>%1 is the size freed, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <extracomment>%1 is the size of everything found, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clean %1</source>
+        <extracomment>A button that moves the selected items to the Trash; %1 is their size, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <extracomment>A button; %1 is the size of the selected items, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere may not read the Trash to empty it — open it in your file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empty — nothing to reclaim</source>
+        <extracomment>The Trash holds nothing.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) · %1 — frees space permanently</source>
+        <extracomment>%1 is the size of what the Trash holds, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Permanently delete %n item(s) in the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty Trash (%1)</source>
+        <extracomment>A button that empties the Trash; %1 is the size it frees, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This frees %1 but can&apos;t be undone — the items are gone for good.</source>
+        <extracomment>%1 is the size the emptying frees, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning %1…</source>
+        <extracomment>%1 is the kind of junk being scanned, such as &quot;User Cache Files&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the Trash — nothing was removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trash emptied — %1 reclaimed</source>
+        <extracomment>%1 is the size freed, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Emptied %n item(s) (%1); %2 couldn&apos;t be removed</source>
+        <extracomment>%1 is the size freed, such as &quot;1.2 GB&quot;; %2 how many items stayed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::CloudCleanupViewModel</name>
+    <message>
+        <source>Couldn&apos;t read your cloud drive — it may be syncing or temporarily unavailable. Try scanning again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The eviction ran, but Quillmere couldn&apos;t re-read your cloud drive to confirm what was freed. Try scanning again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Those files couldn&apos;t be made online-only right now — they may be open in an app, or the system is still syncing them. Try again after closing them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading your cloud drive…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measuring your cloud drive… %1 of %2</source>
+        <extracomment>%1 items of %2 measured so far.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 downloaded locally · %2 of %n item(s) on this computer</source>
+        <extracomment>%1 is a size such as &quot;1.2 GB&quot;; %2 how many of the %n items have local copies.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Free %n item(s) locally?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Free %1 locally</source>
+        <extracomment>A button that removes the local copies; %1 is their size, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freeing space…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed %1 locally</source>
+        <extracomment>%1 is the size freed, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed up to %1 locally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing local copies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 selected to free locally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files stay in the cloud — open one to re-download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Approximate — some folders couldn&apos;t be fully re-read. Files stay in the cloud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::DesktopOpenFailures</name>
+    <message>
+        <source>Couldn&apos;t open the folder</source>
+        <extracomment>An alert&apos;s title.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file manager opened it. Its path:</source>
+        <extracomment>The folder&apos;s path follows on the next line.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open the page</source>
+        <extracomment>An alert&apos;s title: a web page did not open.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open the link</source>
+        <extracomment>An alert&apos;s title: another kind of address did not open.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No web browser opened this address:</source>
+        <extracomment>The address follows on the next line.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No application opened this address:</source>
+        <extracomment>The address follows on the next line.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t show the item</source>
+        <extracomment>An alert&apos;s title.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file manager showed it or opened its folder. Its path:</source>
+        <extracomment>The item&apos;s path follows on the next line.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::DiskViewModel</name>
+    <message>
+        <source>%1 · %2</source>
+        <extracomment>%1 is a category&apos;s size, such as &quot;1.2 GB&quot;; %2 its share of the used space, such as &quot;12%&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>—</source>
+        <extracomment>Shown in place of a share that is not known.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 — %3 of used space. Click to show in your file manager.</source>
+        <extracomment>%1 is a category&apos;s name, %2 its size such as &quot;1.2 GB&quot;, %3 its share such as &quot;12%&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 — %3 of used space</source>
+        <extracomment>%1 is a category&apos;s name, %2 its size such as &quot;1.2 GB&quot;, %3 its share such as &quot;12%&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::DuplicatesViewModel</name>
+    <message>
+        <source>Choose a folder to scan for duplicates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::GuiFolderPicker</name>
+    <message>
+        <source>Scan</source>
+        <extracomment>The chooser&apos;s button that scans the folder chosen.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::LargeFilesViewModel</name>
+    <message>
+        <source>Choose a folder to scan for large files</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::MacHealthViewModel</name>
+    <message>
+        <source>—</source>
+        <extracomment>Shown in place of a reading that is not known.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Needs attention</source>
+        <extracomment>The system&apos;s health rating.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fair</source>
+        <extracomment>The system&apos;s health rating.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excellent</source>
+        <extracomment>The system&apos;s health rating.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <extracomment>The system&apos;s health rating.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maximum capacity</source>
+        <extracomment>Under the battery&apos;s health percentage.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>charge</source>
+        <extracomment>Under the battery&apos;s charge percentage.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unavailable</source>
+        <extracomment>The battery&apos;s reading.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>%1 of %2 is in use; both are sizes such as &quot;8 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up %1 · %2</source>
+        <extracomment>%1 is how long the system has been up, such as &quot;3d 4h&quot;; %2 the system&apos;s name and version.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::MaintenanceRunner</name>
+    <message>
+        <source>Not installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Needs approval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helper installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actions ask for your password each time. Installing the background helper lets them run silently.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actions will ask for your password until Quillmere&apos;s background helper is approved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These run as root. Quillmere&apos;s background helper runs them silently for the installed Quillmere when polkit allows it; otherwise the system will ask for your password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actions will ask for your password each time. (The silent background helper needs systemd and an installed Quillmere: %1)</source>
+        <extracomment>%1 is why the helper is unavailable, as the service manager says it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free up memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flush DNS cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run maintenance scripts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop the page cache (drop_caches)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear cached name lookups (resolvectl, nscd)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run the daily, weekly and monthly cron jobs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✓ %1 — %2</source>
+        <extracomment>%1 is the action that ran, %2 the helper&apos;s own words about it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✕ %1 — %2</source>
+        <extracomment>%1 is the action that failed, %2 the helper&apos;s own words about it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::MalwareViewModel</name>
+    <message numerus="yes">
+        <source>%n detected item(s) couldn&apos;t be moved to the Trash — it may be locked or need the privileged helper:
+%1</source>
+        <extracomment>%1 is why the first of them could not be moved.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items changed since the scan and were skipped for safety — scan again to check them.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Built-in checks · rules v%1</source>
+        <extracomment>%1 is the version number of the malware rules.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>%1 is the name of a threat, %2 where it was found.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::PerformanceViewModel</name>
+    <message>
+        <source>Quillmere is still disabling the previous item — try “%1” again in a moment.</source>
+        <extracomment>%1 is the name of the login item the user asked to disable.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may not have permission to move its login item to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” couldn&apos;t be disabled.
+%2</source>
+        <extracomment>%1 is the login item&apos;s name, %2 why it could not be disabled.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1” couldn&apos;t be fully restored (%2 of %n item(s) couldn&apos;t be put back). It may still be disabled — check the login items list.</source>
+        <extracomment>%1 is the login item&apos;s name; %2 of its %n items are no longer in the Trash.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::PrivacyViewModel</name>
+    <message>
+        <source>, </source>
+        <extracomment>Separates the names of browsers in a list.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit %1 first — its history and cookies are in use while it&apos;s open.</source>
+        <extracomment>%1 names the browsers that are open, such as &quot;Firefox, Chromium&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) couldn&apos;t be cleared. Quit the browser if it&apos;s still open — that locks its data files.
+%1</source>
+        <extracomment>%1 is why the first of them could not be cleared.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) couldn&apos;t be cleared.
+%1</source>
+        <extracomment>%1 is why the first of them could not be cleared.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>What a failure names: %1 is a browser&apos;s name, %2 a kind of its data (such as &quot;Cookies&quot;) or one of its files.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::SizedEntryListModel</name>
+    <message>
+        <source>— can&apos;t read</source>
+        <extracomment>In place of the size of an entry that could not be read.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::SmartScanViewModel</name>
+    <message>
+        <source>GB</source>
+        <extracomment>A size unit, gigabytes, shown under &quot;0&quot; before anything was found.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::SpaceLensViewModel</name>
+    <message>
+        <source>—</source>
+        <extracomment>Shown in place of a folder&apos;s size when nothing in it could be measured.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n item(s) · %2 can&apos;t be measured</source>
+        <extracomment>%1 is the folder&apos;s size, such as &quot;1.2 GB&quot;; %2 how many of its %n items can&apos;t be measured.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n item(s)</source>
+        <extracomment>%1 is the folder&apos;s size, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Choose a folder to analyze</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::StorageGaugeMetrics</name>
+    <message>
+        <source>—</source>
+        <extracomment>Shown in place of the disk&apos;s figures when its size could not be read.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <extracomment>%1 of the disk&apos;s %2 is in use; both are sizes such as &quot;120 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::SystemCardFigures</name>
+    <message>
+        <source>—</source>
+        <extracomment>Shown in place of a figure that is not known.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <extracomment>The machine&apos;s thermal state.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fair</source>
+        <extracomment>The machine&apos;s thermal state.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serious</source>
+        <extracomment>The machine&apos;s thermal state.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <extracomment>The machine&apos;s thermal state.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CPU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 used</source>
+        <extracomment>%1 of the machine&apos;s %2 of memory is in use; both are sizes such as &quot;8 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 free of %2</source>
+        <extracomment>%1 of the disk&apos;s %2 is free; both are sizes such as &quot;120 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>↓ Download</source>
+        <extracomment>Network traffic received.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>↑ Upload</source>
+        <extracomment>Network traffic sent.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <extracomment>Free memory.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CPU cores</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <extracomment>The system&apos;s load average over the last minute.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery ⚡︎</source>
+        <extracomment>The battery tile&apos;s title while it charges.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery temp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thermal</source>
+        <extracomment>The machine&apos;s thermal state.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uptime</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::SystemThreatRemoval</name>
+    <message>
+        <source>Couldn&apos;t determine what to remove for this item — use Reveal to show it in your file manager and remove it manually.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
