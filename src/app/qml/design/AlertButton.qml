@@ -8,9 +8,9 @@ import Quillmere.Design as Design
 // centred on a rounded rectangle (radius 7) of white 0.12, in red (sRGB 255, 69, 58) when
 // `destructive`, else in the primary text colour; 0.85 opacity while pressed.
 T.Button {
+    id: control
     // A screen reader's press acts as a click.
     Accessible.onPressAction: clicked()
-    id: control
     FocusRing {}
 
     // The button deletes or removes something.

@@ -9,9 +9,9 @@ import Quillmere.Design
 // changes and it has no hover or disabled look. Keyboard focus shows the design system's focus ring,
 // round.
 T.Button {
+    id: control
     // A screen reader's press acts as a click.
     Accessible.onPressAction: clicked()
-    id: control
     FocusRing {
         cornerRadius: control.diameter / 2
     }

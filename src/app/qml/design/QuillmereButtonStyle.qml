@@ -10,9 +10,9 @@ import Quillmere.Design
 // eased out over 0.12 s. It has no hover or disabled look of its own; keyboard focus shows the design
 // system's focus ring.
 T.Button {
+    id: control
     // A screen reader's press acts as a click.
     Accessible.onPressAction: clicked()
-    id: control
     FocusRing {}
 
     enum Kind { Primary, Secondary }

@@ -208,8 +208,8 @@ Item {
                 color: Design.Palette.textSecondary
             }
             T.AbstractButton {
-                Accessible.onPressAction: clicked()
                 id: rescan
+                Accessible.onPressAction: clicked()
                 FocusRing {}
                 objectName: "rescanButton"
                 Layout.alignment: Qt.AlignVCenter

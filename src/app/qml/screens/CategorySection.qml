@@ -102,8 +102,8 @@ Item {
         spacing: 0
 
         T.AbstractButton {
-            Accessible.onPressAction: clicked()
             id: header
+            Accessible.onPressAction: clicked()
             FocusRing {}
             objectName: "sectionHeader"
             Accessible.name: titleText.text

@@ -551,8 +551,8 @@ Item {
                 onClicked: screen.model.undoLast()
             }
             T.AbstractButton {
-                Accessible.onPressAction: clicked()
                 id: dismissButton
+                Accessible.onPressAction: clicked()
                 FocusRing {}
                 objectName: "dismissUndoButton"
                 Layout.alignment: Qt.AlignVCenter

@@ -213,8 +213,8 @@ Item {
                     spacing: 10
 
                     T.AbstractButton {
-                        Accessible.onPressAction: clicked()
                         id: systemToggle
+                        Accessible.onPressAction: clicked()
                         FocusRing {}
                         objectName: "systemToggle"
                         Accessible.name: systemTitle.text

@@ -111,8 +111,8 @@ Item {
             spacing: 12
 
             T.AbstractButton {
-                Accessible.onPressAction: clicked()
                 id: upButton
+                Accessible.onPressAction: clicked()
                 FocusRing {}
                 objectName: "upButton"
                 Layout.alignment: Qt.AlignVCenter
@@ -165,8 +165,8 @@ Item {
                             spacing: 4
 
                             T.AbstractButton {
-                                Accessible.onPressAction: clicked()
                                 id: crumbButton
+                                Accessible.onPressAction: clicked()
                                 FocusRing {}
                                 objectName: "crumb:" + crumb.index
                                 anchors.verticalCenter: parent.verticalCenter

@@ -101,8 +101,8 @@ GlassCard {
             }
         }
         T.Button {
-            Accessible.onPressAction: clicked()
             id: emptyTrashButton
+            Accessible.onPressAction: clicked()
             FocusRing {}
             objectName: "emptyTrashButton"
             Layout.alignment: Qt.AlignVCenter

@@ -42,6 +42,7 @@ Item {
     Accessible.name: QuillmereModule.title(module)
     Accessible.selectable: true
     Accessible.selected: isSelected
+    Accessible.onPressAction: row.activated()
 
     Item {
         id: plate

@@ -41,8 +41,8 @@ Item {
     }
 
     T.AbstractButton {
-        Accessible.onPressAction: clicked()
         id: button
+        Accessible.onPressAction: clicked()
         FocusRing {}
         objectName: "appRowButton"
         Accessible.name: row.name

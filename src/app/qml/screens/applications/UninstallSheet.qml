@@ -236,8 +236,8 @@ Item {
                         }
                     }
                     T.AbstractButton {
-                        Accessible.onPressAction: clicked()
                         id: revealButton
+                        Accessible.onPressAction: clicked()
                         FocusRing {}
                         objectName: "revealInsteadButton"
                         hoverEnabled: true

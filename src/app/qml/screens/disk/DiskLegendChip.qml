@@ -31,6 +31,7 @@ Item {
     implicitHeight: row.implicitHeight + 12
     Accessible.role: isFree ? Accessible.StaticText : Accessible.Button
     Accessible.name: helpText
+    Accessible.onPressAction: if (!chip.isFree) chip.activated(chip.name)
 
     Rectangle {
         id: background

@@ -104,6 +104,7 @@ Item {
 
     Accessible.role: hasFolder ? Accessible.Button : Accessible.StaticText
     Accessible.name: helpText
+    Accessible.onPressAction: if (tile.hasFolder) tile.activated(tile.name)
 
     RoundedShadow {
         anchors.fill: parent

@@ -90,8 +90,8 @@ RowLayout {
             antialiasing: true
         }
         delegate: T.ItemDelegate {
-            Accessible.onPressAction: clicked()
             id: choice
+            Accessible.onPressAction: clicked()
             required property var modelData
             required property int index
             width: box.width

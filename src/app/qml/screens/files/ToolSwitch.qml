@@ -31,8 +31,8 @@ Item {
         Repeater {
             model: FilesTool.allCases
             T.AbstractButton {
-                Accessible.onPressAction: clicked()
                 id: segment
+                Accessible.onPressAction: clicked()
                 FocusRing {}
                 required property string modelData
                 readonly property bool current: toolSwitch.tool === modelData

@@ -91,8 +91,8 @@ GlassCard {
                     width: parent.width
 
                     T.AbstractButton {
-                        Accessible.onPressAction: clicked()
                         id: actionButton
+                        Accessible.onPressAction: clicked()
                         FocusRing {}
                         objectName: "action:" + actionEntry.modelData
                         Accessible.name: actionEntry.action.title

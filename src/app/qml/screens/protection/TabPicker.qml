@@ -37,8 +37,8 @@ Item {
             id: segmentRepeater
             model: picker.options
             T.AbstractButton {
-                Accessible.onPressAction: clicked()
                 id: segment
+                Accessible.onPressAction: clicked()
                 FocusRing {}
                 required property string modelData
                 readonly property bool chosen: modelData === picker.current

@@ -47,8 +47,8 @@ Item {
         cornerRadius: card.cornerRadius
     }
     T.AbstractButton {
-        Accessible.onPressAction: clicked()
         id: button
+        Accessible.onPressAction: clicked()
         FocusRing {}
         anchors.fill: parent
         hoverEnabled: true

@@ -92,6 +92,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: toolTipText
+    Accessible.onPressAction: bubble.opened(bubble.entryId)
 
     BlurredDisc {
         objectName: "bubbleShadow"

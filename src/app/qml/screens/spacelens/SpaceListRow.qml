@@ -107,8 +107,8 @@ Item {
         }
 
         T.AbstractButton {
-            Accessible.onPressAction: clicked()
             id: mainButton
+            Accessible.onPressAction: clicked()
             FocusRing {}
             objectName: "mainButton"
             Layout.fillWidth: true
