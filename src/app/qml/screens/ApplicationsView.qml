@@ -79,7 +79,24 @@ Item {
         enabled: screen.visible
         function onUninstallCompletionsChanged() {
             Qt.callLater(screen.celebrateUnlessFailed)
+            focusFollower.finished("clean")
         }
+        function onUninstallFailureChanged() {
+            if (screen.model.uninstallFailure !== "")
+                focusFollower.finished("clean")
+        }
+    }
+
+    // An uninstall has no running state the page sees: its end is its completion or its failure.
+    FocusFollower {
+        id: focusFollower
+        page: screen
+        work: screen.model.restoring ? "undo" : !screen.model.loaded || screen.model.refreshing ? "scan" : ""
+        targets: ({
+            scan: ["appRowButton"],
+            clean: ["undoButton", "openTrashButton", "appRowButton"],
+            undo: ["appRowButton"]
+        })
     }
 
     ColumnLayout {
@@ -155,7 +172,6 @@ Item {
 
     UninstallSheet {
         id: sheet
-        anchors.fill: parent
         model: screen.model
         shown: screen.model.hasSelectedApp && screen.visible
         pageShown: screen.visible

@@ -84,6 +84,15 @@ Item {
         }
     }
 
+    FocusFollower {
+        page: screen
+        // The model's phase: 0 idle, 1 scanning, 2 results, 3 cleaning (its enumeration's order).
+        work: screen.model.restoring ? "undo" : screen.model.phase === 3 ? "clean"
+              : screen.model.phase === 1 ? "scan" : screen.model.emptyingTrash ? "empty" : ""
+        targets: ["cleanButton", "undoButton", "scanAgainButton", "idleScanButton", "selectAllButton",
+                  "headerScanButton"]
+    }
+
     Flickable {
         id: scroll
         anchors.left: parent.left

@@ -56,6 +56,12 @@ Item {
         }
     }
 
+    FocusFollower {
+        page: screen
+        work: screen.model.freeing ? "clean" : screen.model.phaseName === "scanning" ? "scan" : ""
+        targets: ["freeButton", "doneButton", "selectButton", "rescanButton"]
+    }
+
     ColumnLayout {
         anchors.left: parent.left
         anchors.right: parent.right

@@ -61,6 +61,19 @@ Item {
     }
 
     Component.onCompleted: load()
+
+    // A disable and its undo; listing the launch folders again is not work the user started, but
+    // what either leaves shows once the list is read again.
+    FocusFollower {
+        page: screen
+        work: screen.model.restoring ? "undo" : screen.model.disableInFlight ? "clean" : ""
+        settling: screen.model.loading
+        targets: ({
+            clean: ["undoButton", "disableButton"],
+            undo: ["disableButton"]
+        })
+    }
+
     Connections {
         target: screen.activity
         enabled: screen.visible

@@ -55,6 +55,12 @@ Item {
         }
     }
 
+    FocusFollower {
+        page: screen
+        work: screen.model.restoring ? "undo" : screen.model.isCleaning ? "clean" : screen.phase === 1 ? "scan" : ""
+        targets: ["clearSelectedButton", "undoButton", "privacyRow", "scanBrowsersButton"]
+    }
+
     Flickable {
         id: scroll
         anchors.left: parent.left

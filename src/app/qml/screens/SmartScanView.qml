@@ -148,6 +148,16 @@ Item {
         }
     }
 
+    FocusFollower {
+        page: screen
+        work: screen.model.restoring ? "undo" : screen.model.isCleaning ? "clean" : screen.phase === 1 ? "scan" : ""
+        targets: ({
+            scan: ["circularButton", "undoButton", "rescanButton"],
+            clean: ["undoButton", "circularButton", "rescanButton"],
+            undo: ["circularButton", "undoButton", "rescanButton"]
+        })
+    }
+
     Flickable {
         id: scroll
         anchors.fill: parent

@@ -84,6 +84,12 @@ Item {
         }
     }
 
+    FocusFollower {
+        page: screen
+        work: screen.model.restoring ? "undo" : screen.model.removing ? "clean" : screen.model.scanning ? "scan" : ""
+        targets: ["reviewButton", "undoButton", "mainButton", "chooseButton"]
+    }
+
     ColumnLayout {
         anchors.left: parent.left
         anchors.right: parent.right

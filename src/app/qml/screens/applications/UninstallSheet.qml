@@ -14,8 +14,12 @@ import Quillmere.Design as Design
 // uninstalls are confirmed in a dialog first. It holds no state: everything comes from the model and
 // every control is one call on it. It is up while `shown` is true; closing it any way (Cancel,
 // Escape) calls `dismissUninstaller()` once, unless the model closed it itself. The model follows
-// applications starting and stopping for as long as a sheet is open.
-Item {
+// applications starting and stopping for as long as a sheet is open. It is a modal popup over the
+// page it is declared in (the rest of the window takes no input, undimmed): opening, it gives the
+// keyboard focus to Cancel, Tab stays inside it, and closing, it gives the focus back to what held
+// it before (the row that opened it); either shows its focus ring while the user works with the
+// keyboard. It is read as a dialog named by the application's name.
+T.Popup {
     id: sheet
 
     required property ApplicationsViewModel model
@@ -55,33 +59,40 @@ Item {
     readonly property alias adminBanner: adminBanner
     readonly property alias runningBanner: runningBanner
 
-    readonly property bool opened: visible
+    // What held the focus before the sheet opened.
+    property Item focusBeforeOpening: null
 
-    // Shows the sheet and takes the keyboard, so Escape reaches it.
-    function open() {
-        visible = true
-        forceActiveFocus()
-    }
-    // Hides the sheet; `closed` follows.
-    function close() {
-        if (!visible)
-            return
-        visible = false
-        closed()
-    }
-
-    // The sheet went away, whichever way.
-    signal closed()
-
-    visible: false
-    focus: visible
-    Keys.onEscapePressed: close()
+    x: 0
+    y: 0
+    width: parent !== null ? parent.width : 0
+    height: parent !== null ? parent.height : 0
+    padding: 0
+    modal: true
+    focus: true
+    closePolicy: T.Popup.CloseOnEscape
+    onAboutToShow: focusBeforeOpening = content.Window.activeFocusItem
+    onOpened: giveFocus(cancelButton)
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
     // Closed by the user (Cancel calls the model itself; Escape comes here) rather than by the model.
     onClosed: {
         if (sheet.model.hasSelectedApp)
             sheet.model.dismissUninstaller()
+        // Whoever closed it, the focus goes back where it was, unless that went away meanwhile.
+        const item = focusBeforeOpening
+        focusBeforeOpening = null
+        if (item !== null && item.visible && item.enabled)
+            giveFocus(item)
+    }
+
+    // Gives `item` the focus as from the keyboard while the user works with it (so it shows its ring),
+    // else as from the program. An item that already holds the focus (the popup gives it back to the
+    // control that had it) keeps the popup's reason unless told.
+    function giveFocus(item) {
+        const reason = InputMode.keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason
+        item.forceActiveFocus(reason)
+        if (item.focusReason !== undefined)
+            item.focusReason = reason
     }
 
     // A warning line of the leftover section: the triangle and the text, wrapping as needed.
@@ -125,6 +136,9 @@ Item {
         height: 600
         clip: true
         ModuleTint.tint: sheet.sheetTint
+        // A screen reader meets the sheet as a dialog named by the application's name.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.appName
 
         // Clicks on the sheet's empty parts stay on the sheet.
         MouseArea {

@@ -47,6 +47,13 @@ Item {
         }
     }
 
+    FocusFollower {
+        page: screen
+        work: screen.model.restoring ? "undo" : screen.model.cleaning ? "clean"
+              : screen.model.phaseName === "scanning" ? "scan" : ""
+        targets: ["moveButton", "undoButton", "checkMark", "scanButton"]
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: 24

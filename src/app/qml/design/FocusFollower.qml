@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quillmere.Design
+
+// Keeps the keyboard focus with the work of a page: when a piece of work ends (a scan, a clean, an
+// undo: `work` turns empty, or the page calls `finished`), it gives the focus to the first control of
+// `targets` the page now shows (visible, enabled and a Tab stop; of several with one name, the topmost),
+// else to the page's first Tab stop, once the bindings the end set off have run. It moves the focus
+// only while the window is active and the focus is on the page or on nothing (a control that went
+// away leaves it on an item around the page): never away from the sidebar, a menu or another page.
+// While a popup (an alert, a confirmation) holds the focus it waits, and moves the focus once the
+// popup has given it back; a page out of view gives up. The focus comes with its ring while the user
+// works with the keyboard (`InputMode`), without it after a click. It draws nothing.
+Item {
+    id: follower
+
+    // The page whose controls it focuses.
+    required property Item page
+    // What runs now, in the page's own words ("scan", "clean", "undo"...), or empty while nothing runs.
+    property string work: ""
+    // The page still puts together what the work left (a listing read again after it): the focus move
+    // waits for it. It is no work of its own: its end alone moves nothing.
+    property bool settling: false
+    // The object names of the controls to offer, first choice first: one list, or an object that gives
+    // a list per kind of work (a kind it does not name offers nothing but the page's first Tab stop).
+    property var targets: []
+
+    // The kind of the last work that ran.
+    property string lastWork: ""
+    // A focus move waits: for the window to become active or for a popup to give the focus back.
+    property bool pending: false
+    // The user works with the keyboard now. Bound from creation on, so the input watch (made when first
+    // read) runs from the first page on.
+    readonly property bool keyboardInput: InputMode.keyboard
+
+    // A piece of work of the kind `kind` ended that `work` does not follow (it has no running state).
+    function finished(kind) {
+        lastWork = kind
+        pending = true
+        Qt.callLater(follower.follow)
+    }
+
+    // Moves the focus if a move waits and may happen now (see above); the focus target is looked for now.
+    function follow() {
+        if (!pending || work !== "" || settling)
+            return
+        const window = follower.Window.window
+        if (window === null || !page.visible) {
+            pending = false
+            return
+        }
+        if (!window.active)
+            return
+        const focused = window.activeFocusItem
+        // The window's popups lie in its overlay.
+        if (within(focused, T.Overlay.overlay))
+            return
+        pending = false
+        if (focused !== null && !within(focused, page) && !within(page, focused))
+            return
+        const target = firstTarget()
+        if (target !== null && target !== focused)
+            target.forceActiveFocus(keyboardInput ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
+    // Whether `item` is `container` or lies inside it.
+    function within(item, container) {
+        if (container === null)
+            return false
+        for (let each = item; each !== null && each !== undefined; each = each.parent) {
+            if (each === container)
+                return true
+        }
+        return false
+    }
+
+    // The control to focus: the first name of the list for the last work that has a control on the
+    // page, else the page's first Tab stop, else null.
+    function firstTarget() {
+        // A list lays out the rows of a changed model before the next frame: lay them out now.
+        layOutLists(page)
+        const names = Array.isArray(targets) ? targets
+                    : targets !== null && targets[lastWork] !== undefined ? targets[lastWork] : []
+        for (let i = 0; i < names.length; ++i) {
+            const found = topmost(page, names[i], null)
+            if (found !== null)
+                return found
+        }
+        const next = page.nextItemInFocusChain(true)
+        return next !== null && within(next, page) ? next : null
+    }
+
+    // Lays out every visible list under `item`, so its rows for the model as it is now exist.
+    function layOutLists(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible)
+                continue
+            if (typeof child.forceLayout === "function")
+                child.forceLayout()
+            layOutLists(child)
+        }
+    }
+
+    // Of the focusable items under `item` named `name`, the one nearest the top (then the left; then
+    // the first in the item tree), or `best` when none is nearer.
+    function topmost(item, name, best) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible)
+                continue
+            if (child.objectName === name && child.enabled && child.activeFocusOnTab) {
+                const place = child.mapToItem(null, 0, 0)
+                const bestPlace = best !== null ? best.mapToItem(null, 0, 0) : null
+                if (best === null || place.y < bestPlace.y || (place.y === bestPlace.y && place.x < bestPlace.x))
+                    best = child
+            }
+            best = topmost(child, name, best)
+        }
+        return best
+    }
+
+    onWorkChanged: {
+        if (work !== "") {
+            lastWork = work
+            pending = false
+        } else if (lastWork !== "") {
+            pending = true
+            Qt.callLater(follower.follow)
+        }
+    }
+
+    onSettlingChanged: {
+        if (!settling && pending)
+            Qt.callLater(follower.follow)
+    }
+    Component.onCompleted: lastWork = work
+
+    Connections {
+        target: follower.Window.window
+        function onActiveFocusItemChanged() {
+            if (follower.pending)
+                Qt.callLater(follower.follow)
+        }
+        function onActiveChanged() {
+            if (follower.pending)
+                Qt.callLater(follower.follow)
+        }
+    }
+}

@@ -1,0 +1,480 @@
+// The keyboard focus follows the work on every module page that scans, cleans or undoes, worked by
+// keys alone over each page's fixture: once a scan, a clean or an undo has ended, the focus is on the
+// control the page now offers first (never on nothing), with its focus ring when the keys started the
+// work. The uninstall sheet takes the focus, keeps Tab inside and gives the focus back to its row; a
+// control focused below the fold is scrolled into the page's view.
+#include "ApplicationsScreenHarness.h"
+#include "CleanupScreenHarness.h"
+#include "CloudScreenHarness.h"
+#include "FilesScreenHarness.h"
+#include "MalwareScreenHarness.h"
+#include "PerformanceScreenHarness.h"
+#include "ProtectionScreenHarness.h"
+#include "SmartScanScreenHarness.h"
+#include "SpaceLensScreenHarness.h"
+#include "support/SizeOracle.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What names an item in a failure message: its object name, else its type.
+std::string describe(const QQuickItem* item)
+{
+    if (item == nullptr)
+        return "<nothing>";
+    const QString name = item->objectName();
+    return (name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name).toStdString();
+}
+
+// Whether the item shows the design system's focus ring: its own, or the one its frame draws for it.
+bool showsFocusRing(const QQuickItem* item)
+{
+    const QQuickItem* holder = item;
+    for (int level = 0; level < 4 && holder != nullptr; ++level, holder = holder->parentItem()) {
+        for (const QQuickItem* child : holder->childItems()) {
+            if (child->objectName() == QLatin1String("focusRing") &&
+                child->property("control").value<QQuickItem*>() == item)
+                return child->isVisible();
+        }
+    }
+    return false;
+}
+
+// Runs the event loop until `done` holds or 30 s pass (a generous bound, never a measurement).
+template <typename Predicate> bool settle(Predicate done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 30'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// A page under test: the harness that holds it (alive for the whole case) and its window, active.
+struct OpenedPage
+{
+    std::shared_ptr<void> harness;
+    QQuickWindow* window = nullptr;
+};
+
+// Activates the window the page was opened in, as the desktop does for a window the user works in.
+OpenedPage activated(std::shared_ptr<void> harness, QQuickWindow* window)
+{
+    EXPECT_NE(window, nullptr) << "the page did not open";
+    if (window != nullptr) {
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    return {std::move(harness), window};
+}
+
+// One thing that happens on a page and the control that holds the focus once it is over.
+struct Event
+{
+    const char* what;
+    // Pressed one after another: a control's object name (Tab until it has the focus, then Space),
+    // "confirm" (Return on the confirmation once its default button has the focus) or "escape".
+    std::vector<const char*> keys;
+    // The object name of the control that holds the focus at the end.
+    const char* focus;
+};
+
+struct PageCase
+{
+    const char* page;
+    std::function<OpenedPage()> open;
+    std::vector<Event> events;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out)
+{
+    *out << c.page;
+}
+
+// ---- the pages over their fixtures ----
+
+OpenedPage cleanup(bool withJunk)
+{
+    auto h = std::make_shared<CleanupScreenHarness>();
+    if (withJunk) {
+        h->home().file(".cache/big.bin", 90'000);
+        h->home().file(".cache/small.bin", 30'000);
+        h->home().file(".npm/_logs/app.log", 9'000);
+    }
+    EXPECT_TRUE(h->open(QSize(820, 900))) << h->errors().join('\n').toStdString();
+    return activated(h, h->window());
+}
+
+OpenedPage smartScan()
+{
+    auto h = std::make_shared<SmartScanScreenHarness>();
+    h->home().fileWithContent(".cache/big.bin", QByteArray(90'000, 'b'));
+    h->home().fileWithContent(".npm/_logs/app.log", QByteArray(9'000, 'l'));
+    EXPECT_TRUE(h->open(QSize(1040, 900))) << h->screen().errors().join('\n').toStdString();
+    return activated(h, h->screen().window());
+}
+
+// A finding of the user's own: a folder in the data home with one file.
+ThreatFinding userFinding(MalwareScreenHarness& h, const QString& name, const char* folder)
+{
+    const fs::path file = h.home().file(h.home().dataHome() / folder / "payload", 5000);
+    ThreatFinding f;
+    f.threat = name;
+    f.severity = ThreatSignature::Severity::adware;
+    f.url = file.parent_path();
+    f.removable = true;
+    f.bytes = findAllocatedSize(file.parent_path());
+    f.methods = {DetectionMethod::persistenceHeuristic};
+    return f;
+}
+
+OpenedPage malware()
+{
+    auto h = std::make_shared<MalwareScreenHarness>();
+    const ThreatFinding first = userFinding(*h, QStringLiteral("First"), "first");
+    const ThreatFinding second = userFinding(*h, QStringLiteral("Second"), "second");
+    // The scan the user starts, and the one after the undo.
+    h->pushScan({{first, second}, {}, {}});
+    h->pushScan({{first, second}, {}, {}});
+    EXPECT_TRUE(h->open(QSize(820, 900))) << h->screen().errors().join('\n').toStdString();
+    return activated(h, h->screen().window());
+}
+
+OpenedPage privacy()
+{
+    auto h = std::make_shared<ProtectionScreenHarness>();
+    h->cacheFolder("google-chrome", 30'000);
+    h->chromiumProfile("google-chrome", "Default", 40'000, 20'000);
+    EXPECT_TRUE(h->open(QSize(820, 900))) << h->screen().errors().join('\n').toStdString();
+    return activated(h, h->screen().window());
+}
+
+OpenedPage files(bool duplicates)
+{
+    auto h = std::make_shared<FilesScreenHarness>();
+    h->file("first", 1'300'000, 'a');
+    h->file("second", 1'300'000, 'a');
+    h->file("third", 1'200'000, 'b');
+    EXPECT_TRUE(h->open(QSize(900, 760))) << h->errors().join('\n').toStdString();
+    if (duplicates)
+        EXPECT_TRUE(h->switchTo(QStringLiteral("Duplicates")));
+    else
+        h->largeFiles().setMinMB(1);
+    return activated(h, h->window());
+}
+
+OpenedPage spaceLens()
+{
+    auto h = std::make_shared<SpaceLensScreenHarness>();
+    h->home().file("Projects/a.bin", 400'000);
+    h->home().file("Music/b.bin", 200'000);
+    h->home().file("notes.txt", 90'000);
+    EXPECT_TRUE(h->open(QSize(820, 700))) << h->errors().join('\n').toStdString();
+    return activated(h, h->window());
+}
+
+OpenedPage cloud()
+{
+    auto h = std::make_shared<CloudScreenHarness>(true);
+    h->uploaded("Movie.mov", 64'000);
+    h->uploaded("Projects/a.bin", 12'000);
+    EXPECT_TRUE(h->open(QSize(820, 700))) << h->errors().join('\n').toStdString();
+    return activated(h, h->window());
+}
+
+OpenedPage applications()
+{
+    auto h = std::make_shared<ApplicationsScreenHarness>();
+    h->homeApp("Alpha", "Alpha", "com.example.alpha");
+    h->homeApp("Beta", "Beta", "com.example.beta");
+    EXPECT_TRUE(h->open(QSize(820, 700))) << h->errors().join('\n').toStdString();
+    return activated(h, h->window());
+}
+
+OpenedPage performance()
+{
+    auto h = std::make_shared<PerformanceScreenHarness>();
+    h->addJob(h->userDir(), "alpha.desktop", "Alpha");
+    h->addJob(h->userDir(), "beta.desktop", "Beta");
+    EXPECT_TRUE(h->open(QSize(820, 900))) << h->errors().join('\n').toStdString();
+    EXPECT_TRUE(h->settleScan());
+    return activated(h, h->window());
+}
+
+const std::vector<PageCase> kCases{
+    {"Cleanup",
+     [] { return cleanup(true); },
+     {{"a scan ends", {"idleScanButton"}, "cleanButton"},
+      {"a clean ends", {"cleanButton", "confirm"}, "undoButton"},
+      {"the undo's rescan ends", {"undoButton"}, "cleanButton"}}},
+    {"Cleanup with nothing to clean",
+     [] { return cleanup(false); },
+     {{"a scan that finds nothing ends", {"idleScanButton"}, "scanAgainButton"}}},
+    {"Smart Scan",
+     smartScan,
+     {{"the first scan ends", {}, "circularButton"},
+      {"a clean ends", {"circularButton", "confirm"}, "undoButton"},
+      {"the undo's rescan ends", {"undoButton"}, "circularButton"}}},
+    {"Malware",
+     malware,
+     {{"a scan ends", {"scanNowButton"}, "threatRow"},
+      {"a clean ends", {"threatRow", "moveToTrashButton", "confirm"}, "undoButton"},
+      {"the undo's rescan ends", {"undoButton"}, "threatRow"}}},
+    {"Privacy",
+     privacy,
+     {{"a scan ends", {"scanBrowsersButton"}, "privacyRow"},
+      {"a clean ends", {"privacyRow", "clearSelectedButton", "confirm"}, "undoButton"},
+      {"the undo's rescan ends", {"undoButton"}, "privacyRow"}}},
+    {"Large & Old",
+     [] { return files(false); },
+     {{"a scan ends", {"scanButton"}, "checkMark"},
+      {"a clean ends", {"checkMark", "moveButton", "confirm"}, "undoButton"},
+      {"the undo's rescan ends", {"undoButton"}, "checkMark"}}},
+    {"Duplicates",
+     [] { return files(true); },
+     {{"a scan ends", {"scanButton"}, "moveButton"},
+      {"a clean ends", {"moveButton", "confirm"}, "undoButton"},
+      {"the undo's rescan ends", {"undoButton"}, "moveButton"}}},
+    {"Space Lens",
+     spaceLens,
+     {{"the first measuring ends", {}, "mainButton"},
+      {"a removal ends", {"selectButton", "reviewButton", "confirm"}, "undoButton"},
+      {"the undo's measuring ends", {"undoButton"}, "mainButton"}}},
+    {"Cloud Cleanup",
+     cloud,
+     {{"the first scan ends", {}, "selectButton"},
+      {"freeing ends", {"selectButton", "freeButton", "confirm"}, "doneButton"}}},
+    {"Applications",
+     applications,
+     {{"the listing ends", {}, "appRowButton"},
+      {"the sheet opens", {"appRowButton"}, "sheetCancelButton"},
+      {"Escape closes the sheet", {"escape"}, "appRowButton"},
+      {"the sheet opens again", {"appRowButton"}, "sheetCancelButton"},
+      {"an uninstall ends", {"uninstallButton", "confirm"}, "undoButton"},
+      {"the undo's listing ends", {"undoButton"}, "appRowButton"}}},
+    {"Performance",
+     performance,
+     {{"a disable ends", {"disableButton", "confirm"}, "undoButton"},
+      {"its undo ends", {"undoButton"}, "disableButton"}}},
+};
+
+class FocusFollowsTheWorkTest : public ::testing::TestWithParam<PageCase>
+{
+protected:
+    QQuickItem* focused() const { return window->activeFocusItem(); }
+    std::string focusedName() const { return describe(focused()); }
+
+    // Presses Tab until a control named `name` holds the focus (at most 100 presses).
+    bool tabTo(const char* name)
+    {
+        for (int i = 0; i < 100 && focusedName() != name; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        return focusedName() == name;
+    }
+    // Presses one key of an event (see Event::keys).
+    void press(const char* key)
+    {
+        if (qstrcmp(key, "confirm") == 0) {
+            ASSERT_TRUE(settle([&] { return focusedName() == "destructiveButton"; }))
+                << "no confirmation took the focus; it is on " << focusedName();
+            QTest::keyClick(window, Qt::Key_Return);
+        } else if (qstrcmp(key, "escape") == 0) {
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else {
+            // A control appears once its part of the page has been laid out.
+            ASSERT_TRUE(settle([&] { return tabTo(key); })) << "Tab never reached " << key;
+            QTest::keyClick(window, Qt::Key_Space);
+        }
+    }
+
+    QQuickWindow* window = nullptr;
+};
+
+TEST_P(FocusFollowsTheWorkTest, TheFocusLandsOnWhatThePageOffersFirst)
+{
+    const PageCase& c = GetParam();
+    const OpenedPage opened = c.open();
+    window = opened.window;
+    ASSERT_NE(window, nullptr);
+    for (const Event& event : c.events) {
+        SCOPED_TRACE(std::string(c.page) + ": " + event.what);
+        for (const char* key : event.keys)
+            ASSERT_NO_FATAL_FAILURE(press(key));
+        EXPECT_TRUE(settle([&] { return focusedName() == event.focus; }))
+            << "the focus is on " << focusedName() << ", not on " << event.focus;
+        if (!event.keys.empty()) {
+            EXPECT_TRUE(showsFocusRing(focused())) << "a keyboard user sees where the focus went";
+        }
+    }
+}
+
+// Work started with a click moves the focus just the same, but without the ring a click never shows.
+TEST(FocusAfterAClickTest, AScanStartedWithAClickEndsOnCleanWithoutTheRing)
+{
+    const OpenedPage opened = cleanup(true);
+    auto& h = *std::static_pointer_cast<CleanupScreenHarness>(opened.harness);
+    ASSERT_TRUE(settle([&] { return h.find(QStringLiteral("idleScanButton")) != nullptr; }));
+    h.click(h.find(QStringLiteral("idleScanButton")));
+    ASSERT_TRUE(settle([&] { return describe(opened.window->activeFocusItem()) == "cleanButton"; }))
+        << "the focus is on " << describe(opened.window->activeFocusItem());
+    EXPECT_FALSE(showsFocusRing(opened.window->activeFocusItem()));
+}
+
+// Whether `item` is `ancestor` or lies inside it along the visual tree.
+bool inside(const QQuickItem* item, const QQuickItem* ancestor)
+{
+    for (; item != nullptr; item = item->parentItem()) {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// The open uninstall sheet keeps Tab and Backtab among its own controls, is read as a dialog named by
+// the application, and gives the focus back to the row that opened it when Cancel closes it.
+TEST(FocusInTheSheetTest, TabStaysInsideTheOpenSheetAndCancelGivesTheFocusBack)
+{
+    const OpenedPage opened = applications();
+    QQuickWindow* window = opened.window;
+    auto& h = *std::static_pointer_cast<ApplicationsScreenHarness>(opened.harness);
+    ASSERT_TRUE(h.settleInventory());
+    ASSERT_TRUE(settle([&] { return describe(window->activeFocusItem()) == "appRowButton"; }));
+    QQuickItem* row = window->activeFocusItem();
+    QTest::keyClick(window, Qt::Key_Space);
+    auto* sheet = h.pageObject("sheet");
+    auto* content = sheet->property("content").value<QQuickItem*>();
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(settle([&] { return sheet->property("opened").toBool() && !h.model().findingLeftovers(); }));
+    EXPECT_EQ(QQmlProperty::read(content, QStringLiteral("Accessible.role"), qmlContext(content)).toInt(),
+              int(QAccessible::Dialog));
+    EXPECT_EQ(QQmlProperty::read(content, QStringLiteral("Accessible.name"), qmlContext(content)).toString(),
+              QStringLiteral("Alpha"));
+
+    QSet<QQuickItem*> stops;
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(window, key);
+            QQuickItem* item = window->activeFocusItem();
+            ASSERT_TRUE(inside(item, content)) << "Tab left the sheet for " << describe(item);
+            EXPECT_TRUE(showsFocusRing(item)) << describe(item);
+            stops.insert(item);
+        }
+    }
+    EXPECT_GE(stops.size(), 2) << "Tab moves between the sheet's controls";
+
+    for (int i = 0; i < 20 && describe(window->activeFocusItem()) != "sheetCancelButton"; ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_EQ(describe(window->activeFocusItem()), "sheetCancelButton");
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(settle([&] { return !sheet->property("opened").toBool(); }));
+    EXPECT_TRUE(settle([&] { return window->activeFocusItem() == row; }))
+        << "the focus is on " << describe(window->activeFocusItem());
+    EXPECT_TRUE(showsFocusRing(row));
+}
+
+// A control reached with Tab lies inside the viewport of the page's scroll, however far below the fold
+// it was: the Performance page's Disable buttons under a long list of login items, and the Smart Scan
+// page's Explore cards in a short window.
+TEST(FocusInViewTest, EveryControlReachedWithTabIsScrolledIntoView)
+{
+    struct Case
+    {
+        const char* page;
+        std::function<OpenedPage()> open;
+    };
+    const std::vector<Case> cases{
+        {"Performance",
+         [] {
+             auto h = std::make_shared<PerformanceScreenHarness>();
+             for (int i = 0; i < 30; ++i)
+                 h->addJob(h->userDir(), "item" + std::to_string(i) + ".desktop",
+                           "Item " + std::to_string(i));
+             EXPECT_TRUE(h->open(QSize(820, 600))) << h->errors().join('\n').toStdString();
+             EXPECT_TRUE(h->settleScan());
+             return activated(h, h->window());
+         }},
+        {"Smart Scan",
+         [] {
+             auto h = std::make_shared<SmartScanScreenHarness>();
+             h->home().fileWithContent(".cache/big.bin", QByteArray(90'000, 'b'));
+             EXPECT_TRUE(h->open(QSize(1040, 520))) << h->screen().errors().join('\n').toStdString();
+             EXPECT_TRUE(h->settle([&] { return h->model().phase() == SmartScanViewModel::Phase::results; }));
+             return activated(h, h->screen().window());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const OpenedPage opened = c.open();
+        QQuickWindow* window = opened.window;
+        ASSERT_NE(window, nullptr);
+        QQuickItem* page = nullptr;
+        for (QQuickItem* child : window->contentItem()->childItems())
+            page = child->property("page").value<QQuickItem*>() != nullptr
+                       ? child->property("page").value<QQuickItem*>()
+                       : page;
+        ASSERT_NE(page, nullptr);
+        auto* scroll = page->property("scroll").value<QQuickItem*>();
+        auto* content = scroll != nullptr ? scroll->property("contentItem").value<QQuickItem*>() : nullptr;
+        ASSERT_NE(content, nullptr);
+        // Whether `item` lies whole inside the scroll's viewport.
+        const auto inView = [&](const QQuickItem* item) {
+            const QRectF place = item->mapRectToItem(scroll, item->boundingRect());
+            return place.top() >= 0 && place.bottom() <= scroll->height();
+        };
+
+        qreal deepest = 0;
+        int below = 0;
+        QSet<QQuickItem*> seen;
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem* item = window->activeFocusItem();
+            if (item == nullptr || seen.contains(item))
+                break;
+            seen.insert(item);
+            if (!inside(item, content))
+                continue;
+            const qreal offset = item->mapRectToItem(content, item->boundingRect()).bottom();
+            below += offset > scroll->height() ? 1 : 0;
+            ASSERT_TRUE(settle([&] { return inView(item); }))
+                << describe(item) << " at " << offset << " stays out of the view of " << scroll->height();
+            deepest = std::max(deepest, scroll->property("contentY").toReal());
+        }
+        EXPECT_GT(below, 0) << "no control lay below the fold";
+        EXPECT_GT(deepest, 0) << "the page never scrolled";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FocusFollowsTheWorkTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<PageCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.page; *p != '\0'; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             }
+                             return name;
+                         });
+
+} // namespace
+} // namespace qm::test
