@@ -122,7 +122,7 @@ TEST_F(KeyboardShellTest, EveryModuleIsReachedThroughTheSidebarByKeys)
 }
 
 // On every module's page as it first shows, each stop of the Tab chain (the whole circle from the
-// page's sidebar row back to it) shows the one focus ring.
+// page's sidebar row back to it, the only row on the way) shows the one focus ring.
 TEST_F(KeyboardShellTest, EveryFocusStopOfEveryPageShowsTheFocusRing)
 {
     shell.answers().fullDiskAccess = true;
@@ -136,16 +136,18 @@ TEST_F(KeyboardShellTest, EveryFocusStopOfEveryPageShowsTheFocusRing)
         ASSERT_TRUE(waitFor([&] { return pageSettled(); }))
             << module.toStdString() << "'s page never settled";
         QSet<QQuickItem*> seen;
-        for (int i = 0; i < 200; ++i) {
+        bool backOnRow = false;
+        for (int i = 0; i < 200 && !backOnRow; ++i) {
             shell.key(Qt::Key_Tab);
             QQuickItem* item = focused();
-            if (item == row || seen.contains(item))
+            backOnRow = item == row;
+            if (backOnRow || seen.contains(item))
                 break;
             seen.insert(item);
             EXPECT_TRUE(showsFocusRing(item))
                 << module.toStdString() << ": focus stop " << describe(item) << " shows no focus ring";
         }
-        EXPECT_GT(seen.size(), 0) << module.toStdString();
+        EXPECT_TRUE(backOnRow) << module.toStdString() << ": the Tab circle never came back to the row";
     }
 }
 
@@ -237,6 +239,83 @@ TEST_F(KeyboardShellTest, ReturnAndEnterPressTheFocusedButton)
         EXPECT_TRUE(waitFor([&] { return focused() == opener; })) << "the focus is back on the button";
         EXPECT_TRUE(showsFocusRing(opener)) << "the button that opened the confirmation shows its ring";
     }
+}
+
+// The sidebar is one Tab stop: Tab comes in on the selected row and goes on to the page, Backtab comes
+// back to that row, and from a row reached with the arrows Tab leaves the sidebar at once.
+TEST_F(KeyboardShellTest, TheSidebarIsOneTabStop)
+{
+    shell.answers().fullDiskAccess = true;
+    ASSERT_TRUE(shell.launch());
+    shell.app().navigator()->select(QStringLiteral("Cleanup"));
+    ASSERT_TRUE(waitFor([&] { return pageSettled(); }));
+    const auto onSidebar = [&] { return describe(focused()).starts_with("sidebarRow:"); };
+
+    ASSERT_NE(tabTo(QStringLiteral("sidebarRow:")), nullptr);
+    EXPECT_EQ(describe(focused()), "sidebarRow:Cleanup") << "Tab comes in on the selected row";
+    shell.key(Qt::Key_Tab);
+    EXPECT_FALSE(onSidebar()) << "the next Tab leaves the sidebar, not for " << describe(focused());
+    shell.key(Qt::Key_Backtab);
+    EXPECT_EQ(describe(focused()), "sidebarRow:Cleanup") << "Backtab comes back to the selected row";
+    shell.key(Qt::Key_Backtab);
+    EXPECT_FALSE(onSidebar()) << "Backtab leaves the sidebar too, not for " << describe(focused());
+
+    for (const Qt::Key arrow : {Qt::Key_Up, Qt::Key_Down}) {
+        ASSERT_NE(tabTo(QStringLiteral("sidebarRow:")), nullptr);
+        shell.key(arrow);
+        shell.key(arrow);
+        ASSERT_TRUE(onSidebar());
+        ASSERT_NE(describe(focused()), "sidebarRow:Cleanup") << "the arrows move through the rows";
+        shell.key(Qt::Key_Tab);
+        EXPECT_FALSE(onSidebar()) << "Tab leaves from the row the arrows reached, not for "
+                                  << describe(focused());
+        EXPECT_EQ(selection(), QStringLiteral("Cleanup"));
+    }
+
+    // One whole circle of Tab meets one row.
+    int rows = 0;
+    QQuickItem* start = focused();
+    for (int i = 0; i < 200; ++i) {
+        shell.key(Qt::Key_Tab);
+        rows += onSidebar() ? 1 : 0;
+        if (focused() == start)
+            break;
+    }
+    EXPECT_EQ(rows, 1);
+}
+
+// Work that ends while a sidebar row holds the focus leaves the focus there: a scan started with Ctrl+R
+// from the Cleanup row. Started from the page, the same scan's end takes the focus to the page's Clean.
+TEST_F(KeyboardShellTest, TheEndOfAScanLeavesAFocusedSidebarRowAlone)
+{
+    shell.answers().fullDiskAccess = true;
+    ASSERT_TRUE(FileSystem().createDirectories(shell.home().cacheHome()).ok());
+    ASSERT_TRUE(
+        FileSystem().createExclusive(shell.home().cacheHome() / "big.bin", QByteArray(90'000, 'x')).ok());
+    ASSERT_TRUE(shell.launch());
+    ModuleModels* m = models();
+    ASSERT_NE(m, nullptr);
+    QQuickItem* row = shell.item("sidebarRow:Cleanup");
+    ASSERT_NE(row, nullptr);
+    row->forceActiveFocus(Qt::TabFocusReason);
+    shell.key(Qt::Key_Return);
+    ASSERT_EQ(selection(), QStringLiteral("Cleanup"));
+    ASSERT_TRUE(waitFor([&] { return pageSettled(); }));
+
+    shell.key(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(m->cleanup()->generation(), 1) << "Ctrl+R starts the scan";
+    ASSERT_TRUE(waitFor([&] { return m->cleanup()->phase() == CleanupViewModel::Phase::results; }));
+    ASSERT_TRUE(waitFor([&] { return shell.item("cleanButton") != nullptr; }));
+    // The page's move, had it been made, follows the end at once; the scan's own end is long past.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), row) << "the focus went to " << describe(focused());
+
+    ASSERT_NE(tabTo(QStringLiteral("headerScanButton")), nullptr);
+    shell.key(Qt::Key_Space);
+    EXPECT_EQ(m->cleanup()->generation(), 2);
+    EXPECT_TRUE(waitFor([&] { return describe(focused()) == "cleanButton"; }))
+        << "the focus is on " << describe(focused());
+    EXPECT_TRUE(showsFocusRing(focused()));
 }
 
 // A Go menu shortcut pressed while a sidebar row holds the focus takes the focus and its ring to the row

@@ -11,7 +11,8 @@ import Quillmere.Design
 // follows the storage monitor. Up and Down move the keyboard focus from row to row (stopping at the
 // first and the last); Return or Space on a row selects its module, as a click does. While a row holds
 // the focus, the focus follows the selection however it changes (a Go menu shortcut, say), so the
-// focus ring is never on another row than the selected one.
+// focus ring is never on another row than the selected one. The rows are one Tab stop: Tab and Backtab
+// come into the sidebar on the selected row and leave it from whichever row holds the focus.
 Item {
     id: sidebar
 
@@ -21,6 +22,14 @@ Item {
 
     readonly property alias gauge: gauge
     readonly property alias rows: rows
+    // A row holds the keyboard focus.
+    readonly property bool holdsFocus: {
+        for (let item = Window.activeFocusItem; item !== null; item = item.parent) {
+            if (item === sidebar)
+                return true
+        }
+        return false
+    }
 
     implicitWidth: 228
     width: 228
@@ -107,6 +116,8 @@ Item {
                 Layout.rightMargin: 10
                 module: modelData
                 isSelected: sidebar.navigator.selection === modelData
+                // The one Tab stop: the row with the focus while the sidebar has it, else the selected row.
+                activeFocusOnTab: sidebar.holdsFocus ? activeFocus : isSelected
                 onActivated: sidebar.navigator.selection = modelData
                 onStepRequested: step => {
                     const next = rows.itemAt(index + step)
