@@ -22,7 +22,7 @@ SelectionCheck {
     readonly property string name: item && item.name !== undefined ? String(item.name) : ""
     readonly property bool hasDate: item && item.modified !== null && item.modified !== undefined
     readonly property string modifiedText: hasDate ? relativeDate(item.modified, now) : ""
-    readonly property string sizeText: item && item.bytesText !== undefined ? String(item.bytesText) : "0 KB"
+    readonly property string sizeText: item && item.bytesText !== undefined ? String(item.bytesText) : DisplayText.byteCount(0)
     readonly property color checkColor: selected ? Theme.accent
                                                  : Theme.withOpacity(Design.Palette.textSecondary,
                                                                      Design.Palette.textSecondary.a * 0.45)
@@ -43,25 +43,31 @@ SelectionCheck {
             return ""
         const past = seconds >= 0
         const span = Math.abs(seconds)
+        // Per unit: its length in seconds, then the words for a count of it in the past and in the
+        // future, and the units that have one: the word for a count of one.
         const units = [
-            [365 * 86400, "year", "last year", "next year"],
-            [30 * 86400, "month", "last month", "next month"],
-            [7 * 86400, "week", "last week", "next week"],
-            [86400, "day", "yesterday", "tomorrow"],
-            [3600, "hour", "", ""],
-            [60, "minute", "", ""],
-            [1, "second", "", ""]
+            [365 * 86400, n => qsTr("%n year(s) ago", "", n), n => qsTr("in %n year(s)", "", n),
+             () => past ? qsTr("last year") : qsTr("next year")],
+            [30 * 86400, n => qsTr("%n month(s) ago", "", n), n => qsTr("in %n month(s)", "", n),
+             () => past ? qsTr("last month") : qsTr("next month")],
+            [7 * 86400, n => qsTr("%n week(s) ago", "", n), n => qsTr("in %n week(s)", "", n),
+             () => past ? qsTr("last week") : qsTr("next week")],
+            [86400, n => qsTr("%n day(s) ago", "", n), n => qsTr("in %n day(s)", "", n),
+             () => past ? qsTr("yesterday") : qsTr("tomorrow")],
+            [3600, n => qsTr("%n hour(s) ago", "", n), n => qsTr("in %n hour(s)", "", n), null],
+            [60, n => qsTr("%n minute(s) ago", "", n), n => qsTr("in %n minute(s)", "", n), null],
+            [1, n => qsTr("%n second(s) ago", "", n), n => qsTr("in %n second(s)", "", n), null]
         ]
         for (let i = 0; i < units.length; ++i) {
             const count = Math.floor(span / units[i][0])
             if (count < 1)
                 continue
-            if (count === 1 && units[i][2] !== "")
-                return past ? units[i][2] : units[i][3]
-            const words = count + " " + units[i][1] + (count === 1 ? "" : "s")
-            return past ? words + " ago" : "in " + words
+            if (count === 1 && units[i][3] !== null)
+                return units[i][3]()
+            return past ? units[i][1](count) : units[i][2](count)
         }
-        return "now"
+        //: A file's modification time: this very moment.
+        return qsTr("now")
     }
 
     selected: item && item.isSelected === true
