@@ -28,8 +28,8 @@ Item {
     // "undo", "openTrash" or "none"; the undo offer wins.
     readonly property string resultBarKind: model.hasLastReport ? "undo"
                                             : model.lastAdminUninstallName !== "" ? "openTrash" : "none"
-    readonly property string emptyTitle: model.query === "" ? "No applications found"
-                                         : "No apps match \u201c" + model.query + "\u201d"
+    readonly property string emptyTitle: model.query === "" ? qsTr("No applications found")
+                                         : qsTr("No apps match \u201c%1\u201d").arg(model.query)
     // True while the success celebration shows; it clears itself after 1.5 s.
     property alias showCelebration: celebration.active
 
@@ -111,7 +111,7 @@ Item {
             objectName: "pageHeader"
             Layout.fillWidth: true
             title: "Applications"
-            subtitle: "Uninstall apps completely, along with their leftover files."
+            subtitle: qsTr("Uninstall apps completely, along with their leftover files.")
             icon: "square.grid.2x2"
             trailing: screen.loaded ? headerTrailing : null
             accessory: Component {
@@ -183,7 +183,7 @@ Item {
         objectName: "failureAlert"
         // Closed while the page is out of view, and open again when it returns.
         readonly property bool presented: screen.visible && screen.model.uninstallFailure !== ""
-        title: "Couldn't uninstall"
+        title: qsTr("Couldn't uninstall")
         message: screen.model.uninstallFailure
 
         onPresentedChanged: presented ? open() : close()
@@ -196,7 +196,7 @@ Item {
         AlertButton {
             objectName: "revealButton"
             visible: screen.model.pendingRevealPath !== ""
-            text: "Show in File Manager"
+            text: qsTr("Show in File Manager")
             onClicked: {
                 screen.model.revealPendingItem()
                 failureAlert.close()
@@ -204,7 +204,7 @@ Item {
         }
         AlertButton {
             objectName: "okButton"
-            text: "OK"
+            text: qsTr("OK")
             onClicked: failureAlert.close()
         }
     }
@@ -218,7 +218,7 @@ Item {
             TextLabel {
                 objectName: "appCount"
                 Layout.alignment: Qt.AlignVCenter
-                text: DisplayText.countedNoun(screen.model.uninstallableCount, "app")
+                text: qsTr("%n app(s)", "", screen.model.uninstallableCount)
                 textFormat: Text.PlainText
                 font: Typo.callout
                 color: Design.Palette.textSecondary
@@ -235,7 +235,7 @@ Item {
                 implicitWidth: 24
                 implicitHeight: 24
                 opacity: down ? 0.7 : 1
-                Accessible.name: "Rescan"
+                Accessible.name: qsTr("Rescan")
                 contentItem: Item {
                     SymbolImage {
                         objectName: "rescanSymbol"
@@ -255,7 +255,7 @@ Item {
                 onClicked: screen.model.refresh()
 
                 HelpTip {
-                    text: "Rescan installed applications"
+                    text: qsTr("Rescan installed applications")
                     visible: rescan.hovered
                 }
             }
@@ -277,7 +277,7 @@ Item {
                 }
                 TextLabel {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Scanning your applications\u2026"
+                    text: qsTr("Scanning your applications\u2026")
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary
@@ -384,7 +384,7 @@ Item {
                 objectName: "resultText"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
-                text: "Uninstalled " + screen.model.uninstalledSummary + " \u2014 freed " + screen.model.formattedFreed
+                text: DisplayText.fill(qsTr("Uninstalled %1 \u2014 freed %2"), [screen.model.uninstalledSummary, screen.model.formattedFreed])
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Typo.body
@@ -394,7 +394,7 @@ Item {
                 objectName: "undoButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: "Undo"
+                text: qsTr("Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()
@@ -417,7 +417,7 @@ Item {
                 objectName: "resultText"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
-                text: "Uninstalled " + screen.model.lastAdminUninstallName + " \u2014 moved to the Trash"
+                text: qsTr("Uninstalled %1 \u2014 moved to the Trash").arg(screen.model.lastAdminUninstallName)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Typo.body
@@ -427,7 +427,7 @@ Item {
                 objectName: "openTrashButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: "Open Trash"
+                text: qsTr("Open Trash")
                 symbol: "trash"
                 onClicked: screen.model.openTrash()
             }

@@ -18,10 +18,10 @@ Item {
 
     readonly property string shownState: poller === null || !poller.hasLoaded ? "loading" : poller.isPresent ? "reading" : "noBattery"
     readonly property var tips: [
-        "Keep charge between 20% and 80% for everyday use to slow long-term wear.",
-        "Avoid heat \u2014 charging in hot environments ages the battery faster.",
-        "If it stays on the charger, don't keep it at 100% for days on end; charging past 80% only when you need the range slows wear.",
-        "A cycle count near or above its rated maximum (typically 1000) is a sign the battery is nearing end of life."
+        qsTr("Keep charge between 20% and 80% for everyday use to slow long-term wear."),
+        qsTr("Avoid heat \u2014 charging in hot environments ages the battery faster."),
+        qsTr("If it stays on the charger, don't keep it at 100% for days on end; charging past 80% only when you need the range slows wear."),
+        qsTr("A cycle count near or above its rated maximum (typically 1000) is a sign the battery is nearing end of life.")
     ]
 
     readonly property alias scroll: scroll
@@ -53,7 +53,7 @@ Item {
                 objectName: "pageHeader"
                 Layout.fillWidth: true
                 title: "Battery"
-                subtitle: "Health, charge cycles and live charging status \u2014 straight from the kernel."
+                subtitle: qsTr("Health, charge cycles and live charging status \u2014 straight from the kernel.")
                 icon: "battery.100"
             }
             Loader {
@@ -82,7 +82,7 @@ Item {
                 objectName: "loadingText"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
-                text: "Reading battery status\u2026"
+                text: qsTr("Reading battery status\u2026")
                 textFormat: Text.PlainText
                 font: Typo.body
                 color: Design.Palette.textSecondary
@@ -113,7 +113,7 @@ Item {
                     objectName: "noBatteryTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: "No battery detected"
+                    text: qsTr("No battery detected")
                     textFormat: Text.PlainText
                     font: Typo.system(18, Font.DemiBold)
                     color: Design.Palette.textPrimary
@@ -123,7 +123,7 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: "This computer runs on AC power, so there's no battery to monitor."
+                    text: qsTr("This computer runs on AC power, so there's no battery to monitor.")
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary
@@ -193,7 +193,7 @@ Item {
                             TextLabel {
                                 objectName: "powerLine"
                                 Layout.fillWidth: true
-                                text: "Power source: " + screen.poller.powerSourceText
+                                text: qsTr("Power source: %1").arg(screen.poller.powerSourceText)
                                 textFormat: Text.PlainText
                                 font: Typo.caption
                                 color: Design.Palette.textTertiary
@@ -216,7 +216,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     icon: "heart.fill"
-                    title: "Maximum capacity"
+                    title: qsTr("Maximum capacity")
                     value: screen.poller.healthText
                     tint: screen.poller.healthColor
                 }
@@ -225,7 +225,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     icon: "arrow.triangle.2.circlepath"
-                    title: "Charge cycles"
+                    title: qsTr("Charge cycles")
                     value: screen.poller.cycleText
                 }
                 BatteryStatTile {
@@ -233,7 +233,8 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     icon: screen.poller.conditionIcon
-                    title: "Condition"
+                    //: The battery's state of wear, as the kernel reports it.
+                    title: qsTr("Condition")
                     value: screen.poller.conditionText
                     tint: screen.poller.conditionColor
                 }
@@ -242,7 +243,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     icon: "thermometer.medium"
-                    title: "Temperature"
+                    title: qsTr("Temperature")
                     value: screen.poller.temperatureText
                 }
                 BatteryStatTile {
@@ -250,7 +251,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     icon: "powerplug"
-                    title: "Power source"
+                    title: qsTr("Power source")
                     value: screen.poller.powerSourceText
                 }
                 BatteryStatTile {
@@ -282,7 +283,7 @@ Item {
                         }
                         TextLabel {
                             objectName: "tipsTitle"
-                            text: "Caring for your battery"
+                            text: qsTr("Caring for your battery")
                             textFormat: Text.PlainText
                             font: Typo.cardTitleLarge
                             color: Design.Palette.textPrimary
@@ -322,7 +323,7 @@ Item {
             TextLabel {
                 objectName: "footnote"
                 Layout.fillWidth: true
-                text: "Readings come from the kernel's power-supply information (/sys/class/power_supply). Cycle count and capacity may differ by a percent or two from Settings, which rounds differently."
+                text: qsTr("Readings come from the kernel's power-supply information (/sys/class/power_supply). Cycle count and capacity may differ by a percent or two from Settings, which rounds differently.")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Typo.caption

@@ -33,7 +33,7 @@ Item {
     readonly property color checkboxColor: selectionState === "none"
                                            ? Theme.withOpacity(Design.Palette.textSecondary, Design.Palette.textSecondary.a * 0.5)
                                            : Theme.accent
-    readonly property string incompleteHelp: "Couldn't fully scan this \u2014 some items may be missing (a location couldn't be read, or the installed-app list was incomplete)."
+    readonly property string incompleteHelp: qsTr("Couldn't fully scan this \u2014 some items may be missing (a location couldn't be read, or the installed-app list was incomplete).")
     readonly property real cornerRadius: 12
     readonly property alias header: header
     readonly property alias checkbox: checkbox
@@ -68,23 +68,23 @@ Item {
     readonly property var kindInfo: ({
         userCaches: {
             icon: "internaldrive",
-            help: "Per-app cache files. Apps rebuild these automatically on next launch."
+            help: qsTr("Per-app cache files. Apps rebuild these automatically on next launch.")
         },
         logs: {
             icon: "doc.text",
-            help: "Diagnostic logs written by apps. Safe to remove; not needed for normal use."
+            help: qsTr("Diagnostic logs written by apps. Safe to remove; not needed for normal use.")
         },
         savedState: {
             icon: "macwindow",
-            help: "Saved window/state data apps recreate when you reopen them."
+            help: qsTr("Saved window/state data apps recreate when you reopen them.")
         },
         developerCaches: {
             icon: "hammer",
-            help: "Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand \u2014 the next build is slower."
+            help: qsTr("Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand \u2014 the next build is slower.")
         },
         appLeftovers: {
             icon: "archivebox",
-            help: "Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven't been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh."
+            help: qsTr("Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven't been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.")
         }
     })
 
@@ -189,7 +189,7 @@ Item {
                     id: sizeText
                     objectName: "sectionSize"
                     Layout.alignment: Qt.AlignVCenter
-                    text: section.items.length === 0 ? "0 KB"
+                    text: section.items.length === 0 ? DisplayText.byteCount(0)
                           : section.category.sizeText !== undefined ? String(section.category.sizeText) : ""
                     textFormat: Text.PlainText
                     font: Typo.system(14, Font.DemiBold)

@@ -131,7 +131,7 @@ Item {
                 objectName: "pageHeader"
                 Layout.fillWidth: true
                 title: "Cleanup"
-                subtitle: "Remove system junk \u2014 caches, logs, build caches, and files left behind by apps you removed."
+                subtitle: qsTr("Remove system junk \u2014 caches, logs, build caches, and files left behind by apps you removed.")
                 icon: "trash"
                 trailing: screen.contentState === "idle" ? null : headerScanButton
                 // The badge keeps its own width; the header stretches only the space it sits in.
@@ -142,7 +142,7 @@ Item {
                         StatusBadge {
                             id: badge
                             objectName: "trashFirstBadge"
-                            text: "Trash-first \u00b7 everything is reversible"
+                            text: qsTr("Trash-first \u00b7 everything is reversible")
                             systemImage: "arrow.uturn.backward.circle"
                             color: Theme.accent
                         }
@@ -216,7 +216,7 @@ Item {
         // Closed while the page is out of view, and open again when it returns.
         shown: screen.model.showConfirm && screen.visible
         title: screen.model.cleanConfirmTitle
-        message: "Items go to the Trash and can be restored. Nothing is permanently deleted."
+        message: qsTr("Items go to the Trash and can be restored. Nothing is permanently deleted.")
         destructiveText: screen.model.cleanConfirmButtonText
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
@@ -240,7 +240,8 @@ Item {
             id: scanButton
             objectName: "headerScanButton"
             kind: QuillmereButtonStyle.Secondary
-            text: "Scan"
+            //: A button: looks for junk again.
+            text: qsTr("Scan")
             symbol: "arrow.clockwise"
             hoverEnabled: true
             enabled: !screen.scanning && !screen.cleaning
@@ -254,7 +255,7 @@ Item {
                 visible: screen.scanning
             }
             HelpTip {
-                text: "Scan for junk"
+                text: qsTr("Scan for junk")
                 visible: scanButton.hovered
             }
         }
@@ -278,7 +279,7 @@ Item {
             TextLabel {
                 objectName: "idleTitle"
                 Layout.fillWidth: true
-                text: "Scan for junk"
+                text: qsTr("Scan for junk")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 font: Typo.system(18, Font.DemiBold)
@@ -286,7 +287,7 @@ Item {
             }
             TextLabel {
                 Layout.fillWidth: true
-                text: "Looks through your user caches, logs, saved state, developer build caches and leftovers from uninstalled apps."
+                text: qsTr("Looks through your user caches, logs, saved state, developer build caches and leftovers from uninstalled apps.")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -299,7 +300,7 @@ Item {
                 Layout.topMargin: 4
                 Layout.bottomMargin: 40
                 kind: QuillmereButtonStyle.Primary
-                text: "Scan for junk"
+                text: qsTr("Scan for junk")
                 symbol: "magnifyingglass"
                 onClicked: screen.model.scan(false)
             }
@@ -332,7 +333,7 @@ Item {
                         // A rescan that follows an undo cannot be cancelled from here.
                         visible: !screen.model.isPostUndoRescan
                         kind: QuillmereButtonStyle.Secondary
-                        text: "Cancel"
+                        text: qsTr("Cancel")
                         onClicked: screen.model.cancelScan()
                     }
                 }
@@ -428,7 +429,7 @@ Item {
                 }
                 PlainTextButton {
                     objectName: "selectAllButton"
-                    text: "Select all"
+                    text: qsTr("Select all")
                     onClicked: screen.model.selectAll(true)
                 }
                 TextLabel {
@@ -439,7 +440,7 @@ Item {
                 }
                 PlainTextButton {
                     objectName: "deselectAllButton"
-                    text: "Deselect all"
+                    text: qsTr("Deselect all")
                     onClicked: screen.model.selectAll(false)
                 }
             }
@@ -471,8 +472,8 @@ Item {
         EmptyStateView {
             objectName: "emptyState"
             icon: "checkmark.seal.fill"
-            title: "Nothing to clean"
-            message: "Your caches, logs, saved state and developer build caches are already tidy."
+            title: qsTr("Nothing to clean")
+            message: qsTr("Your caches, logs, saved state and developer build caches are already tidy.")
             tint: Design.Palette.success
             actions: scanAgainButton
         }
@@ -483,8 +484,8 @@ Item {
         EmptyStateView {
             objectName: "cleanedAllState"
             icon: "checkmark.seal.fill"
-            title: "All clean"
-            message: "Everything you selected was moved to the Trash. Use Undo below to restore it."
+            title: qsTr("All clean")
+            message: qsTr("Everything you selected was moved to the Trash. Use Undo below to restore it.")
             tint: Design.Palette.success
             actions: scanAgainButton
         }
@@ -500,7 +501,7 @@ Item {
                 objectName: "scanAgainButton"
                 y: 4
                 kind: QuillmereButtonStyle.Secondary
-                text: "Scan again"
+                text: qsTr("Scan again")
                 symbol: "arrow.clockwise"
                 onClicked: screen.model.scan(false)
             }
@@ -520,7 +521,7 @@ Item {
             TextLabel {
                 objectName: "cleaningText"
                 Layout.alignment: Qt.AlignVCenter
-                text: "Moving items to Trash\u2026"
+                text: qsTr("Moving items to Trash\u2026")
                 textFormat: Text.PlainText
                 font: Typo.body
                 color: Design.Palette.textPrimary
@@ -554,7 +555,7 @@ Item {
                 objectName: "undoButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: "Undo"
+                text: qsTr("Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: !screen.model.emptyingTrash
                 onClicked: screen.model.undoLast()
@@ -569,7 +570,7 @@ Item {
                 padding: 4
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                Accessible.name: "Dismiss"
+                Accessible.name: qsTr("Dismiss")
                 contentItem: SymbolImage {
                     name: "xmark"
                     size: 11
@@ -578,7 +579,7 @@ Item {
                 onClicked: screen.model.dismissUndo()
 
                 HelpTip {
-                    text: "Dismiss (the items stay in the Trash)"
+                    text: qsTr("Dismiss (the items stay in the Trash)")
                     visible: dismissButton.hovered
                 }
             }

@@ -74,7 +74,7 @@ Item {
             objectName: "pageHeader"
             Layout.fillWidth: true
             title: "Cloud Cleanup"
-            subtitle: "Reclaim disk space by removing local copies of downloaded cloud drive files. They stay in the cloud and re-download on demand."
+            subtitle: qsTr("Reclaim disk space by removing local copies of downloaded cloud drive files. They stay in the cloud and re-download on demand.")
             icon: "icloud"
             trailing: screen.model.canRescan ? rescanButton : null
         }
@@ -128,7 +128,7 @@ Item {
         id: freeConfirm
         shown: screen.model.showConfirm && screen.visible
         title: screen.model.confirmTitle
-        message: "The local copies are removed to reclaim disk space. The files stay in the cloud and download again when you open them \u2014 nothing is deleted from the cloud."
+        message: qsTr("The local copies are removed to reclaim disk space. The files stay in the cloud and download again when you open them \u2014 nothing is deleted from the cloud.")
         destructiveText: screen.model.confirmButtonText
         onConfirmed: screen.model.confirmFree()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
@@ -139,7 +139,7 @@ Item {
         QuillmereButtonStyle {
             objectName: "rescanButton"
             kind: QuillmereButtonStyle.Secondary
-            text: "Re-scan"
+            text: qsTr("Re-scan")
             symbol: "arrow.clockwise"
             onClicked: screen.model.scan()
         }
@@ -176,7 +176,7 @@ Item {
                     objectName: "unavailableTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: "No cloud drive is set up"
+                    text: qsTr("No cloud drive is set up")
                     textFormat: Text.PlainText
                     font: Typo.system(18, Font.DemiBold)
                     color: Design.Palette.textPrimary
@@ -186,7 +186,7 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: "This computer has no cloud drive that keeps online-only files. When one is set up, you can manage its local storage here."
+                    text: qsTr("This computer has no cloud drive that keeps online-only files. When one is set up, you can manage its local storage here.")
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary
@@ -238,7 +238,7 @@ Item {
                 TextLabel {
                     objectName: "emptyTitle"
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Your cloud drive is empty here"
+                    text: qsTr("Your cloud drive is empty here")
                     textFormat: Text.PlainText
                     font: Typo.cardTitleLarge
                     color: Design.Palette.textPrimary
@@ -284,7 +284,7 @@ Item {
                     objectName: "incompleteNote"
                     visible: screen.model.scanPartial
                     Layout.fillWidth: true
-                    message: "Some folders couldn't be fully read, so a few sizes below may be understated. Check those folders' permissions for exact figures."
+                    message: qsTr("Some folders couldn't be fully read, so a few sizes below may be understated. Check those folders' permissions for exact figures.")
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -370,13 +370,14 @@ Item {
                 QuillmereButtonStyle {
                     objectName: "clearButton"
                     kind: QuillmereButtonStyle.Secondary
-                    text: "Clear"
+                    //: A button: clears the selection.
+                    text: qsTr("Clear")
                     onClicked: screen.model.clearSelection()
                 }
                 QuillmereButtonStyle {
                     objectName: "freeButton"
                     kind: QuillmereButtonStyle.Primary
-                    text: "Free locally"
+                    text: qsTr("Free locally")
                     symbol: "icloud.and.arrow.up"
                     onClicked: screen.model.requestFree()
                 }
@@ -393,7 +394,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "doneButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: "Done"
+                text: qsTr("Done")
                 onClicked: screen.model.dismissFreed()
             }
         }

@@ -125,13 +125,13 @@ Item {
                 objectName: "pageHeader"
                 Layout.fillWidth: true
                 title: "Disk"
-                subtitle: "What's filling your disk \u2014 and where to look first."
+                subtitle: qsTr("What's filling your disk \u2014 and where to look first.")
                 icon: "internaldrive"
                 trailing: Component {
                     QuillmereButtonStyle {
                         objectName: "rescanButton"
                         kind: QuillmereButtonStyle.Secondary
-                        text: "Rescan"
+                        text: qsTr("Rescan")
                         symbol: "arrow.clockwise"
                         enabled: !screen.model.loading
                         onClicked: screen.model.load()
@@ -167,7 +167,7 @@ Item {
             TextLabel {
                 objectName: "measuringTitle"
                 Layout.fillWidth: true
-                text: "Measuring your folders\u2026"
+                text: qsTr("Measuring your folders\u2026")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 font: Typo.body
@@ -176,7 +176,7 @@ Item {
             TextLabel {
                 objectName: "measuringNote"
                 Layout.fillWidth: true
-                text: "Large libraries (Photos, Applications) can take a moment."
+                text: qsTr("Large libraries (Photos, Applications) can take a moment.")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -265,7 +265,8 @@ Item {
                         }
                         TextLabel {
                             Layout.alignment: Qt.AlignBaseline
-                            text: "used"
+                            //: After the byte count of the disk's used space ("120 GB used").
+                            text: qsTr("used")
                             textFormat: Text.PlainText
                             font: Typo.body
                             color: Design.Palette.textSecondary
@@ -274,7 +275,7 @@ Item {
                         TextLabel {
                             objectName: "freeText"
                             Layout.alignment: Qt.AlignBaseline
-                            text: screen.model.freeText + " free of " + screen.model.totalText
+                            text: DisplayText.fill(qsTr("%1 free of %2"), [screen.model.freeText, screen.model.totalText])
                             textFormat: Text.PlainText
                             font: Typo.system(12, Font.Normal)
                             color: Design.Palette.textSecondary
@@ -290,8 +291,9 @@ Item {
                         hovered: screen.hovered
                         reduceMotion: screen.reduceMotion
                         Accessible.role: Accessible.Graphic
-                        Accessible.name: "Storage bar: " + screen.model.totalUsedText + " used, "
-                                         + screen.model.freeText + " free of " + screen.model.totalText
+                        Accessible.name: DisplayText.fill(qsTr("Storage bar: %1 used, %2 free of %3"),
+                                                          [screen.model.totalUsedText, screen.model.freeText,
+                                                           screen.model.totalText])
                     }
                 }
             }
@@ -308,8 +310,8 @@ Item {
 
                     SectionHeader {
                         Layout.fillWidth: true
-                        title: "Your folders"
-                        subtitle: "sized to scale \u00b7 click to open in your file manager"
+                        title: qsTr("Your folders")
+                        subtitle: qsTr("sized to scale \u00b7 click to open in your file manager")
                     }
                     Item {
                         id: map
@@ -326,7 +328,7 @@ Item {
                             width: parent.width
                             visible: screen.model.actionable.length === 0
                             icon: "sparkles"
-                            title: "Your folders are practically empty \u2014 nothing to map."
+                            title: qsTr("Your folders are practically empty \u2014 nothing to map.")
                         }
                         Repeater {
                             id: tileRepeater
@@ -396,10 +398,11 @@ Item {
                             objectName: "chip:Free"
                             width: legend.cellWidth
                             isFree: true
-                            name: "Free"
+                            //: The legend's entry for the disk's free space.
+                            name: qsTr("Free")
                             symbol: "circle.dashed"
                             sizeLine: screen.model.freeText
-                            helpText: "Free space: " + screen.model.freeText
+                            helpText: qsTr("Free space: %1").arg(screen.model.freeText)
                             reduceMotion: screen.reduceMotion
                         }
                     }
@@ -422,7 +425,7 @@ Item {
                 TextLabel {
                     objectName: "incompleteText"
                     Layout.fillWidth: true
-                    text: "Some folders couldn't be fully measured \u2014 the split is approximate and the difference is folded into \u201cSystem & Other.\u201d"
+                    text: qsTr("Some folders couldn't be fully measured \u2014 the split is approximate and the difference is folded into \u201cSystem & Other.\u201d")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Typo.caption

@@ -57,7 +57,7 @@ Item {
             objectName: "pageHeader"
             Layout.fillWidth: true
             title: "Files"
-            subtitle: "Find your largest files and remove duplicate copies."
+            subtitle: qsTr("Find your largest files and remove duplicate copies.")
             icon: "folder"
             accessory: Component {
                 Item {

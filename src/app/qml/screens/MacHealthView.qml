@@ -29,9 +29,8 @@ Item {
                                                 || rec.target === "smartScan"))
     }
     readonly property int issueCount: model.visibleIssues.length
-    readonly property string summary: issueCount === 0 ? "No issues found \u2014 your computer is in great shape."
-                                      : issueCount === 1 ? "1 item needs your attention."
-                                      : issueCount + " items need your attention."
+    readonly property string summary: issueCount === 0 ? qsTr("No issues found \u2014 your computer is in great shape.")
+                                      : qsTr("%n items need your attention.", "", issueCount)
     readonly property color ratingColor: HealthSeverityStyle.color(model.displaySeverity)
 
     readonly property alias scroll: scroll
@@ -99,7 +98,7 @@ Item {
                 objectName: "pageHeader"
                 Layout.fillWidth: true
                 title: "System Health"
-                subtitle: "A single score for your computer, with one-tap fixes for anything that needs attention."
+                subtitle: qsTr("A single score for your computer, with one-tap fixes for anything that needs attention.")
                 icon: "heart.text.square"
             }
             Loader {
@@ -131,7 +130,7 @@ Item {
                 TextLabel {
                     objectName: "checkingText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Checking your computer\u2026"
+                    text: qsTr("Checking your computer\u2026")
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary
@@ -213,7 +212,7 @@ Item {
                             objectName: "recheckButton"
                             Layout.topMargin: 2
                             kind: QuillmereButtonStyle.Secondary
-                            text: "Re-check"
+                            text: qsTr("Re-check")
                             symbol: "arrow.clockwise"
                             onClicked: screen.recheck()
                         }
@@ -235,7 +234,8 @@ Item {
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     icon: "internaldrive"
-                    title: "Storage"
+                    //: A tile's title: the disk's space.
+                    title: qsTr("Storage")
                     value: screen.model.storageValue
                     caption: screen.model.storageCaption
                     severity: screen.model.storageSeverity
@@ -246,7 +246,7 @@ Item {
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     icon: "memorychip"
-                    title: "Memory"
+                    title: qsTr("Memory")
                     value: screen.model.memoryValue
                     caption: screen.model.memoryCaption
                     severity: screen.model.memorySeverity
@@ -257,7 +257,8 @@ Item {
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     icon: "battery.100"
-                    title: "Battery"
+                    //: A tile's title: the battery's health.
+                    title: qsTr("Battery")
                     value: screen.model.batteryValue
                     caption: screen.model.batteryCaption
                     severity: screen.model.batterySeverity
@@ -268,9 +269,11 @@ Item {
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     icon: "power"
-                    title: "Startup"
+                    //: A tile's title: what starts at login.
+                    title: qsTr("Startup")
                     value: String(screen.model.loginItemCount)
-                    caption: screen.model.loginItemCount === 1 ? "login item" : "login items"
+                    //: Under the number of programs that start at login.
+                    caption: qsTr("login item(s)", "", screen.model.loginItemCount)
                     severity: screen.model.loginItemCount < 9 ? HealthSeverityStyle.good
                                                               : HealthSeverityStyle.warning
                 }
@@ -284,13 +287,13 @@ Item {
 
                 SectionHeader {
                     Layout.fillWidth: true
-                    title: "Recommendations"
+                    title: qsTr("Recommendations")
                 }
                 TextLabel {
                     objectName: "allCaughtUp"
                     Layout.fillWidth: true
                     visible: screen.listed.length === 0
-                    text: "You're all caught up."
+                    text: qsTr("You're all caught up.")
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary

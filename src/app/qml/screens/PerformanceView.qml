@@ -27,7 +27,7 @@ Item {
 
     readonly property var userAgents: model.userAgents
     readonly property var systemAgents: model.systemAgents
-    // The model names unreadable domains by their display names; the user's own is "Login items".
+    // The model names unreadable domains by their stored (English) names; the user's own is "Login items".
     readonly property string userDomainName: "Login items"
     readonly property bool userFolderUnreadable: model.unreadableDomains.indexOf(userDomainName) >= 0
     readonly property bool systemFolderUnreadable: model.unreadableDomains.some(d => d !== userDomainName)
@@ -121,7 +121,7 @@ Item {
                 objectName: "pageHeader"
                 Layout.fillWidth: true
                 title: "Performance"
-                subtitle: "See what runs at login and how your computer is doing right now."
+                subtitle: qsTr("See what runs at login and how your computer is doing right now.")
                 icon: "bolt"
             }
 
@@ -156,8 +156,8 @@ Item {
                         spacing: 6
                         TextLabel {
                             objectName: "loginItemsTitle"
-                            text: screen.model.loading ? "Login items"
-                                                       : "Login items (" + screen.userAgents.length + ")"
+                            text: screen.model.loading ? qsTr("Login items")
+                                                       : qsTr("Login items (%1)").arg(String(screen.userAgents.length))
                             textFormat: Text.PlainText
                             font: Typo.sectionTitle
                             color: Design.Palette.textPrimary
@@ -170,7 +170,7 @@ Item {
                             color: "orange"
                             HoverHandler { id: loginWarningHover }
                             HelpTip {
-                                text: "Couldn't fully read your login-item folder \u2014 this list may be incomplete. Check the folder's permissions and try again."
+                                text: qsTr("Couldn't fully read your login-item folder \u2014 this list may be incomplete. Check the folder's permissions and try again.")
                                 visible: loginWarningHover.hovered
                             }
                         }
@@ -190,7 +190,7 @@ Item {
                         }
                         TextLabel {
                             objectName: "loginItemsUnreadableText"
-                            text: "Couldn't fully check login items \u2014 check their folders' permissions and try again."
+                            text: qsTr("Couldn't fully check login items \u2014 check their folders' permissions and try again.")
                             textFormat: Text.PlainText
                             font: Typo.body
                             color: Design.Palette.textSecondary
@@ -199,7 +199,7 @@ Item {
                     TextLabel {
                         objectName: "loginItemsEmpty"
                         visible: screen.loginState === "empty"
-                        text: "Nothing extra launches at login."
+                        text: qsTr("Nothing extra launches at login.")
                         textFormat: Text.PlainText
                         font: Typo.body
                         color: Design.Palette.textSecondary
@@ -240,7 +240,7 @@ Item {
                             TextLabel {
                                 id: systemTitle
                                 objectName: "systemTitle"
-                                text: "System agents & daemons (" + screen.systemAgents.length + ")"
+                                text: qsTr("System agents & daemons (%1)").arg(String(screen.systemAgents.length))
                                 textFormat: Text.PlainText
                                 font: Typo.sectionTitle
                                 color: Design.Palette.textPrimary
@@ -253,7 +253,7 @@ Item {
                                 color: "orange"
                                 HoverHandler { id: systemWarningHover }
                                 HelpTip {
-                                    text: "Couldn't fully read one or more system launch-agent/daemon locations \u2014 this list may be incomplete."
+                                    text: qsTr("Couldn't fully read one or more system launch-agent/daemon locations \u2014 this list may be incomplete.")
                                     visible: systemWarningHover.hovered
                                 }
                             }
@@ -289,7 +289,7 @@ Item {
                                 id: systemUnreadText
                                 objectName: "systemUnreadable"
                                 visible: screen.systemAgents.length === 0
-                                text: "Couldn't fully check this location."
+                                text: qsTr("Couldn't fully check this location.")
                                 textFormat: Text.PlainText
                                 font: Typo.body
                                 color: Design.Palette.textSecondary
@@ -317,12 +317,12 @@ Item {
         height: item !== null ? item.implicitHeight : 0
         active: screen.model.hasUndoOffer
         sourceComponent: CleanActionBar {
-            title: "Disabled " + screen.model.lastDisabledName
-            subtitle: "Moved to Trash"
+            title: qsTr("Disabled %1").arg(screen.model.lastDisabledName)
+            subtitle: qsTr("Moved to Trash")
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: "Undo"
+                text: qsTr("Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()
@@ -333,11 +333,11 @@ Item {
     ConfirmationDialog {
         id: confirm
         shown: screen.model.showConfirm && screen.visible
-        title: "Disable \u201C" + screen.model.pendingRemovalName + "\u201D?"
+        title: qsTr("Disable \u201C%1\u201D?").arg(screen.model.pendingRemovalName)
         message: screen.model.pendingRemovalIsUnit
-                 ? "Its unit's enable links move to the Trash and can be restored. It won't start at next login."
-                 : "Its autostart entry moves to the Trash and can be restored. It won't start at next login."
-        destructiveText: "Move to Trash"
+                 ? qsTr("Its unit's enable links move to the Trash and can be restored. It won't start at next login.")
+                 : qsTr("Its autostart entry moves to the Trash and can be restored. It won't start at next login.")
+        destructiveText: qsTr("Move to Trash")
         onConfirmed: screen.model.confirmDisable()
         // Cancel only closes: the pending item stays until the next Disable replaces it.
         onDismissed: if (screen.visible) screen.model.showConfirm = false
@@ -352,7 +352,7 @@ Item {
 
         AlertPopup {
             id: failurePopup
-            title: "Couldn't disable that item"
+            title: qsTr("Couldn't disable that item")
             message: screen.model.disableFailure
             onClosed: {
                 if (failureAlert.presented)
@@ -360,7 +360,7 @@ Item {
             }
             AlertButton {
                 objectName: "failureOkButton"
-                text: "OK"
+                text: qsTr("OK")
                 onClicked: failurePopup.close()
             }
         }

@@ -33,11 +33,6 @@ Item {
     readonly property alias failureAlert: failureAlert
     readonly property alias celebration: celebration
 
-    // "1 item" or "2 items".
-    function items(count) {
-        return count + " item" + (count === 1 ? "" : "s")
-    }
-
     // Each time the tab comes into view again it starts at the top.
     function appear() {
         scroll.contentY = 0
@@ -93,7 +88,7 @@ Item {
                     id: noteText
                     objectName: "noteText"
                     Layout.fillWidth: true
-                    text: "Quit your browsers first so their data files aren't locked."
+                    text: qsTr("Quit your browsers first so their data files aren't locked.")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Typo.callout
@@ -137,9 +132,9 @@ Item {
     ConfirmationDialog {
         id: cleanConfirm
         shown: screen.model.showConfirm && screen.visible
-        title: "Move " + screen.items(screen.model.selectedCount) + " to the Trash?"
-        message: "Browsing data goes to the Trash and can be restored."
-        destructiveText: "Move " + screen.model.formattedSelected + " to Trash"
+        title: qsTr("Move %n item(s) to the Trash?", "", screen.model.selectedCount)
+        message: qsTr("Browsing data goes to the Trash and can be restored.")
+        destructiveText: qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -162,7 +157,7 @@ Item {
             TextLabel {
                 objectName: "idleTitle"
                 Layout.fillWidth: true
-                text: "Clear browsing data"
+                text: qsTr("Clear browsing data")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 font: Typo.system(18, Font.DemiBold)
@@ -171,7 +166,7 @@ Item {
             TextLabel {
                 objectName: "idleText"
                 Layout.fillWidth: true
-                text: "Scan for browser history, cookies and caches you can clear."
+                text: qsTr("Scan for browser history, cookies and caches you can clear.")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -183,7 +178,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 26
                 kind: QuillmereButtonStyle.Primary
-                text: "Scan browsers"
+                text: qsTr("Scan browsers")
                 symbol: "magnifyingglass"
                 onClicked: screen.model.scan()
             }
@@ -205,7 +200,7 @@ Item {
                 objectName: "scanningText"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 30
-                text: "Checking installed browsers\u2026"
+                text: qsTr("Checking installed browsers\u2026")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 font: Typo.callout
@@ -218,8 +213,8 @@ Item {
         id: emptyState
         TextLabel {
             objectName: "emptyText"
-            text: screen.model.hasLastReport ? "Cleared \u2014 nothing left to remove."
-                                             : "No clearable browser data found."
+            text: screen.model.hasLastReport ? qsTr("Cleared \u2014 nothing left to remove.")
+                                             : qsTr("No clearable browser data found.")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Typo.body
@@ -256,11 +251,11 @@ Item {
         CleanActionBar {
             objectName: "selectionBar"
             title: screen.model.formattedSelected
-            subtitle: screen.items(screen.model.selectedCount) + " selected"
+            subtitle: qsTr("%n item(s) selected", "", screen.model.selectedCount)
             QuillmereButtonStyle {
                 objectName: "clearSelectedButton"
                 kind: QuillmereButtonStyle.Primary
-                text: "Clear selected"
+                text: qsTr("Clear selected")
                 symbol: "trash"
                 onClicked: {
                     if (screen.model.selectedCount > 0 && !screen.model.isCleaning)
@@ -274,12 +269,12 @@ Item {
         id: undoBar
         CleanActionBar {
             objectName: "undoBar"
-            title: "Cleared " + screen.model.formattedFreed
-            subtitle: screen.items(screen.model.lastReportTrashed) + " in Trash"
+            title: qsTr("Cleared %1").arg(screen.model.formattedFreed)
+            subtitle: qsTr("%n item(s) in Trash", "", screen.model.lastReportTrashed)
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: "Undo"
+                text: qsTr("Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()

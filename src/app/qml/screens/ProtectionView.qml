@@ -70,7 +70,7 @@ Item {
         objectName: "pageHeader"
         width: screen.width
         title: "Protection"
-        subtitle: "Clear browsing data and keep an eye on threats."
+        subtitle: qsTr("Clear browsing data and keep an eye on threats.")
         icon: "checkmark.shield"
         accessory: Component {
             // Leading, at the picker's natural size, whatever width the header gives this row.

@@ -48,31 +48,30 @@ Item {
     readonly property string ringTitle: !hasResults ? Math.round(model.scanProgress * 100) + "%"
                                         : cleanedEverything ? "0"
                                         : hasCategories ? model.foundValue : "0"
-    readonly property string ringSubtitle: !hasResults ? "scanning"
-                                           : cleanedEverything ? "just cleaned"
-                                           : hasCategories ? model.foundUnit + " found" : "all clean"
-    readonly property string headline: !hasResults ? "Scanning your computer\u2026"
-                                       : hasCategories && !cleanedEverything ? "Scan complete" : "All clean"
+    readonly property string ringSubtitle: !hasResults ? qsTr("scanning")
+                                           : cleanedEverything ? qsTr("just cleaned")
+                                           //: Under the figure of the found size; %1 is its unit ("GB").
+                                           : hasCategories ? qsTr("%1 found").arg(model.foundUnit) : qsTr("all clean")
+    readonly property string headline: !hasResults ? qsTr("Scanning your computer\u2026")
+                                       : hasCategories && !cleanedEverything ? qsTr("Scan complete") : qsTr("All clean")
     readonly property string subhead: {
         if (!hasResults)
-            return "Looking through caches, logs and saved state"
+            return qsTr("Looking through caches, logs and saved state")
         if (cleanedEverything && model.hasLastReport)
-            return "Freed " + model.lastReportFreed + " \u00b7 " + model.lastReportCount + " item"
-                   + plural(model.lastReportCount) + " moved to the Trash"
+            return qsTr("Freed %1 \u00b7 %n item(s) moved to the Trash", "", model.lastReportCount).arg(model.lastReportFreed)
         if (!cleanedEverything && hasCategories)
-            return DisplayText.byteCount(model.totalBytes) + " found \u00b7 " + model.totalItems + " item"
-                   + plural(model.totalItems)
-        return "Nothing to clean right now."
+            return qsTr("%1 found \u00b7 %n item(s)", "", model.totalItems).arg(DisplayText.byteCount(model.totalBytes))
+        return qsTr("Nothing to clean right now.")
     }
     // The circular button shows, and what it says.
     readonly property bool actionButtonShown: hasResults && !model.isCleaning
                                               && (model.selectedCount >= 1 || !model.hasLastReport)
-    readonly property string actionButtonLabel: model.selectedCount >= 1 ? "Clean" : "Re-scan"
-    readonly property string confirmTitle: "Move " + model.selectedCount + " item" + plural(model.selectedCount)
-                                           + " to the Trash?"
-    readonly property string confirmButtonText: "Move " + DisplayText.byteCount(model.selectedBytes) + " to Trash"
-    readonly property string undoTitle: "Freed " + model.lastReportFreed
-    readonly property string undoSubtitle: model.lastReportCount + " item" + plural(model.lastReportCount) + " in Trash"
+    //: A button: moves the selected junk to the Trash.
+    readonly property string actionButtonLabel: model.selectedCount >= 1 ? qsTr("Clean") : qsTr("Re-scan")
+    readonly property string confirmTitle: qsTr("Move %n item(s) to the Trash?", "", model.selectedCount)
+    readonly property string confirmButtonText: qsTr("Move %1 to Trash").arg(DisplayText.byteCount(model.selectedBytes))
+    readonly property string undoTitle: qsTr("Freed %1").arg(model.lastReportFreed)
+    readonly property string undoSubtitle: qsTr("%n item(s) in Trash", "", model.lastReportCount)
 
     readonly property alias scroll: scroll
     readonly property alias banner: bannerLoader
@@ -91,10 +90,6 @@ Item {
     readonly property alias failureAlert: failureAlert
     readonly property alias celebration: celebration
 
-    // "s" unless `count` is 1.
-    function plural(count) {
-        return count === 1 ? "" : "s"
-    }
     // The circular button: with something selected it asks for confirmation unless a clean runs, with
     // nothing selected it scans while it is shown. Both are decided when it is pressed, so a press whose
     // label went stale does nothing.
@@ -186,7 +181,7 @@ Item {
                 active: !screen.model.fullDiskAccessGranted
                 sourceComponent: FullDiskAccessBanner {
                     objectName: "fullDiskAccessBanner"
-                    message: "Quillmere scans only what your user may read, so folders closed to it are left out of this scan."
+                    message: qsTr("Quillmere scans only what your user may read, so folders closed to it are left out of this scan.")
                 }
             }
 
@@ -246,7 +241,7 @@ Item {
                             objectName: "rescanButton"
                             y: 4
                             kind: QuillmereButtonStyle.Secondary
-                            text: "Re-scan"
+                            text: qsTr("Re-scan")
                             symbol: "arrow.clockwise"
                             enabled: screen.hasResults && !screen.model.isCleaning
                             onClicked: screen.model.scan()
@@ -332,7 +327,7 @@ Item {
                     objectName: "undoButton"
                     Layout.alignment: Qt.AlignVCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: "Undo"
+                    text: qsTr("Undo")
                     symbol: "arrow.uturn.backward"
                     enabled: screen.model.canUndo
                     onClicked: screen.model.undoLast()
@@ -347,7 +342,7 @@ Item {
                     padding: 4
                     implicitWidth: implicitContentWidth + leftPadding + rightPadding
                     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                    Accessible.name: "Dismiss"
+                    Accessible.name: qsTr("Dismiss")
                     contentItem: SymbolImage {
                         name: "xmark"
                         size: Typo.pixelSize(Typo.captionMedium)
@@ -356,7 +351,7 @@ Item {
                     onClicked: screen.model.dismissUndo()
 
                     HelpTip {
-                        text: "Dismiss (the items stay in the Trash)"
+                        text: qsTr("Dismiss (the items stay in the Trash)")
                         visible: dismissButton.hovered
                     }
                 }
@@ -380,7 +375,7 @@ Item {
         id: cleanConfirm
         shown: screen.model.showConfirm && screen.visible
         title: screen.confirmTitle
-        message: "Items go to the Trash and can be restored. Nothing is permanently deleted."
+        message: qsTr("Items go to the Trash and can be restored. Nothing is permanently deleted.")
         destructiveText: screen.confirmButtonText
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
@@ -471,8 +466,8 @@ Item {
         EmptyStateView {
             objectName: "cleanedState"
             icon: "sparkles"
-            title: "All moved to the Trash"
-            message: "Everything found in this scan was cleaned. Use Undo below if you didn't mean to."
+            title: qsTr("All moved to the Trash")
+            message: qsTr("Everything found in this scan was cleaned. Use Undo below if you didn't mean to.")
             tint: Design.Palette.success
         }
     }
@@ -482,8 +477,8 @@ Item {
         EmptyStateView {
             objectName: "tidyState"
             icon: "checkmark.seal.fill"
-            title: "Your computer is tidy"
-            message: "No reclaimable junk found in caches, logs or saved state."
+            title: qsTr("Your computer is tidy")
+            message: qsTr("No reclaimable junk found in caches, logs or saved state.")
             tint: Design.Palette.success
         }
     }

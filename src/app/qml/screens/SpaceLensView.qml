@@ -102,7 +102,7 @@ Item {
             objectName: "pageHeader"
             Layout.fillWidth: true
             title: "Space Lens"
-            subtitle: "A live map of what's using your disk. The bigger the bubble, the more space \u2014 click to dive in."
+            subtitle: qsTr("A live map of what's using your disk. The bigger the bubble, the more space \u2014 click to dive in.")
             icon: "circle.hexagongrid.fill"
         }
 
@@ -126,7 +126,8 @@ Item {
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 enabled: screen.canGoUp
-                Accessible.name: "Up"
+                //: A button: goes up to the enclosing folder.
+                Accessible.name: qsTr("Up")
                 contentItem: SymbolImage {
                     name: "chevron.up"
                     size: 12
@@ -221,7 +222,7 @@ Item {
                 objectName: "chooseButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: "Choose\u2026"
+                text: qsTr("Choose\u2026")
                 enabled: !screen.model.removing
                 onClicked: screen.model.choose()
             }
@@ -235,7 +236,7 @@ Item {
             Layout.rightMargin: 24
             Layout.bottomMargin: 8
             visible: !screen.model.fullDiskAccessGranted
-            message: "Folders your user may not read are skipped, so some files may be missing here."
+            message: qsTr("Folders your user may not read are skipped, so some files may be missing here.")
         }
 
         Rectangle {
@@ -294,9 +295,9 @@ Item {
     ConfirmationDialog {
         id: confirm
         shown: screen.model.showConfirm && screen.visible
-        title: "Move " + DisplayText.countedNoun(screen.model.effectiveCount, "item") + " to the Trash?"
-        message: "Selected items go to the Trash and can be restored. Nothing is permanently deleted."
-        destructiveText: "Move " + screen.model.formattedSelected + " to Trash"
+        title: qsTr("Move %n item(s) to the Trash?", "", screen.model.effectiveCount)
+        message: qsTr("Selected items go to the Trash and can be restored. Nothing is permanently deleted.")
+        destructiveText: qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmRemove()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -333,7 +334,7 @@ Item {
                 }
                 StateNote {
                     objectName: "measuringText"
-                    text: "Measuring " + screen.model.currentName + "\u2026"
+                    text: qsTr("Measuring %1\u2026").arg(screen.model.currentName)
                 }
             }
         }
@@ -354,10 +355,10 @@ Item {
                     size: 132
                 }
                 StateTitle {
-                    text: "This folder can't be read"
+                    text: qsTr("This folder can't be read")
                 }
                 StateNote {
-                    text: "Quillmere doesn't have permission to measure its contents."
+                    text: qsTr("Quillmere doesn't have permission to measure its contents.")
                 }
             }
         }
@@ -378,10 +379,10 @@ Item {
                     color: screen.lensAccent
                 }
                 StateTitle {
-                    text: "All items moved to the Trash"
+                    text: qsTr("All items moved to the Trash")
                 }
                 StateNote {
-                    text: "Use Undo below to restore them."
+                    text: qsTr("Use Undo below to restore them.")
                 }
             }
         }
@@ -402,7 +403,7 @@ Item {
                     size: 132
                 }
                 StateTitle {
-                    text: "This folder is empty"
+                    text: qsTr("This folder is empty")
                 }
             }
         }
@@ -448,7 +449,7 @@ Item {
                     TextLabel {
                         objectName: "scanText"
                         Layout.alignment: Qt.AlignVCenter
-                        text: "Measuring\u2026 " + screen.model.measured + " of " + screen.model.totalToMeasure + " items"
+                        text: qsTr("Measuring\u2026 %1 of %n items", "", screen.model.totalToMeasure).arg(String(screen.model.measured))
                         textFormat: Text.PlainText
                         font: Typo.caption
                         color: Design.Palette.textSecondary
@@ -575,7 +576,7 @@ Item {
                         }
                         TextLabel {
                             Layout.alignment: Qt.AlignHCenter
-                            text: "These folders can't be measured"
+                            text: qsTr("These folders can't be measured")
                             textFormat: Text.PlainText
                             font: Typo.cardTitleLarge
                             color: Design.Palette.textPrimary
@@ -583,7 +584,7 @@ Item {
                         TextLabel {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.maximumWidth: 300
-                            text: "Quillmere may not read them. Check their permissions to see what's using space here."
+                            text: qsTr("Quillmere may not read them. Check their permissions to see what's using space here.")
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
@@ -603,21 +604,22 @@ Item {
         CleanActionBar {
             objectName: "selectionBar"
             title: screen.model.formattedSelected
-            subtitle: screen.model.effectiveCount + " selected across this scan"
+            subtitle: qsTr("%n selected across this scan", "", screen.model.effectiveCount)
 
             RowLayout {
                 spacing: 8
                 QuillmereButtonStyle {
                     objectName: "clearButton"
                     kind: QuillmereButtonStyle.Secondary
-                    text: "Clear"
+                    //: A button: clears the selection.
+                    text: qsTr("Clear")
                     enabled: !screen.model.removing
                     onClicked: screen.model.clearSelection()
                 }
                 QuillmereButtonStyle {
                     objectName: "reviewButton"
                     kind: QuillmereButtonStyle.Primary
-                    text: "Review & Remove"
+                    text: qsTr("Review & Remove")
                     symbol: "trash"
                     enabled: !screen.model.removing
                     onClicked: {
@@ -633,13 +635,13 @@ Item {
         id: undoBar
         CleanActionBar {
             objectName: "undoBar"
-            title: "Freed " + screen.model.formattedFreed
-            subtitle: DisplayText.countedNoun(screen.model.trashedCount, "item") + " in Trash"
+            title: qsTr("Freed %1").arg(screen.model.formattedFreed)
+            subtitle: qsTr("%n item(s) in Trash", "", screen.model.trashedCount)
 
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: "Undo"
+                text: qsTr("Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }

@@ -27,7 +27,7 @@ GlassCard {
     readonly property color iconColor: restricted ? orange : empty ? secondary : red
     // Empty Trash waits while a clean or an undo is moving items.
     readonly property bool canEmpty: !empty && model.bottomBar !== "cleaning" && !model.anyRestoring
-    readonly property string emptyHelp: "Permanently delete everything in the Trash to reclaim disk space"
+    readonly property string emptyHelp: qsTr("Permanently delete everything in the Trash to reclaim disk space")
     readonly property alias iconItem: iconItem
     readonly property alias titleText: titleText
     readonly property alias subtitleText: subtitleText
@@ -60,7 +60,8 @@ GlassCard {
             TextLabel {
                 id: titleText
                 Layout.fillWidth: true
-                text: "Trash"
+                //: The title of the card of the Trash folder.
+                text: qsTr("Trash")
                 textFormat: Text.PlainText
                 font: Typo.system(14, Font.Medium)
                 color: Design.Palette.textPrimary
@@ -96,7 +97,7 @@ GlassCard {
                 id: openInFileManagerButton
                 objectName: "openInFileManagerButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: "Open in File Manager"
+                text: qsTr("Open in File Manager")
                 onClicked: card.model.revealTrashInFileManager()
             }
         }
@@ -109,7 +110,7 @@ GlassCard {
             visible: !card.model.emptyingTrash && !card.restricted
             enabled: card.canEmpty
             hoverEnabled: true
-            text: "Empty Trash"
+            text: qsTr("Empty Trash")
             font: Typo.calloutMedium
             leftPadding: 13
             rightPadding: 13

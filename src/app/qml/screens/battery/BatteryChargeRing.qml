@@ -24,7 +24,8 @@ Item {
     implicitHeight: 150
 
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: "Charge " + text
+    //: What a screen reader says for the charge ring; %1 is the charge ("64%").
+    Accessible.name: qsTr("Charge %1").arg(text)
 
     GradientRing {
         id: gauge

@@ -85,7 +85,7 @@ Item {
                     id: sizeText
                     objectName: "itemSize"
                     Layout.leftMargin: 6
-                    text: row.hasLocalCopy ? row.item.localText : "In the cloud"
+                    text: row.hasLocalCopy ? row.item.localText : qsTr("In the cloud")
                     textFormat: Text.PlainText
                     font: row.hasLocalCopy ? Typo.system(12, Font.Normal) : Typo.caption
                     color: row.hasLocalCopy ? Design.Palette.textPrimary : Design.Palette.textTertiary
@@ -138,7 +138,7 @@ Item {
 
             HoverHandler { id: cloudHover }
             HelpTip {
-                text: "Already in the cloud only \u2014 no local copy to free"
+                text: qsTr("Already in the cloud only \u2014 no local copy to free")
                 visible: cloudHover.hovered
             }
         }

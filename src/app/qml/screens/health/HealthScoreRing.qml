@@ -21,7 +21,7 @@ Item {
     implicitHeight: 150
 
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: "Health score " + score + " out of 100"
+    Accessible.name: qsTr("Health score %1 out of 100").arg(String(score))
 
     GradientRing {
         id: gauge
@@ -48,7 +48,8 @@ Item {
         Text {
             id: captionText
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "out of 100"
+            //: Under the health score, a number from 0 to 100.
+            text: qsTr("out of 100")
             textFormat: Text.PlainText
             font: Typo.caption
             color: Design.Palette.textSecondary

@@ -131,7 +131,7 @@ GlassCard {
                         id: sizeText
                         objectName: "sizeText"
                         Layout.alignment: Qt.AlignVCenter
-                        text: row.bytes < 1 || row.item.bytesText === undefined ? "0 KB" : String(row.item.bytesText)
+                        text: row.bytes < 1 || row.item.bytesText === undefined ? DisplayText.byteCount(0) : String(row.item.bytesText)
                         textFormat: Text.PlainText
                         font: Typo.system(12, Font.Normal)
                         color: row.secondary

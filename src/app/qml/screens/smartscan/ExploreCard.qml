@@ -26,7 +26,8 @@ Item {
     readonly property real padding: 12
     readonly property real cornerRadius: 14
     readonly property color tint: QuillmereModule.tint(module)
-    readonly property string accessibleName: title + ": " + subtitle
+    //: What a screen reader says for an Explore card: its title (a module's name) and its line.
+    readonly property string accessibleName: DisplayText.fill(qsTr("%1: %2"), [title, subtitle])
     readonly property alias button: button
     readonly property alias medallion: medallion
     readonly property alias titleText: titleText

@@ -26,27 +26,25 @@ ColumnLayout {
 
     // The subtitles, as the cards show them.
     readonly property string diskSubtitle: disk.hasReport
-                                           ? DisplayText.byteCount(disk.totalUsed) + " of " + DisplayText.byteCount(disk.total) + " used"
-                                           : "See what's filling your disk"
-    readonly property string filesSubtitle: largeFiles.fileCount === 1 ? "1 large file found"
-                                            : largeFiles.fileCount > 1 ? largeFiles.fileCount + " large files found"
-                                            : duplicates.totalWasted >= 1 ? DisplayText.byteCount(duplicates.totalWasted) + " in duplicate copies"
-                                            : "Find large files and duplicate copies"
+                                           ? DisplayText.fill(qsTr("%1 of %2 used"), [DisplayText.byteCount(disk.totalUsed), DisplayText.byteCount(disk.total)])
+                                           : qsTr("See what's filling your disk")
+    readonly property string filesSubtitle: largeFiles.fileCount >= 1 ? qsTr("%n large file(s) found", "", largeFiles.fileCount)
+                                            : duplicates.totalWasted >= 1 ? qsTr("%1 in duplicate copies").arg(DisplayText.byteCount(duplicates.totalWasted))
+                                            : qsTr("Find large files and duplicate copies")
     readonly property string protectionSubtitle: {
         // The malware model's phase: 0 idle, 1 scanning, 2 results.
         if (malware.phase !== 2)
             return malware.defsSummary
         const count = malware.findings.length
-        return count === 0 ? "No threats found \u00b7 " + malware.defsSummary
-             : count === 1 ? "1 item flagged"
-             : count + " items flagged"
+        return count === 0 ? qsTr("No threats found \u00b7 %1").arg(malware.defsSummary)
+             : qsTr("%n item(s) flagged", "", count)
     }
     readonly property string cloudSubtitle: {
         switch (cloud.phaseName) {
-        case "unavailable": return "No cloud drive set up"
-        case "results": return DisplayText.byteCount(cloud.totalLocal) + " stored locally"
+        case "unavailable": return qsTr("No cloud drive set up")
+        case "results": return qsTr("%1 stored locally").arg(DisplayText.byteCount(cloud.totalLocal))
         }
-        return "Free up space used by cloud files"
+        return qsTr("Free up space used by cloud files")
     }
 
     readonly property alias grid: grid
@@ -55,7 +53,8 @@ ColumnLayout {
 
     SectionHeader {
         Layout.fillWidth: true
-        title: "Explore"
+        //: A section title: cards that lead to other modules.
+        title: qsTr("Explore")
     }
     Grid {
         id: grid

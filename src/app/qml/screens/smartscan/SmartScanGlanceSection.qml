@@ -14,17 +14,18 @@ ColumnLayout {
 
     readonly property bool assessed: health.hasResult
     readonly property string storageCaption: health.storageTotalBytes >= 1
-                                             ? DisplayText.byteCount(health.storageUsedBytes) + " of " + DisplayText.byteCount(health.storageTotalBytes)
-                                             : assessed ? "Couldn't read disk" : "Checking\u2026"
+                                             //: The disk's used space of its size: "120 GB of 500 GB".
+                                             ? DisplayText.fill(qsTr("%1 of %2"), [DisplayText.byteCount(health.storageUsedBytes), DisplayText.byteCount(health.storageTotalBytes)])
+                                             : assessed ? qsTr("Couldn't read disk") : qsTr("Checking\u2026")
     readonly property string healthValue: assessed ? String(health.score) : "\u2014"
-    readonly property string healthCaption: assessed ? health.displayRating : "Checking\u2026"
+    readonly property string healthCaption: assessed ? health.displayRating : qsTr("Checking\u2026")
     readonly property int healthSeverity: assessed ? health.displaySeverity : HealthSeverityStyle.unknown
 
     spacing: 12
 
     SectionHeader {
         Layout.fillWidth: true
-        title: "Your computer at a glance"
+        title: qsTr("Your computer at a glance")
     }
     RowLayout {
         objectName: "glanceRow"
@@ -37,7 +38,8 @@ ColumnLayout {
             Layout.preferredWidth: 1
             Layout.fillHeight: true
             icon: "internaldrive"
-            title: "Storage"
+            //: A tile's title: the disk's space.
+            title: qsTr("Storage")
             value: section.health.storageValue
             caption: section.storageCaption
             severity: section.health.storageSeverity
@@ -48,7 +50,7 @@ ColumnLayout {
             Layout.preferredWidth: 1
             Layout.fillHeight: true
             icon: "memorychip"
-            title: "Memory"
+            title: qsTr("Memory")
             value: section.health.memoryValue
             caption: section.health.memoryCaption
             severity: section.health.memorySeverity
@@ -59,7 +61,8 @@ ColumnLayout {
             Layout.preferredWidth: 1
             Layout.fillHeight: true
             icon: "battery.100"
-            title: "Battery"
+            //: A tile's title: the battery's health.
+            title: qsTr("Battery")
             value: section.health.batteryValue
             caption: section.health.batteryCaption
             severity: section.health.batterySeverity
@@ -70,7 +73,8 @@ ColumnLayout {
             Layout.preferredWidth: 1
             Layout.fillHeight: true
             icon: "heart.text.square"
-            title: "Health"
+            //: A tile's title: the computer's health score.
+            title: qsTr("Health")
             value: section.healthValue
             caption: section.healthCaption
             severity: section.healthSeverity

@@ -44,7 +44,7 @@ ColumnLayout {
 
     SectionHeader {
         Layout.fillWidth: true
-        title: "Recommended for you"
+        title: qsTr("Recommended for you")
     }
     HealthRecommendationList {
         id: cards
@@ -71,7 +71,7 @@ ColumnLayout {
         TextLabel {
             objectName: "allClearText"
             Layout.alignment: Qt.AlignVCenter
-            text: "You're all caught up \u2014 no issues need fixing."
+            text: qsTr("You're all caught up \u2014 no issues need fixing.")
             textFormat: Text.PlainText
             font: Typo.body
             color: Design.Palette.textSecondary

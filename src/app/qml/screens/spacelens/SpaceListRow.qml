@@ -100,7 +100,7 @@ Item {
                 }
                 HelpTip {
                     id: lockTip
-                    text: "Protected \u2014 drill in to remove individual items"
+                    text: qsTr("Protected \u2014 drill in to remove individual items")
                     visible: lockHover.hovered
                 }
             }
