@@ -347,6 +347,381 @@
     </message>
 </context>
 <context>
+    <name>ApplicationsView</name>
+    <message>
+        <source>No applications found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No apps match “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstall apps completely, along with their leftover files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t uninstall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rescan installed applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning your applications…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstalled %1 — freed %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstalled %1 — moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatteryChargeRing</name>
+    <message>
+        <source>Charge %1</source>
+        <extracomment>What a screen reader says for the charge ring; %1 is the charge (&quot;64%&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatteryView</name>
+    <message>
+        <source>Keep charge between 20% and 80% for everyday use to slow long-term wear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avoid heat — charging in hot environments ages the battery faster.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If it stays on the charger, don&apos;t keep it at 100% for days on end; charging past 80% only when you need the range slows wear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A cycle count near or above its rated maximum (typically 1000) is a sign the battery is nearing end of life.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Health, charge cycles and live charging status — straight from the kernel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading battery status…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No battery detected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer runs on AC power, so there&apos;s no battery to monitor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power source: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum capacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charge cycles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <extracomment>The battery&apos;s state of wear, as the kernel reports it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caring for your battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Readings come from the kernel&apos;s power-supply information (/sys/class/power_supply). Cycle count and capacity may differ by a percent or two from Settings, which rounds differently.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BubbleMenu</name>
+    <message>
+        <source>Deselect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select for removal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CategorySection</name>
+    <message>
+        <source>Couldn&apos;t fully scan this — some items may be missing (a location couldn&apos;t be read, or the installed-app list was incomplete).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per-app cache files. Apps rebuild these automatically on next launch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagnostic logs written by apps. Safe to remove; not needed for normal use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved window/state data apps recreate when you reopen them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CleanupView</name>
+    <message>
+        <source>Remove system junk — caches, logs, build caches, and files left behind by apps you removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trash-first · everything is reversible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Items go to the Trash and can be restored. Nothing is permanently deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <extracomment>A button: looks for junk again.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for junk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looks through your user caches, logs, saved state, developer build caches and leftovers from uninstalled apps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to clean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your caches, logs, saved state and developer build caches are already tidy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All clean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything you selected was moved to the Trash. Use Undo below to restore it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moving items to Trash…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss (the items stay in the Trash)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CloudCleanupView</name>
+    <message>
+        <source>Reclaim disk space by removing local copies of downloaded cloud drive files. They stay in the cloud and re-download on demand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The local copies are removed to reclaim disk space. The files stay in the cloud and download again when you open them — nothing is deleted from the cloud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No cloud drive is set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer has no cloud drive that keeps online-only files. When one is set up, you can manage its local storage here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your cloud drive is empty here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be fully read, so a few sizes below may be understated. Check those folders&apos; permissions for exact figures.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <extracomment>A button: clears the selection.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free locally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CloudRow</name>
+    <message>
+        <source>In the cloud</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Already in the cloud only — no local copy to free</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiskView</name>
+    <message>
+        <source>What&apos;s filling your disk — and where to look first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measuring your folders…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Large libraries (Photos, Applications) can take a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>used</source>
+        <extracomment>After the byte count of the disk&apos;s used space (&quot;120 GB used&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 free of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage bar: %1 used, %2 free of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sized to scale · click to open in your file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your folders are practically empty — nothing to map.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <extracomment>The legend&apos;s entry for the disk&apos;s free space.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free space: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be fully measured — the split is approximate and the difference is folded into “System &amp; Other.”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExploreCard</name>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>What a screen reader says for an Explore card: its title (a module&apos;s name) and its line.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FileToolCleaning</name>
     <message numerus="yes">
         <source>They are still in the Trash.</source>
@@ -750,10 +1125,834 @@
     </message>
 </context>
 <context>
+    <name>FilesView</name>
+    <message>
+        <source>Find your largest files and remove duplicate copies.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HealthScoreRing</name>
+    <message>
+        <source>Health score %1 out of 100</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>out of 100</source>
+        <extracomment>Under the health score, a number from 0 to 100.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ItemRow</name>
+    <message numerus="yes">
+        <source>%n year(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n year(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>last year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n month(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n month(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>last month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n week(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n week(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>last week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n day(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n hour(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n minute(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n second(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n second(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>now</source>
+        <extracomment>A file&apos;s modification time: this very moment.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MacHealthView</name>
+    <message>
+        <source>No issues found — your computer is in great shape.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items need your attention.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A single score for your computer, with one-tap fixes for anything that needs attention.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking your computer…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <extracomment>A tile&apos;s title: the disk&apos;s space.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <extracomment>A tile&apos;s title: the battery&apos;s health.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <extracomment>A tile&apos;s title: what starts at login.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>login item(s)</source>
+        <extracomment>Under the number of programs that start at login.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recommendations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re all caught up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MalwareScannerView</name>
+    <message>
+        <source>Scans file contents (SHA-256 + byte-pattern rules) and persistence locations against Quillmere&apos;s built-in detection rules. On-demand only — not real-time, on-access antivirus (nothing watches files as they open), so it complements rather than replaces a full AV suite.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detection rules built into Quillmere.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Quarantine %n item(s)?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Detected items move to the Trash and can be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove this system item?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This unloads its background service and permanently deletes the item and its launch settings. It can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for known threats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hashes and rule-scans launch items and app-support files, and checks persistence locations — against Quillmere&apos;s built-in definitions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning for threats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File contents &amp; persistence locations…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threats removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re safe — no known threats found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t check everything: %1 — try again, or check those folders&apos; permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything Quillmere detected was removed. Scan again to confirm your computer is clean.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checked autostart entries, systemd units and application data folders — nothing matched the threat definitions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not scanned: %1 — only root can read those. That&apos;s normal for a scan that runs as you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) detected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Removing system-level items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some detections live in protected system folders (e.g. /etc/systemd/system), so the system won&apos;t let Quillmere move them to the Trash without administrator rights. To remove one yourself:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prefer the app&apos;s own uninstaller if it has one — it removes the helper and its background service cleanly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Otherwise click Reveal to show it in your file manager, then remove it there with administrator rights.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A background service may also have a unit in /etc/systemd/system or an entry in /etc/xdg/autostart — remove that too, or it can reinstall itself. Restart afterwards.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permanently deleted — can&apos;t be undone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Quarantined %n item(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Moved to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PerformanceView</name>
+    <message>
+        <source>See what runs at login and how your computer is doing right now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login items (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t fully read your login-item folder — this list may be incomplete. Check the folder&apos;s permissions and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t fully check login items — check their folders&apos; permissions and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing extra launches at login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System agents &amp; daemons (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t fully read one or more system launch-agent/daemon locations — this list may be incomplete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t fully check this location.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disabled %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its unit&apos;s enable links move to the Trash and can be restored. It won&apos;t start at next login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its autostart entry moves to the Trash and can be restored. It won&apos;t start at next login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t disable that item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrivacyCleanerView</name>
+    <message>
+        <source>Quit your browsers first so their data files aren&apos;t locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n item(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Browsing data goes to the Trash and can be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear browsing data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for browser history, cookies and caches you can clear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan browsers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking installed browsers…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleared — nothing left to remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No clearable browser data found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleared %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProtectionView</name>
+    <message>
+        <source>Clear browsing data and keep an eye on threats.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SmartScanExploreSection</name>
+    <message>
+        <source>%1 of %2 used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>See what&apos;s filling your disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n large file(s) found</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 in duplicate copies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find large files and duplicate copies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No threats found · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) flagged</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No cloud drive set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 stored locally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free up space used by cloud files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Explore</source>
+        <extracomment>A section title: cards that lead to other modules.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SmartScanGlanceSection</name>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The disk&apos;s used space of its size: &quot;120 GB of 500 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your computer at a glance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <extracomment>A tile&apos;s title: the disk&apos;s space.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <extracomment>A tile&apos;s title: the battery&apos;s health.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <extracomment>A tile&apos;s title: the computer&apos;s health score.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SmartScanRecommendationsSection</name>
+    <message>
+        <source>Recommended for you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re all caught up — no issues need fixing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SmartScanView</name>
+    <message>
+        <source>scanning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>just cleaned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <extracomment>Under the figure of the found size; %1 is its unit (&quot;GB&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>all clean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning your computer…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All clean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking through caches, logs and saved state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Freed %1 · %n item(s) moved to the Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 found · %n item(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to clean right now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clean</source>
+        <extracomment>A button: moves the selected junk to the Trash.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n item(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Quillmere scans only what your user may read, so folders closed to it are left out of this scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss (the items stay in the Trash)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Items go to the Trash and can be restored. Nothing is permanently deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything found in this scan was cleaned. Use Undo below if you didn&apos;t mean to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your computer is tidy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No reclaimable junk found in caches, logs or saved state.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpaceLensView</name>
+    <message>
+        <source>A live map of what&apos;s using your disk. The bigger the bubble, the more space — click to dive in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <extracomment>A button: goes up to the enclosing folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n item(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Selected items go to the Trash and can be restored. Nothing is permanently deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measuring %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder can&apos;t be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere doesn&apos;t have permission to measure its contents.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All items moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Undo below to restore them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Measuring… %1 of %n items</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These folders can&apos;t be measured</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere may not read them. Check their permissions to see what&apos;s using space here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n selected across this scan</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <extracomment>A button: clears the selection.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review &amp; Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpaceListRow</name>
     <message>
         <source>Select for removal %1</source>
         <extracomment>A check box beside a listed file or folder; %1 is its name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protected — drill in to remove individual items</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -775,6 +1974,48 @@
     <message>
         <source>Reveal %1</source>
         <extracomment>The reveal button of one listed threat; %1 is its name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>corroborated</source>
+        <extracomment>A mark on a finding that more than one detection method confirmed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>test file</source>
+        <extracomment>A mark on a finding that is a harmless test file made to trigger scanners.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove this system item with administrator rights: unloads its background service and deletes it and its launch settings. Can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System location — Quillmere can&apos;t move it to the Trash without admin rights. Show it in your file manager to remove it yourself with administrator rights.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrashCard</name>
+    <message>
+        <source>Permanently delete everything in the Trash to reclaim disk space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <extracomment>The title of the card of the Trash folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empty Trash</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
