@@ -84,6 +84,75 @@
     </message>
 </context>
 <context>
+    <name>ApplicationsView</name>
+    <message>
+        <source>No applications found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No apps match “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstall apps completely, along with their leftover files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t uninstall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rescan installed applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning your applications…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstalled %1 — freed %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstalled %1 — moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatteryChargeRing</name>
+    <message>
+        <source>Charge %1</source>
+        <extracomment>What a screen reader says for the charge ring; %1 is the charge (&quot;64%&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BatteryDisplay</name>
     <message>
         <source>—</source>
@@ -157,261 +226,6 @@
     <message>
         <source>Unknown</source>
         <extracomment>The battery&apos;s condition.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CategoryCardView</name>
-    <message>
-        <source>Deselect</source>
-        <extracomment>Hover help of a category&apos;s select button, which deselects all of its items.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select</source>
-        <extracomment>Hover help of a category&apos;s select button, which selects all of its items.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t fully scan this location — some items may be missing (permission denied).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Per-app cache files. Apps rebuild these automatically on next launch.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Diagnostic logs written by apps. Safe to remove; not needed for normal use.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Saved window/state data apps recreate when you reopen them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CleanFailureNote</name>
-    <message numerus="yes">
-        <source>%n item(s) couldn&apos;t be moved to the Trash automatically: %1. It lives in a protected location.</source>
-        <extracomment>%1 is the name of the first item that could not be moved.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Quillmere can only remove what your user may change: fixing that folder&apos;s permissions lets it remove items like this for you next time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) couldn&apos;t be moved to the Trash.
-%1</source>
-        <extracomment>%1 is why the first of them could not be moved.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>ConfirmationDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DuplicateGroupCard</name>
-    <message numerus="yes">
-        <source>%n copies · %1 each</source>
-        <extracomment>A group of identical files: how many copies, then %1, the size of one copy, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 reclaimable</source>
-        <extracomment>%1 is the space removing the extra copies frees, as &quot;3 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DuplicatesView</name>
-    <message numerus="yes">
-        <source>Move %n duplicate(s) to the Trash?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n duplicate set(s) · %1 reclaimable</source>
-        <extracomment>%1 is the space removing the extra copies frees, as &quot;3 MB&quot;.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Finds byte-identical files 1 MB and larger.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scan</source>
-        <extracomment>A button that starts the search for duplicates.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected copies go to the Trash and can be restored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
-        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Find duplicate files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Choose a folder and scan for byte-identical copies.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Finding duplicate files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All duplicates moved to the Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No duplicates found in the folders Quillmere could read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No duplicates found.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Some folders couldn&apos;t be read, or the scan hit its size limit — a duplicate whose copies live there wouldn&apos;t be found. Check those folders&apos; permissions or scan a narrower folder.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Some folders couldn&apos;t be read, or there were more matches than Quillmere shows — this list may be incomplete.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n duplicate(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Move to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Freed %1</source>
-        <extracomment>%1 is the space the last removal freed, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) in Trash</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ApplicationsView</name>
-    <message>
-        <source>No applications found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No apps match “%1”</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Uninstall apps completely, along with their leftover files.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t uninstall</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show in File Manager</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n app(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Rescan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rescan installed applications</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scanning your applications…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Uninstalled %1 — freed %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Uninstalled %1 — moved to the Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>BatteryChargeRing</name>
-    <message>
-        <source>Charge %1</source>
-        <extracomment>What a screen reader says for the charge ring; %1 is the charge (&quot;64%&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -499,6 +313,49 @@
     </message>
 </context>
 <context>
+    <name>CategoryCardView</name>
+    <message>
+        <source>Deselect</source>
+        <extracomment>Hover help of a category&apos;s select button, which deselects all of its items.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <extracomment>Hover help of a category&apos;s select button, which selects all of its items.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t fully scan this location — some items may be missing (permission denied).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Per-app cache files. Apps rebuild these automatically on next launch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagnostic logs written by apps. Safe to remove; not needed for normal use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved window/state data apps recreate when you reopen them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CategorySection</name>
     <message>
         <source>Couldn&apos;t fully scan this — some items may be missing (a location couldn&apos;t be read, or the installed-app list was incomplete).</source>
@@ -523,6 +380,28 @@
     <message>
         <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CleanFailureNote</name>
+    <message numerus="yes">
+        <source>%n item(s) couldn&apos;t be moved to the Trash automatically: %1. It lives in a protected location.</source>
+        <extracomment>%1 is the name of the first item that could not be moved.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Quillmere can only remove what your user may change: fixing that folder&apos;s permissions lets it remove items like this for you next time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) couldn&apos;t be moved to the Trash.
+%1</source>
+        <extracomment>%1 is why the first of them could not be moved.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -657,6 +536,13 @@
     </message>
 </context>
 <context>
+    <name>ConfirmationDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DiskView</name>
     <message>
         <source>What&apos;s filling your disk — and where to look first.</source>
@@ -710,6 +596,120 @@
     </message>
     <message>
         <source>Some folders couldn&apos;t be fully measured — the split is approximate and the difference is folded into “System &amp; Other.”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DuplicateGroupCard</name>
+    <message numerus="yes">
+        <source>%n copies · %1 each</source>
+        <extracomment>A group of identical files: how many copies, then %1, the size of one copy, as &quot;1.5 MB&quot;.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 reclaimable</source>
+        <extracomment>%1 is the space removing the extra copies frees, as &quot;3 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesView</name>
+    <message numerus="yes">
+        <source>Move %n duplicate(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate set(s) · %1 reclaimable</source>
+        <extracomment>%1 is the space removing the extra copies frees, as &quot;3 MB&quot;.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finds byte-identical files 1 MB and larger.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <extracomment>A button that starts the search for duplicates.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected copies go to the Trash and can be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find duplicate files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a folder and scan for byte-identical copies.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finding duplicate files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All duplicates moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No duplicates found in the folders Quillmere could read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No duplicates found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be read, or the scan hit its size limit — a duplicate whose copies live there wouldn&apos;t be found. Check those folders&apos; permissions or scan a narrower folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be read, or there were more matches than Quillmere shows — this list may be incomplete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed %1</source>
+        <extracomment>%1 is the space the last removal freed, as &quot;1.5 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -809,6 +809,13 @@
     </message>
 </context>
 <context>
+    <name>FilesView</name>
+    <message>
+        <source>Find your largest files and remove duplicate copies.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FolderBar</name>
     <message>
         <source>Choose…</source>
@@ -874,260 +881,6 @@
     </message>
     <message>
         <source>You can skip — scans then leave out what Quillmere can&apos;t read, and say so.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>JunkCategoryMaps</name>
-    <message numerus="yes">
-        <source>%1 of %n item(s) selected</source>
-        <extracomment>%1 of the category&apos;s %n items are selected.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s)</source>
-        <extracomment>How many items a junk category holds.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>LargeFilesView</name>
-    <message numerus="yes">
-        <source>Move %n file(s) to the Trash?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 files checked</source>
-        <extracomment>%1 is how many files the search has looked at so far, as &quot;1,234&quot;; the count chooses the plural form.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min size</source>
-        <extracomment>Labels the slider that sets the smallest size of a file to list.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>≥ %1 MB</source>
-        <extracomment>The smallest size of a file to list: %1 megabytes or more.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scan</source>
-        <extracomment>A button that starts the search for large files.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Files go to the Trash and can be restored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
-        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Find your biggest files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Choose a folder, set a minimum size, then scan.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scanning for large files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All matched files moved to the Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No files matched in the folders Quillmere could read — some were permission-denied, so there may be large files it couldn&apos;t see. Check folder permissions and scan again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No files matched. Try a smaller minimum size.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Some folders couldn&apos;t be read, or there were more matches than Quillmere shows — this list may be incomplete.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Move to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Freed %1</source>
-        <extracomment>%1 is the space the last removal freed, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) in Trash</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>Scan %1</source>
-        <extracomment>The File menu&apos;s command that scans the screen shown; %1 is the module&apos;s name, as &quot;Cleanup&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scan</source>
-        <extracomment>The File menu&apos;s command when the screen shown has no scan.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <extracomment>A menu bar title; the letter after &quot;&amp;&quot; opens it with Alt.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Go</source>
-        <extracomment>A menu bar title; the letter after &quot;&amp;&quot; opens it with Alt.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <extracomment>A menu bar title; the letter after &quot;&amp;&quot; opens it with Alt.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>About Quillmere</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quit Quillmere</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quillmere User Guide</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quillmere Support</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MaintenanceCard</name>
-    <message>
-        <source>Maintenance</source>
-        <extracomment>The title of the card of maintenance tasks.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remove helper</source>
-        <extracomment>Removes the installed background helper that runs maintenance tasks.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Install background helper</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>OpenFailureAlert</name>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ProductLinks</name>
-    <message>
-        <source>Support: %1</source>
-        <extracomment>%1 is the address of the product&apos;s support page.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User guide: %1</source>
-        <extracomment>%1 is the address of the product&apos;s user guide.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ScanRing</name>
-    <message>
-        <source>%1 %2</source>
-        <extracomment>The scan ring&apos;s name for a screen reader: %1 is the ring&apos;s title (a figure or a word), %2 the line under it.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>SearchField</name>
-    <message>
-        <source>Search apps</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>SelectableFileRow</name>
-    <message>
-        <source>Linked copy — frees no space</source>
-        <extracomment>In place of a file&apos;s folder: the file is a hard link to another copy, so removing it frees nothing.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>SidebarView</name>
-    <message>
-        <source>Quillmere</source>
-        <extracomment>The program&apos;s name over the sidebar; most languages keep it as it is.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>SortPicker</name>
-    <message>
-        <source>Name</source>
-        <extracomment>Sorts the applications by name.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <extracomment>Sorts the applications by size.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FilesView</name>
-    <message>
-        <source>Find your largest files and remove duplicate copies.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1268,6 +1021,124 @@
     </message>
 </context>
 <context>
+    <name>JunkCategoryMaps</name>
+    <message numerus="yes">
+        <source>%1 of %n item(s) selected</source>
+        <extracomment>%1 of the category&apos;s %n items are selected.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <extracomment>How many items a junk category holds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>LargeFilesView</name>
+    <message numerus="yes">
+        <source>Move %n file(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 files checked</source>
+        <extracomment>%1 is how many files the search has looked at so far, as &quot;1,234&quot;; the count chooses the plural form.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min size</source>
+        <extracomment>Labels the slider that sets the smallest size of a file to list.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>≥ %1 MB</source>
+        <extracomment>The smallest size of a file to list: %1 megabytes or more.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <extracomment>A button that starts the search for large files.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files go to the Trash and can be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find your biggest files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a folder, set a minimum size, then scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning for large files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All matched files moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No files matched in the folders Quillmere could read — some were permission-denied, so there may be large files it couldn&apos;t see. Check folder permissions and scan again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No files matched. Try a smaller minimum size.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be read, or there were more matches than Quillmere shows — this list may be incomplete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed %1</source>
+        <extracomment>%1 is the space the last removal freed, as &quot;1.5 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MacHealthView</name>
     <message>
         <source>No issues found — your computer is in great shape.</source>
@@ -1323,6 +1194,71 @@
     </message>
     <message>
         <source>You&apos;re all caught up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Scan %1</source>
+        <extracomment>The File menu&apos;s command that scans the screen shown; %1 is the module&apos;s name, as &quot;Cleanup&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <extracomment>The File menu&apos;s command when the screen shown has no scan.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <extracomment>A menu bar title; the letter after &quot;&amp;&quot; opens it with Alt.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <extracomment>A menu bar title; the letter after &quot;&amp;&quot; opens it with Alt.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <extracomment>A menu bar title; the letter after &quot;&amp;&quot; opens it with Alt.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Quillmere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Quillmere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere User Guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MaintenanceCard</name>
+    <message>
+        <source>Maintenance</source>
+        <extracomment>The title of the card of maintenance tasks.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove helper</source>
+        <extracomment>Removes the installed background helper that runs maintenance tasks.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install background helper</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1474,6 +1410,13 @@
     </message>
 </context>
 <context>
+    <name>OpenFailureAlert</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PerformanceView</name>
     <message>
         <source>See what runs at login and how your computer is doing right now.</source>
@@ -1618,9 +1561,53 @@
     </message>
 </context>
 <context>
+    <name>ProductLinks</name>
+    <message>
+        <source>Support: %1</source>
+        <extracomment>%1 is the address of the product&apos;s support page.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User guide: %1</source>
+        <extracomment>%1 is the address of the product&apos;s user guide.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProtectionView</name>
     <message>
         <source>Clear browsing data and keep an eye on threats.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScanRing</name>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>The scan ring&apos;s name for a screen reader: %1 is the ring&apos;s title (a figure or a word), %2 the line under it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SearchField</name>
+    <message>
+        <source>Search apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SelectableFileRow</name>
+    <message>
+        <source>Linked copy — frees no space</source>
+        <extracomment>In place of a file&apos;s folder: the file is a hard link to another copy, so removing it frees nothing.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SidebarView</name>
+    <message>
+        <source>Quillmere</source>
+        <extracomment>The program&apos;s name over the sidebar; most languages keep it as it is.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1840,6 +1827,19 @@
     </message>
     <message>
         <source>No reclaimable junk found in caches, logs or saved state.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SortPicker</name>
+    <message>
+        <source>Name</source>
+        <extracomment>Sorts the applications by name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <extracomment>Sorts the applications by size.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

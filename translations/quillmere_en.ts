@@ -2,12 +2,106 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>AgePicker</name>
+    <message numerus="yes">
+        <source>%n month(s)</source>
+        <extracomment>A choice of the &quot;Older than&quot; list.</extracomment>
+        <translation>
+            <numerusform>%n month</numerusform>
+            <numerusform>%n months</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n year(s)</source>
+        <extracomment>A choice of the &quot;Older than&quot; list.</extracomment>
+        <translation>
+            <numerusform>%n year</numerusform>
+            <numerusform>%n years</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ApplicationsView</name>
     <message numerus="yes">
         <source>%n app(s)</source>
         <translation>
             <numerusform>%n app</numerusform>
             <numerusform>%n apps</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CategoryCardView</name>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CleanFailureNote</name>
+    <message numerus="yes">
+        <source>%n item(s) couldn't be moved to the Trash automatically: %1. It lives in a protected location.</source>
+        <extracomment>%1 is the name of the first item that could not be moved.</extracomment>
+        <translation>
+            <numerusform>%n item couldn't be moved to the Trash automatically: %1. It lives in a protected location.</numerusform>
+            <numerusform>%n items couldn't be moved to the Trash automatically: %1. It lives in a protected location.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) couldn't be moved to the Trash.
+%1</source>
+        <extracomment>%1 is why the first of them could not be moved.</extracomment>
+        <translation>
+            <numerusform>%n item couldn't be moved to the Trash.
+%1</numerusform>
+            <numerusform>%n items couldn't be moved to the Trash.
+%1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>DuplicateGroupCard</name>
+    <message numerus="yes">
+        <source>%n copies · %1 each</source>
+        <extracomment>A group of identical files: how many copies, then %1, the size of one copy, as &quot;1.5 MB&quot;.</extracomment>
+        <translation>
+            <numerusform>%n copy · %1 each</numerusform>
+            <numerusform>%n copies · %1 each</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesView</name>
+    <message numerus="yes">
+        <source>Move %n duplicate(s) to the Trash?</source>
+        <translation>
+            <numerusform>Move %n duplicate to the Trash?</numerusform>
+            <numerusform>Move %n duplicates to the Trash?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate set(s) · %1 reclaimable</source>
+        <extracomment>%1 is the space removing the extra copies frees, as &quot;3 MB&quot;.</extracomment>
+        <translation>
+            <numerusform>%n duplicate set · %1 reclaimable</numerusform>
+            <numerusform>%n duplicate sets · %1 reclaimable</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) selected</source>
+        <translation>
+            <numerusform>%n duplicate selected</numerusform>
+            <numerusform>%n duplicates selected</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in Trash</source>
+        <translation>
+            <numerusform>%n file in Trash</numerusform>
+            <numerusform>%n files in Trash</numerusform>
         </translation>
     </message>
 </context>
@@ -74,6 +168,44 @@
         <translation>
             <numerusform>%1 of %n item couldn't be put back — the move failed.</numerusform>
             <numerusform>%1 of %n items couldn't be put back — the move failed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) couldn't be moved to the Trash.
+%1</source>
+        <extracomment>%1 is why the first of them could not be moved.</extracomment>
+        <translation>
+            <numerusform>%n file couldn't be moved to the Trash.
+%1</numerusform>
+            <numerusform>%n files couldn't be moved to the Trash.
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) couldn't be moved to the Trash:
+%1</source>
+        <extracomment>%1 is why the first of them could not be moved.</extracomment>
+        <translation>
+            <numerusform>%n item couldn't be moved to the Trash:
+%1</numerusform>
+            <numerusform>%n items couldn't be moved to the Trash:
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) couldn't be restored from the Trash — it may have been permanently deleted.</source>
+        <extracomment>%1 of the %n files moved to the Trash are no longer there.</extracomment>
+        <translation>
+            <numerusform>%1 of %n file couldn't be restored from the Trash — it may have been permanently deleted.</numerusform>
+            <numerusform>%1 of %n files couldn't be restored from the Trash — it may have been permanently deleted.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n item(s) couldn't be restored from the Trash — it may have been permanently deleted.</source>
+        <extracomment>%1 of the %n items moved to the Trash are no longer there.</extracomment>
+        <translation>
+            <numerusform>%1 of %n item couldn't be restored from the Trash — it may have been permanently deleted.</numerusform>
+            <numerusform>%1 of %n items couldn't be restored from the Trash — it may have been permanently deleted.</numerusform>
         </translation>
     </message>
 </context>
@@ -175,6 +307,57 @@
         <translation>
             <numerusform>in %n second</numerusform>
             <numerusform>in %n seconds</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>JunkCategoryMaps</name>
+    <message numerus="yes">
+        <source>%1 of %n item(s) selected</source>
+        <extracomment>%1 of the category's %n items are selected.</extracomment>
+        <translation>
+            <numerusform>%1 of %n item selected</numerusform>
+            <numerusform>%1 of %n items selected</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <extracomment>How many items a junk category holds.</extracomment>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>LargeFilesView</name>
+    <message numerus="yes">
+        <source>Move %n file(s) to the Trash?</source>
+        <translation>
+            <numerusform>Move %n file to the Trash?</numerusform>
+            <numerusform>Move %n files to the Trash?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 files checked</source>
+        <extracomment>%1 is how many files the search has looked at so far, as &quot;1,234&quot;; the count chooses the plural form.</extracomment>
+        <translation>
+            <numerusform>%1 files checked</numerusform>
+            <numerusform>%1 files checked</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) selected</source>
+        <translation>
+            <numerusform>%n file selected</numerusform>
+            <numerusform>%n files selected</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in Trash</source>
+        <translation>
+            <numerusform>%n file in Trash</numerusform>
+            <numerusform>%n files in Trash</numerusform>
         </translation>
     </message>
 </context>
@@ -331,12 +514,213 @@
     </message>
 </context>
 <context>
+    <name>UninstallFailureNote</name>
+    <message numerus="yes">
+        <source>“%1” was removed, but %n item(s) couldn’t be trashed:
+%2</source>
+        <extracomment>%1 is the application's name; %2 why the first of its leftovers could not be moved.</extracomment>
+        <translation>
+            <numerusform>“%1” was removed, but %n item couldn’t be trashed:
+%2</numerusform>
+            <numerusform>“%1” was removed, but %n items couldn’t be trashed:
+%2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1” was removed, but %n item(s) couldn’t be trashed automatically: %2. It lives in a protected location (the app’s Flatpak data folder). Show it in your file manager and move it to the Trash there to finish removing it.</source>
+        <extracomment>%1 is the application's name; %2 the name of a leftover in a protected folder.</extracomment>
+        <translation>
+            <numerusform>“%1” was removed, but %n item couldn’t be trashed automatically: %2. It lives in a protected location (the app’s Flatpak data folder). Show it in your file manager and move it to the Trash there to finish removing it.</numerusform>
+            <numerusform>“%1” was removed, but %n items couldn’t be trashed automatically: %2. It lives in a protected location (the app’s Flatpak data folder). Show it in your file manager and move it to the Trash there to finish removing it.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Some leftovers of “%1” couldn't be moved to the Trash. %n item(s) couldn’t be trashed:
+%2</source>
+        <extracomment>%1 is the application's name; %2 why the first of its leftovers could not be moved.</extracomment>
+        <translation>
+            <numerusform>Some leftovers of “%1” couldn't be moved to the Trash. %n item couldn’t be trashed:
+%2</numerusform>
+            <numerusform>Some leftovers of “%1” couldn't be moved to the Trash. %n items couldn’t be trashed:
+%2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Some leftovers of “%1” couldn't be moved to the Trash. %n item(s) couldn’t be trashed automatically: %2. It lives in a protected location (the app’s Flatpak data folder). Show it in your file manager and move it to the Trash there to finish removing it.</source>
+        <extracomment>%1 is the application's name; %2 the name of a leftover in a protected folder.</extracomment>
+        <translation>
+            <numerusform>Some leftovers of “%1” couldn't be moved to the Trash. %n item couldn’t be trashed automatically: %2. It lives in a protected location (the app’s Flatpak data folder). Show it in your file manager and move it to the Trash there to finish removing it.</numerusform>
+            <numerusform>Some leftovers of “%1” couldn't be moved to the Trash. %n items couldn’t be trashed automatically: %2. It lives in a protected location (the app’s Flatpak data folder). Show it in your file manager and move it to the Trash there to finish removing it.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>UninstallSheet</name>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n item(s) to the Trash?</source>
+        <translation>
+            <numerusform>Move %n item to the Trash?</numerusform>
+            <numerusform>Move %n items to the Trash?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::ApplicationsViewModel</name>
+    <message numerus="yes">
+        <source>%n app(s)</source>
+        <extracomment>How many applications were uninstalled.</extracomment>
+        <translation>
+            <numerusform>%n app</numerusform>
+            <numerusform>%n apps</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>qm::CleanupViewModel</name>
     <message numerus="yes">
         <source>Move %n item(s) to the Trash?</source>
         <translation>
             <numerusform>Move %n item to the Trash?</numerusform>
             <numerusform>Move %n items to the Trash?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Freed %1 — %n item(s) in Trash</source>
+        <extracomment>%1 is the size freed, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation>
+            <numerusform>Freed %1 — %n item in Trash</numerusform>
+            <numerusform>Freed %1 — %n items in Trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) selected</source>
+        <translation>
+            <numerusform>%n item selected</numerusform>
+            <numerusform>%n items selected</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) · %1 — frees space permanently</source>
+        <extracomment>%1 is the size of what the Trash holds, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation>
+            <numerusform>%n item · %1 — frees space permanently</numerusform>
+            <numerusform>%n items · %1 — frees space permanently</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Permanently delete %n item(s) in the Trash?</source>
+        <translation>
+            <numerusform>Permanently delete %n item in the Trash?</numerusform>
+            <numerusform>Permanently delete %n items in the Trash?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Emptied %n item(s) (%1); %2 couldn't be removed</source>
+        <extracomment>%1 is the size freed, such as &quot;1.2 GB&quot;; %2 how many items stayed.</extracomment>
+        <translation>
+            <numerusform>Emptied %n item (%1); %2 couldn't be removed</numerusform>
+            <numerusform>Emptied %n items (%1); %2 couldn't be removed</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::CloudCleanupViewModel</name>
+    <message numerus="yes">
+        <source>%1 downloaded locally · %2 of %n item(s) on this computer</source>
+        <extracomment>%1 is a size such as &quot;1.2 GB&quot;; %2 how many of the %n items have local copies.</extracomment>
+        <translation>
+            <numerusform>%1 downloaded locally · %2 of %n item on this computer</numerusform>
+            <numerusform>%1 downloaded locally · %2 of %n items on this computer</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Free %n item(s) locally?</source>
+        <translation>
+            <numerusform>Free %n item locally?</numerusform>
+            <numerusform>Free %n items locally?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::MalwareViewModel</name>
+    <message numerus="yes">
+        <source>%n detected item(s) couldn't be moved to the Trash — it may be locked or need the privileged helper:
+%1</source>
+        <extracomment>%1 is why the first of them could not be moved.</extracomment>
+        <translation>
+            <numerusform>%n detected item couldn't be moved to the Trash — it may be locked or need the privileged helper:
+%1</numerusform>
+            <numerusform>%n detected items couldn't be moved to the Trash — it may be locked or need the privileged helper:
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items changed since the scan and were skipped for safety — scan again to check them.</source>
+        <translation>
+            <numerusform>%n item changed since the scan and was skipped for safety — scan again to check it.</numerusform>
+            <numerusform>%n items changed since the scan and were skipped for safety — scan again to check them.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::PerformanceViewModel</name>
+    <message numerus="yes">
+        <source>“%1” couldn't be fully restored (%2 of %n item(s) couldn't be put back). It may still be disabled — check the login items list.</source>
+        <extracomment>%1 is the login item's name; %2 of its %n items are no longer in the Trash.</extracomment>
+        <translation>
+            <numerusform>“%1” couldn't be fully restored (%2 of %n item couldn't be put back). It may still be disabled — check the login items list.</numerusform>
+            <numerusform>“%1” couldn't be fully restored (%2 of %n items couldn't be put back). It may still be disabled — check the login items list.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::PrivacyViewModel</name>
+    <message numerus="yes">
+        <source>%n item(s) couldn't be cleared. Quit the browser if it's still open — that locks its data files.
+%1</source>
+        <extracomment>%1 is why the first of them could not be cleared.</extracomment>
+        <translation>
+            <numerusform>%n item couldn't be cleared. Quit the browser if it's still open — that locks its data files.
+%1</numerusform>
+            <numerusform>%n items couldn't be cleared. Quit the browser if it's still open — that locks its data files.
+%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) couldn't be cleared.
+%1</source>
+        <extracomment>%1 is why the first of them could not be cleared.</extracomment>
+        <translation>
+            <numerusform>%n item couldn't be cleared.
+%1</numerusform>
+            <numerusform>%n items couldn't be cleared.
+%1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::SpaceLensViewModel</name>
+    <message numerus="yes">
+        <source>%1 · %n item(s) · %2 can't be measured</source>
+        <extracomment>%1 is the folder's size, such as &quot;1.2 GB&quot;; %2 how many of its %n items can't be measured.</extracomment>
+        <translation>
+            <numerusform>%1 · %n item · %2 can't be measured</numerusform>
+            <numerusform>%1 · %n items · %2 can't be measured</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n item(s)</source>
+        <extracomment>%1 is the folder's size, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation>
+            <numerusform>%1 · %n item</numerusform>
+            <numerusform>%1 · %n items</numerusform>
         </translation>
     </message>
 </context>
