@@ -1,5 +1,6 @@
 // The shared main of every GoogleTest executable.
 #include <QCoreApplication>
+#include <QTranslator>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -13,5 +14,10 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
+    // The program's English catalogue where the test program has it built in (the engines' tests), so
+    // that a plural message reads as the program shows it: "2 files", never "2 file(s)".
+    QTranslator english;
+    if (english.load(QStringLiteral(":/i18n/quillmere_en.qm")))
+        QCoreApplication::installTranslator(&english);
     return RUN_ALL_TESTS();
 }
