@@ -1,5 +1,7 @@
 #include "platform/Error.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 
 namespace qm {
@@ -16,8 +18,10 @@ Error Error::posix(int errnoValue)
 
 Error Error::posix(int errnoValue, const QString& context)
 {
+    //: An error: %1 says what failed (often with a path), %2 is the C library's description of the error.
     return Error(ErrorDomain::Posix, errnoValue,
-                 context + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errnoValue)));
+                 QCoreApplication::translate("Error", "%1: %2")
+                     .arg(context, QString::fromLocal8Bit(std::strerror(errnoValue))));
 }
 
 Error Error::file(int code, QString description, const Error& underlying)

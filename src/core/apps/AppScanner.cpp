@@ -1,5 +1,7 @@
 #include "core/apps/AppScanner.h"
 
+#include <QCoreApplication>
+
 namespace qm {
 
 bool AppScanner::isLinkedBundle(const Path& bundle, const FileSystem& fileManager)
@@ -10,8 +12,9 @@ bool AppScanner::isLinkedBundle(const Path& bundle, const FileSystem& fileManage
 
 QString AppScanner::linkedBundleRefusal()
 {
-    return QStringLiteral("It is a link to an application stored elsewhere. Remove the application "
-                          "itself from where the link points.");
+    return QCoreApplication::translate("AppScanner",
+                                       "It is a link to an application stored elsewhere. Remove "
+                                       "the application itself from where the link points.");
 }
 
 } // namespace qm

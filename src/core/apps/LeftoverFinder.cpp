@@ -6,6 +6,8 @@
 #include "core/cleaning/RootFolders.h"
 #include "platform/SystemClock.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -13,6 +15,30 @@
 
 namespace qm {
 namespace {
+
+// The labels of the search roots that more than one search names.
+QString configLabel()
+{
+    //: Where a leftover was found: the folder applications keep their settings in.
+    return QCoreApplication::translate("LeftoverFinder", "Config");
+}
+
+QString dataLabel()
+{
+    //: Where a leftover was found: the folder applications keep their data in.
+    return QCoreApplication::translate("LeftoverFinder", "Data");
+}
+
+QString flatpakDataLabel()
+{
+    //: Where a leftover was found: the folder Flatpak applications keep their data in.
+    return QCoreApplication::translate("LeftoverFinder", "Flatpak Data");
+}
+
+Path autostartFolder(const Places& places)
+{
+    return places.configHome() / "autostart";
+}
 
 bool isHidden(const Path& name)
 {
@@ -160,12 +186,15 @@ LeftoverFinder::LeftoverFinder(FileSystem fileManager, CleanupScanner sizer, con
 std::vector<LeftoverFinder::SearchRoot> LeftoverFinder::searchRoots(const Places& places)
 {
     return {
-        {QStringLiteral("Config"), places.configHome()},
-        {QStringLiteral("Data"), places.dataHome()},
-        {QStringLiteral("Cache"), places.cacheHome()},
-        {QStringLiteral("State"), places.stateHome()},
-        {QStringLiteral("Flatpak Data"), places.flatpakAppData()},
-        {QStringLiteral("Autostart"), places.configHome() / "autostart"},
+        {configLabel(), places.configHome()},
+        {dataLabel(), places.dataHome()},
+        //: Where a leftover was found: the folder applications keep their caches in.
+        {QCoreApplication::translate("LeftoverFinder", "Cache"), places.cacheHome()},
+        //: Where a leftover was found: the folder applications keep their state in (histories, logs).
+        {QCoreApplication::translate("LeftoverFinder", "State"), places.stateHome()},
+        {flatpakDataLabel(), places.flatpakAppData()},
+        //: Where a leftover was found: the folder of programs started at login.
+        {QCoreApplication::translate("LeftoverFinder", "Autostart"), autostartFolder(places)},
     };
 }
 
@@ -192,9 +221,9 @@ std::vector<Path> LeftoverFinder::homeItems(const Places& places, const std::vec
 std::vector<LeftoverFinder::SearchRoot> LeftoverFinder::orphanRoots(const Places& places)
 {
     return {
-        {QStringLiteral("Flatpak Data"), places.flatpakAppData()},
-        {QStringLiteral("Config"), places.configHome()},
-        {QStringLiteral("Data"), places.dataHome()},
+        {flatpakDataLabel(), places.flatpakAppData()},
+        {configLabel(), places.configHome()},
+        {dataLabel(), places.dataHome()},
     };
 }
 
@@ -264,7 +293,7 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
     for (const SearchRoot& root : searchRoots(m_places)) {
         const RootFolders::Listing listing = RootFolders::list(m_fileManager, root.url, m_places.home());
         found.incomplete = found.incomplete || listing.incomplete;
-        const bool autostart = root.label == QLatin1String("Autostart");
+        const bool autostart = root.url == autostartFolder(m_places);
         for (const Path& name : listing.names) {
             if (isHidden(name))
                 continue;
@@ -312,7 +341,8 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
 void LeftoverFinder::listHomeFolders(const QStringList& keys, bool selected, Found& found,
                                      CoverageFlag& coverage) const
 {
-    const SearchRoot root{QStringLiteral("Home"), m_places.home()};
+    //: Where a leftover was found: the user's home folder.
+    const SearchRoot root{QCoreApplication::translate("LeftoverFinder", "Home"), m_places.home()};
     const auto listing = m_fileManager.list(root.url, kMaxHomeEntries);
     if (!listing) {
         found.incomplete = found.incomplete || m_fileManager.exists(root.url);

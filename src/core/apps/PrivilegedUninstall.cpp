@@ -4,6 +4,8 @@
 #include "platform/Places.h"
 #include "platform/Trash.h"
 
+#include <QCoreApplication>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +19,16 @@ constexpr int kMaxNameAttempts = 10'000;
 
 QString refusal()
 {
-    return QStringLiteral("Refused \u2014 not a recognized application bundle location.");
+    //: Why an application is not moved to the Trash: it lies outside the folders applications are
+    //: installed in.
+    return QCoreApplication::translate("PrivilegedUninstall",
+                                       "Refused \u2014 not a recognized application bundle location.");
 }
 
 QString trashUnusable()
 {
-    return QStringLiteral("The Trash folder couldn't be prepared for this application.");
+    return QCoreApplication::translate("PrivilegedUninstall",
+                                       "The Trash folder couldn't be prepared for this application.");
 }
 
 // "name" for n = 1, then "base n.extension" (or "name n" without an extension).
@@ -98,7 +104,10 @@ Result classify(const qm::Result<ProcessOutcome>& outcome)
     if (text.contains(QLatin1String("user canceled"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("user cancelled"), Qt::CaseInsensitive))
         return Result::cancelled();
-    return Result::failed(text.isEmpty() ? QStringLiteral("The privileged move failed.") : text);
+    // What the command wrote is shown as it came; only its silence is worded here.
+    return Result::failed(
+        text.isEmpty() ? QCoreApplication::translate("PrivilegedUninstall", "The privileged move failed.")
+                       : text);
 }
 
 std::string quoted(const Path& path)
@@ -204,9 +213,9 @@ Result moveToUserTrash(const Path& rawApp, const Environment& environment)
     const auto folder = fs.statusFollowingLinks(parent);
     if (!folder || folder->id.device != bundle->id.device) {
         // A bundle that is a mount point of its own could only be copied, never renamed.
-        return Result::failed(
-            QStringLiteral("This application lies on a volume of its own and can't be moved "
-                           "to the Trash."));
+        return Result::failed(QCoreApplication::translate(
+            "PrivilegedUninstall",
+            "This application lies on a volume of its own and can't be moved to the Trash."));
     }
 
     const uid_t owner = ::getuid();

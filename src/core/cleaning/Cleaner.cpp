@@ -3,6 +3,8 @@
 #include "core/cleaning/FileErrors.h"
 #include "core/cleaning/MountTable.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
@@ -10,7 +12,12 @@
 namespace qm {
 namespace {
 
-const QString kSkippedForSafety = QStringLiteral("Skipped for safety");
+// Why the guard kept an item where it is.
+QString skippedForSafety()
+{
+    //: Why an item was not moved to the Trash or back: the safety rules keep it where it is.
+    return QCoreApplication::translate("Cleaner", "Skipped for safety");
+}
 
 bool atOrBelow(std::string_view path, std::string_view folder)
 {
@@ -44,11 +51,13 @@ std::optional<Error> refusal(const Path& path, const MountTable& mounts)
 {
     if (isSystemFile(path.native()))
         // Not a permission denial: no folder permission would let it go, so no such hint is given.
-        return Error(ErrorDomain::Posix, ENOTSUP,
-                     QStringLiteral("This is a system file and can't be moved to the Trash."));
+        return Error(
+            ErrorDomain::Posix, ENOTSUP,
+            QCoreApplication::translate("Cleaner", "This is a system file and can't be moved to the Trash."));
     if (holdsAMount(path.native(), mounts))
         return Error(ErrorDomain::Posix, EBUSY,
-                     QStringLiteral("This folder holds a mounted volume and can't be moved to the Trash."));
+                     QCoreApplication::translate(
+                         "Cleaner", "This folder holds a mounted volume and can't be moved to the Trash."));
     return std::nullopt;
 }
 
@@ -97,15 +106,19 @@ CleanReport Cleaner::clean(const std::vector<ScanItem>& items) const
         // root the guard found it under, never by this path again.
         const std::optional<AnchoredPath> place = m_guardrail.placementOf(item.url);
         if (!place) {
-            report.failures.push_back(kSkippedForSafety + QStringLiteral(": ") + item.name);
-            report.failureDetails.push_back(CleanFailure{item.url, item.name, kSkippedForSafety, false});
+            //: A line of the failures of a clean; %1 is the item's name.
+            report.failures.push_back(
+                QCoreApplication::translate("Cleaner", "Skipped for safety: %1").arg(item.name));
+            report.failureDetails.push_back(CleanFailure{item.url, item.name, skippedForSafety(), false});
             continue;
         }
         const std::optional<Error> refused = refusal(place->path(), mounts);
         const Result<Path> moved = refused ? Result<Path>(*refused) : m_trash.moveToTrash(*place);
         if (!moved) {
             const QString reason = moved.error().description();
-            report.failures.push_back(item.name + QStringLiteral(": ") + reason);
+            //: A line of the failures of a clean: %1 is the item's name, %2 why it could not be moved.
+            report.failures.push_back(
+                QCoreApplication::translate("Cleaner", "%1: %2").arg(item.name, reason));
             report.failureDetails.push_back(
                 CleanFailure{item.url, item.name, reason, FileErrors::isPermissionDenied(moved.error())});
             continue;
@@ -149,7 +162,7 @@ UndoResult Cleaner::undo(const CleanReport& report) const
         if (!place) {
             const bool recorded = Trash::recordedOriginal(item.inTrash).has_value();
             notRestored(item, recorded ? NotRestored::State::inTrash : NotRestored::State::gone,
-                        recorded ? Error(ErrorDomain::Posix, ECANCELED, kSkippedForSafety)
+                        recorded ? Error(ErrorDomain::Posix, ECANCELED, skippedForSafety())
                                  : Error::posix(ENOENT));
             continue;
         }

@@ -10,6 +10,8 @@
 #include "core/cleaning/WalkerThreads.h"
 #include "platform/Processors.h"
 
+#include <QCoreApplication>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -354,9 +356,12 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
         labelled("Yarn", places.cacheHome() / "yarn"),
         labelled("Gradle", home / ".gradle/caches"),
         labelled("Maven", home / ".m2/repository"),
-        labelled("Go modules", home / "go/pkg/mod"),
+        //: The Go language's downloaded modules, as a junk item.
+        row(QCoreApplication::translate("CleanupScanner", "Go modules"), home / "go/pkg/mod"),
         // Go's build cache is hundreds of hash-named folders: one item, the cache itself.
-        row(QStringLiteral("Go build cache"), places.cacheHome() / "go-build", RowShape::itself),
+        //: The Go language's build cache, as a junk item.
+        row(QCoreApplication::translate("CleanupScanner", "Go build cache"), places.cacheHome() / "go-build",
+            RowShape::itself),
         labelled("Cargo", home / ".cargo/registry"),
     };
 

@@ -1,5 +1,7 @@
 #include "core/disk/DiskUsage.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace qm::DiskUsage {
@@ -11,7 +13,8 @@ Assembled assemble(const std::vector<DiskCategory>& measured, qint64 totalUsed)
         sum += category.bytes;
     Assembled out;
     out.categories = measured;
-    out.categories.push_back(DiskCategory{QStringLiteral("System & Other"),
+    //: The disk's used space that no category accounts for.
+    out.categories.push_back(DiskCategory{QCoreApplication::translate("DiskUsage", "System & Other"),
                                           std::max<qint64>(0, totalUsed - sum), kRemainderColor, std::nullopt,
                                           QStringLiteral("gearshape")});
     std::erase_if(out.categories, [](const DiskCategory& c) { return c.bytes < 1; });

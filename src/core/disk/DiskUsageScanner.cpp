@@ -4,6 +4,8 @@
 #include "core/cleaning/CoverageFlag.h"
 #include "core/disk/DiskUsage.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 #include <string>
 #include <system_error>
@@ -44,24 +46,29 @@ DiskUsageScanner::DiskUsageScanner(const Path& home, const Path& systemRoot, Vol
 
 std::vector<DiskUsageScanner::Spec> DiskUsageScanner::specs() const
 {
+    // `name` is a message of the "DiskUsageScanner" context, looked up as the rows are made.
     const auto row = [](const char* name, std::vector<Path> folders, quint32 color, const char* symbol) {
         Path url = folders.front();
-        return Spec{QString::fromUtf8(name), std::move(url), color, QString::fromUtf8(symbol),
-                    std::move(folders)};
+        return Spec{QCoreApplication::translate("DiskUsageScanner", name), std::move(url), color,
+                    QString::fromUtf8(symbol), std::move(folders)};
     };
     const Places& p = m_places;
     return {
-        row("Applications",
+        //: A category of the disk's used space, as are the other rows' names.
+        row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Applications"),
             {p.userApplications(), p.userFlatpak() / "app", p.systemFlatpak() / "app", p.optionalSoftware()},
             0x7EC8E3, "square.grid.2x2"),
-        row("Photos", {p.pictures()}, 0x8AA0F0, "photo"),
-        row("Movies", {p.videos()}, 0xC08AE0, "film"),
-        row("Music", {p.music()}, 0x8AD9C0, "music.note"),
-        row("Downloads", {p.downloads()}, 0xF0B860, "arrow.down.circle"),
-        row("Documents", {p.documents()}, 0x9A8AE8, "doc.text"),
-        row("Desktop", {p.desktop()}, 0x6FD9C9, "display"),
-        row("App Data", {p.configHome(), p.dataHome(), p.cacheHome(), p.stateHome(), p.home() / ".var"},
-            0xE0A85C, "shippingbox"),
+        row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Photos"), {p.pictures()}, 0x8AA0F0, "photo"),
+        row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Movies"), {p.videos()}, 0xC08AE0, "film"),
+        row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Music"), {p.music()}, 0x8AD9C0, "music.note"),
+        row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Downloads"), {p.downloads()}, 0xF0B860,
+            "arrow.down.circle"),
+        row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Documents"), {p.documents()}, 0x9A8AE8, "doc.text"),
+        //: The files on the user's desktop, as a category of the disk's used space.
+        row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Desktop"), {p.desktop()}, 0x6FD9C9, "display"),
+        row(QT_TRANSLATE_NOOP("DiskUsageScanner", "App Data"),
+            {p.configHome(), p.dataHome(), p.cacheHome(), p.stateHome(), p.home() / ".var"}, 0xE0A85C,
+            "shippingbox"),
     };
 }
 

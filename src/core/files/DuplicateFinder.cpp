@@ -2,6 +2,7 @@
 
 #include "core/model/Formatting.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 #include <algorithm>
@@ -160,7 +161,9 @@ DuplicateFinder::DuplicateFinder(const FileScanner& scanner, Settings settings)
 
 QString DuplicateFinder::progressText(qint64 logicalBytes)
 {
-    return QStringLiteral("Comparing files of ") + Formatting::byteCount(logicalBytes) + QChar(0x2026);
+    //: The duplicate search's progress; %1 is the size of the files it compares ("12 MB").
+    return QCoreApplication::translate("DuplicateFinder", "Comparing files of %1…")
+        .arg(Formatting::byteCount(logicalBytes));
 }
 
 DuplicateFinder::Search DuplicateFinder::find(const FileScanner& scanner, const Path& root, qint64 minBytes,

@@ -27,25 +27,28 @@ using Answer = HelperClient::Answer;
 
 QString stillFinishing()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "HelperClient",
         "This action is still finishing from a moment ago \u2014 give it a bit longer before trying again.");
 }
 
 QString takingLonger()
 {
-    return QStringLiteral("This is taking longer than expected \u2014 it may still be finishing. Give it a "
-                          "moment, then check again.");
+    return QCoreApplication::translate(
+        "HelperClient", "This is taking longer than expected \u2014 it may still be finishing. Give "
+                        "it a moment, then check again.");
 }
 
 QString removalTakingLonger()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "HelperClient",
         "This is taking longer than expected \u2014 check the item in your file manager, then re-scan.");
 }
 
 QString nothingValid()
 {
-    return QStringLiteral("Nothing valid to remove.");
+    return QCoreApplication::translate("HelperClient", "Nothing valid to remove.");
 }
 
 QSettings userSettings()
@@ -103,7 +106,9 @@ CallError callErrorOf(const QDBusMessage& message)
 QString busyText(const QDBusMessage& message)
 {
     const QString text = message.errorMessage().trimmed();
-    return text.isEmpty() ? QStringLiteral("The privileged helper is busy. Try again in a moment.") : text;
+    return text.isEmpty() ? QCoreApplication::translate(
+                                "HelperClient", "The privileged helper is busy. Try again in a moment.")
+                          : text;
 }
 
 Answer fallbackAnswer(HelperAction action, const Result<ProcessOutcome>& outcome)
@@ -118,9 +123,13 @@ Answer fallbackAnswer(HelperAction action, const Result<ProcessOutcome>& outcome
         text.clear();
     // A command's own status 126 is a failure like any other; only pkexec's dismissal is a cancel.
     if (AdminPrompt::isDismissal(*outcome) || text.contains(QLatin1String("-128")) ||
-        text.contains(QLatin1String("cancel"), Qt::CaseInsensitive))
-        return Answer{false, QStringLiteral("Cancelled")};
-    return Answer{false, QStringLiteral("Failed \u2014 ") + text.trimmed()};
+        text.contains(QLatin1String("cancel"), Qt::CaseInsensitive)) {
+        //: The administrator's prompt for a maintenance command was dismissed.
+        return Answer{false, QCoreApplication::translate("HelperClient", "Cancelled")};
+    }
+    //: A maintenance command run with the administrator's rights failed; %1 is what it wrote, as it
+    //: wrote it.
+    return Answer{false, QCoreApplication::translate("HelperClient", "Failed \u2014 %1").arg(text.trimmed())};
 }
 
 } // namespace
@@ -177,11 +186,11 @@ QString HelperClient::fallbackSuccessMessage(HelperAction action)
 {
     switch (action) {
     case HelperAction::freeMemory:
-        return QStringLiteral("Page cache dropped");
+        return QCoreApplication::translate("HelperClient", "Page cache dropped");
     case HelperAction::flushDNS:
-        return QStringLiteral("DNS cache flushed");
+        return QCoreApplication::translate("HelperClient", "DNS cache flushed");
     case HelperAction::runMaintenance:
-        return QStringLiteral("Maintenance scripts ran");
+        return QCoreApplication::translate("HelperClient", "Maintenance scripts ran");
     }
     return {};
 }
@@ -248,7 +257,8 @@ void HelperClient::publishDaemonStatus(const Result<DaemonService::Status>& stat
     case DaemonService::Status::unknown:
         break;
     }
-    publish(Status::unavailable, QStringLiteral("Unknown state"));
+    //: The privileged helper's state, when the system does not tell it.
+    publish(Status::unavailable, QCoreApplication::translate("HelperClient", "Unknown state"));
 }
 
 void HelperClient::refreshStatus()
@@ -374,10 +384,10 @@ void HelperClient::attemptRegistration(int attempt)
             }
             if (attempt >= kRegistrationAttempts) {
                 refreshStatusThen([this] {
-                    publish(
-                        Status::unavailable,
-                        QStringLiteral("The privileged helper couldn't be registered again after an update. "
-                                       "Install it again from Performance."));
+                    publish(Status::unavailable,
+                            QCoreApplication::translate(
+                                "HelperClient", "The privileged helper couldn't be registered again after an "
+                                                "update. Install it again from Performance."));
                 });
                 finishRegistrationRefresh();
                 return;
@@ -529,8 +539,9 @@ void HelperClient::removeSystemThreat(const QString& label, const std::vector<Pa
                                       AnswerHandler done)
 {
     if (m_status != Status::installed || m_daemonUsable == false) {
-        done(Answer{false,
-                    QStringLiteral("Install the privileged helper first to remove system-level items.")});
+        done(Answer{
+            false, QCoreApplication::translate(
+                       "HelperClient", "Install the privileged helper first to remove system-level items.")});
         return;
     }
     // Every path goes, or none: leaving one out would remove part of the item and report success.
@@ -580,7 +591,8 @@ void HelperClient::removeSystemThreat(const QString& label, const std::vector<Pa
                           case CallError::connection:
                               break;
                           }
-                          done(Answer{false, QStringLiteral("Couldn't reach the privileged helper.")});
+                          done(Answer{false, QCoreApplication::translate(
+                                                 "HelperClient", "Couldn't reach the privileged helper.")});
                       });
 }
 

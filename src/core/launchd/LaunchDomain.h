@@ -18,9 +18,11 @@ namespace LaunchDomains {
 inline constexpr std::array<LaunchDomain, 3> all{LaunchDomain::userAgent, LaunchDomain::systemAgent,
                                                  LaunchDomain::systemDaemon};
 
-// The domain's stored name, which is also its display text: "Login items", "System agents" or
+// The domain's stored name, in English whatever the language: "Login items", "System agents" or
 // "System daemons".
 QString toRaw(LaunchDomain domain);
+// The domain's display text: its stored name as the installed catalogues word it.
+QString title(LaunchDomain domain);
 // The domain whose stored name is exactly `raw` (case-sensitive), or nothing.
 std::optional<LaunchDomain> fromRaw(const QString& raw);
 

@@ -1,5 +1,7 @@
 #include "core/model/Formatting.h"
 
+#include <QCoreApplication>
+
 #include <locale.h>
 
 #include <algorithm>
@@ -30,29 +32,43 @@ bool belowThousand(const QString& text)
     return (point < 0 ? text.size() : point) <= 3;
 }
 
+// The printed figure `number` with the unit at `index` (0 for kilobytes … 5 for exabytes).
+QString withUnit(const QString& number, std::size_t index)
+{
+    // The units are written in capitals with 1000 or 1024 bytes to the kilobyte alike (never "kB" or
+    // "KiB"); a language may write them its own way.
+    static constexpr std::array<const char*, 6> units{
+        //: A size in kilobytes; %1 is the figure, already written ("12", "1.5").
+        QT_TRANSLATE_NOOP("Formatting", "%1 KB"),
+        //: A size in megabytes; %1 is the figure, already written ("12", "1.5").
+        QT_TRANSLATE_NOOP("Formatting", "%1 MB"),
+        //: A size in gigabytes; %1 is the figure, already written ("12", "1.23").
+        QT_TRANSLATE_NOOP("Formatting", "%1 GB"),
+        //: A size in terabytes; %1 is the figure, already written ("12", "1.23").
+        QT_TRANSLATE_NOOP("Formatting", "%1 TB"),
+        //: A size in petabytes; %1 is the figure, already written ("12", "1.23").
+        QT_TRANSLATE_NOOP("Formatting", "%1 PB"),
+        //: A size in exabytes; %1 is the figure, already written ("12", "1.23").
+        QT_TRANSLATE_NOOP("Formatting", "%1 EB")};
+    return QCoreApplication::translate("Formatting", units[index]).arg(number);
+}
+
 // The byte-count text with `base` bytes to the kilobyte.
 QString byteText(qint64 bytes, double base)
 {
     if (bytes <= 0)
-        return QStringLiteral("0 KB");
-    if (bytes == 1)
-        return QStringLiteral("1 byte");
+        return withUnit(QStringLiteral("0"), 0);
     if (bytes < 1000)
-        return QString::number(bytes) + QStringLiteral(" bytes");
+        //: A size under a kilobyte, counted in bytes.
+        return QCoreApplication::translate("Formatting", "%n byte(s)", nullptr, int(bytes));
 
-    struct Unit
-    {
-        const char* name;
-        int decimals;
-    };
-    static constexpr std::array<Unit, 6> units{
-        {{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
+    static constexpr std::array<int, 6> decimals{0, 1, 2, 2, 2, 2};
     double value = double(bytes);
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    for (std::size_t i = 0; i < decimals.size(); ++i) {
         value /= base;
-        const QString text = fixed(value, units[i].decimals);
-        if (belowThousand(text) || i + 1 == units.size())
-            return text + QLatin1Char(' ') + QLatin1String(units[i].name);
+        const QString text = fixed(value, decimals[i]);
+        if (belowThousand(text) || i + 1 == decimals.size())
+            return withUnit(text, i);
     }
     Q_UNREACHABLE();
 }

@@ -12,7 +12,8 @@ QString cFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Byte-count text as shown on screen: "0 KB" for zero or less; otherwise the file-size style,
 // 1000 bytes to the kilobyte: "1 byte", "999 bytes", "12 KB", "1.5 MB", "1.23 GB", with
 // trailing zeros dropped and a value that would round to 1000 of a unit shown in the next unit.
-// Always a decimal point, whatever the process locale.
+// Always a decimal point, whatever the process locale; the figure placed into the unit's message
+// ("%1 KB", the plural "%n byte(s)") of the installed catalogues.
 QString byteCount(qint64 bytes);
 
 // Byte-count text for memory sizes: the same digits and the same "0 KB", "1 byte" and "999 bytes"

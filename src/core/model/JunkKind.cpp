@@ -1,5 +1,7 @@
 #include "core/model/JunkKind.h"
 
+#include <QCoreApplication>
+
 namespace qm::JunkKinds {
 
 QString toRaw(JunkKind kind)
@@ -32,15 +34,15 @@ QString title(JunkKind kind)
 {
     switch (kind) {
     case JunkKind::userCaches:
-        return QStringLiteral("User Caches");
+        return QCoreApplication::translate("JunkKind", "User Caches");
     case JunkKind::logs:
-        return QStringLiteral("Application Logs");
+        return QCoreApplication::translate("JunkKind", "Application Logs");
     case JunkKind::savedState:
-        return QStringLiteral("Saved App State");
+        return QCoreApplication::translate("JunkKind", "Saved App State");
     case JunkKind::developerCaches:
-        return QStringLiteral("Developer Caches");
+        return QCoreApplication::translate("JunkKind", "Developer Caches");
     case JunkKind::appLeftovers:
-        return QStringLiteral("App Leftovers");
+        return QCoreApplication::translate("JunkKind", "App Leftovers");
     }
     Q_UNREACHABLE();
 }

@@ -13,12 +13,15 @@ namespace qm {
 struct PrivacyItem
 {
     QUuid id = QUuid::createUuid();
-    QString browser;     // the browser's display name, e.g. "Google Chrome"
-    QString kind;        // "Cache", "History", "History & Bookmarks" or "Cookies", with a profile suffix
+    QString browser; // the browser's display name, e.g. "Google Chrome"
+    // "Cache", "History", "History & Bookmarks" or "Cookies", with a profile suffix, in the installed
+    // catalogues' words: shown, never compared (`isCache` tells the cache from the databases).
+    QString kind;
     QString systemImage; // symbol name of the kind, e.g. "photo.stack"
     Path url;            // the cache folder or the database file, raw bytes
     qint64 bytes = 0;    // allocated size in bytes as measured by the scan
     bool isSelected = false;
+    bool isCache = false; // the browser's cache folder, not a history or cookie database
 
     bool operator==(const PrivacyItem&) const = default;
 };

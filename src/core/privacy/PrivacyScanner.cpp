@@ -5,6 +5,8 @@
 #include "core/malware/PlainText.h"
 #include "platform/BoundedReader.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -286,7 +288,7 @@ std::vector<PrivacyItem> PrivacyScanner::scan(std::stop_token stop, const Browse
             break;
         for (const Def& def : browser.installs) {
 
-            const auto add = [&](const QString& kind, const char* image, const Path& url) {
+            const auto add = [&](const QString& kind, const char* image, const Path& url, bool isCache) {
                 // One file or folder is one item, however many ways lead to it (a Flatpak's folder
                 // linked to the native one): offered twice, it would count twice and fail the second
                 // time it is cleared.
@@ -299,28 +301,46 @@ std::vector<PrivacyItem> PrivacyScanner::scan(std::stop_token stop, const Browse
                 item.systemImage = QString::fromLatin1(image);
                 item.url = url;
                 item.bytes = measure(url, stop);
+                item.isCache = isCache;
                 collected.push_back(std::move(item));
             };
 
-            if (def.cache && existsFollowingLinks(*def.cache))
-                add(QStringLiteral("Cache"), kCacheImage, *def.cache);
+            if (def.cache && existsFollowingLinks(*def.cache)) {
+                //: A kind of a browser's private data: its cache folder.
+                add(QCoreApplication::translate("PrivacyScanner", "Cache"), kCacheImage, *def.cache, true);
+            }
             for (const Path& profile : def.profiles) {
-                const QString suffix =
-                    def.profiles.size() == 1
-                        ? QString()
-                        : QStringLiteral(" \u2014 ") + FileSystem::displayName(profile.filename());
+                // With more than one profile, each database names the profile it belongs to.
+                const auto ofProfile = [&](const QString& kind) {
+                    if (def.profiles.size() == 1)
+                        return kind;
+                    //: A kind of a browser's private data (%1, "History") and the browser profile it
+                    //: belongs to (%2, a folder name).
+                    return QCoreApplication::translate("PrivacyScanner", "%1 \u2014 %2")
+                        .arg(kind, FileSystem::displayName(profile.filename()));
+                };
                 for (const Path& name : def.history) {
                     const Path url = profile / name;
                     if (!existsFollowingLinks(url))
                         continue;
-                    const QString kind = name == Path("places.sqlite") ? QStringLiteral("History & Bookmarks")
-                                                                       : QStringLiteral("History");
-                    add(kind + suffix, kHistoryImage, url);
+                    QString kind;
+                    if (name == Path("places.sqlite")) {
+                        //: A kind of a browser's private data: the pages visited and the pages kept as
+                        //: bookmarks, in one database.
+                        kind = QCoreApplication::translate("PrivacyScanner", "History & Bookmarks");
+                    } else {
+                        //: A kind of a browser's private data: the pages visited.
+                        kind = QCoreApplication::translate("PrivacyScanner", "History");
+                    }
+                    add(ofProfile(kind), kHistoryImage, url, false);
                 }
                 for (const Path& name : def.cookies) {
                     const Path url = profile / name;
-                    if (existsFollowingLinks(url))
-                        add(QStringLiteral("Cookies") + suffix, kCookiesImage, url);
+                    if (!existsFollowingLinks(url))
+                        continue;
+                    //: A kind of a browser's private data: what sites stored to recognise the user.
+                    add(ofProfile(QCoreApplication::translate("PrivacyScanner", "Cookies")), kCookiesImage,
+                        url, false);
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "core/system/BatteryInfo.h"
 
+#include <QCoreApplication>
+
 namespace qm {
 namespace {
 
@@ -88,10 +90,13 @@ std::optional<QString> BatteryInfo::formattedTimeRemaining() const
     if (!timeRemainingMinutes || *timeRemainingMinutes < 1)
         return std::nullopt;
     const qint64 minutes = *timeRemainingMinutes;
-    if (minutes < 60)
-        return QString::number(minutes) + QLatin1Char('m');
-    return QString::number(minutes / 60) + QStringLiteral("h ") + QString::number(minutes % 60) +
-           QLatin1Char('m');
+    if (minutes < 60) {
+        //: A short duration: %1 is a number of minutes.
+        return QCoreApplication::translate("Duration", "%1m").arg(minutes);
+    }
+    //: A short duration: %1 is a number of hours, %2 of minutes.
+    return QCoreApplication::translate("Duration", "%1h %2m")
+        .arg(QString::number(minutes / 60), QString::number(minutes % 60));
 }
 
 } // namespace qm

@@ -2,6 +2,8 @@
 
 #include "core/model/Formatting.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace qm::HealthAssessment {
@@ -15,12 +17,27 @@ struct Finding
     int penalty = 0;
 };
 
-HealthRecommendation make(QString title, QString detail, HealthSeverity severity, QString actionLabel,
+// The message `source` of this file's context in the installed catalogues' words.
+QString text(const char* source)
+{
+    return QCoreApplication::translate("HealthAssessment", source);
+}
+
+// `title` is the title's message (QT_TRANSLATE_NOOP in this file's context): shown translated, it
+// keeps its English as the recommendation's key, so that a dismissal outlives a change of language.
+HealthRecommendation make(const char* title, QString detail, HealthSeverity severity, QString actionLabel,
                           HealthTarget target, QString recurrenceKey = {})
 {
-    return HealthRecommendation{std::move(recurrenceKey), std::move(title),
-                                std::move(detail),        severity,
-                                std::move(actionLabel),   target};
+    HealthRecommendation recommendation{std::move(recurrenceKey), text(title), std::move(detail), severity,
+                                        std::move(actionLabel),   target};
+    recommendation.key = QString::fromUtf8(title);
+    return recommendation;
+}
+
+// A count as a plural message's number (a negative one is no plural).
+int pluralCount(int count)
+{
+    return std::max(count, 0);
 }
 
 std::optional<Finding> disk(const Input& input)
@@ -30,25 +47,38 @@ std::optional<Finding> disk(const Input& input)
     const double freeGB = double(input.diskFreeBytes) / kGB;
     const double percent = input.diskUsedFraction * 100;
     if (input.diskUsedFraction >= 0.9 || freeGB < 8) {
-        const QString detail =
-            freeGB < 8
-                ? Formatting::cFormat(
-                      "Only %.1f GB free. Low free space slows your system down and can block updates.",
-                      freeGB)
-                : Formatting::cFormat(
-                      "%.0f%% of your disk is used, leaving %.1f GB free. Clearing space keeps "
-                      "things running smoothly.",
-                      percent, freeGB);
-        return Finding{make(QStringLiteral("Disk is almost full"), detail, HealthSeverity::critical,
-                            QStringLiteral("Free up space"), HealthTarget::cleanup),
+        QString detail;
+        if (freeGB < 8) {
+            //: %1 is the free space in gigabytes, with one decimal ("6.5").
+            detail = QCoreApplication::translate(
+                         "HealthAssessment",
+                         "Only %1 GB free. Low free space slows your system down and can block updates.")
+                         .arg(Formatting::cFormat("%.1f", freeGB));
+        } else {
+            //: %1 is the percentage of the disk in use ("93"), %2 the free space in gigabytes with one
+            //: decimal ("6.5").
+            detail = QCoreApplication::translate(
+                         "HealthAssessment", "%1% of your disk is used, leaving %2 GB free. Clearing space "
+                                             "keeps things running smoothly.")
+                         .arg(Formatting::cFormat("%.0f", percent), Formatting::cFormat("%.1f", freeGB));
+        }
+        return Finding{make(QT_TRANSLATE_NOOP("HealthAssessment", "Disk is almost full"), detail,
+                            HealthSeverity::critical,
+                            //: A button that opens Cleanup.
+                            text(QT_TRANSLATE_NOOP("HealthAssessment", "Free up space")),
+                            HealthTarget::cleanup),
                        25};
     }
     if (input.diskUsedFraction >= 0.8) {
         return Finding{
-            make(QStringLiteral("Disk is filling up"),
-                 Formatting::cFormat("%.0f%% of your disk is used. Clearing junk now keeps things smooth.",
-                                     percent),
-                 HealthSeverity::warning, QStringLiteral("Run Cleanup"), HealthTarget::cleanup),
+            make(QT_TRANSLATE_NOOP("HealthAssessment", "Disk is filling up"),
+                 //: %1 is the percentage of the disk in use ("85").
+                 QCoreApplication::translate(
+                     "HealthAssessment", "%1% of your disk is used. Clearing junk now keeps things smooth.")
+                     .arg(Formatting::cFormat("%.0f", percent)),
+                 HealthSeverity::warning,
+                 //: A button that opens Cleanup.
+                 text(QT_TRANSLATE_NOOP("HealthAssessment", "Run Cleanup")), HealthTarget::cleanup),
             12};
     }
     return std::nullopt;
@@ -59,45 +89,64 @@ std::optional<Finding> memory(const Input& input)
     if (!input.hasMemory || input.memoryUsedFraction < 0.9)
         return std::nullopt;
     return Finding{
-        make(QStringLiteral("Memory is under pressure"),
-             QStringLiteral(
-                 "RAM is nearly full. Free inactive memory or quit heavy apps to keep things responsive."),
-             HealthSeverity::warning, QStringLiteral("Open Performance"), HealthTarget::performance),
+        make(QT_TRANSLATE_NOOP("HealthAssessment", "Memory is under pressure"),
+             text(QT_TRANSLATE_NOOP("HealthAssessment",
+                                    "RAM is nearly full. Free inactive memory or quit heavy apps to keep "
+                                    "things responsive.")),
+             HealthSeverity::warning,
+             //: A button that opens Performance.
+             text(QT_TRANSLATE_NOOP("HealthAssessment", "Open Performance")), HealthTarget::performance),
         15};
 }
 
 std::optional<Finding> battery(const Input& input)
 {
-    const auto finding = [](const QString& title, const QString& detail, HealthSeverity severity,
-                            int penalty) {
-        return Finding{make(title, detail, severity, QStringLiteral("View battery"), HealthTarget::battery),
+    const auto finding = [](const char* title, const QString& detail, HealthSeverity severity, int penalty) {
+        //: A button that opens the battery's details.
+        return Finding{make(title, detail, severity,
+                            text(QT_TRANSLATE_NOOP("HealthAssessment", "View battery")),
+                            HealthTarget::battery),
                        penalty};
     };
-    const QString wearingDown = QStringLiteral("Battery is wearing down");
+    const char* const wearingDown = QT_TRANSLATE_NOOP("HealthAssessment", "Battery is wearing down");
     if (const std::optional<int> health = input.batteryHealthPercent) {
-        const QString capacity = QStringLiteral("Maximum capacity is ") + QString::number(*health);
+        const QString capacity = QString::number(*health);
         if (*health < 70) {
-            return finding(QStringLiteral("Battery is worn out"),
-                           capacity + QStringLiteral("%. Your battery holds much less charge than when new."),
+            return finding(QT_TRANSLATE_NOOP("HealthAssessment", "Battery is worn out"),
+                           //: %1 is the battery's maximum capacity, a percentage of its design capacity.
+                           QCoreApplication::translate(
+                               "HealthAssessment",
+                               "Maximum capacity is %1%. Your battery holds much less charge than when new.")
+                               .arg(capacity),
                            HealthSeverity::critical, 20);
         }
         if (*health < 80) {
             return finding(wearingDown,
-                           capacity + QStringLiteral("%. Service is recommended once it drops below 80%."),
+                           //: %1 is the battery's maximum capacity, a percentage of its design capacity.
+                           QCoreApplication::translate(
+                               "HealthAssessment",
+                               "Maximum capacity is %1%. Service is recommended once it drops below 80%.")
+                               .arg(capacity),
                            HealthSeverity::warning, 12);
         }
         if (input.batteryServiceRecommended) {
-            return finding(
-                wearingDown,
-                capacity + QStringLiteral("%, but the system is reporting battery service is recommended."),
-                HealthSeverity::warning, 12);
+            return finding(wearingDown,
+                           //: %1 is the battery's maximum capacity, a percentage of its design capacity.
+                           QCoreApplication::translate(
+                               "HealthAssessment",
+                               "Maximum capacity is %1%, but the system is reporting battery service is "
+                               "recommended.")
+                               .arg(capacity),
+                           HealthSeverity::warning, 12);
         }
         return std::nullopt;
     }
     if (input.batteryServiceRecommended) {
-        return finding(wearingDown,
-                       QStringLiteral("The system is reporting that battery service is recommended."),
-                       HealthSeverity::warning, 12);
+        return finding(
+            wearingDown,
+            text(QT_TRANSLATE_NOOP("HealthAssessment",
+                                   "The system is reporting that battery service is recommended.")),
+            HealthSeverity::warning, 12);
     }
     return std::nullopt;
 }
@@ -107,18 +156,25 @@ std::optional<Finding> loginItems(const Input& input)
     const int n = input.loginItemCount;
     if (n >= 9) {
         return Finding{
-            make(QStringLiteral("Lots of startup items"),
-                 QString::number(n) +
-                     QStringLiteral(" items launch at login, slowing every startup. Trim the ones you "
-                                    "don't need."),
-                 HealthSeverity::warning, QStringLiteral("Manage startup"), HealthTarget::performance),
+            make(QT_TRANSLATE_NOOP("HealthAssessment", "Lots of startup items"),
+                 QCoreApplication::translate("HealthAssessment",
+                                             "%n item(s) launch at login, slowing every startup. Trim "
+                                             "the ones you don't need.",
+                                             nullptr, pluralCount(n)),
+                 HealthSeverity::warning,
+                 //: A button that opens the login items in Performance.
+                 text(QT_TRANSLATE_NOOP("HealthAssessment", "Manage startup")), HealthTarget::performance),
             10};
     }
     if (n >= 5) {
         return Finding{
-            make(QStringLiteral("Several startup items"),
-                 QString::number(n) + QStringLiteral(" items launch at login. Review them to speed up boot."),
-                 HealthSeverity::good, QStringLiteral("Review"), HealthTarget::performance),
+            make(QT_TRANSLATE_NOOP("HealthAssessment", "Several startup items"),
+                 QCoreApplication::translate("HealthAssessment",
+                                             "%n item(s) launch at login. Review them to speed up boot.",
+                                             nullptr, pluralCount(n)),
+                 HealthSeverity::good,
+                 //: A button that opens the login items in Performance.
+                 text(QT_TRANSLATE_NOOP("HealthAssessment", "Review")), HealthTarget::performance),
             0};
     }
     return std::nullopt;
@@ -128,19 +184,26 @@ std::optional<Finding> uptime(const Input& input)
 {
     const int d = input.uptimeDays;
     const QString key = QString::number(d / 7);
+    //: A button that dismisses the reminder.
+    const QString gotIt = text(QT_TRANSLATE_NOOP("HealthAssessment", "Got it"));
     if (d >= 14) {
-        return Finding{make(QStringLiteral("Time to restart"),
-                            QStringLiteral("Your computer has been up ") + QString::number(d) +
-                                QStringLiteral(" days. A restart clears caches and frees memory."),
-                            HealthSeverity::warning, QStringLiteral("Got it"), HealthTarget::none, key),
-                       10};
+        return Finding{
+            make(QT_TRANSLATE_NOOP("HealthAssessment", "Time to restart"),
+                 QCoreApplication::translate(
+                     "HealthAssessment",
+                     "Your computer has been up %n day(s). A restart clears caches and frees memory.",
+                     nullptr, pluralCount(d)),
+                 HealthSeverity::warning, gotIt, HealthTarget::none, key),
+            10};
     }
     if (d >= 7) {
-        return Finding{make(QStringLiteral("Consider a restart"),
-                            QStringLiteral("Up ") + QString::number(d) +
-                                QStringLiteral(" days. Restarting weekly keeps your system at its best."),
-                            HealthSeverity::good, QStringLiteral("Got it"), HealthTarget::none, key),
-                       0};
+        return Finding{
+            make(QT_TRANSLATE_NOOP("HealthAssessment", "Consider a restart"),
+                 QCoreApplication::translate("HealthAssessment",
+                                             "Up %n day(s). Restarting weekly keeps your system at its best.",
+                                             nullptr, pluralCount(d)),
+                 HealthSeverity::good, gotIt, HealthTarget::none, key),
+            0};
     }
     return std::nullopt;
 }
@@ -162,9 +225,12 @@ Result evaluate(const Input& input)
                     [](const HealthRecommendation& r) { return r.severity > HealthSeverity::good; });
     if (!anyIssue) {
         result.recommendations.push_back(
-            make(QStringLiteral("Everything looks great"),
-                 QStringLiteral("No issues found. Your computer is clean, fast, and healthy."),
-                 HealthSeverity::good, QStringLiteral("Run Smart Scan"), HealthTarget::smartScan));
+            make(QT_TRANSLATE_NOOP("HealthAssessment", "Everything looks great"),
+                 text(QT_TRANSLATE_NOOP("HealthAssessment",
+                                        "No issues found. Your computer is clean, fast, and healthy.")),
+                 HealthSeverity::good,
+                 //: A button that opens Smart Scan.
+                 text(QT_TRANSLATE_NOOP("HealthAssessment", "Run Smart Scan")), HealthTarget::smartScan));
     }
     std::stable_sort(
         result.recommendations.begin(), result.recommendations.end(),

@@ -4,9 +4,10 @@ namespace qm {
 
 QString HealthRecommendation::id() const
 {
+    const QString& identity = key.isEmpty() ? title : key;
     if (recurrenceKey.isEmpty())
-        return title;
-    return title + QLatin1Char('#') + recurrenceKey;
+        return identity;
+    return identity + QLatin1Char('#') + recurrenceKey;
 }
 
 } // namespace qm

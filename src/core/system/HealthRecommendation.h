@@ -21,11 +21,14 @@ struct HealthRecommendation
     // The text of its button.
     QString actionLabel;
     HealthTarget target = HealthTarget::none;
+    // The title in English whatever the language, which dismissals are recorded by; empty where the
+    // title is its own key.
+    QString key = {};
 
     bool operator==(const HealthRecommendation&) const = default;
 
-    // The identity dismissals are recorded by: `title` alone when `recurrenceKey` is empty, otherwise
-    // `title` + "#" + `recurrenceKey` ("Time to restart#2").
+    // The identity dismissals are recorded by: `key` (or `title` when it is empty) alone when
+    // `recurrenceKey` is empty, otherwise followed by "#" and `recurrenceKey` ("Time to restart#2").
     QString id() const;
 };
 

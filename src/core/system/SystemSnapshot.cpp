@@ -2,6 +2,8 @@
 
 #include "core/model/Formatting.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -18,7 +20,8 @@ QString rateText(const std::optional<double>& rate)
     const double bytes = std::isnan(*rate) ? 0.0 : std::max(0.0, std::trunc(*rate));
     constexpr double limit = static_cast<double>(std::numeric_limits<qint64>::max());
     const qint64 whole = bytes >= limit ? std::numeric_limits<qint64>::max() : static_cast<qint64>(bytes);
-    return Formatting::byteCount(whole) + QStringLiteral("/s");
+    //: A transfer rate: %1 is a size ("1.5 MB"), moved every second.
+    return QCoreApplication::translate("SystemSnapshot", "%1/s").arg(Formatting::byteCount(whole));
 }
 
 } // namespace
@@ -42,11 +45,18 @@ QString SystemSnapshot::formattedUptime() const
     const qint64 days = s / 86400;
     const qint64 hours = (s % 86400) / 3600;
     const qint64 minutes = (s % 3600) / 60;
-    if (s < 3600)
-        return QString::number(minutes) + QLatin1Char('m');
-    if (s < 86400)
-        return QString::number(hours) + QStringLiteral("h ") + QString::number(minutes) + QLatin1Char('m');
-    return QString::number(days) + QStringLiteral("d ") + QString::number(hours) + QLatin1Char('h');
+    if (s < 3600) {
+        //: A short duration: %1 is a number of minutes.
+        return QCoreApplication::translate("Duration", "%1m").arg(minutes);
+    }
+    if (s < 86400) {
+        //: A short duration: %1 is a number of hours, %2 of minutes.
+        return QCoreApplication::translate("Duration", "%1h %2m")
+            .arg(QString::number(hours), QString::number(minutes));
+    }
+    //: A short duration: %1 is a number of days, %2 of hours.
+    return QCoreApplication::translate("Duration", "%1d %2h")
+        .arg(QString::number(days), QString::number(hours));
 }
 
 QString SystemSnapshot::formattedCPU() const

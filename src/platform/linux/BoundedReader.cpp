@@ -3,6 +3,7 @@
 #include "platform/UniqueFd.h"
 #include "platform/linux/InspectedOpen.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <fcntl.h>
@@ -24,9 +25,11 @@ QString displayName(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
-Error failure(int errnoValue, const QString& what, const std::filesystem::path& path)
+// `what` is a message of the "BoundedReader" context with the path as %1.
+Error failure(int errnoValue, const char* what, const std::filesystem::path& path)
 {
-    return Error::posix(errnoValue, what + QLatin1Char(' ') + displayName(path));
+    return Error::posix(errnoValue,
+                        QCoreApplication::translate("BoundedReader", what).arg(displayName(path)));
 }
 
 // The error for an entry of type `mode` that is not read, or 0 for a regular file.
@@ -69,7 +72,7 @@ Result<OpenedFile> openForReading(const std::filesystem::path& path, qint64 maxB
                                   FinalLink link = FinalLink::refuse)
 {
     if (maxBytes < 0) {
-        return failure(EINVAL, QStringLiteral("Negative read limit for"), path);
+        return failure(EINVAL, QT_TRANSLATE_NOOP("BoundedReader", "Negative read limit for %1"), path);
     }
     // Nothing is opened for reading before it is known to be a regular file: an O_PATH descriptor
     // looks at the entry without opening the object behind it, so a device's open routine never runs
@@ -78,22 +81,22 @@ Result<OpenedFile> openForReading(const std::filesystem::path& path, qint64 maxB
     const int follow = link == FinalLink::follow ? 0 : O_NOFOLLOW;
     const UniqueFd entry(::open(path.c_str(), O_PATH | follow | O_CLOEXEC));
     if (!entry) {
-        return failure(errno, QStringLiteral("Cannot open"), path);
+        return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot open %1"), path);
     }
     struct stat info
     {
     };
     if (::fstat(entry.get(), &info) != 0) {
-        return failure(errno, QStringLiteral("Cannot inspect"), path);
+        return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot inspect %1"), path);
     }
     if (const int refusal = refusalForType(info.st_mode)) {
         return failure(refusal,
-                       refusal == ELOOP ? QStringLiteral("Symbolic link:")
-                                        : QStringLiteral("Not a regular file:"),
+                       refusal == ELOOP ? QT_TRANSLATE_NOOP("BoundedReader", "Symbolic link: %1")
+                                        : QT_TRANSLATE_NOOP("BoundedReader", "Not a regular file: %1"),
                        path);
     }
     if (extent == ReadExtent::whole && info.st_size > maxBytes) {
-        return failure(EFBIG, QStringLiteral("Larger than its read limit:"), path);
+        return failure(EFBIG, QT_TRANSLATE_NOOP("BoundedReader", "Larger than its read limit: %1"), path);
     }
 
     // Reopened for reading through the descriptor itself, so the very file inspected above is read
@@ -102,8 +105,9 @@ Result<OpenedFile> openForReading(const std::filesystem::path& path, qint64 maxB
     if (!fd) {
         const int error = errno;
         return failure(error,
-                       error == ESTALE ? QStringLiteral("Not the file that was inspected:")
-                                       : QStringLiteral("Cannot open"),
+                       error == ESTALE
+                           ? QT_TRANSLATE_NOOP("BoundedReader", "Not the file that was inspected: %1")
+                           : QT_TRANSLATE_NOOP("BoundedReader", "Cannot open %1"),
                        path);
     }
     return OpenedFile{std::move(fd), info.st_size};
@@ -154,7 +158,7 @@ Result<QByteArray> readOpened(const std::filesystem::path& path, Result<OpenedFi
         }
         const qint64 got = readFully(fd, data.data() + filled, data.size() - filled);
         if (got < 0) {
-            return failure(errno, QStringLiteral("Cannot read"), path);
+            return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot read %1"), path);
         }
         filled += got;
         if (filled < data.size()) {
@@ -162,7 +166,7 @@ Result<QByteArray> readOpened(const std::filesystem::path& path, Result<OpenedFi
         }
     }
     if (filled > maxBytes) {
-        return failure(EFBIG, QStringLiteral("Grew beyond its read limit:"), path);
+        return failure(EFBIG, QT_TRANSLATE_NOOP("BoundedReader", "Grew beyond its read limit: %1"), path);
     }
     data.truncate(filled);
     data.squeeze();
@@ -192,17 +196,17 @@ Result<qsizetype> readBoundedInto(const std::filesystem::path& path, std::span<c
     }
     const qint64 filled = readFully(opened->fd.get(), buffer.data(), cap);
     if (filled < 0) {
-        return failure(errno, QStringLiteral("Cannot read"), path);
+        return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot read %1"), path);
     }
     if (filled == cap && extent == ReadExtent::whole) {
         // A full buffer may be the whole file or the start of a longer one: one more byte decides.
         char extra = 0;
         const qint64 more = readFully(opened->fd.get(), &extra, 1);
         if (more < 0) {
-            return failure(errno, QStringLiteral("Cannot read"), path);
+            return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot read %1"), path);
         }
         if (more > 0) {
-            return failure(EFBIG, QStringLiteral("Grew beyond its read limit:"), path);
+            return failure(EFBIG, QT_TRANSLATE_NOOP("BoundedReader", "Grew beyond its read limit: %1"), path);
         }
     }
     return static_cast<qsizetype>(filled);

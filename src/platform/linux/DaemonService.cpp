@@ -2,6 +2,7 @@
 
 #include "platform/AdminPrompt.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <sys/stat.h>
@@ -14,8 +15,11 @@ namespace {
 // A query that takes longer than this is not answered (milliseconds).
 constexpr std::chrono::milliseconds kQueryDeadline{30'000};
 
-const QString kNoSystemd =
-    QStringLiteral("The privileged helper needs systemd, which isn't running on this system.");
+QString noSystemd()
+{
+    return QCoreApplication::translate(
+        "DaemonService", "The privileged helper needs systemd, which isn't running on this system.");
+}
 
 QString decoded(const QByteArray& bytes)
 {
@@ -53,7 +57,7 @@ bool DaemonService::systemdRuns() const
 Result<DaemonService::Status> DaemonService::status() const
 {
     if (!systemdRuns())
-        return Error(ErrorDomain::Posix, ENOSYS, kNoSystemd);
+        return Error(ErrorDomain::Posix, ENOSYS, noSystemd());
     ProcessRequest request;
     request.program = systemctlProgram();
     request.arguments = {"is-enabled", m_unitName.toStdString()};
@@ -62,7 +66,8 @@ Result<DaemonService::Status> DaemonService::status() const
     const Result<ProcessOutcome> outcome = m_runner->run(request);
     if (!outcome) {
         return Error(ErrorDomain::Posix, outcome.error().code(),
-                     QStringLiteral("Couldn't ask systemd about the privileged helper."));
+                     QCoreApplication::translate("DaemonService",
+                                                 "Couldn't ask systemd about the privileged helper."));
     }
     if (outcome->timedOut)
         return Status::unknown;
@@ -86,7 +91,7 @@ Result<void> DaemonService::changeRegistration(const std::vector<std::string>& v
 {
     // No prompt for a change that cannot happen.
     if (!systemdRuns())
-        return Error(ErrorDomain::Posix, ENOSYS, kNoSystemd);
+        return Error(ErrorDomain::Posix, ENOSYS, noSystemd());
     ProcessRequest request;
     request.program = pkexecProgram();
     request.arguments = {systemctlProgram().native()};
@@ -96,12 +101,15 @@ Result<void> DaemonService::changeRegistration(const std::vector<std::string>& v
     const Result<ProcessOutcome> outcome = m_runner->run(request);
     if (!outcome) {
         return Error(ErrorDomain::Posix, outcome.error().code(),
-                     QStringLiteral("The administrator prompt (pkexec) couldn't be started."));
+                     QCoreApplication::translate("DaemonService",
+                                                 "The administrator prompt (pkexec) couldn't be started."));
     }
     if (outcome->succeeded())
         return {};
     if (AdminPrompt::isDismissal(*outcome))
-        return Error(ErrorDomain::Posix, ECANCELED, QStringLiteral("Cancelled"));
+        //: The administrator's prompt was dismissed.
+        return Error(ErrorDomain::Posix, ECANCELED,
+                     QCoreApplication::translate("DaemonService", "Cancelled"));
     // What pkexec and systemctl write is for an administrator's terminal: the user reads the cause in
     // one sentence of ours instead.
     return Error(ErrorDomain::Posix, EIO, failureSentence(*outcome, fallbackMessage));
@@ -115,26 +123,31 @@ QString DaemonService::failureSentence(const ProcessOutcome& outcome, const QStr
     };
     // pkexec finds no polkit authority to ask (the polkit service is missing, stopped or off the bus).
     if (says("Error getting authority") || says("Error initializing authority"))
-        return QStringLiteral("The administrator prompt can't be shown because polkit can't be reached.");
+        return QCoreApplication::translate(
+            "DaemonService", "The administrator prompt can't be shown because polkit can't be reached.");
     if (says("Not authorized"))
-        return QStringLiteral("The administrator didn't authorise the change.");
+        return QCoreApplication::translate("DaemonService", "The administrator didn't authorise the change.");
     // systemctl finds no unit file: the helper was never installed with Quillmere.
     if (says("does not exist") || says("not found") || says("No such file or directory"))
-        return QStringLiteral("Quillmere isn't installed on this system, so it has no helper to register.");
+        return QCoreApplication::translate(
+            "DaemonService", "Quillmere isn't installed on this system, so it has no helper to register.");
     if (says("System has not been booted with systemd") || says("Failed to connect to bus"))
-        return kNoSystemd;
+        return noSystemd();
     return fallbackMessage;
 }
 
 Result<void> DaemonService::registerDaemon() const
 {
-    return changeRegistration({"enable"}, QStringLiteral("The privileged helper couldn't be registered."));
+    return changeRegistration(
+        {"enable"},
+        QCoreApplication::translate("DaemonService", "The privileged helper couldn't be registered."));
 }
 
 Result<void> DaemonService::unregisterDaemon() const
 {
-    return changeRegistration({"disable", "--now"},
-                              QStringLiteral("The privileged helper couldn't be removed."));
+    return changeRegistration(
+        {"disable", "--now"},
+        QCoreApplication::translate("DaemonService", "The privileged helper couldn't be removed."));
 }
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "platform/UniqueFd.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <fcntl.h>
@@ -38,7 +39,15 @@ QString displayName(const std::filesystem::path& path)
 
 Error startFailure(int errnoValue, const std::filesystem::path& program)
 {
-    return Error::posix(errnoValue, QStringLiteral("Cannot run ") + displayName(program));
+    //: %1 is the program that could not be started.
+    return Error::posix(
+        errnoValue, QCoreApplication::translate("ProcessRunner", "Cannot run %1").arg(displayName(program)));
+}
+
+QString cannotWaitFor(const std::filesystem::path& program)
+{
+    //: %1 is the program whose end could not be waited for.
+    return QCoreApplication::translate("ProcessRunner", "Cannot wait for %1").arg(displayName(program));
 }
 
 bool containsNul(const std::string& text)
@@ -437,7 +446,10 @@ Result<ProcessOutcome> ProcessRunner::run(const ProcessRequest& request) const
         }
         const int ready = ::ppoll(fds.data(), count, wait ? &timeout : nullptr, nullptr);
         if (ready < 0 && errno != EINTR) {
-            return Error::posix(errno, QStringLiteral("Cannot watch ") + displayName(program));
+            //: %1 is the running program whose output could not be waited for.
+            return Error::posix(
+                errno,
+                QCoreApplication::translate("ProcessRunner", "Cannot watch %1").arg(displayName(program)));
         }
         if (ready > 0) {
             if (outIndex >= 0 && fds[outIndex].revents != 0) {
@@ -453,13 +465,13 @@ Result<ProcessOutcome> ProcessRunner::run(const ProcessRequest& request) const
 
         const int reaped = child.wait(&waitStatus, WNOHANG);
         if (reaped < 0) {
-            return Error::posix(errno, QStringLiteral("Cannot wait for ") + displayName(program));
+            return Error::posix(errno, cannotWaitFor(program));
         }
         if (reaped == 0 && deadlineAt && SteadyClock::now() >= *deadlineAt) {
             child.killGroup();
             outcome.timedOut = true;
             if (child.wait(&waitStatus, 0) < 0) {
-                return Error::posix(errno, QStringLiteral("Cannot wait for ") + displayName(program));
+                return Error::posix(errno, cannotWaitFor(program));
             }
         }
     }

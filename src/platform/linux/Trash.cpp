@@ -3,6 +3,7 @@
 #include "platform/BoundedReader.h"
 #include "platform/TrashFolder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <fcntl.h>
@@ -105,12 +106,14 @@ Error volumeTrashUnusable(int errnoValue)
 {
     QString reason;
     if (errnoValue == EROFS)
-        reason = QStringLiteral("No Trash can be made on this item's volume: the volume is read-only.");
+        reason = QCoreApplication::translate(
+            "Trash", "No Trash can be made on this item's volume: the volume is read-only.");
     else if (errnoValue == EACCES || errnoValue == EPERM)
-        reason =
-            QStringLiteral("No Trash can be made on this item's volume: its top folder can't be written.");
+        reason = QCoreApplication::translate(
+            "Trash", "No Trash can be made on this item's volume: its top folder can't be written.");
     else if (errnoValue == ENOTDIR)
-        reason = QStringLiteral("The Trash on this item's volume isn't a folder of this user's own.");
+        reason = QCoreApplication::translate(
+            "Trash", "The Trash on this item's volume isn't a folder of this user's own.");
     else
         return Error::posix(errnoValue);
     return Error(ErrorDomain::Posix, EXDEV, reason);
@@ -122,21 +125,24 @@ Error homeTrashUnusable(int errnoValue)
 {
     if (errnoValue != ENOTDIR)
         return Error::posix(errnoValue);
-    return Error(ErrorDomain::Posix, ENOTDIR, QStringLiteral("The Trash isn't a folder of this user's own."));
+    return Error(ErrorDomain::Posix, ENOTDIR,
+                 QCoreApplication::translate("Trash", "The Trash isn't a folder of this user's own."));
 }
 
 Error crossMountMove()
 {
     return Error(ErrorDomain::Posix, EXDEV,
-                 QStringLiteral("The Trash of this item's volume lies on another mount, so moving the item "
-                                "there would mean copying it."));
+                 QCoreApplication::translate("Trash",
+                                             "The Trash of this item's volume lies on another mount, so "
+                                             "moving the item there would mean copying it."));
 }
 
 Error mountPointRefused()
 {
     return Error(
         ErrorDomain::Posix, EBUSY,
-        QStringLiteral("This item is the top folder of a mounted volume and can't be moved to the Trash."));
+        QCoreApplication::translate(
+            "Trash", "This item is the top folder of a mounted volume and can't be moved to the Trash."));
 }
 
 long openHow(int folder, const Path& path, std::uint64_t resolve);
