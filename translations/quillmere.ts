@@ -84,6 +84,13 @@
     </message>
 </context>
 <context>
+    <name>AppScanner</name>
+    <message>
+        <source>It is a link to an application stored elsewhere. Remove the application itself from where the link points.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ApplicationsView</name>
     <message>
         <source>No applications found</source>
@@ -298,6 +305,45 @@
     </message>
 </context>
 <context>
+    <name>BoundedReader</name>
+    <message>
+        <source>Negative read limit for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot inspect %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Symbolic link: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a regular file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Larger than its read limit: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not the file that was inspected: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grew beyond its read limit: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BubbleMenu</name>
     <message>
         <source>Deselect</source>
@@ -402,6 +448,45 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Cleaner</name>
+    <message>
+        <source>Skipped for safety</source>
+        <extracomment>Why an item was not moved to the Trash or back: the safety rules keep it where it is.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is a system file and can&apos;t be moved to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder holds a mounted volume and can&apos;t be moved to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped for safety: %1</source>
+        <extracomment>A line of the failures of a clean; %1 is the item&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A line of the failures of a clean: %1 is the item&apos;s name, %2 why it could not be moved.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CleanupScanner</name>
+    <message>
+        <source>Go modules</source>
+        <extracomment>The Go language&apos;s downloaded modules, as a junk item.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go build cache</source>
+        <extracomment>The Go language&apos;s build cache, as a junk item.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -536,277 +621,6 @@
     </message>
 </context>
 <context>
-    <name>ConfirmationDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DiskView</name>
-    <message>
-        <source>What&apos;s filling your disk — and where to look first.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rescan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Measuring your folders…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Large libraries (Photos, Applications) can take a moment.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>used</source>
-        <extracomment>After the byte count of the disk&apos;s used space (&quot;120 GB used&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 free of %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Storage bar: %1 used, %2 free of %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Your folders</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>sized to scale · click to open in your file manager</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Your folders are practically empty — nothing to map.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <extracomment>The legend&apos;s entry for the disk&apos;s free space.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free space: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Some folders couldn&apos;t be fully measured — the split is approximate and the difference is folded into “System &amp; Other.”</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DuplicateGroupCard</name>
-    <message numerus="yes">
-        <source>%n copies · %1 each</source>
-        <extracomment>A group of identical files: how many copies, then %1, the size of one copy, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 reclaimable</source>
-        <extracomment>%1 is the space removing the extra copies frees, as &quot;3 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DuplicatesView</name>
-    <message numerus="yes">
-        <source>Move %n duplicate(s) to the Trash?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n duplicate set(s) · %1 reclaimable</source>
-        <extracomment>%1 is the space removing the extra copies frees, as &quot;3 MB&quot;.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Finds byte-identical files 1 MB and larger.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scan</source>
-        <extracomment>A button that starts the search for duplicates.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected copies go to the Trash and can be restored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
-        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Find duplicate files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Choose a folder and scan for byte-identical copies.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Finding duplicate files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All duplicates moved to the Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No duplicates found in the folders Quillmere could read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No duplicates found.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Some folders couldn&apos;t be read, or the scan hit its size limit — a duplicate whose copies live there wouldn&apos;t be found. Check those folders&apos; permissions or scan a narrower folder.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Some folders couldn&apos;t be read, or there were more matches than Quillmere shows — this list may be incomplete.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n duplicate(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Move to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Freed %1</source>
-        <extracomment>%1 is the space the last removal freed, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) in Trash</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ExploreCard</name>
-    <message>
-        <source>%1: %2</source>
-        <extracomment>What a screen reader says for an Explore card: its title (a module&apos;s name) and its line.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AppScanner</name>
-    <message>
-        <source>It is a link to an application stored elsewhere. Remove the application itself from where the link points.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>BoundedReader</name>
-    <message>
-        <source>Negative read limit for %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot open %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot inspect %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Symbolic link: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not a regular file: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Larger than its read limit: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not the file that was inspected: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot read %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Grew beyond its read limit: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Cleaner</name>
-    <message>
-        <source>Skipped for safety</source>
-        <extracomment>Why an item was not moved to the Trash or back: the safety rules keep it where it is.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is a system file and can&apos;t be moved to the Trash.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This folder holds a mounted volume and can&apos;t be moved to the Trash.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Skipped for safety: %1</source>
-        <extracomment>A line of the failures of a clean; %1 is the item&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <extracomment>A line of the failures of a clean: %1 is the item&apos;s name, %2 why it could not be moved.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CleanupScanner</name>
-    <message>
-        <source>Go modules</source>
-        <extracomment>The Go language&apos;s downloaded modules, as a junk item.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Go build cache</source>
-        <extracomment>The Go language&apos;s build cache, as a junk item.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>CodeSignatureNote</name>
     <message>
         <source>Apple-signed</source>
@@ -840,6 +654,13 @@
     </message>
     <message>
         <source>Developer ID, not notarized</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmationDialog</name>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -970,10 +791,181 @@
     </message>
 </context>
 <context>
+    <name>DiskView</name>
+    <message>
+        <source>What&apos;s filling your disk — and where to look first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measuring your folders…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Large libraries (Photos, Applications) can take a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>used</source>
+        <extracomment>After the byte count of the disk&apos;s used space (&quot;120 GB used&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 free of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage bar: %1 used, %2 free of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sized to scale · click to open in your file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your folders are practically empty — nothing to map.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <extracomment>The legend&apos;s entry for the disk&apos;s free space.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free space: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be fully measured — the split is approximate and the difference is folded into “System &amp; Other.”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DuplicateFinder</name>
     <message>
         <source>Comparing files of %1…</source>
         <extracomment>The duplicate search&apos;s progress; %1 is the size of the files it compares (&quot;12 MB&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DuplicateGroupCard</name>
+    <message numerus="yes">
+        <source>%n copies · %1 each</source>
+        <extracomment>A group of identical files: how many copies, then %1, the size of one copy, as &quot;1.5 MB&quot;.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 reclaimable</source>
+        <extracomment>%1 is the space removing the extra copies frees, as &quot;3 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesView</name>
+    <message numerus="yes">
+        <source>Move %n duplicate(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate set(s) · %1 reclaimable</source>
+        <extracomment>%1 is the space removing the extra copies frees, as &quot;3 MB&quot;.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finds byte-identical files 1 MB and larger.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <extracomment>A button that starts the search for duplicates.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected copies go to the Trash and can be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find duplicate files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a folder and scan for byte-identical copies.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finding duplicate files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All duplicates moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No duplicates found in the folders Quillmere could read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No duplicates found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be read, or the scan hit its size limit — a duplicate whose copies live there wouldn&apos;t be found. Check those folders&apos; permissions or scan a narrower folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be read, or there were more matches than Quillmere shows — this list may be incomplete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed %1</source>
+        <extracomment>%1 is the space the last removal freed, as &quot;1.5 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1000,6 +992,14 @@
     <message>
         <source>%1: %2</source>
         <extracomment>An error: %1 says what failed (often with a path), %2 is the C library&apos;s description of the error.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExploreCard</name>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>What a screen reader says for an Explore card: its title (a module&apos;s name) and its line.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1114,6 +1114,46 @@
     </message>
 </context>
 <context>
+    <name>Formatting</name>
+    <message>
+        <source>%1 KB</source>
+        <extracomment>A size in kilobytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <extracomment>A size in megabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <extracomment>A size in gigabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <extracomment>A size in terabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 PB</source>
+        <extracomment>A size in petabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 EB</source>
+        <extracomment>A size in exabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <extracomment>A size under a kilobyte, counted in bytes.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FullDiskAccessBanner</name>
     <message>
         <source>Parts of your home folder can&apos;t be read — scans may be incomplete</source>
@@ -1167,6 +1207,155 @@
     </message>
 </context>
 <context>
+    <name>HealthAssessment</name>
+    <message>
+        <source>Only %1 GB free. Low free space slows your system down and can block updates.</source>
+        <extracomment>%1 is the free space in gigabytes, with one decimal (&quot;6.5&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1% of your disk is used, leaving %2 GB free. Clearing space keeps things running smoothly.</source>
+        <extracomment>%1 is the percentage of the disk in use (&quot;93&quot;), %2 the free space in gigabytes with one decimal (&quot;6.5&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk is almost full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free up space</source>
+        <extracomment>A button that opens Cleanup.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk is filling up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1% of your disk is used. Clearing junk now keeps things smooth.</source>
+        <extracomment>%1 is the percentage of the disk in use (&quot;85&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Cleanup</source>
+        <extracomment>A button that opens Cleanup.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory is under pressure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RAM is nearly full. Free inactive memory or quit heavy apps to keep things responsive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Performance</source>
+        <extracomment>A button that opens Performance.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View battery</source>
+        <extracomment>A button that opens the battery&apos;s details.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery is wearing down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery is worn out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum capacity is %1%. Your battery holds much less charge than when new.</source>
+        <extracomment>%1 is the battery&apos;s maximum capacity, a percentage of its design capacity.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum capacity is %1%. Service is recommended once it drops below 80%.</source>
+        <extracomment>%1 is the battery&apos;s maximum capacity, a percentage of its design capacity.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum capacity is %1%, but the system is reporting battery service is recommended.</source>
+        <extracomment>%1 is the battery&apos;s maximum capacity, a percentage of its design capacity.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system is reporting that battery service is recommended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lots of startup items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) launch at login, slowing every startup. Trim the ones you don&apos;t need.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Manage startup</source>
+        <extracomment>A button that opens the login items in Performance.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Several startup items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) launch at login. Review them to speed up boot.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <extracomment>A button that opens the login items in Performance.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Got it</source>
+        <extracomment>A button that dismisses the reminder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time to restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Your computer has been up %n day(s). A restart clears caches and frees memory.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Consider a restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Up %n day(s). Restarting weekly keeps your system at its best.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Everything looks great</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No issues found. Your computer is clean, fast, and healthy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Smart Scan</source>
+        <extracomment>A button that opens Smart Scan.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HealthScoreRing</name>
     <message>
         <source>Health score %1 out of 100</source>
@@ -1175,6 +1364,68 @@
     <message>
         <source>out of 100</source>
         <extracomment>Under the health score, a number from 0 to 100.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelperClient</name>
+    <message>
+        <source>This action is still finishing from a moment ago — give it a bit longer before trying again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is taking longer than expected — it may still be finishing. Give it a moment, then check again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is taking longer than expected — check the item in your file manager, then re-scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing valid to remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The privileged helper is busy. Try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <extracomment>The administrator&apos;s prompt for a maintenance command was dismissed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed — %1</source>
+        <extracomment>A maintenance command run with the administrator&apos;s rights failed; %1 is what it wrote, as it wrote it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page cache dropped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS cache flushed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintenance scripts ran</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown state</source>
+        <extracomment>The privileged helper&apos;s state, when the system does not tell it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The privileged helper couldn&apos;t be registered again after an update. Install it again from Performance.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install the privileged helper first to remove system-level items.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t reach the privileged helper.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1320,6 +1571,29 @@
     </message>
 </context>
 <context>
+    <name>JunkKind</name>
+    <message>
+        <source>User Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved App State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Developer Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App Leftovers</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LargeFilesView</name>
     <message numerus="yes">
         <source>Move %n file(s) to the Trash?</source>
@@ -1417,6 +1691,62 @@
     </message>
     <message>
         <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LaunchDomain</name>
+    <message>
+        <source>Login items</source>
+        <extracomment>The programs that start when this user logs in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System agents</source>
+        <extracomment>The programs the system starts for every user&apos;s session.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System daemons</source>
+        <extracomment>The services the system itself runs.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LeftoverFinder</name>
+    <message>
+        <source>Config</source>
+        <extracomment>Where a leftover was found: the folder applications keep their settings in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <extracomment>Where a leftover was found: the folder applications keep their data in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flatpak Data</source>
+        <extracomment>Where a leftover was found: the folder Flatpak applications keep their data in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache</source>
+        <extracomment>Where a leftover was found: the folder applications keep their caches in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <extracomment>Where a leftover was found: the folder applications keep their state in (histories, logs).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autostart</source>
+        <extracomment>Where a leftover was found: the folder of programs started at login.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <extracomment>Where a leftover was found: the user&apos;s home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1541,6 +1871,68 @@
     </message>
     <message>
         <source>Install background helper</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MalwareScanner</name>
+    <message>
+        <source>Application Support (%1)</source>
+        <extracomment>A folder where applications keep their data that could not be read; %1 is its path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Content scan (capped at %n file(s) — some persistence-relevant files may not have been checked)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) over %1 pattern-scanned but not full-file hashed</source>
+        <extracomment>%1 is the size above which a file is not hashed whole (&quot;100 MB&quot;).</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) couldn&apos;t be read for content scanning</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Application Support subfolder(s) couldn&apos;t be read for content scanning</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <extracomment>What only the administrator could read: a number of files.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Application Support subfolder(s)</source>
+        <extracomment>What only the administrator could read: a number of folders where applications keep data.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsigned launch item</source>
+        <extracomment>A threat&apos;s name: a program started at login or by the system that carries no signature.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cron job — %1</source>
+        <extracomment>Where a threat was found: a scheduled job; %1 is the table it is in (&quot;your crontab&quot;, &quot;/etc/crontab&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browser extension</source>
+        <extracomment>Where a threat was found: among a browser&apos;s extensions.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1843,6 +2235,72 @@
     </message>
 </context>
 <context>
+    <name>PrivacyScanner</name>
+    <message>
+        <source>Cache</source>
+        <extracomment>A kind of a browser&apos;s private data: its cache folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>A kind of a browser&apos;s private data (%1, &quot;History&quot;) and the browser profile it belongs to (%2, a folder name).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History &amp; Bookmarks</source>
+        <extracomment>A kind of a browser&apos;s private data: the pages visited and the pages kept as bookmarks, in one database.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <extracomment>A kind of a browser&apos;s private data: the pages visited.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cookies</source>
+        <extracomment>A kind of a browser&apos;s private data: what sites stored to recognise the user.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrivilegedUninstall</name>
+    <message>
+        <source>Refused — not a recognized application bundle location.</source>
+        <extracomment>Why an application is not moved to the Trash: it lies outside the folders applications are installed in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Trash folder couldn&apos;t be prepared for this application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The privileged move failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This application lies on a volume of its own and can&apos;t be moved to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProcessRunner</name>
+    <message>
+        <source>Cannot run %1</source>
+        <extracomment>%1 is the program that could not be started.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot wait for %1</source>
+        <extracomment>%1 is the program whose end could not be waited for.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot watch %1</source>
+        <extracomment>%1 is the running program whose output could not be waited for.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProductLinks</name>
     <message>
         <source>Support: %1</source>
@@ -1859,6 +2317,14 @@
     <name>ProtectionView</name>
     <message>
         <source>Clear browsing data and keep an eye on threats.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuarantineInfo</name>
+    <message>
+        <source>Downloaded by %1</source>
+        <extracomment>Where a file came from; %1 is the name of the program that downloaded it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2227,472 +2693,6 @@
     </message>
 </context>
 <context>
-    <name>Formatting</name>
-    <message>
-        <source>%1 KB</source>
-        <extracomment>A size in kilobytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <extracomment>A size in megabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <extracomment>A size in gigabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 TB</source>
-        <extracomment>A size in terabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 PB</source>
-        <extracomment>A size in petabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 EB</source>
-        <extracomment>A size in exabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n byte(s)</source>
-        <extracomment>A size under a kilobyte, counted in bytes.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>HealthAssessment</name>
-    <message>
-        <source>Only %1 GB free. Low free space slows your system down and can block updates.</source>
-        <extracomment>%1 is the free space in gigabytes, with one decimal (&quot;6.5&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1% of your disk is used, leaving %2 GB free. Clearing space keeps things running smoothly.</source>
-        <extracomment>%1 is the percentage of the disk in use (&quot;93&quot;), %2 the free space in gigabytes with one decimal (&quot;6.5&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disk is almost full</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free up space</source>
-        <extracomment>A button that opens Cleanup.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disk is filling up</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1% of your disk is used. Clearing junk now keeps things smooth.</source>
-        <extracomment>%1 is the percentage of the disk in use (&quot;85&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Run Cleanup</source>
-        <extracomment>A button that opens Cleanup.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory is under pressure</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RAM is nearly full. Free inactive memory or quit heavy apps to keep things responsive.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open Performance</source>
-        <extracomment>A button that opens Performance.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View battery</source>
-        <extracomment>A button that opens the battery&apos;s details.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Battery is wearing down</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Battery is worn out</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Maximum capacity is %1%. Your battery holds much less charge than when new.</source>
-        <extracomment>%1 is the battery&apos;s maximum capacity, a percentage of its design capacity.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Maximum capacity is %1%. Service is recommended once it drops below 80%.</source>
-        <extracomment>%1 is the battery&apos;s maximum capacity, a percentage of its design capacity.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Maximum capacity is %1%, but the system is reporting battery service is recommended.</source>
-        <extracomment>%1 is the battery&apos;s maximum capacity, a percentage of its design capacity.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The system is reporting that battery service is recommended.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lots of startup items</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) launch at login, slowing every startup. Trim the ones you don&apos;t need.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Manage startup</source>
-        <extracomment>A button that opens the login items in Performance.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Several startup items</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) launch at login. Review them to speed up boot.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Review</source>
-        <extracomment>A button that opens the login items in Performance.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Got it</source>
-        <extracomment>A button that dismisses the reminder.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time to restart</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Your computer has been up %n day(s). A restart clears caches and frees memory.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Consider a restart</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Up %n day(s). Restarting weekly keeps your system at its best.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Everything looks great</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No issues found. Your computer is clean, fast, and healthy.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Run Smart Scan</source>
-        <extracomment>A button that opens Smart Scan.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>HelperClient</name>
-    <message>
-        <source>This action is still finishing from a moment ago — give it a bit longer before trying again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is taking longer than expected — it may still be finishing. Give it a moment, then check again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is taking longer than expected — check the item in your file manager, then re-scan.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nothing valid to remove.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The privileged helper is busy. Try again in a moment.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <extracomment>The administrator&apos;s prompt for a maintenance command was dismissed.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed — %1</source>
-        <extracomment>A maintenance command run with the administrator&apos;s rights failed; %1 is what it wrote, as it wrote it.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Page cache dropped</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DNS cache flushed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Maintenance scripts ran</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unknown state</source>
-        <extracomment>The privileged helper&apos;s state, when the system does not tell it.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The privileged helper couldn&apos;t be registered again after an update. Install it again from Performance.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Install the privileged helper first to remove system-level items.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t reach the privileged helper.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>JunkKind</name>
-    <message>
-        <source>User Caches</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Application Logs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Saved App State</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Developer Caches</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>App Leftovers</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>LaunchDomain</name>
-    <message>
-        <source>Login items</source>
-        <extracomment>The programs that start when this user logs in.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System agents</source>
-        <extracomment>The programs the system starts for every user&apos;s session.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System daemons</source>
-        <extracomment>The services the system itself runs.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>LeftoverFinder</name>
-    <message>
-        <source>Config</source>
-        <extracomment>Where a leftover was found: the folder applications keep their settings in.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <extracomment>Where a leftover was found: the folder applications keep their data in.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Flatpak Data</source>
-        <extracomment>Where a leftover was found: the folder Flatpak applications keep their data in.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cache</source>
-        <extracomment>Where a leftover was found: the folder applications keep their caches in.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>State</source>
-        <extracomment>Where a leftover was found: the folder applications keep their state in (histories, logs).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Autostart</source>
-        <extracomment>Where a leftover was found: the folder of programs started at login.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <extracomment>Where a leftover was found: the user&apos;s home folder.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MalwareScanner</name>
-    <message>
-        <source>Application Support (%1)</source>
-        <extracomment>A folder where applications keep their data that could not be read; %1 is its path.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Content scan (capped at %n file(s) — some persistence-relevant files may not have been checked)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) over %1 pattern-scanned but not full-file hashed</source>
-        <extracomment>%1 is the size above which a file is not hashed whole (&quot;100 MB&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) couldn&apos;t be read for content scanning</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Application Support subfolder(s) couldn&apos;t be read for content scanning</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s)</source>
-        <extracomment>What only the administrator could read: a number of files.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Application Support subfolder(s)</source>
-        <extracomment>What only the administrator could read: a number of folders where applications keep data.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Unsigned launch item</source>
-        <extracomment>A threat&apos;s name: a program started at login or by the system that carries no signature.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cron job — %1</source>
-        <extracomment>Where a threat was found: a scheduled job; %1 is the table it is in (&quot;your crontab&quot;, &quot;/etc/crontab&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Browser extension</source>
-        <extracomment>Where a threat was found: among a browser&apos;s extensions.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>PrivacyScanner</name>
-    <message>
-        <source>Cache</source>
-        <extracomment>A kind of a browser&apos;s private data: its cache folder.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 — %2</source>
-        <extracomment>A kind of a browser&apos;s private data (%1, &quot;History&quot;) and the browser profile it belongs to (%2, a folder name).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>History &amp; Bookmarks</source>
-        <extracomment>A kind of a browser&apos;s private data: the pages visited and the pages kept as bookmarks, in one database.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>History</source>
-        <extracomment>A kind of a browser&apos;s private data: the pages visited.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cookies</source>
-        <extracomment>A kind of a browser&apos;s private data: what sites stored to recognise the user.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>PrivilegedUninstall</name>
-    <message>
-        <source>Refused — not a recognized application bundle location.</source>
-        <extracomment>Why an application is not moved to the Trash: it lies outside the folders applications are installed in.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Trash folder couldn&apos;t be prepared for this application.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The privileged move failed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This application lies on a volume of its own and can&apos;t be moved to the Trash.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ProcessRunner</name>
-    <message>
-        <source>Cannot run %1</source>
-        <extracomment>%1 is the program that could not be started.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot wait for %1</source>
-        <extracomment>%1 is the program whose end could not be waited for.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot watch %1</source>
-        <extracomment>%1 is the running program whose output could not be waited for.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>QuarantineInfo</name>
-    <message>
-        <source>Downloaded by %1</source>
-        <extracomment>Where a file came from; %1 is the name of the program that downloaded it.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>SpaceListRow</name>
     <message>
         <source>Select for removal %1</source>
@@ -2765,6 +2765,51 @@
     </message>
     <message>
         <source>System location — Quillmere can&apos;t move it to the Trash without admin rights. Show it in your file manager to remove it yourself with administrator rights.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreatSignature</name>
+    <message>
+        <source>Suspicious</source>
+        <extracomment>A threat&apos;s severity, the mildest of three.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adware</source>
+        <extracomment>A threat&apos;s severity: unwanted advertising software.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Malware</source>
+        <extracomment>A threat&apos;s severity, the gravest of three.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Trash</name>
+    <message>
+        <source>No Trash can be made on this item&apos;s volume: the volume is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Trash can be made on this item&apos;s volume: its top folder can&apos;t be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Trash on this item&apos;s volume isn&apos;t a folder of this user&apos;s own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Trash isn&apos;t a folder of this user&apos;s own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Trash of this item&apos;s volume lies on another mount, so moving the item there would mean copying it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This item is the top folder of a mounted volume and can&apos;t be moved to the Trash.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2996,51 +3041,6 @@ Show it in your file manager and remove it there instead.</source>
     <message>
         <source>%1: %2</source>
         <extracomment>%1 is an application&apos;s name, %2 why it was not removed.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ThreatSignature</name>
-    <message>
-        <source>Suspicious</source>
-        <extracomment>A threat&apos;s severity, the mildest of three.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Adware</source>
-        <extracomment>A threat&apos;s severity: unwanted advertising software.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Malware</source>
-        <extracomment>A threat&apos;s severity, the gravest of three.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Trash</name>
-    <message>
-        <source>No Trash can be made on this item&apos;s volume: the volume is read-only.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No Trash can be made on this item&apos;s volume: its top folder can&apos;t be written.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Trash on this item&apos;s volume isn&apos;t a folder of this user&apos;s own.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Trash isn&apos;t a folder of this user&apos;s own.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Trash of this item&apos;s volume lies on another mount, so moving the item there would mean copying it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This item is the top folder of a mounted volume and can&apos;t be moved to the Trash.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -210,6 +210,48 @@
     </message>
 </context>
 <context>
+    <name>Formatting</name>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <extracomment>A size under a kilobyte, counted in bytes.</extracomment>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>HealthAssessment</name>
+    <message numerus="yes">
+        <source>%n item(s) launch at login, slowing every startup. Trim the ones you don't need.</source>
+        <translation>
+            <numerusform>%n item launches at login, slowing every startup. Trim it if you don't need it.</numerusform>
+            <numerusform>%n items launch at login, slowing every startup. Trim the ones you don't need.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) launch at login. Review them to speed up boot.</source>
+        <translation>
+            <numerusform>%n item launches at login. Review it to speed up boot.</numerusform>
+            <numerusform>%n items launch at login. Review them to speed up boot.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Your computer has been up %n day(s). A restart clears caches and frees memory.</source>
+        <translation>
+            <numerusform>Your computer has been up %n day. A restart clears caches and frees memory.</numerusform>
+            <numerusform>Your computer has been up %n days. A restart clears caches and frees memory.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Up %n day(s). Restarting weekly keeps your system at its best.</source>
+        <translation>
+            <numerusform>Up %n day. Restarting weekly keeps your system at its best.</numerusform>
+            <numerusform>Up %n days. Restarting weekly keeps your system at its best.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ItemRow</name>
     <message numerus="yes">
         <source>%n year(s) ago</source>
@@ -376,6 +418,54 @@
         <translation>
             <numerusform>login item</numerusform>
             <numerusform>login items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>MalwareScanner</name>
+    <message numerus="yes">
+        <source>Content scan (capped at %n file(s) — some persistence-relevant files may not have been checked)</source>
+        <translation>
+            <numerusform>Content scan (capped at %n file — some persistence-relevant files may not have been checked)</numerusform>
+            <numerusform>Content scan (capped at %n files — some persistence-relevant files may not have been checked)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) over %1 pattern-scanned but not full-file hashed</source>
+        <extracomment>%1 is the size above which a file is not hashed whole (&quot;100 MB&quot;).</extracomment>
+        <translation>
+            <numerusform>%n file over %1 pattern-scanned but not full-file hashed</numerusform>
+            <numerusform>%n files over %1 pattern-scanned but not full-file hashed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) couldn't be read for content scanning</source>
+        <translation>
+            <numerusform>%n file couldn't be read for content scanning</numerusform>
+            <numerusform>%n files couldn't be read for content scanning</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Application Support subfolder(s) couldn't be read for content scanning</source>
+        <translation>
+            <numerusform>%n Application Support subfolder couldn't be read for content scanning</numerusform>
+            <numerusform>%n Application Support subfolders couldn't be read for content scanning</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <extracomment>What only the administrator could read: a number of files.</extracomment>
+        <translation>
+            <numerusform>%n file</numerusform>
+            <numerusform>%n files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Application Support subfolder(s)</source>
+        <extracomment>What only the administrator could read: a number of folders where applications keep data.</extracomment>
+        <translation>
+            <numerusform>%n Application Support subfolder</numerusform>
+            <numerusform>%n Application Support subfolders</numerusform>
         </translation>
     </message>
 </context>
@@ -579,96 +669,6 @@
         <translation>
             <numerusform>%n app</numerusform>
             <numerusform>%n apps</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>Formatting</name>
-    <message numerus="yes">
-        <source>%n byte(s)</source>
-        <extracomment>A size under a kilobyte, counted in bytes.</extracomment>
-        <translation>
-            <numerusform>%n byte</numerusform>
-            <numerusform>%n bytes</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>HealthAssessment</name>
-    <message numerus="yes">
-        <source>%n item(s) launch at login, slowing every startup. Trim the ones you don't need.</source>
-        <translation>
-            <numerusform>%n item launches at login, slowing every startup. Trim it if you don't need it.</numerusform>
-            <numerusform>%n items launch at login, slowing every startup. Trim the ones you don't need.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) launch at login. Review them to speed up boot.</source>
-        <translation>
-            <numerusform>%n item launches at login. Review it to speed up boot.</numerusform>
-            <numerusform>%n items launch at login. Review them to speed up boot.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Your computer has been up %n day(s). A restart clears caches and frees memory.</source>
-        <translation>
-            <numerusform>Your computer has been up %n day. A restart clears caches and frees memory.</numerusform>
-            <numerusform>Your computer has been up %n days. A restart clears caches and frees memory.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Up %n day(s). Restarting weekly keeps your system at its best.</source>
-        <translation>
-            <numerusform>Up %n day. Restarting weekly keeps your system at its best.</numerusform>
-            <numerusform>Up %n days. Restarting weekly keeps your system at its best.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>MalwareScanner</name>
-    <message numerus="yes">
-        <source>Content scan (capped at %n file(s) — some persistence-relevant files may not have been checked)</source>
-        <translation>
-            <numerusform>Content scan (capped at %n file — some persistence-relevant files may not have been checked)</numerusform>
-            <numerusform>Content scan (capped at %n files — some persistence-relevant files may not have been checked)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) over %1 pattern-scanned but not full-file hashed</source>
-        <extracomment>%1 is the size above which a file is not hashed whole (&quot;100 MB&quot;).</extracomment>
-        <translation>
-            <numerusform>%n file over %1 pattern-scanned but not full-file hashed</numerusform>
-            <numerusform>%n files over %1 pattern-scanned but not full-file hashed</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) couldn't be read for content scanning</source>
-        <translation>
-            <numerusform>%n file couldn't be read for content scanning</numerusform>
-            <numerusform>%n files couldn't be read for content scanning</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Application Support subfolder(s) couldn't be read for content scanning</source>
-        <translation>
-            <numerusform>%n Application Support subfolder couldn't be read for content scanning</numerusform>
-            <numerusform>%n Application Support subfolders couldn't be read for content scanning</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s)</source>
-        <extracomment>What only the administrator could read: a number of files.</extracomment>
-        <translation>
-            <numerusform>%n file</numerusform>
-            <numerusform>%n files</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Application Support subfolder(s)</source>
-        <extracomment>What only the administrator could read: a number of folders where applications keep data.</extracomment>
-        <translation>
-            <numerusform>%n Application Support subfolder</numerusform>
-            <numerusform>%n Application Support subfolders</numerusform>
         </translation>
     </message>
 </context>
