@@ -25,8 +25,6 @@ namespace {
 // Queue priority on the thread pool of what the user is waiting for.
 constexpr int kUserInitiatedPriority = 1;
 
-const QString kCacheKind = QStringLiteral("Cache");
-
 CleanReport reportOf(std::vector<TrashedItem> trashed)
 {
     return CleanReport{std::move(trashed), {}, {}};
@@ -128,7 +126,9 @@ QString PrivacyViewModel::failureWording(const std::vector<QString>& failures)
     if (failures.empty())
         return QString();
     const auto notSafety = std::find_if(failures.begin(), failures.end(), [](const QString& line) {
-        return !line.contains(QStringLiteral("safety"), Qt::CaseInsensitive);
+        // The guard's reason in the user's language, or the English word the engine's refusals use.
+        return !line.startsWith(Cleaner::skippedForSafety()) &&
+               !line.contains(QStringLiteral("safety"), Qt::CaseInsensitive);
     });
     const int n = pluralCount(qint64(failures.size()));
     // Only a refusal of the guard is not the browser's doing.
@@ -246,7 +246,7 @@ std::vector<PrivacyViewModel::Unit> PrivacyViewModel::unitsToClean() const
         unit.main.name = tr("%1 %2").arg(item.browser, item.kind);
         unit.main.bytes = item.bytes;
         unit.main.isSelected = true;
-        if (item.kind != kCacheKind) {
+        if (!item.isCache) {
             for (const Path& side : PrivacyScanner::sqliteSidecars(item.url)) {
                 // An entry of any kind counts, a link included (it is never followed).
                 if (!fs.status(side))
@@ -274,7 +274,7 @@ void PrivacyViewModel::confirmClean()
     // Only history and cookies are in use while a browser runs; its cache may go.
     std::set<QString> chosenBrowsers;
     for (const PrivacyItem& item : m_items) {
-        if (item.isSelected && item.kind != kCacheKind)
+        if (item.isSelected && !item.isCache)
             chosenBrowsers.insert(item.browser);
     }
     if (!chosenBrowsers.empty()) {

@@ -10,14 +10,14 @@
 #include <string_view>
 
 namespace qm {
-namespace {
 
-// Why the guard kept an item where it is.
-QString skippedForSafety()
+QString Cleaner::skippedForSafety()
 {
     //: Why an item was not moved to the Trash or back: the safety rules keep it where it is.
     return QCoreApplication::translate("Cleaner", "Skipped for safety");
 }
+
+namespace {
 
 bool atOrBelow(std::string_view path, std::string_view folder)
 {

@@ -41,6 +41,9 @@ public:
     // "<device>:<inode>" of the path itself (a final link is not followed), or nothing when it
     // cannot be read.
     static std::optional<QString> fileID(const Path& path);
+    // Why the guard kept an item where it is, in the user's language: every failure line of a
+    // refusal starts with it. Says nothing of failures of the move itself.
+    static QString skippedForSafety();
 
     const SafetyGuard& guardrail() const { return m_guardrail; }
 
