@@ -101,10 +101,4 @@ QString memoryByteCount(qint64 bytes)
     return byteText(bytes, 1024.0);
 }
 
-QString countedNoun(qint64 count, const QString& singular)
-{
-    return QString::number(count) + QLatin1Char(' ') + singular +
-           (count == 1 ? QString() : QStringLiteral("s"));
-}
-
 } // namespace qm::Formatting

@@ -22,8 +22,4 @@ QString byteCount(qint64 bytes);
 // 1000 of a unit is shown in the next unit ("0.98 GB" for 1000 MB).
 QString memoryByteCount(qint64 bytes);
 
-// "1 item", "0 items", "3 items": the count, a space and the noun, with "s" unless the count is
-// exactly 1. `singular` is used as given; only the regular plural is produced.
-QString countedNoun(qint64 count, const QString& singular);
-
 } // namespace qm::Formatting

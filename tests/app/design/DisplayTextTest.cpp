@@ -51,15 +51,8 @@ TEST(DisplayText, MemoryByteCountOfAnAnimatedValue)
         EXPECT_EQ(DisplayText::memoryByteCount(c.bytes), QString::fromUtf8(c.text)) << "bytes = " << c.bytes;
 }
 
-TEST(DisplayText, CountedNounAndKindTitles)
+TEST(DisplayText, KindTitles)
 {
-    const QString item = QStringLiteral("item");
-    EXPECT_EQ(DisplayText::countedNoun(0, item), QStringLiteral("0 items"));
-    EXPECT_EQ(DisplayText::countedNoun(1, item), QStringLiteral("1 item"));
-    EXPECT_EQ(DisplayText::countedNoun(1.5, item), QStringLiteral("1 item"));
-    EXPECT_EQ(DisplayText::countedNoun(3, item), QStringLiteral("3 items"));
-    EXPECT_EQ(DisplayText::countedNoun(-2, item), QStringLiteral("0 items"));
-
     EXPECT_EQ(DisplayText::junkKindTitle(QStringLiteral("userCaches")), QStringLiteral("User Caches"));
     EXPECT_EQ(DisplayText::junkKindTitle(QStringLiteral("logs")), QStringLiteral("Application Logs"));
     EXPECT_EQ(DisplayText::junkKindTitle(QStringLiteral("savedState")), QStringLiteral("Saved App State"));

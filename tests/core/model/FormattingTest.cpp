@@ -80,14 +80,6 @@ TEST(Formatting, MemoryByteCountAtUnitBoundaries)
         EXPECT_EQ(Formatting::memoryByteCount(c.bytes), QString::fromUtf8(c.text)) << "bytes = " << c.bytes;
 }
 
-TEST(Formatting, CountedNounTakesSUnlessExactlyOne)
-{
-    EXPECT_EQ(Formatting::countedNoun(0, QStringLiteral("item")), QStringLiteral("0 items"));
-    EXPECT_EQ(Formatting::countedNoun(1, QStringLiteral("item")), QStringLiteral("1 item"));
-    EXPECT_EQ(Formatting::countedNoun(2, QStringLiteral("item")), QStringLiteral("2 items"));
-    EXPECT_EQ(Formatting::countedNoun(-1, QStringLiteral("item")), QStringLiteral("-1 items"));
-}
-
 // A locale that writes a decimal comma changes neither the unit nor the digits: every text is the one
 // the "C" locale gives, decimal point included.
 TEST(Formatting, TextsReadTheSameUnderACommaLocale)

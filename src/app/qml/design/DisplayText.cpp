@@ -35,11 +35,6 @@ QString DisplayText::memoryByteCount(double bytes)
     return Formatting::memoryByteCount(wholeCount(bytes));
 }
 
-QString DisplayText::countedNoun(double count, const QString& singular)
-{
-    return Formatting::countedNoun(wholeCount(count), singular);
-}
-
 QString DisplayText::fill(const QString& message, const QStringList& v)
 {
     switch (v.size()) {

@@ -26,9 +26,6 @@ public:
     // The same for a memory size: 1024 bytes to the kilobyte, still written "KB", "MB", "GB"
     // ("1 MB" for 1,048,576 bytes).
     Q_INVOKABLE static QString memoryByteCount(double bytes);
-    // "1 item", "0 items", "3 items": the whole part of `count` (negative counts as 0), a space and
-    // `singular`, with "s" unless the count is exactly 1.
-    Q_INVOKABLE static QString countedNoun(double count, const QString& singular);
     // `message` with its placeholders %1, %2, … filled from `values` in one pass, as one multi-argument
     // `QString::arg` fills them: a value that itself holds "%1" is shown as it is, never filled again.
     // At most nine values; with none, or more than nine, the message comes back as it is.
