@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace qm {
 
@@ -16,6 +18,16 @@ enum class SigningStatus {
     Invalid   // carries a signature that does not verify (or whose certificate was revoked)
 };
 
+// What vouches for a file on this platform, where programs carry no signature of their own.
+enum class CodeSource {
+    none,    // nothing: not one of the kinds below
+    package, // an installed Debian package recorded it
+    flatpak, // it lies in a system Flatpak deployment
+    snap,    // it lies in a mounted snap
+};
+
+class PackageDatabase;
+
 // What a static signature check found out about one file or bundle.
 struct CodeSignatureInfo
 {
@@ -23,6 +35,8 @@ struct CodeSignatureInfo
     std::optional<QString> teamID; // the signing team, when the signature names one
     bool isNotarized = false;
     bool isAppleSystem = false; // the code is signed by Apple itself ("anchor apple")
+    // What the status stands on (`teamID` is then the package's, Flatpak's or snap's name).
+    CodeSource source = CodeSource::none;
 
     bool operator==(const CodeSignatureInfo&) const = default;
 };
@@ -37,20 +51,41 @@ public:
 
     // The signature facts of the code at `code` (a program file or a bundle folder).
     virtual CodeSignatureInfo inspect(const Path& code) const = 0;
+    // The facts of every code in `codes`, in their order: `inspect` of each unless an implementation
+    // can answer them together at less cost.
+    virtual std::vector<CodeSignatureInfo> inspectAll(const std::vector<Path>& codes) const;
     // True only when the code at `code` carries a valid signature that satisfies `requirement`, a
     // requirement in the code-signing requirement language (for example "anchor apple"). A
     // requirement that cannot be parsed, like code that cannot be checked, answers false.
     virtual bool satisfiesRequirement(const Path& code, const QString& requirement) const = 0;
 };
 
-// The system's code-signing checks. Programs on this platform carry no code signature of this kind, so
-// every file is unsigned, with no team, not notarized and not Apple's, and no requirement is ever
-// satisfied. Reads nothing.
+// The system's code checks. Programs here carry no signature; what vouches for one is how it was
+// installed. Signed: a file an installed Debian package recorded whose MD5 matches the record (a diverted
+// path is the diverting package's, /bin and /usr/bin are one folder), or a regular file inside a system
+// Flatpak deployment (<root>/var/lib/flatpak/app|runtime/<id>/…) or a snap (<root>/snap/<name>/<revision>/…);
+// `teamID` is then that package's, Flatpak's or snap's name. Invalid: a packaged file whose MD5 differs
+// from the record. Unsigned: anything else, including a file larger than `kMaxHashBytes`, a symbolic link
+// and anything that cannot be read. Never notarized, never Apple's, and no requirement is ever
+// satisfied. Reads the package database once per `inspectAll` and each inspected file once, at most
+// `kMaxHashBytes` of it, never through a final symbolic link.
 class SecCodeSigner final : public CodeSigner
 {
 public:
+    // The most bytes of one file hashed; a larger file is unsigned.
+    static constexpr qint64 kMaxHashBytes = 100'000'000;
+
+    // Checks under `systemRoot` ("/" here, a fixture tree in tests): the code inspected must lie under
+    // it. A null `packages` means the Debian database under that root.
+    explicit SecCodeSigner(Path systemRoot = Path("/"), std::shared_ptr<const PackageDatabase> packages = {});
+
     CodeSignatureInfo inspect(const Path& code) const override;
+    std::vector<CodeSignatureInfo> inspectAll(const std::vector<Path>& codes) const override;
     bool satisfiesRequirement(const Path& code, const QString& requirement) const override;
+
+private:
+    Path m_root;
+    std::shared_ptr<const PackageDatabase> m_packages;
 };
 
 } // namespace qm

@@ -19,6 +19,16 @@ struct InstalledPackage
     bool operator==(const InstalledPackage&) const = default;
 };
 
+// What the package manager recorded of one installed file: the package it belongs to and the MD5 of
+// the content that package installed.
+struct RecordedFile
+{
+    QString package; // the package name, architecture qualifier dropped
+    QByteArray md5;  // 32 lower-case hex digits
+
+    bool operator==(const RecordedFile&) const = default;
+};
+
 // The system's package manager, asked only what it owns: which package installed a file, and which
 // files a package installed. It never installs or removes anything. Engines hold one through a
 // pointer so tests can pass a fake. Safe to call from any thread; blocks on the file system.
@@ -34,12 +44,20 @@ public:
     // The files `package` installed, as the manager records them (folders included); empty when the
     // package is unknown or its list cannot be read.
     virtual std::vector<Path> filesOf(const QString& package) const = 0;
+    // The owner and recorded MD5 of each of `files` (absolute paths as they stand on disk), one answer
+    // per file whose content a package recorded; others (no owner, a folder, a link, a
+    // configuration file the package does not checksum) are left out. `/bin`, `/sbin` and `/lib*`
+    // name the same files as their `/usr` counterparts, as merged /usr makes them. A diverted path
+    // answers for the package that diverted it, and the path it was diverted to for the package
+    // whose file went there. One call reads the database once. Compares nothing with the disk.
+    virtual std::map<Path, RecordedFile> recordedFiles(const std::vector<Path>& files) const = 0;
 };
 
 // Debian's package database read directly under a system root ("/" here, a fixture tree in tests):
 // `var/lib/dpkg/info/<package>[:<arch>].list` names each package's files, `var/lib/dpkg/status` its
-// version. Every file goes through the bounded reader; no dpkg child is started. A missing database
-// owns nothing.
+// version, `<package>[:<arch>].md5sums` the checksums of its files and `var/lib/dpkg/diversions` the
+// files moved aside for another package's. Every file goes through the bounded reader; no dpkg child is
+// started. A missing database owns nothing.
 class DpkgDatabase final : public PackageDatabase
 {
 public:
@@ -47,15 +65,22 @@ public:
     static constexpr qint64 kMaxStatusBytes = 64 * 1024 * 1024;
     static constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
     static constexpr std::size_t kMaxLists = 50'000;
+    // The most bytes read of the diversions file.
+    static constexpr qint64 kMaxDiversionsBytes = 4 * 1024 * 1024;
 
     explicit DpkgDatabase(Path systemRoot = Path("/"));
 
     std::map<Path, InstalledPackage> owners(const std::vector<Path>& files) const override;
     std::vector<Path> filesOf(const QString& package) const override;
+    std::map<Path, RecordedFile> recordedFiles(const std::vector<Path>& files) const override;
 
     // The installed versions in a status file's text: the "Version" of every paragraph whose "Status"
     // ends in "installed", by package name.
     static std::map<QString, QString> parseStatus(const QByteArray& status);
+    // The one name merged /usr gives `file` (an absolute path) and its alias: without its leading
+    // slash, and with a leading "usr/" dropped before "bin/", "sbin/" or "lib…/" ("bin/bash" for both
+    // "/bin/bash" and "/usr/bin/bash"). Pure.
+    static std::string mergedUsrKey(const std::string& file);
 
 private:
     Path m_root;

@@ -21,6 +21,25 @@ public:
         m_packages[name] = Package{version, std::move(files)};
     }
 
+    // `recordedFiles` answers `file` (compared byte for byte) with `package` and `md5` from now on.
+    void record(const Path& file, const QString& package, const QByteArray& md5)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_recorded[file] = RecordedFile{package, md5};
+    }
+
+    std::map<Path, RecordedFile> recordedFiles(const std::vector<Path>& files) const override
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_queries;
+        std::map<Path, RecordedFile> found;
+        for (const Path& file : files) {
+            if (const auto it = m_recorded.find(file); it != m_recorded.end())
+                found.emplace(file, it->second);
+        }
+        return found;
+    }
+
     std::map<Path, InstalledPackage> owners(const std::vector<Path>& files) const override
     {
         const std::lock_guard lock(m_mutex);
@@ -59,6 +78,7 @@ private:
     mutable std::mutex m_mutex;
     mutable int m_queries = 0;
     std::map<QString, Package> m_packages;
+    std::map<Path, RecordedFile> m_recorded;
 };
 
 } // namespace qm::test

@@ -3,6 +3,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -11,11 +12,12 @@ namespace {
 
 const Path kInfo("var/lib/dpkg/info");
 const Path kStatus("var/lib/dpkg/status");
+const Path kDiversions("var/lib/dpkg/diversions");
 
-// The package a list file names: "<name>.list" or "<name>:<arch>.list".
-std::optional<QString> packageOfList(const std::string& fileName)
+// The package a list file names: "<name>.list" or "<name>:<arch>.list" (another `suffix` for the
+// package's other files).
+std::optional<QString> packageOfList(const std::string& fileName, const std::string& suffix = ".list")
 {
-    static const std::string suffix = ".list";
     if (fileName.size() <= suffix.size() ||
         fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
@@ -25,6 +27,46 @@ std::optional<QString> packageOfList(const std::string& fileName)
     if (name.empty())
         return std::nullopt;
     return QString::fromUtf8(name);
+}
+
+// Whether `text` is an MD5 as dpkg writes it: 32 lower-case hex digits.
+bool isMd5(const QByteArray& text)
+{
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// Which package's record answers for one file on disk, by its merged-/usr key.
+struct Lookup
+{
+    Path file;               // the path asked about
+    std::string recordedKey; // the key the package recorded it under
+    QString onlyPackage;     // when set, only this package's record counts
+    QString notPackage;      // when set, this package's record does not count
+};
+
+// dpkg's diversions file: three lines per diversion, the path the package installs to, the path
+// its file was moved to, and the diverting package (":" for the administrator).
+struct Diversion
+{
+    std::string from;
+    std::string to;
+    QString by;
+};
+
+std::vector<Diversion> parseDiversions(const QByteArray& text)
+{
+    std::vector<Diversion> diversions;
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype i = 0; i + 2 < lines.size(); i += 3) {
+        if (!lines[i].startsWith('/') || !lines[i + 1].startsWith('/'))
+            continue;
+        diversions.push_back({DpkgDatabase::mergedUsrKey(lines[i].toStdString()),
+                              DpkgDatabase::mergedUsrKey(lines[i + 1].toStdString()),
+                              QString::fromUtf8(lines[i + 2])});
+    }
+    return diversions;
 }
 
 } // namespace
@@ -133,6 +175,88 @@ std::vector<Path> DpkgDatabase::filesOf(const QString& package) const
         }
     }
     return files;
+}
+
+std::string DpkgDatabase::mergedUsrKey(const std::string& file)
+{
+    std::string key = file;
+    while (!key.empty() && key.front() == '/')
+        key.erase(0, 1);
+    if (key.starts_with("usr/")) {
+        const std::string rest = key.substr(4);
+        const std::string top = rest.substr(0, rest.find('/'));
+        if (rest.size() > top.size() && (top == "bin" || top == "sbin" || top.starts_with("lib")))
+            return rest;
+    }
+    return key;
+}
+
+std::map<Path, RecordedFile> DpkgDatabase::recordedFiles(const std::vector<Path>& files) const
+{
+    std::map<Path, RecordedFile> found;
+    if (files.empty())
+        return found;
+    std::vector<Diversion> diversions;
+    if (const auto text = readBounded(m_root / kDiversions, kMaxDiversionsBytes))
+        diversions = parseDiversions(*text);
+
+    // What each asked file is recorded as, and by whom. A diversion's own path holds the diverting
+    // package's file (the administrator's, recorded by none); the path it diverted to holds the file
+    // another package recorded under the diverted path.
+    std::multimap<std::string, Lookup> lookups;
+    for (const Path& file : files) {
+        if (!file.is_absolute())
+            continue;
+        const std::string key = mergedUsrKey(file.native());
+        Lookup lookup{file, key, {}, {}};
+        for (const Diversion& diversion : diversions) {
+            if (diversion.from == key) {
+                lookup.onlyPackage = diversion.by;
+                break;
+            }
+            if (diversion.to == key) {
+                lookup.recordedKey = diversion.from;
+                lookup.notPackage = diversion.by;
+                break;
+            }
+        }
+        if (lookup.onlyPackage == QLatin1String(":"))
+            continue;
+        std::string recordedKey = lookup.recordedKey;
+        lookups.emplace(std::move(recordedKey), std::move(lookup));
+    }
+
+    const FileSystem fs;
+    const auto listing = fs.list(m_root / kInfo, kMaxLists);
+    if (!listing)
+        return found;
+    for (const Path& name : listing->names) {
+        if (found.size() == files.size())
+            break;
+        const auto package = packageOfList(name.native(), ".md5sums");
+        if (!package)
+            continue;
+        const auto bytes = readBounded(m_root / kInfo / name, kMaxListBytes);
+        if (!bytes)
+            continue;
+        for (const QByteArray& line : bytes->split('\n')) {
+            // "<md5>  <path without its leading slash>"
+            if (line.size() < 35 || line[32] != ' ' || line[33] != ' ')
+                continue;
+            const auto [first, last] = lookups.equal_range(mergedUsrKey(line.mid(34).toStdString()));
+            for (auto it = first; it != last; ++it) {
+                const Lookup& lookup = it->second;
+                if (found.contains(lookup.file) ||
+                    (!lookup.onlyPackage.isEmpty() && lookup.onlyPackage != *package) ||
+                    (!lookup.notPackage.isEmpty() && lookup.notPackage == *package))
+                    continue;
+                const QByteArray md5 = line.left(32);
+                if (isMd5(md5))
+                    found.emplace(lookup.file, RecordedFile{*package, md5});
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace qm
