@@ -6,13 +6,14 @@
 // products' own names and are never shown as a sentence of ours. Comments, identifiers and include
 // paths are not shown text.
 
+#include "LiteralScanner.h"
+#include "SourceFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,201 +22,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class Language { cpp, qml };
-
-struct Literal
-{
-    int line = 0;
-    std::string text; // as written between the quotes, adjacent C++ pieces joined
-};
-
-bool isIdentifierChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$';
-}
-
-// The string literals of `source`: C++ strings (with any prefix, raw strings, adjacent pieces joined
-// as the compiler joins them) or QML/JavaScript strings ('…', "…" and template text). Comments,
-// character literals, numbers with digit separators, regular expression literals, `#include` and
-// `import` lines are stepped over.
-class LiteralScanner
-{
-public:
-    LiteralScanner(const std::string& source, Language language) : m_src(source), m_language(language) {}
-
-    std::vector<Literal> scan()
-    {
-        while (m_pos < m_src.size()) {
-            const char c = m_src[m_pos];
-            if (c == '\n') {
-                ++m_line;
-                ++m_pos;
-                m_lineStart = true;
-                continue;
-            }
-            if (std::isspace(static_cast<unsigned char>(c))) {
-                ++m_pos;
-                continue;
-            }
-            const bool lineStart = m_lineStart;
-            m_lineStart = false;
-            if (lineStart && skipDirectiveLine())
-                continue;
-            if (startsWith("//")) {
-                skipPast("\n", false);
-                continue;
-            }
-            if (startsWith("/*")) {
-                skipPast("*/", true);
-                continue;
-            }
-            if (c == '"' || (m_language == Language::qml && (c == '\'' || c == '`'))) {
-                readQuoted(c);
-                continue;
-            }
-            if (c == '\'') { // a C++ character literal
-                readQuoted(c, false);
-                continue;
-            }
-            if (isIdentifierChar(c)) {
-                readWord();
-                continue;
-            }
-            if (c == '/' && m_language == Language::qml && m_regexMayFollow) {
-                readRegex();
-                continue;
-            }
-            m_regexMayFollow = c != ')' && c != ']' && c != '}';
-            m_joinNext = false;
-            ++m_pos;
-        }
-        return m_literals;
-    }
-
-private:
-    bool startsWith(const char* text) const { return m_src.compare(m_pos, std::strlen(text), text) == 0; }
-
-    void skipPast(const std::string& end, bool countLines)
-    {
-        const std::size_t found = m_src.find(end, m_pos);
-        const std::size_t stop =
-            found == std::string::npos ? m_src.size() : found + (countLines ? end.size() : 0);
-        m_line += int(
-            std::count(m_src.begin() + std::ptrdiff_t(m_pos), m_src.begin() + std::ptrdiff_t(stop), '\n'));
-        m_pos = stop;
-    }
-
-    // `#include "…"` and QML's `import "…"` name files, not texts.
-    bool skipDirectiveLine()
-    {
-        static const std::regex cppInclude(R"(^#\s*include\b)");
-        static const std::regex qmlImport(R"(^import\s)");
-        const std::size_t end = m_src.find('\n', m_pos);
-        const std::string line =
-            m_src.substr(m_pos, end == std::string::npos ? std::string::npos : end - m_pos);
-        if (!std::regex_search(line, m_language == Language::cpp ? cppInclude : qmlImport))
-            return false;
-        m_pos = end == std::string::npos ? m_src.size() : end;
-        return true;
-    }
-
-    void readWord()
-    {
-        const std::size_t start = m_pos;
-        // A quote or a dot belongs to a number (3'888'000, 1.5e3), never to a name.
-        const bool number = std::isdigit(static_cast<unsigned char>(m_src[start])) != 0;
-        while (m_pos < m_src.size() &&
-               (isIdentifierChar(m_src[m_pos]) || (number && (m_src[m_pos] == '\'' || m_src[m_pos] == '.'))))
-            ++m_pos;
-        const std::string word = m_src.substr(start, m_pos - start);
-        const bool prefix = m_language == Language::cpp && m_pos < m_src.size() && m_src[m_pos] == '"' &&
-                            (word == "u" || word == "U" || word == "L" || word == "u8" || word == "R" ||
-                             word == "uR" || word == "UR" || word == "LR" || word == "u8R");
-        if (prefix) {
-            if (word.back() == 'R')
-                readRaw();
-            else
-                readQuoted('"');
-            return;
-        }
-        m_regexMayFollow = word == "return" || word == "typeof" || word == "case";
-        m_joinNext = false;
-    }
-
-    void addLiteral(int line, std::string text)
-    {
-        if (m_language == Language::cpp && m_joinNext && !m_literals.empty())
-            m_literals.back().text += text;
-        else
-            m_literals.push_back({line, std::move(text)});
-        m_joinNext = m_language == Language::cpp;
-        m_regexMayFollow = false;
-    }
-
-    void readQuoted(char quote, bool keep = true)
-    {
-        const int line = m_line;
-        std::string text;
-        ++m_pos;
-        while (m_pos < m_src.size() && m_src[m_pos] != quote) {
-            if (m_src[m_pos] == '\\' && m_pos + 1 < m_src.size()) {
-                text += m_src.substr(m_pos, 2);
-                m_pos += 2;
-                continue;
-            }
-            if (m_src[m_pos] == '\n')
-                ++m_line;
-            text += m_src[m_pos++];
-        }
-        ++m_pos;
-        if (keep)
-            addLiteral(line, std::move(text));
-        else
-            m_joinNext = false;
-    }
-
-    void readRaw()
-    {
-        const int line = m_line;
-        const std::size_t open = m_src.find('(', m_pos);
-        const std::string delimiter = ")" + m_src.substr(m_pos + 1, open - m_pos - 1) + "\"";
-        const std::size_t close = m_src.find(delimiter, open);
-        const std::string text = m_src.substr(open + 1, close - open - 1);
-        m_line += int(std::count(text.begin(), text.end(), '\n'));
-        m_pos = close + delimiter.size();
-        addLiteral(line, text);
-    }
-
-    void readRegex()
-    {
-        bool inClass = false;
-        ++m_pos;
-        while (m_pos < m_src.size() && m_src[m_pos] != '\n') {
-            const char c = m_src[m_pos++];
-            if (c == '\\')
-                ++m_pos;
-            else if (c == '[')
-                inClass = true;
-            else if (c == ']')
-                inClass = false;
-            else if (c == '/' && !inClass)
-                break;
-        }
-        while (m_pos < m_src.size() && std::isalpha(static_cast<unsigned char>(m_src[m_pos])))
-            ++m_pos;
-        m_regexMayFollow = false;
-    }
-
-    const std::string& m_src;
-    Language m_language;
-    std::size_t m_pos = 0;
-    int m_line = 1;
-    bool m_lineStart = true;
-    bool m_regexMayFollow = true;
-    bool m_joinNext = false;
-    std::vector<Literal> m_literals;
-};
+using qm::test::decoded;
+using qm::test::Language;
+using qm::test::Literal;
+using qm::test::literalsOf;
+using qm::test::readAll;
+using qm::test::SourceFile;
 
 // The literal as a reader sees its words: every escape sequence (\n, \u2014, \") is a space.
 std::string wordsOf(const std::string& literal)
@@ -294,45 +106,9 @@ bool isAllowed(const std::string& file, const std::string& literal)
     });
 }
 
-std::vector<Literal> literalsOf(const std::string& source, Language language)
-{
-    return LiteralScanner(source, language).scan();
-}
-
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-struct SourceFile
-{
-    std::string relative; // under src/
-    Language language;
-};
-
 std::vector<SourceFile> shippedSources()
 {
-    const fs::path root = QM_SOURCE_DIR;
-    std::vector<SourceFile> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file())
-            continue;
-        const std::string extension = entry.path().extension().string();
-        Language language;
-        if (extension == ".cpp" || extension == ".h")
-            language = Language::cpp;
-        else if (extension == ".qml" || extension == ".js")
-            language = Language::qml;
-        else
-            continue;
-        files.push_back({fs::relative(entry.path(), root).generic_string(), language});
-    }
-    std::sort(files.begin(), files.end(),
-              [](const SourceFile& a, const SourceFile& b) { return a.relative < b.relative; });
-    return files;
+    return qm::test::sourceFilesUnder(QM_SOURCE_DIR);
 }
 
 TEST(ShownWords, NoShippedTextNamesTheOtherPlatform)
@@ -429,36 +205,6 @@ TEST(ShownWords, ScannerFindsTheWordsInLiteralsOnly)
         }
         EXPECT_EQ(found, c.expected) << c.what;
     }
-}
-
-// A literal as shown: C++ and JavaScript escapes turned into the characters they stand for.
-std::string decoded(const std::string& literal)
-{
-    std::string out;
-    for (std::size_t i = 0; i < literal.size(); ++i) {
-        if (literal[i] != '\\' || i + 1 == literal.size()) {
-            out += literal[i];
-            continue;
-        }
-        const char c = literal[++i];
-        if (c == 'u' && i + 4 < literal.size()) {
-            const unsigned code = unsigned(std::stoul(literal.substr(i + 1, 4), nullptr, 16));
-            i += 4;
-            if (code < 0x80) {
-                out += char(code);
-            } else if (code < 0x800) {
-                out += char(0xC0 | (code >> 6));
-                out += char(0x80 | (code & 0x3F));
-            } else {
-                out += char(0xE0 | (code >> 12));
-                out += char(0x80 | ((code >> 6) & 0x3F));
-                out += char(0x80 | (code & 0x3F));
-            }
-        } else {
-            out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
-        }
-    }
-    return out;
 }
 
 // One row of the README's words table: the other platform's texts and this platform's, each as
