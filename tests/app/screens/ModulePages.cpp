@@ -90,7 +90,13 @@ QString count(int items, const QString& size)
     return QStringLiteral("%1 selected, %2").arg(QString::number(items), size);
 }
 
-// Junk in each of Cleanup's and Smart Scan's kinds that preselect and one that does not.
+// Junk in each of Cleanup's and Smart Scan's kinds that preselect and one that does not, and the names
+// the pages show of it (the developer tool's among them).
+const QStringList kJunkNames{QStringLiteral("big.bin"),  QStringLiteral("com.example.cache"),
+                             QStringLiteral("data.bin"), QStringLiteral("run.log"),
+                             QStringLiteral("entry"),    QStringLiteral("index-v5"),
+                             QStringLiteral("npm")};
+
 void junk(FixtureHome& home)
 {
     home.file(".cache/big.bin", 90'000);
@@ -111,6 +117,7 @@ ModulePage cleanup(bool withResults, QSize size)
                     h->window(),
                     [&model] { return count(model.selectedCount(), model.selectedBytes()); },
                     {QStringLiteral("categoryCheckbox"), QStringLiteral("itemCheckbox")},
+                    kJunkNames,
                     {}};
     if (withResults) {
         model.scan(false);
@@ -140,6 +147,7 @@ ModulePage smartScan(bool withResults, QSize size)
                     h->screen().window(),
                     [&model] { return count(model.selectedCount(), model.selectedBytes()); },
                     {QStringLiteral("categoryCard:")},
+                    kJunkNames,
                     {}};
     // The page scans as it opens: held at its first listing, or run to its results.
     const bool reached = withResults ? h->settle([&] {
@@ -165,6 +173,7 @@ ModulePage privacy(bool withResults, QSize size)
             h->screen().window(),
             [&model] { return count(model.selectedCount(), model.formattedSelected()); },
             {QStringLiteral("selectButton")},
+            {QStringLiteral("Default")},
             {}};
 }
 
@@ -202,6 +211,8 @@ ModulePage malware(bool withResults, QSize size)
             h->screen().window(),
             [&model] { return count(model.removableSelectedCount(), model.formattedSelected()); },
             {QStringLiteral("selectButton")},
+            {QStringLiteral("Adware.Example"), QStringLiteral("Daemon.Example"), QStringLiteral("payload"),
+             QStringLiteral("example"), QStringLiteral("com.example.daemon.service")},
             {}};
 }
 
@@ -238,7 +249,14 @@ ModulePage performance(bool withResults, QSize size)
     }
     QQuickItem* page = h->page();
     // The page selects nothing; its one switch shows the system's jobs.
-    return {h, h->window(), [page] { return page->property("showSystemAgents").toString(); }, {}, {}};
+    return {h,
+            h->window(),
+            [page] { return page->property("showSystemAgents").toString(); },
+            {},
+            {QStringLiteral("Notes"), QStringLiteral("notes.desktop"), QStringLiteral("sync.service"),
+             QStringLiteral("Print Applet"), QStringLiteral("print.desktop"), QStringLiteral("print-applet"),
+             QStringLiteral("com.example.daemon.service")},
+            {}};
 }
 
 // With results, the sheet of one application is open over the list, with its leftovers.
@@ -258,6 +276,8 @@ ModulePage applications(bool withResults, QSize size)
                     h->window(),
                     [&model] { return QString::number(model.selectedLeftoverBytes()); },
                     {QStringLiteral("leftover:")},
+                    {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("com.example.alpha"),
+                     QStringLiteral("com.example.beta"), QStringLiteral("blob"), QStringLiteral("data")},
                     {}};
     if (!withResults)
         return page;
@@ -289,6 +309,7 @@ ModulePage largeFiles(bool withResults, QSize size)
             h->window(),
             [&model] { return count(model.selectedCount(), model.formattedSelected()); },
             {QStringLiteral("checkMark")},
+            {QStringLiteral("report.pdf"), QStringLiteral("movie.mov")},
             {}};
 }
 
@@ -313,6 +334,7 @@ ModulePage duplicates(bool withResults, QSize size)
             h->window(),
             [&model] { return count(model.selectedCount(), model.formattedSelected()); },
             {QStringLiteral("checkMark")},
+            {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("b1"), QStringLiteral("b2")},
             {}};
 }
 
@@ -337,6 +359,8 @@ ModulePage spaceLens(bool withResults, QSize size)
             h->window(),
             [&model] { return count(model.selectedCount(), model.formattedSelected()); },
             {QStringLiteral("selectButton")},
+            {QStringLiteral("Projects"), QStringLiteral("app.bin"), QStringLiteral("Music"),
+             QStringLiteral("song.ogg"), QStringLiteral("notes.txt")},
             {}};
 }
 
@@ -358,6 +382,7 @@ ModulePage cloud(bool withResults, QSize size)
             h->window(),
             [&model] { return count(model.selectedCount(), model.selectedIds().join(QLatin1Char(' '))); },
             {QStringLiteral("selectButton")},
+            {QStringLiteral("Movie.mov"), QStringLiteral("Projects"), QStringLiteral("a.bin")},
             {}};
 }
 
@@ -373,8 +398,15 @@ ModulePage disk(bool withResults, QSize size)
     if (!h->open(size))
         return failed(h->errors().join(QLatin1Char('\n')));
     const bool reached = withResults ? h->settleScan() : h->settle([&] { return h->holding(); });
-    return reached ? ModulePage{h, h->window(), {}, {}, {}}
-                   : failed(QStringLiteral("the scan never got there"));
+    // The folders' names are the categories' titles here, words of ours: only the files are names.
+    return reached
+               ? ModulePage{h,
+                            h->window(),
+                            {},
+                            {},
+                            {QStringLiteral("report"), QStringLiteral("song"), QStringLiteral("setup.bin")},
+                            {}}
+               : failed(QStringLiteral("the scan never got there"));
 }
 
 // Before a scan the first check is held; with results it found something to recommend.
@@ -393,7 +425,7 @@ ModulePage health(bool withResults, QSize size)
     if (!f->open(size))
         return failed(f->screen().errors().join(QLatin1Char('\n')));
     const bool reached = withResults ? f->settled() : f->screen().settle([&] { return f->gate().holding(); });
-    return reached ? ModulePage{f, f->screen().window(), {}, {}, {}}
+    return reached ? ModulePage{f, f->screen().window(), {}, {}, {}, {}}
                    : failed(QStringLiteral("the check never got there"));
 }
 
@@ -414,7 +446,7 @@ ModulePage battery(bool withResults, QSize size)
     }
     if (!f->open(size))
         return failed(f->screen().errors().join(QLatin1Char('\n')));
-    return f->readingShown() ? ModulePage{f, f->screen().window(), {}, {}, {}}
+    return f->readingShown() ? ModulePage{f, f->screen().window(), {}, {}, {}, {}}
                              : failed(QStringLiteral("no reading was shown"));
 }
 

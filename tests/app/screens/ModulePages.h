@@ -23,6 +23,9 @@ struct ModulePage
     std::function<QString()> selection;
     // Object-name prefixes of the items the page selects with.
     QStringList selectors;
+    // The names the fixture gave what the page lists (files, folders, applications, launch items,
+    // threats), which the page shows as they are.
+    QStringList names;
     // Why the state was not reached; empty when it was.
     QString failure;
 };

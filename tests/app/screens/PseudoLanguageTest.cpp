@@ -1,0 +1,232 @@
+// Every module page in the pseudo-language, before a scan and with results: each text the page shows
+// went through the catalogue (it reads accented, between "⟦" and "⟧"), save what is never translated
+// (the names of files, folders, applications and threats the page lists, the module titles, browsers'
+// names, paths, numbers and byte counts, the ring's centre title); and at the window's first size,
+// with every text about 30% longer than its English, no text is cut or runs past its frame where its
+// QML does not allow it. Each case prints its counts.
+#include "ModulePages.h"
+#include "PseudoTextAudit.h"
+#include "ScreenHarness.h"
+#include "tools/catalogue/PseudoText.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace qm::test {
+namespace {
+
+// The module's part of the window at its first size: 1040 by 700, less the sidebar (228 wide) and the
+// menu bar (28 high).
+constexpr QSize kFirstPageSize(812, 672);
+
+// The pseudo-language's catalogue, installed over the English one for as long as it lives; made before
+// the page and its models, since a text is looked up when it is built.
+class PseudoCatalogue
+{
+public:
+    PseudoCatalogue()
+    {
+        m_loaded = m_translator.load(QStringLiteral(QM_PSEUDO_CATALOGUE));
+        if (m_loaded)
+            QCoreApplication::installTranslator(&m_translator);
+    }
+    ~PseudoCatalogue()
+    {
+        if (m_loaded)
+            QCoreApplication::removeTranslator(&m_translator);
+    }
+    PseudoCatalogue(const PseudoCatalogue&) = delete;
+    PseudoCatalogue& operator=(const PseudoCatalogue&) = delete;
+
+    bool loaded() const { return m_loaded; }
+
+private:
+    QTranslator m_translator;
+    bool m_loaded = false;
+};
+
+// Sets the page's window and host to `size`, as the user's resizing does.
+void resize(QQuickWindow& window, QSize size)
+{
+    window.resize(size);
+    for (QQuickItem* host : window.contentItem()->childItems())
+        host->setSize(QSizeF(size));
+}
+
+QString lines(const QStringList& list)
+{
+    return QStringLiteral("\n  ") + list.join(QStringLiteral("\n  "));
+}
+
+class PseudoLanguageTest : public ::testing::TestWithParam<std::tuple<ModuleScreen, bool>>
+{
+};
+
+TEST_P(PseudoLanguageTest, EveryTextIsTranslatedAndFitsAtTheFirstSize)
+{
+    const auto& [screen, withResults] = GetParam();
+    const char* state = withResults ? "with results" : "before a scan";
+    const PseudoCatalogue catalogue;
+    ASSERT_TRUE(catalogue.loaded()) << "the pseudo-language's catalogue " << QM_PSEUDO_CATALOGUE
+                                    << " could not be read";
+
+    const ModulePage page = screen.open(withResults, kFirstPageSize);
+    ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
+    ASSERT_NE(page.window, nullptr);
+    ASSERT_TRUE(cameToRest(page.window)) << "the page never came to rest";
+    const PseudoTextAudit first(*page.window, page.names);
+
+    // Every text the page has in this state, without scrolling: what a list makes only when it is
+    // scrolled to is made too.
+    resize(*page.window, screen.wholePage);
+    ASSERT_TRUE(cameToRest(page.window)) << "the page never came to rest at its whole size";
+    const PseudoTextAudit whole(*page.window, page.names);
+    QStringList untranslated = first.untranslated() + whole.untranslated();
+    untranslated.removeDuplicates();
+    untranslated.sort();
+
+    std::cout << "[pseudo-language] " << screen.name << ", " << state << ": " << whole.texts() << " texts, "
+              << untranslated.size() << " still English; " << first.texts() << " texts at the first size, "
+              << first.cut().size() << " cut" << std::endl;
+    EXPECT_TRUE(untranslated.isEmpty())
+        << screen.name << ", " << state
+        << ": texts that still read as English:" << lines(untranslated).toStdString();
+    EXPECT_TRUE(first.cut().isEmpty())
+        << screen.name << ", " << state
+        << ": texts cut at the first size:" << lines(first.cut()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ModulePages, PseudoLanguageTest,
+                         ::testing::Combine(::testing::ValuesIn(moduleScreens()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<ModuleScreen, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_WithResults" : "_BeforeAScan");
+                         });
+
+// What reads as the pseudo-language, over texts as pages show them.
+TEST(PseudoLanguageRules, ATextReadsTranslatedOnlyWhenNothingEnglishIsLeftOutsideItsMarkers)
+{
+    const QStringList names{QStringLiteral("report.pdf"), QStringLiteral("Print Applet"),
+                            QStringLiteral("com.example.alpha")};
+    struct Case
+    {
+        const char* what;
+        QString text;
+        bool translated;
+    };
+    const Case cases[] = {
+        {"a message", PseudoText::of(QStringLiteral("Scan for junk")), true},
+        {"English", QStringLiteral("Scan for junk"), false},
+        {"a message with a name filled in",
+         PseudoText::of(QStringLiteral("Move %1 to the Trash?"))
+             .replace(QStringLiteral("%1"), QStringLiteral("report.pdf")),
+         true},
+        {"a message beside English", PseudoText::of(QStringLiteral("Freed")) + QStringLiteral(" in Trash"),
+         false},
+        {"a message filled into another",
+         PseudoText::of(QStringLiteral("Freed %1"))
+             .replace(QStringLiteral("%1"), PseudoText::of(QStringLiteral("%n items"))),
+         true},
+        {"a name alone", QStringLiteral("Print Applet"), true},
+        {"a name among English", QStringLiteral("Disable Print Applet"), false},
+        {"a path that holds a name",
+         QStringLiteral("/tmp/home/.local/share/applications/com.example.alpha.desktop"), true},
+        {"byte counts and numbers", QStringLiteral("1.5 MB · 999 bytes · 1 byte · 87% · 12:05"), true},
+        {"a module title, a browser's name and the product's",
+         QStringLiteral("Space Lens · Google Chrome · Quillmere"), true},
+        {"a word the pseudo-language leaves as it is", QStringLiteral("KB"), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PseudoTextAudit::readsTranslated(c.text, names), c.translated)
+            << c.what << ": " << c.text.toStdString();
+}
+
+// The audit over small documents: which texts it reads, and where a text counts as cut.
+TEST(PseudoLanguageRules, ATextIsCutOnlyWhereItsQmlDoesNotAllowIt)
+{
+    const QString pseudo = PseudoText::of(QStringLiteral("Scan for junk"));
+    struct Case
+    {
+        const char* what;
+        QString qml;
+        int texts;
+        int untranslated;
+        int cut;
+    };
+    const Case cases[] = {
+        {"English and the pseudo-language",
+         QStringLiteral(R"(Text { text: "Scan for junk" }
+             Text { text: "%1" })")
+             .arg(pseudo),
+         2, 1, 0},
+        {"what is not read: a symbol glyph, a hidden text, a transparent one, an empty one",
+         QStringLiteral(R"(Text { text: "x"; font.family: "Material Icons" }
+             Text { text: "Hidden"; visible: false }
+             Item { opacity: 0; Text { text: "Faded" } }
+             Text { text: "  " })"),
+         0, 0, 0},
+        {"the ring's centre title", QStringLiteral(R"(Item {
+             property string centerTitle: "Done"
+             width: 60; height: 60
+             Text { text: parent.centerTitle } })"),
+         1, 0, 0},
+        {"wider than its frame", QStringLiteral(R"(Text { width: 40; text: "%1" })").arg(pseudo), 1, 0, 1},
+        {"wider than its frame, eliding",
+         QStringLiteral(R"(Text { width: 40; elide: Text.ElideRight; text: "%1" })").arg(pseudo), 1, 0, 0},
+        {"taller than its frame, wrapping",
+         QStringLiteral(R"(Text {
+             width: 60; height: 14; wrapMode: Text.WordWrap; text: "%1" })")
+             .arg(pseudo),
+         1, 0, 1},
+        {"taller than its frame, at most two lines",
+         QStringLiteral(R"(Text {
+             width: 60; height: 14; wrapMode: Text.WordWrap; maximumLineCount: 2; text: "%1" })")
+             .arg(pseudo),
+         1, 0, 0},
+        {"cut by a clipping parent, eliding or not",
+         QStringLiteral(R"(Item {
+             width: 40; height: 20; clip: true
+             Text { text: "%1" }
+             Text { y: 5; width: 200; elide: Text.ElideRight; text: "%1" } })")
+             .arg(pseudo),
+         2, 0, 2},
+        {"wholly outside a clipping parent: never seen", QStringLiteral(R"(Item {
+             width: 40; height: 20; clip: true
+             Text { y: 30; text: "Scan for junk" } })"),
+         0, 0, 0},
+        {"past a list's end along the way it scrolls, and across it",
+         QStringLiteral(R"(Flickable {
+             width: 200; height: 40; clip: true; contentHeight: 300
+             Text { y: 30; text: "%1" }
+             Text { y: 250; text: "%1" }
+             Text { x: 120; y: 60; text: "%1" } })")
+             .arg(pseudo),
+         3, 0, 1},
+        {"past the window's edge", QStringLiteral(R"(Text { x: 280; text: "%1" })").arg(pseudo), 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray qml = QByteArray(R"(
+import QtQuick
+Item {
+    readonly property Item page: column
+    Column {
+        id: column
+        )") + c.qml.toUtf8() + "\n    }\n}\n";
+        ScreenHarness screen;
+        ASSERT_TRUE(screen.open(qml.constData(), {}, QSize(300, 200)))
+            << screen.errors().join('\n').toStdString();
+        const PseudoTextAudit audit(*screen.window(), {});
+        EXPECT_EQ(audit.texts(), c.texts);
+        EXPECT_EQ(audit.untranslated().size(), c.untranslated) << lines(audit.untranslated()).toStdString();
+        EXPECT_EQ(audit.cut().size(), c.cut) << lines(audit.cut()).toStdString();
+    }
+}
+
+} // namespace
+} // namespace qm::test
