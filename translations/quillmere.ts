@@ -84,6 +84,82 @@
     </message>
 </context>
 <context>
+    <name>AppScanner</name>
+    <message>
+        <source>It is a link to an application stored elsewhere. Remove the application itself from where the link points.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationsView</name>
+    <message>
+        <source>No applications found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No apps match “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstall apps completely, along with their leftover files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t uninstall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rescan installed applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning your applications…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstalled %1 — freed %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstalled %1 — moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatteryChargeRing</name>
+    <message>
+        <source>Charge %1</source>
+        <extracomment>What a screen reader says for the charge ring; %1 is the charge (&quot;64%&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BatteryDisplay</name>
     <message>
         <source>—</source>
@@ -161,6 +237,128 @@
     </message>
 </context>
 <context>
+    <name>BatteryView</name>
+    <message>
+        <source>Keep charge between 20% and 80% for everyday use to slow long-term wear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avoid heat — charging in hot environments ages the battery faster.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If it stays on the charger, don&apos;t keep it at 100% for days on end; charging past 80% only when you need the range slows wear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A cycle count near or above its rated maximum (typically 1000) is a sign the battery is nearing end of life.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Health, charge cycles and live charging status — straight from the kernel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading battery status…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No battery detected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer runs on AC power, so there&apos;s no battery to monitor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power source: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum capacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charge cycles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <extracomment>The battery&apos;s state of wear, as the kernel reports it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caring for your battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Readings come from the kernel&apos;s power-supply information (/sys/class/power_supply). Cycle count and capacity may differ by a percent or two from Settings, which rounds differently.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BoundedReader</name>
+    <message>
+        <source>Negative read limit for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot inspect %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Symbolic link: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a regular file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Larger than its read limit: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not the file that was inspected: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grew beyond its read limit: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BubbleMenu</name>
+    <message>
+        <source>Deselect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select for removal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CategoryCardView</name>
     <message>
         <source>Deselect</source>
@@ -181,6 +379,33 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Per-app cache files. Apps rebuild these automatically on next launch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagnostic logs written by apps. Safe to remove; not needed for normal use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved window/state data apps recreate when you reopen them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CategorySection</name>
+    <message>
+        <source>Couldn&apos;t fully scan this — some items may be missing (a location couldn&apos;t be read, or the installed-app list was incomplete).</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Per-app cache files. Apps rebuild these automatically on next launch.</source>
@@ -226,6 +451,176 @@
     </message>
 </context>
 <context>
+    <name>Cleaner</name>
+    <message>
+        <source>Skipped for safety</source>
+        <extracomment>Why an item was not moved to the Trash or back: the safety rules keep it where it is.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is a system file and can&apos;t be moved to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder holds a mounted volume and can&apos;t be moved to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped for safety: %1</source>
+        <extracomment>A line of the failures of a clean; %1 is the item&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A line of the failures of a clean: %1 is the item&apos;s name, %2 why it could not be moved.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CleanupScanner</name>
+    <message>
+        <source>Go modules</source>
+        <extracomment>The Go language&apos;s downloaded modules, as a junk item.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go build cache</source>
+        <extracomment>The Go language&apos;s build cache, as a junk item.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CleanupView</name>
+    <message>
+        <source>Remove system junk — caches, logs, build caches, and files left behind by apps you removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trash-first · everything is reversible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Items go to the Trash and can be restored. Nothing is permanently deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <extracomment>A button: looks for junk again.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for junk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looks through your user caches, logs, saved state, developer build caches and leftovers from uninstalled apps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to clean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your caches, logs, saved state and developer build caches are already tidy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All clean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything you selected was moved to the Trash. Use Undo below to restore it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moving items to Trash…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss (the items stay in the Trash)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CloudCleanupView</name>
+    <message>
+        <source>Reclaim disk space by removing local copies of downloaded cloud drive files. They stay in the cloud and re-download on demand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The local copies are removed to reclaim disk space. The files stay in the cloud and download again when you open them — nothing is deleted from the cloud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No cloud drive is set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer has no cloud drive that keeps online-only files. When one is set up, you can manage its local storage here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your cloud drive is empty here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be fully read, so a few sizes below may be understated. Check those folders&apos; permissions for exact figures.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <extracomment>A button: clears the selection.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free locally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CloudRow</name>
+    <message>
+        <source>In the cloud</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Already in the cloud only — no local copy to free</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CodeSignatureNote</name>
     <message>
         <source>Unsigned</source>
@@ -264,6 +659,211 @@
     <name>ConfirmationDialog</name>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CronScanner</name>
+    <message>
+        <source>your crontab</source>
+        <extracomment>Where a scheduled job was found: the current user&apos;s own table of scheduled jobs.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DBusHelperConnection</name>
+    <message>
+        <source>Not connected to the system bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DaemonService</name>
+    <message>
+        <source>The privileged helper needs systemd, which isn&apos;t running on this system.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t ask systemd about the privileged helper.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The administrator prompt (pkexec) couldn&apos;t be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <extracomment>The administrator&apos;s prompt was dismissed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The administrator prompt can&apos;t be shown because polkit can&apos;t be reached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The administrator didn&apos;t authorise the change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere isn&apos;t installed on this system, so it has no helper to register.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The privileged helper couldn&apos;t be registered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The privileged helper couldn&apos;t be removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Not a desktop entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DetectionMethod</name>
+    <message>
+        <source>Name signature</source>
+        <extracomment>How a threat was detected: its name matched a known threat&apos;s.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Content hash</source>
+        <extracomment>How a threat was detected: the file&apos;s digest matched a known threat&apos;s.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Content rule</source>
+        <extracomment>How a threat was detected: a pattern of a known threat matched the file&apos;s content.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code signature</source>
+        <extracomment>How a threat was detected: the program&apos;s code signature failed the check.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cron job</source>
+        <extracomment>How a threat was detected: through a scheduled job of a cron table.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browser extension</source>
+        <extracomment>How a threat was detected: it is a browser extension known to be unwanted.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiskUsage</name>
+    <message>
+        <source>System &amp; Other</source>
+        <extracomment>The disk&apos;s used space that no category accounts for.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiskUsageScanner</name>
+    <message>
+        <source>Applications</source>
+        <extracomment>A category of the disk&apos;s used space, as are the other rows&apos; names.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <extracomment>The files on the user&apos;s desktop, as a category of the disk&apos;s used space.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiskView</name>
+    <message>
+        <source>What&apos;s filling your disk — and where to look first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measuring your folders…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Large libraries (Photos, Applications) can take a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>used</source>
+        <extracomment>After the byte count of the disk&apos;s used space (&quot;120 GB used&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 free of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage bar: %1 used, %2 free of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sized to scale · click to open in your file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your folders are practically empty — nothing to map.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <extracomment>The legend&apos;s entry for the disk&apos;s free space.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free space: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be fully measured — the split is approximate and the difference is folded into “System &amp; Other.”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DuplicateFinder</name>
+    <message>
+        <source>Comparing files of %1…</source>
+        <extracomment>The duplicate search&apos;s progress; %1 is the size of the files it compares (&quot;12 MB&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -382,6 +982,47 @@
     </message>
 </context>
 <context>
+    <name>Duration</name>
+    <message>
+        <source>%1m</source>
+        <extracomment>A short duration: %1 is a number of minutes.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1h %2m</source>
+        <extracomment>A short duration: %1 is a number of hours, %2 of minutes.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1d %2h</source>
+        <extracomment>A short duration: %1 is a number of days, %2 of hours.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>An error: %1 says what failed (often with a path), %2 is the C library&apos;s description of the error.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExploreCard</name>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>What a screen reader says for an Explore card: its title (a module&apos;s name) and its line.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExtensionSignature</name>
+    <message>
+        <source>Expected an extension signature object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FileToolCleaning</name>
     <message numerus="yes">
         <source>They are still in the Trash.</source>
@@ -469,6 +1110,13 @@
     </message>
 </context>
 <context>
+    <name>FilesView</name>
+    <message>
+        <source>Find your largest files and remove duplicate copies.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FolderBar</name>
     <message>
         <source>Choose…</source>
@@ -482,6 +1130,46 @@
         <source>Home</source>
         <extracomment>The crumb of the user&apos;s home folder.</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Formatting</name>
+    <message>
+        <source>%1 KB</source>
+        <extracomment>A size in kilobytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <extracomment>A size in megabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <extracomment>A size in gigabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <extracomment>A size in terabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 PB</source>
+        <extracomment>A size in petabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 EB</source>
+        <extracomment>A size in exabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <extracomment>A size under a kilobyte, counted in bytes.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -538,6 +1226,384 @@
     </message>
 </context>
 <context>
+    <name>HashSignature</name>
+    <message>
+        <source>Expected a hash signature object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HealthAssessment</name>
+    <message>
+        <source>Only %1 GB free. Low free space slows your system down and can block updates.</source>
+        <extracomment>%1 is the free space in gigabytes, with one decimal (&quot;6.5&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1% of your disk is used, leaving %2 GB free. Clearing space keeps things running smoothly.</source>
+        <extracomment>%1 is the percentage of the disk in use (&quot;93&quot;), %2 the free space in gigabytes with one decimal (&quot;6.5&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk is almost full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free up space</source>
+        <extracomment>A button that opens Cleanup.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk is filling up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1% of your disk is used. Clearing junk now keeps things smooth.</source>
+        <extracomment>%1 is the percentage of the disk in use (&quot;85&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Cleanup</source>
+        <extracomment>A button that opens Cleanup.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory is under pressure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RAM is nearly full. Free inactive memory or quit heavy apps to keep things responsive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Performance</source>
+        <extracomment>A button that opens Performance.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View battery</source>
+        <extracomment>A button that opens the battery&apos;s details.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery is wearing down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery is worn out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum capacity is %1%. Your battery holds much less charge than when new.</source>
+        <extracomment>%1 is the battery&apos;s maximum capacity, a percentage of its design capacity.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum capacity is %1%. Service is recommended once it drops below 80%.</source>
+        <extracomment>%1 is the battery&apos;s maximum capacity, a percentage of its design capacity.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum capacity is %1%, but the system is reporting battery service is recommended.</source>
+        <extracomment>%1 is the battery&apos;s maximum capacity, a percentage of its design capacity.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system is reporting that battery service is recommended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lots of startup items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) launch at login, slowing every startup. Trim the ones you don&apos;t need.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Manage startup</source>
+        <extracomment>A button that opens the login items in Performance.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Several startup items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) launch at login. Review them to speed up boot.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <extracomment>A button that opens the login items in Performance.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Got it</source>
+        <extracomment>A button that dismisses the reminder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time to restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Your computer has been up %n day(s). A restart clears caches and frees memory.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Consider a restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Up %n day(s). Restarting weekly keeps your system at its best.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Everything looks great</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No issues found. Your computer is clean, fast, and healthy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Smart Scan</source>
+        <extracomment>A button that opens Smart Scan.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HealthScoreRing</name>
+    <message>
+        <source>Health score %1 out of 100</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>out of 100</source>
+        <extracomment>Under the health score, a number from 0 to 100.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelperClient</name>
+    <message>
+        <source>This action is still finishing from a moment ago — give it a bit longer before trying again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is taking longer than expected — it may still be finishing. Give it a moment, then check again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is taking longer than expected — check the item in your file manager, then re-scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing valid to remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The privileged helper is busy. Try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <extracomment>The administrator&apos;s prompt for a maintenance command was dismissed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed — %1</source>
+        <extracomment>A maintenance command run with the administrator&apos;s rights failed; %1 is what it wrote, as it wrote it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page cache dropped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS cache flushed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintenance scripts ran</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown state</source>
+        <extracomment>The privileged helper&apos;s state, when the system does not tell it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The privileged helper couldn&apos;t be registered again after an update. Install it again from Performance.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install the privileged helper first to remove system-level items.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t reach the privileged helper.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ItemRow</name>
+    <message numerus="yes">
+        <source>%n year(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n year(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>last year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n month(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n month(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>last month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n week(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n week(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>last week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n day(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n hour(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n minute(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n second(s) ago</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n second(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>now</source>
+        <extracomment>A file&apos;s modification time: this very moment.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JsonFields</name>
+    <message>
+        <source>No value associated with key &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expected %1 under &quot;%2&quot;.</source>
+        <extracomment>%1 is the kind of value expected, such as &quot;a string&quot;; %2 is the key.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a 64-bit integer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>JunkCategoryMaps</name>
     <message numerus="yes">
         <source>%1 of %n item(s) selected</source>
@@ -552,6 +1618,29 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>JunkKind</name>
+    <message>
+        <source>User Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved App State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Developer Caches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App Leftovers</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -656,6 +1745,121 @@
     </message>
 </context>
 <context>
+    <name>LaunchDomain</name>
+    <message>
+        <source>Login items</source>
+        <extracomment>The programs that start when this user logs in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System agents</source>
+        <extracomment>The programs the system starts for every user&apos;s session.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System daemons</source>
+        <extracomment>The services the system itself runs.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LeftoverFinder</name>
+    <message>
+        <source>Config</source>
+        <extracomment>Where a leftover was found: the folder applications keep their settings in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <extracomment>Where a leftover was found: the folder applications keep their data in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flatpak Data</source>
+        <extracomment>Where a leftover was found: the folder Flatpak applications keep their data in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache</source>
+        <extracomment>Where a leftover was found: the folder applications keep their caches in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <extracomment>Where a leftover was found: the folder applications keep their state in (histories, logs).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autostart</source>
+        <extracomment>Where a leftover was found: the folder of programs started at login.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <extracomment>Where a leftover was found: the user&apos;s home folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MacHealthView</name>
+    <message>
+        <source>No issues found — your computer is in great shape.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items need your attention.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A single score for your computer, with one-tap fixes for anything that needs attention.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking your computer…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <extracomment>A tile&apos;s title: the disk&apos;s space.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <extracomment>A tile&apos;s title: the battery&apos;s health.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <extracomment>A tile&apos;s title: what starts at login.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>login item(s)</source>
+        <extracomment>Under the number of programs that start at login.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recommendations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re all caught up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Scan %1</source>
@@ -721,9 +1925,439 @@
     </message>
 </context>
 <context>
+    <name>MalwareDefinitions</name>
+    <message>
+        <source>Expected a definitions object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data isn&apos;t valid JSON.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MalwareScanner</name>
+    <message>
+        <source>Application Support (%1)</source>
+        <extracomment>A folder where applications keep their data that could not be read; %1 is its path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Content scan (capped at %n file(s) — some persistence-relevant files may not have been checked)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) over %1 pattern-scanned but not full-file hashed</source>
+        <extracomment>%1 is the size above which a file is not hashed whole (&quot;100 MB&quot;).</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) couldn&apos;t be read for content scanning</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Application Support subfolder(s) couldn&apos;t be read for content scanning</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <extracomment>What only the administrator could read: a number of files.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Application Support subfolder(s)</source>
+        <extracomment>What only the administrator could read: a number of folders where applications keep data.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsigned launch item</source>
+        <extracomment>A threat&apos;s name: a program started at login or by the system that carries no signature.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cron job — %1</source>
+        <extracomment>Where a threat was found: a scheduled job; %1 is the table it is in (&quot;your crontab&quot;, &quot;/etc/crontab&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browser extension</source>
+        <extracomment>Where a threat was found: among a browser&apos;s extensions.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MalwareScannerView</name>
+    <message>
+        <source>Scans file contents (SHA-256 + byte-pattern rules) and persistence locations against Quillmere&apos;s built-in detection rules. On-demand only — not real-time, on-access antivirus (nothing watches files as they open), so it complements rather than replaces a full AV suite.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detection rules built into Quillmere.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Quarantine %n item(s)?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Detected items move to the Trash and can be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove this system item?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This unloads its background service and permanently deletes the item and its launch settings. It can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for known threats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hashes and rule-scans launch items and app-support files, and checks persistence locations — against Quillmere&apos;s built-in definitions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning for threats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File contents &amp; persistence locations…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threats removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re safe — no known threats found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t check everything: %1 — try again, or check those folders&apos; permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything Quillmere detected was removed. Scan again to confirm your computer is clean.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checked autostart entries, systemd units and application data folders — nothing matched the threat definitions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not scanned: %1 — only root can read those. That&apos;s normal for a scan that runs as you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) detected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Removing system-level items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some detections live in protected system folders (e.g. /etc/systemd/system), so the system won&apos;t let Quillmere move them to the Trash without administrator rights. To remove one yourself:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prefer the app&apos;s own uninstaller if it has one — it removes the helper and its background service cleanly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Otherwise click Reveal to show it in your file manager, then remove it there with administrator rights.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A background service may also have a unit in /etc/systemd/system or an entry in /etc/xdg/autostart — remove that too, or it can reinstall itself. Restart afterwards.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permanently deleted — can&apos;t be undone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Quarantined %n item(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Moved to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OpenFailureAlert</name>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PerformanceView</name>
+    <message>
+        <source>See what runs at login and how your computer is doing right now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login items (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t fully read your login-item folder — this list may be incomplete. Check the folder&apos;s permissions and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t fully check login items — check their folders&apos; permissions and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing extra launches at login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System agents &amp; daemons (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t fully read one or more system launch-agent/daemon locations — this list may be incomplete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t fully check this location.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disabled %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its unit&apos;s enable links move to the Trash and can be restored. It won&apos;t start at next login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its autostart entry moves to the Trash and can be restored. It won&apos;t start at next login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t disable that item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrivacyCleanerView</name>
+    <message>
+        <source>Quit your browsers first so their data files aren&apos;t locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n item(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Browsing data goes to the Trash and can be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear browsing data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for browser history, cookies and caches you can clear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan browsers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking installed browsers…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleared — nothing left to remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No clearable browser data found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleared %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrivacyScanner</name>
+    <message>
+        <source>Cache</source>
+        <extracomment>A kind of a browser&apos;s private data: its cache folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>A kind of a browser&apos;s private data (%1, &quot;History&quot;) and the browser profile it belongs to (%2, a folder name).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History &amp; Bookmarks</source>
+        <extracomment>A kind of a browser&apos;s private data: the pages visited and the pages kept as bookmarks, in one database.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <extracomment>A kind of a browser&apos;s private data: the pages visited.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cookies</source>
+        <extracomment>A kind of a browser&apos;s private data: what sites stored to recognise the user.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrivilegedUninstall</name>
+    <message>
+        <source>Refused — not a recognized application bundle location.</source>
+        <extracomment>Why an application is not moved to the Trash: it lies outside the folders applications are installed in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Trash folder couldn&apos;t be prepared for this application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The privileged move failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This application lies on a volume of its own and can&apos;t be moved to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProcessRunner</name>
+    <message>
+        <source>Cannot run %1</source>
+        <extracomment>%1 is the program that could not be started.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot wait for %1</source>
+        <extracomment>%1 is the program whose end could not be waited for.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot watch %1</source>
+        <extracomment>%1 is the running program whose output could not be waited for.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -737,6 +2371,40 @@
     <message>
         <source>User guide: %1</source>
         <extracomment>%1 is the address of the product&apos;s user guide.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PropertyList</name>
+    <message>
+        <source>Property list too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binary property list malformed, too deep or too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property list nested too deeply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a property list</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProtectionView</name>
+    <message>
+        <source>Clear browsing data and keep an eye on threats.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuarantineInfo</name>
+    <message>
+        <source>Downloaded by %1</source>
+        <extracomment>Where a file came from; %1 is the name of the program that downloaded it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -772,6 +2440,225 @@
     </message>
 </context>
 <context>
+    <name>SmartScanExploreSection</name>
+    <message>
+        <source>%1 of %2 used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>See what&apos;s filling your disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n large file(s) found</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 in duplicate copies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find large files and duplicate copies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No threats found · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) flagged</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No cloud drive set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 stored locally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free up space used by cloud files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Explore</source>
+        <extracomment>A section title: cards that lead to other modules.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SmartScanGlanceSection</name>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The disk&apos;s used space of its size: &quot;120 GB of 500 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your computer at a glance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <extracomment>A tile&apos;s title: the disk&apos;s space.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <extracomment>A tile&apos;s title: the battery&apos;s health.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <extracomment>A tile&apos;s title: the computer&apos;s health score.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SmartScanRecommendationsSection</name>
+    <message>
+        <source>Recommended for you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re all caught up — no issues need fixing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SmartScanView</name>
+    <message>
+        <source>scanning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>just cleaned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <extracomment>Under the figure of the found size; %1 is its unit (&quot;GB&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>all clean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning your computer…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All clean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking through caches, logs and saved state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Freed %1 · %n item(s) moved to the Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 found · %n item(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to clean right now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clean</source>
+        <extracomment>A button: moves the selected junk to the Trash.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n item(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Quillmere scans only what your user may read, so folders closed to it are left out of this scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss (the items stay in the Trash)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Items go to the Trash and can be restored. Nothing is permanently deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything found in this scan was cleaned. Use Undo below if you didn&apos;t mean to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your computer is tidy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No reclaimable junk found in caches, logs or saved state.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SortPicker</name>
     <message>
         <source>Name</source>
@@ -785,10 +2672,115 @@
     </message>
 </context>
 <context>
+    <name>SpaceLensView</name>
+    <message>
+        <source>A live map of what&apos;s using your disk. The bigger the bubble, the more space — click to dive in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <extracomment>A button: goes up to the enclosing folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n item(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Selected items go to the Trash and can be restored. Nothing is permanently deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measuring %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder can&apos;t be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere doesn&apos;t have permission to measure its contents.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All items moved to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Undo below to restore them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Measuring… %1 of %n items</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These folders can&apos;t be measured</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere may not read them. Check their permissions to see what&apos;s using space here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n selected across this scan</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <extracomment>A button: clears the selection.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review &amp; Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpaceListRow</name>
     <message>
         <source>Select for removal %1</source>
         <extracomment>A check box beside a listed file or folder; %1 is its name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protected — drill in to remove individual items</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -797,6 +2789,45 @@
     <message>
         <source>Storage</source>
         <extracomment>The title of the sidebar&apos;s gauge of the disk space used on the home folder&apos;s volume.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemSnapshot</name>
+    <message>
+        <source>%1/s</source>
+        <extracomment>A transfer rate: %1 is a size (&quot;1.5 MB&quot;), moved every second.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemdUnit</name>
+    <message>
+        <source>Not a unit file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TabPicker</name>
+    <message>
+        <source>Malware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreatFindings</name>
+    <message>
+        <source>Launch item</source>
+        <extracomment>Where a threat was found: a program started at login or by the system.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application Support</source>
+        <extracomment>Where a threat was found: a folder where applications keep their data.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -810,6 +2841,104 @@
     <message>
         <source>Reveal %1</source>
         <extracomment>The reveal button of one listed threat; %1 is its name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>corroborated</source>
+        <extracomment>A mark on a finding that more than one detection method confirmed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>test file</source>
+        <extracomment>A mark on a finding that is a harmless test file made to trigger scanners.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove this system item with administrator rights: unloads its background service and deletes it and its launch settings. Can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System location — Quillmere can&apos;t move it to the Trash without admin rights. Show it in your file manager to remove it yourself with administrator rights.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreatSignature</name>
+    <message>
+        <source>Suspicious</source>
+        <extracomment>A threat&apos;s severity, the mildest of three.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adware</source>
+        <extracomment>A threat&apos;s severity: unwanted advertising software.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Malware</source>
+        <extracomment>A threat&apos;s severity, the gravest of three.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolSwitch</name>
+    <message>
+        <source>Large &amp; Old</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Trash</name>
+    <message>
+        <source>No Trash can be made on this item&apos;s volume: the volume is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Trash can be made on this item&apos;s volume: its top folder can&apos;t be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Trash on this item&apos;s volume isn&apos;t a folder of this user&apos;s own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Trash isn&apos;t a folder of this user&apos;s own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Trash of this item&apos;s volume lies on another mount, so moving the item there would mean copying it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This item is the top folder of a mounted volume and can&apos;t be moved to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrashCard</name>
+    <message>
+        <source>Permanently delete everything in the Trash to reclaim disk space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <extracomment>The title of the card of the Trash folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empty Trash</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -996,6 +3125,28 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uninstall (asks for password)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>YaraPattern</name>
+    <message>
+        <source>Invalid hex token &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expected a pattern object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown pattern type &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>YaraRule</name>
+    <message>
+        <source>Expected a rule object.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

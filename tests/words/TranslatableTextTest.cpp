@@ -69,6 +69,9 @@ const std::vector<Allowed>& allowList()
         {"core/system/BatteryStats.cpp",
          {"Current Capacity", "Max Capacity"},
          "the power source's keys, in the table of capacity keys"},
+        {"platform/linux/FileSystem.cpp",
+         {"open "},
+         "the system call's name before the path, as the C library words its own errors"},
         {"app/qml/screens/PerformanceView.qml",
          {"Login items"},
          "the user's launch domain by the name the model stores, matched"}};

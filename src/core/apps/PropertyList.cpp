@@ -2,6 +2,7 @@
 
 #include "platform/BoundedReader.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -195,7 +196,7 @@ bool binaryWithinLimits(QByteArrayView bytes, int maxDepth, quint64 maxNodes)
 
 Error refused(int code, const char* what)
 {
-    return Error::posix(code, QString::fromLatin1(what));
+    return Error::posix(code, QCoreApplication::translate("PropertyList", what));
 }
 
 } // namespace
@@ -220,18 +221,19 @@ Result<PropertyList> PropertyList::read(const Path& path, qint64 maxBytes)
 Result<PropertyList> PropertyList::parse(QByteArrayView data)
 {
     if (data.size() > qsizetype(std::numeric_limits<quint32>::max()))
-        return refused(E2BIG, "Property list too large");
+        return refused(E2BIG, QT_TRANSLATE_NOOP("PropertyList", "Property list too large"));
     const auto length = quint32(data.size());
     if (plist_is_binary(data.data(), length)) {
         if (!binaryWithinLimits(data, kMaxDepth, kMaxNodes))
-            return refused(E2BIG, "Binary property list malformed, too deep or too large");
+            return refused(E2BIG, QT_TRANSLATE_NOOP("PropertyList",
+                                                    "Binary property list malformed, too deep or too large"));
     } else if (!xmlWithinLimits(data, kMaxDepth)) {
-        return refused(E2BIG, "Property list nested too deeply");
+        return refused(E2BIG, QT_TRANSLATE_NOOP("PropertyList", "Property list nested too deeply"));
     }
     plist_t root = nullptr;
     plist_from_memory(data.data(), length, &root);
     if (!root)
-        return refused(EBADMSG, "Not a property list");
+        return refused(EBADMSG, QT_TRANSLATE_NOOP("PropertyList", "Not a property list"));
     return PropertyList(root);
 }
 

@@ -2,6 +2,7 @@
 
 #include "protocol/HelperProtocol.h"
 
+#include <QCoreApplication>
 #include <QDBusError>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -53,8 +54,9 @@ void DBusHelperConnection::send(const QDBusMessage& call, std::chrono::milliseco
                                 ReplyHandler done)
 {
     if (!m_bus.isConnected()) {
-        const QDBusMessage error = call.createErrorReply(QDBusError::Disconnected,
-                                                         QStringLiteral("Not connected to the system bus"));
+        const QDBusMessage error = call.createErrorReply(
+            QDBusError::Disconnected,
+            QCoreApplication::translate("DBusHelperConnection", "Not connected to the system bus"));
         QMetaObject::invokeMethod(
             this,
             [this, done = std::move(done), error] {

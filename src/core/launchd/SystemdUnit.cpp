@@ -3,6 +3,8 @@
 #include "core/malware/PlainText.h"
 #include "platform/BoundedReader.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 namespace qm {
@@ -159,7 +161,7 @@ Result<SystemdUnit> SystemdUnit::read(const Path& file, qint64 maxBytes)
         return bytes.error();
     std::optional<SystemdUnit> unit = parse(*bytes);
     if (!unit)
-        return Error::posix(EBADMSG, QStringLiteral("Not a unit file"));
+        return Error::posix(EBADMSG, QCoreApplication::translate("SystemdUnit", "Not a unit file"));
     return std::move(*unit);
 }
 

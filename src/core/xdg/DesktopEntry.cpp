@@ -3,6 +3,8 @@
 #include "core/malware/PlainText.h"
 #include "platform/BoundedReader.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 namespace qm {
@@ -199,7 +201,7 @@ Result<DesktopEntry> DesktopEntry::read(const Path& file, qint64 maxBytes)
         return bytes.error();
     std::optional<DesktopEntry> entry = parse(*bytes);
     if (!entry)
-        return Error::posix(EBADMSG, QStringLiteral("Not a desktop entry"));
+        return Error::posix(EBADMSG, QCoreApplication::translate("DesktopEntry", "Not a desktop entry"));
     return std::move(*entry);
 }
 

@@ -136,7 +136,8 @@ Item {
                 TextLabel {
                     id: minSizeText
                     objectName: "minSizeText"
-                    Layout.preferredWidth: 70
+                    // 70 wide, wider only where a language's words need it.
+                    Layout.preferredWidth: Math.max(70, implicitWidth)
                     text: /*: The smallest size of a file to list: %1 megabytes or more. */ qsTr("\u2265 %1 MB").arg(String(Math.trunc(screen.model.minMB)))
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft

@@ -37,7 +37,8 @@ Item {
                 required property string modelData
                 readonly property bool current: toolSwitch.tool === modelData
                 objectName: "segment:" + modelData
-                text: modelData
+                // The stored name is the tool's identity; the segment shows its title.
+                text: modelData === "Large & Old" ? qsTr("Large & Old") : modelData === "Duplicates" ? qsTr("Duplicates") : modelData
                 implicitWidth: label.implicitWidth + 24
                 implicitHeight: label.implicitHeight + 8
                 onClicked: toolSwitch.picked(modelData)

@@ -43,7 +43,8 @@ Item {
                 required property string modelData
                 readonly property bool chosen: modelData === picker.current
                 objectName: "tabSegment:" + modelData
-                text: modelData
+                // The stored name is the tab's identity; the segment shows its title.
+                text: modelData === "Malware" ? qsTr("Malware") : modelData === "Privacy" ? qsTr("Privacy") : modelData
                 implicitWidth: label.implicitWidth + 24
                 implicitHeight: label.implicitHeight + 8
                 hoverEnabled: true
