@@ -107,7 +107,8 @@ TEST(EngineTextsTest, everyTextTheEnginesWordIsAMessage)
          [] { return ThreatSignature::severityTitle(ThreatSignature::Severity::adware); }},
         {"a signing note",
          [] {
-             return CodeSignatureNote::note({SigningStatus::Signed, QStringLiteral("T1"), true});
+             return CodeSignatureNote::note(
+                 {SigningStatus::Signed, QStringLiteral("T1"), false, false, CodeSource::package});
          },
          "T1"},
         {"a download note", [&] { return quarantine.note().value_or(QString()); }, "Firefox"},
