@@ -248,9 +248,13 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
         ids.removeDuplicates();
         return ids;
     };
-    // The entries one package owns are one application: what only they share stays this one's, and
-    // another of them makes no name ambiguous. Every other entry is another application.
+    // The entries one package owns are one application, and so are the entries that start one program
+    // whichever packages they come from (LibreOffice's Writer and Calc both start "libreoffice"): what
+    // only they share stays this one's, and another of them makes no name ambiguous. Every other entry
+    // is another application.
     const auto samePackage = [&](const InstalledApp& other) {
+        if (!app.programName.isEmpty() && other.programName == app.programName)
+            return true;
         return app.origin == AppOrigin::debianPackage && other.origin == AppOrigin::debianPackage &&
                !app.packageName.isEmpty() && other.packageName == app.packageName;
     };

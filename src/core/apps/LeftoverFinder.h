@@ -83,7 +83,8 @@ public:
     // name and its name (when usable: at least four characters, no generic word, not shared with or a
     // word of another application's name), each in lower case and dropped when another application of
     // `installed` has it too. The entries of one Debian package are one application: what only they
-    // share is kept, and another entry of the package makes no name ambiguous. A top-level entry of a
+    // share is kept, and another entry of the package makes no name ambiguous; so are the entries that
+    // start one program, whichever packages they come from. A top-level entry of a
     // root (hidden ones never; in Autostart without ".desktop") matches when its lower-cased name
     // equals an identifier; with a complete inventory an identifier of three or more dot-separated
     // parts also matches "<id>.…". A one-word entry therefore matches only an identifier exactly,

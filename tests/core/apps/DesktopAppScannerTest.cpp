@@ -343,10 +343,10 @@ TEST_F(DesktopAppScannerTest, TheEntriesOfOnePackageAreOneApplication)
     const std::vector<Path> bleachbit{home.path(".cache/bleachbit"), home.path(".config/bleachbit")};
     EXPECT_EQ(found(QStringLiteral("BleachBit")), bleachbit);
     EXPECT_EQ(found(QStringLiteral("BleachBit (as root)")), bleachbit);
+    // Another package's entry that runs the same program is the same application for its data.
     EXPECT_EQ(found(QStringLiteral("Picture Viewer")),
-              std::vector<Path>{home.path(".config/org.example.Viewer")})
-        << "another package's entry runs the same program";
-    EXPECT_TRUE(found(QStringLiteral("Viewer Tools")).empty());
+              (std::vector<Path>{home.path(".config/org.example.Viewer"), home.path(".config/viewer")}));
+    EXPECT_EQ(found(QStringLiteral("Viewer Tools")), std::vector<Path>{home.path(".config/viewer")});
 }
 
 TEST_F(DesktopAppScannerTest, OnlyUninstalledFlatpaksDataAreOrphans)

@@ -283,6 +283,53 @@ TEST_F(LeftoverFinderTest, TheHomesOwnFoldersByIdentifierAndBrowser)
               (std::vector<Path>{home / ".thunderbird", home / ".mozilla"}));
 }
 
+// Entries that start one program are one application whichever packages they come from: the
+// program's name stays theirs. Entries of two programs still make each other's names ambiguous.
+TEST_F(LeftoverFinderTest, EntriesOfOneProgramAreOneApplication)
+{
+    const auto entry = [](const char* id, const char* name, const char* program, const char* package) {
+        InstalledApp a = installed(Path("/usr/share/applications") / (std::string(id) + ".desktop"),
+                                   QString::fromUtf8(name), QString::fromUtf8(id));
+        a.desktopId = QString::fromUtf8(id);
+        a.programName = QString::fromUtf8(program);
+        a.packageName = QString::fromUtf8(package);
+        a.origin = AppOrigin::debianPackage;
+        return a;
+    };
+    const InstalledApp writer =
+        entry("libreoffice-writer", "LibreOffice Writer", "libreoffice", "libreoffice-writer");
+    const InstalledApp calc =
+        entry("libreoffice-calc", "LibreOffice Calc", "libreoffice", "libreoffice-calc");
+    const InstalledApp viewer = entry("lo-viewer", "Viewer", "lo-viewer", "libreoffice-viewer");
+    InstalledApp otherViewer = entry("lo-viewer-2", "Viewer Two", "lo-viewer", "lo-viewer-2");
+    otherViewer.origin = AppOrigin::userFlatpak;
+    const InstalledApp tool = entry("acme-tool", "Acme Tool", "acme", "acme-tool");
+    const InstalledApp otherTool = entry("acme-tool-ng", "Acme Tool NG", "acme-ng", "acme-tool-ng");
+
+    tree.file(home / ".config/libreoffice/4/user/registrymodifications.xcu", 9000);
+    tree.file(home / ".config/lo-viewer/settings", 500);
+    tree.file(home / ".cache/acme-tool/x", 500);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<InstalledApp> apps; // the one searched first
+        std::set<QString> expected;
+    };
+    const std::vector<Case> cases{
+        {"two packages, one program", {writer, calc}, {"Config/libreoffice"}},
+        {"and from the other entry", {calc, writer}, {"Config/libreoffice"}},
+        {"a package and a Flatpak of one program", {viewer, otherViewer}, {"Config/lo-viewer"}},
+        {"two programs keep their own identifiers", {tool, otherTool}, {"Cache/acme-tool"}},
+    };
+    for (const Case& c : cases) {
+        const auto found = finder().find(c.apps.front(), c.apps, true);
+        EXPECT_EQ(placesOf(found.items), c.expected) << c.what;
+        for (const LeftoverItem& item : found.items)
+            EXPECT_FALSE(item.isSelected) << c.what << ": the packages stay installed";
+    }
+}
+
 TEST_F(LeftoverFinderTest, MissingRootsAreNoGapUnreadableOnesAre)
 {
     const InstalledApp acme = installed("/opt/acme", "Acme Studio", "com.acme.studio");
