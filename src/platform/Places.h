@@ -83,6 +83,14 @@ public:
     Path flatpakAppData() const { return m_home / ".var/app"; }
     Path optionalSoftware() const { return m_systemRoot / "opt"; }
 
+    // Snap's places: the mounted snaps and their commands (<system root>/snap, "<name>/current" and
+    // "bin"), snapd's state with the snaps' desktop entries and package files (<system
+    // root>/var/lib/snapd, "desktop/applications" and "snaps") and each snap's data in the home
+    // (~/snap/<name>).
+    Path snapMounts() const { return m_systemRoot / "snap"; }
+    Path snapState() const { return m_systemRoot / "var/lib/snapd"; }
+    Path snapAppData() const { return m_home / "snap"; }
+
     // `relative` (with or without a leading "/") under the system root.
     Path system(const Path& relative) const;
 

@@ -6,6 +6,7 @@
 #include "app/models/UninstallFailureNote.h"
 #include "app/platform/GuiWorkspace.h"
 #include "core/CoreInfo.h"
+#include "core/apps/SnapPackages.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/model/Formatting.h"
@@ -43,7 +44,9 @@ QVariantMap appMap(const InstalledApp& app)
         {QStringLiteral("iconPath"), app.icon ? FileSystem::displayName(*app.icon) : QString()},
         {QStringLiteral("iconId"), ApplicationListModel::iconId(app)},
         {QStringLiteral("packageManaged"), app.packageManaged() || app.origin == AppOrigin::other},
-        {QStringLiteral("packageName"), app.packageName.isEmpty() ? app.flatpakId : app.packageName},
+        {QStringLiteral("packageName"), !app.packageName.isEmpty() ? app.packageName
+                                        : !app.flatpakId.isEmpty() ? app.flatpakId
+                                                                   : app.snapName},
         {QStringLiteral("removalCommand"), ApplicationsViewModel::removalCommand(app)},
     };
 }
@@ -792,6 +795,8 @@ QString ApplicationsViewModel::softwareCentreUrl(const InstalledApp& app)
 {
     if (!app.packageManaged())
         return {};
+    if (app.origin == AppOrigin::snap)
+        return SnapPackages::isValidName(app.snapName) ? QStringLiteral("snap://") + app.snapName : QString();
     QString id = app.flatpakId.isEmpty() ? app.desktopId : app.flatpakId;
     if (id.isEmpty())
         return {};
@@ -809,6 +814,10 @@ QString ApplicationsViewModel::removalCommand(const InstalledApp& app)
         return QStringLiteral("flatpak uninstall --user ") + app.flatpakId;
     case AppOrigin::systemFlatpak:
         return QStringLiteral("flatpak uninstall ") + app.flatpakId;
+    case AppOrigin::snap:
+        // The name goes to a tool: only one snap itself would accept.
+        return SnapPackages::isValidName(app.snapName) ? QStringLiteral("snap remove ") + app.snapName
+                                                       : QString();
     default:
         return {};
     }

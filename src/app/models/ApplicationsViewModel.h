@@ -208,11 +208,13 @@ public:
     static constexpr int kSizeBatch = 25;
 
     // The address that opens `app` in the desktop's software centre ("appstream://<component id>":
-    // the Flatpak id, or the desktop id, with ".desktop" when it is not a reverse-DNS name); empty for
-    // an application the package manager does not own.
+    // the Flatpak id, or the desktop id, with ".desktop" when it is not a reverse-DNS name; a snap's
+    // "snap://<name>", the address software centres with snap support open); empty for an application
+    // the package manager does not own.
     static QString softwareCentreUrl(const InstalledApp& app);
     // The command that removes `app` by hand ("sudo apt remove <package>", "flatpak uninstall [--user]
-    // <id>"); empty for an application the package manager does not own.
+    // <id>", "snap remove <name>"); empty for an application the package manager does not own, and
+    // for a snap whose name snap's own rule refuses.
     static QString removalCommand(const InstalledApp& app);
     // Whether some listed application handles "appstream:" addresses (a software centre is installed).
     Q_INVOKABLE bool softwareCentreAvailable() const;

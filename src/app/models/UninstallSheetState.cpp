@@ -179,12 +179,14 @@ std::vector<RunningApplication> UninstallSheetState::runningInstances(Workspace&
 {
     const std::vector<RunningApplication> running = workspace.runningApplications();
     // A desktop application is recognised as the running-program layer does: by the program it runs
-    // and by its Flatpak sandbox.
+    // by its Flatpak sandbox and by its snap.
     ProgramIdentity program;
     if (!app.programName.isEmpty())
         program.executableNames.push_back(app.programName.toStdString());
     if (!app.flatpakId.isEmpty())
         program.flatpakIds.push_back(app.flatpakId);
+    if (!app.snapName.isEmpty())
+        program.snapNames.push_back(app.snapName.toStdString());
     return RunningApps::instancesOf(running, program);
 }
 

@@ -1,6 +1,7 @@
 #include "core/apps/DesktopAppScanner.h"
 
 #include "core/apps/AppVersion.h"
+#include "core/apps/SnapPackages.h"
 #include "core/xdg/DesktopEntry.h"
 #include "platform/BoundedReader.h"
 
@@ -90,7 +91,8 @@ std::vector<Path> DesktopAppScanner::entryFolders() const
 {
     std::vector<Path> bases{m_places.dataHome()};
     const std::vector<Path>& dirs = m_places.dataDirs();
-    for (const Path& exports : {m_places.userFlatpak() / kExports, m_places.systemFlatpak() / kExports}) {
+    for (const Path& exports : {m_places.userFlatpak() / kExports, m_places.systemFlatpak() / kExports,
+                                m_places.snapState() / "desktop"}) {
         if (std::find(dirs.begin(), dirs.end(), exports) == dirs.end())
             bases.push_back(exports);
     }
@@ -177,6 +179,7 @@ void DesktopAppScanner::readFolder(const Path& root, const Path& folder, const Q
             app.flatpakId = app.desktopId;
 
         Path program;
+        QString snapCommand; // the snap whose command Exec starts
         // Whether the program the entry starts is there: its TryExec, or else the program of Exec (the
         // Desktop Entry Specification's rule). One that cannot be named counts as there.
         std::optional<bool> programThere;
@@ -197,11 +200,23 @@ void DesktopAppScanner::readFolder(const Path& root, const Path& folder, const Q
             if (!words.isEmpty() && !isLauncher(QFileInfo(words.front()).fileName())) {
                 const QByteArray raw = words.front().toUtf8();
                 app.programName = QFileInfo(words.front()).fileName();
+                snapCommand = SnapPackages::nameOfCommand(words.front());
                 if (raw.startsWith('/') || !raw.contains('/')) {
                     program = programPath(raw);
                     if (!programThere)
                         programThere = !program.empty();
                 }
+            }
+        }
+        // A snap's entry names its snap, or starts one of its commands; it is there while the snap is
+        // mounted.
+        if (app.flatpakId.isEmpty()) {
+            QString snap = snapCommand;
+            if (snap.isEmpty() && isBelow(root, m_places.snapState()))
+                snap = entry->string(QStringLiteral("X-SnapInstanceName")).value_or(QString());
+            if (SnapPackages::isValidName(snap)) {
+                app.snapName = snap;
+                programThere = fs.exists(m_places.snapMounts() / snap.toStdString());
             }
         }
         // A Flatpak's entry is there while the Flatpak is.
@@ -363,6 +378,16 @@ void DesktopAppScanner::finish(Walk& walk) const
                         app.version = AppVersion::sanitize(metainfoVersion(*xml));
                 }
             }
+            continue;
+        }
+        if (!app.snapName.isEmpty()) {
+            const std::string snap = app.snapName.toStdString();
+            app.origin = AppOrigin::snap;
+            app.sizeRoots = SnapPackages::packageFiles(m_places.snapState() / "snaps", app.snapName);
+            const auto yaml = readBoundedFollowingLinks(
+                m_places.snapMounts() / snap / "current/meta/snap.yaml", SnapPackages::kMaxMetadataBytes);
+            if (yaml)
+                app.version = AppVersion::sanitize(SnapPackages::versionFromMetadata(*yaml));
             continue;
         }
         if (const auto package = ownerOf(app.url)) {

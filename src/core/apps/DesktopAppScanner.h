@@ -17,13 +17,14 @@ namespace qm {
 
 // The inventory of installed applications on this platform: every application entry the desktop's
 // menu shows (desktop entries of Type=Application that are neither NoDisplay nor Hidden, from the
-// data home's "applications" folder, the Flatpak installations' exports and each data dir's, the first
-// file id winning, and whose program is there), plus the AppImages in ~/Applications. An entry's
-// program is there when its TryExec, or else the program its Exec starts, is an absolute path that
+// data home's "applications" folder, the Flatpak installations' exports, snapd's entries and each data
+// dir's, the first file id winning, and whose program is there), plus the AppImages in ~/Applications. An
+// entry's program is there when its TryExec, or else the program its Exec starts, is an absolute path that
 // exists or a name found in ~/.local/bin, /usr/local/bin, /usr/bin, /bin or /usr/games; a program
 // that cannot be named (a shell command, a launcher, no Exec) counts as there, and a Flatpak's entry
-// is there while the Flatpak is installed. Each record says who installed it (a
-// package, a Flatpak, the user) and what uninstalling it would move. A plain value; reads nothing
+// is there while the Flatpak is installed, a snap's (one starting /snap/bin/<name>, or an entry of
+// snapd's naming its snap) while the snap is mounted under /snap. Each record says who installed it (a
+// package, a Flatpak, a snap, the user) and what uninstalling it would move. A plain value; reads nothing
 // until `listApps`.
 class DesktopAppScanner
 {
@@ -40,8 +41,8 @@ public:
                                QString localeName = {}, QString iconTheme = {});
 
     // The folders entries are read from, in order of precedence: the data home's "applications", the
-    // user's and the system's Flatpak exports (when the data dirs do not name them), then each data
-    // dir's. Reads nothing.
+    // user's and the system's Flatpak exports and snapd's entries (when the data dirs do not name
+    // them), then each data dir's. Reads nothing.
     std::vector<Path> entryFolders() const;
 
     // Lists the applications, sorted by name (locale-aware, ignoring case; equal names keep discovery
@@ -51,7 +52,8 @@ public:
     AppScanner::Listing listApps(std::stop_token stop = {}) const;
 
     // The allocated bytes uninstalling `app` would free: the package's installed regular files, or
-    // the sum of its `sizeRoots` measured by `sizer`. Blocks on the file system.
+    // the sum of its `sizeRoots` measured by `sizer` (a snap's: its package files, every revision). Blocks on
+    // the file system.
     qint64 measure(const InstalledApp& app, const CleanupScanner& sizer, std::stop_token stop = {}) const;
 
     // The image file of an entry's "Icon": an absolute path to a PNG or SVG file as it is, or a theme

@@ -17,6 +17,7 @@ enum class AppOrigin {
     debianPackage, // the package manager owns it: removed through the software centre only
     userFlatpak,   // a Flatpak of the user's installation: removed through the software centre only
     systemFlatpak, // a Flatpak of the system's installation: removed through the software centre only
+    snap,          // a snap (its entry starts /snap/bin/<name>): removed through the software centre only
     administrator, // a folder under /opt that no package owns, owned by another user: the administrator road
     other,         // nothing here can remove it (a system entry no package owns)
 };
@@ -36,23 +37,24 @@ struct InstalledApp
     AppOrigin origin = AppOrigin::other;
     QString desktopId = {};   // the desktop file id without ".desktop"; empty for a bare AppImage
     QString flatpakId = {};   // the Flatpak application id; empty when it is no Flatpak
+    QString snapName = {};    // the snap's name (valid by snap's own rule); empty when it is no snap
     QString programName = {}; // the base name of the program "Exec" runs; empty when unknown
     QString packageName = {}; // the owning package; empty when none
     QString iconName = {};    // the entry's "Icon" as written (a theme name or an absolute path)
     // What the normal road moves to the Trash (homeFile, appImage) or the administrator road moves
     // (administrator): the first item is the application itself. Empty for the other origins.
     std::vector<Path> removal = {};
-    // What is measured for `sizeBytes`: the removal items, a Flatpak's deployment; empty for a
-    // package (measured by its installed files).
+    // What is measured for `sizeBytes`: the removal items, a Flatpak's deployment, a snap's package
+    // files (every revision snapd keeps); empty for a package (measured by its installed files).
     std::vector<Path> sizeRoots = {};
     // The entry opens "appstream:" addresses: it is a software centre.
     bool handlesAppstream = false;
 
-    // True when the package manager owns the application (a package or a Flatpak).
+    // True when the package manager owns the application (a package, a Flatpak or a snap).
     bool packageManaged() const
     {
         return origin == AppOrigin::debianPackage || origin == AppOrigin::userFlatpak ||
-               origin == AppOrigin::systemFlatpak;
+               origin == AppOrigin::systemFlatpak || origin == AppOrigin::snap;
     }
 
     // True when uninstalling leaves the application installed: Quillmere cannot move it (the

@@ -195,6 +195,8 @@ std::vector<LeftoverFinder::SearchRoot> LeftoverFinder::searchRoots(const Places
         {flatpakDataLabel(), places.flatpakAppData()},
         //: Where a leftover was found: the folder of programs started at login.
         {QCoreApplication::translate("LeftoverFinder", "Autostart"), autostartFolder(places)},
+        //: Where a leftover was found: the folder snap applications keep the user's data in.
+        {QCoreApplication::translate("LeftoverFinder", "Snap Data"), places.snapAppData()},
     };
 }
 
@@ -242,8 +244,8 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
 
     // Identifiers by kind, lower-cased; one another application shares is no identifier of this one.
     const auto identifiersOf = [](const InstalledApp& a) {
-        QStringList ids{a.bundleID.toLower(), a.desktopId.toLower(), a.flatpakId.toLower(),
-                        a.programName.toLower(), a.packageName.toLower()};
+        QStringList ids{a.bundleID.toLower(), a.desktopId.toLower(),   a.flatpakId.toLower(),
+                        a.snapName.toLower(), a.programName.toLower(), a.packageName.toLower()};
         ids.removeAll(QString());
         ids.removeDuplicates();
         return ids;
@@ -298,6 +300,10 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
         const RootFolders::Listing listing = RootFolders::list(m_fileManager, root.url, m_places.home());
         found.incomplete = found.incomplete || listing.incomplete;
         const bool autostart = root.url == autostartFolder(m_places);
+        // A snap's folder there is its data, by the snap's name alone; no other application's.
+        const bool snapData = root.url == m_places.snapAppData();
+        if (snapData && app.snapName.isEmpty())
+            continue;
         for (const Path& name : listing.names) {
             if (isHidden(name))
                 continue;
@@ -310,6 +316,11 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
             }
             if (desktopOwn.contains(lower))
                 continue;
+            if (snapData) {
+                if (fileName == app.snapName)
+                    found.items.push_back(measured(root, name, fileName, !app.staysInstalled(), coverage));
+                continue;
+            }
             bool matched = keys.contains(lower);
             for (const QString& key : prefixKeys) {
                 if (matched)

@@ -58,8 +58,8 @@ public:
     static constexpr qint64 kOrphanMinimumAgeSeconds = 5'184'000;
 
     // A finder over `places`: leftovers are looked for in the config, data, cache and state homes,
-    // ~/.var/app, the autostart folder and the home's hidden folders, orphans in ~/.var/app and the config
-    // and data homes
+    // ~/.var/app, the autostart folder, ~/snap and the home's hidden folders, orphans in ~/.var/app and the
+    // config and data homes
     // (`searchRoots`, `orphanRoots`). `sizer` measures every match; `clock` (null: the system's) gives
     // the current time the age of orphans is measured against.
     LeftoverFinder(FileSystem fileManager, CleanupScanner sizer, const Places& places,
@@ -67,7 +67,7 @@ public:
 
     // This platform's folders searched for an application's leftovers, in this order: Config
     // (config home), Data (data home), Cache (cache home), State (state home), Flatpak Data
-    // (~/.var/app), Autostart (<config home>/autostart). Reads nothing.
+    // (~/.var/app), Autostart (<config home>/autostart), Snap Data (~/snap). Reads nothing.
     static std::vector<SearchRoot> searchRoots(const Places& places);
     // The folders of `searchRoots(places)`: the guard's roots for removing and restoring leftovers.
     static std::vector<Path> allowedRoots(const Places& places);
@@ -79,8 +79,8 @@ public:
     static std::vector<SearchRoot> orphanRoots(const Places& places);
 
     // The leftovers of the application `app` in `searchRoots(places)` and in the home itself, by the
-    // identifiers it is known by: its bundle identifier, desktop id, Flatpak id, program name, package
-    // name and its name (when usable: at least four characters, no generic word, not shared with or a
+    // identifiers it is known by: its bundle identifier, desktop id, Flatpak id, snap name, program name,
+    // package name and its name (when usable: at least four characters, no generic word, not shared with or a
     // word of another application's name), each in lower case and dropped when another application of
     // `installed` has it too. The entries of one Debian package are one application: what only they
     // share is kept, and another entry of the package makes no name ambiguous; so are the entries that
@@ -89,7 +89,8 @@ public:
     // equals an identifier; with a complete inventory an identifier of three or more dot-separated
     // parts also matches "<id>.…". A one-word entry therefore matches only an identifier exactly,
     // never by similarity; an entry a longer installed identifier extending the key ("<key>.…")
-    // claims is never matched by that prefix form. Folders of the desktop itself (Trash,
+    // claims is never matched by that prefix form. In Snap Data only a snap's own folder counts, by
+    // its snap name exactly. Folders of the desktop itself (Trash,
     // applications, autostart, flatpak, …) never match. In the home itself ("Home") only a folder
     // named "." and an identifier (not the name) counts (~/.thunderbird), or, for a browser of the
     // browser table installed natively, its folder there (~/.mozilla) while no other installed

@@ -501,6 +501,9 @@ TEST(SoftwareCentreTest, AddressAndCommandByOwner)
          "flatpak uninstall --user org.example.Chat"},
         {AppOrigin::systemFlatpak, "org.example.Chat", "org.example.Chat", "", "appstream://org.example.Chat",
          "flatpak uninstall org.example.Chat"},
+        {AppOrigin::snap, "firefox_firefox", "", "firefox", "snap://firefox", "snap remove firefox"},
+        {AppOrigin::snap, "bad_bad", "", "bad;rm -rf ~", "", ""},
+        {AppOrigin::snap, "digits", "", "1234", "", ""},
         {AppOrigin::homeFile, "mytool", "", "", "", ""},
         {AppOrigin::appImage, "", "", "", "", ""},
     };
@@ -509,7 +512,7 @@ TEST(SoftwareCentreTest, AddressAndCommandByOwner)
         app.origin = row.origin;
         app.desktopId = QString::fromUtf8(row.desktopId);
         app.flatpakId = QString::fromUtf8(row.flatpakId);
-        app.packageName = QString::fromUtf8(row.package);
+        (row.origin == AppOrigin::snap ? app.snapName : app.packageName) = QString::fromUtf8(row.package);
         EXPECT_EQ(ApplicationsViewModel::softwareCentreUrl(app), QString::fromUtf8(row.url)) << row.desktopId;
         EXPECT_EQ(ApplicationsViewModel::removalCommand(app), QString::fromUtf8(row.command))
             << row.desktopId;

@@ -349,6 +349,74 @@ TEST_F(DesktopAppScannerTest, TheEntriesOfOnePackageAreOneApplication)
     EXPECT_EQ(found(QStringLiteral("Viewer Tools")), std::vector<Path>{home.path(".config/viewer")});
 }
 
+// A snap's entry (in snapd's folder, starting /snap/bin/<name>) lists the snap with the version of its
+// metadata, every revision's package file as its size and ~/snap/<name> as its data; an entry whose
+// snap is not mounted is no application, and a name snap would refuse makes no snap.
+TEST_F(DesktopAppScannerTest, SnapApplicationsLikeFlatpaks)
+{
+    const QByteArray hint = "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/";
+    system.fileWithContent("var/lib/snapd/desktop/applications/firefox_firefox.desktop",
+                           entry("Name=Firefox Snap\nX-SnapInstanceName=firefox\nExec=" + hint +
+                                 "firefox_firefox.desktop /snap/bin/firefox %u\n"));
+    system.fileWithContent("var/lib/snapd/desktop/applications/okular_okular.desktop",
+                           entry("Name=Okular Snap\nExec=/snap/bin/okular.okular %U\n"));
+    system.fileWithContent("var/lib/snapd/desktop/applications/gone_gone.desktop",
+                           entry("Name=Gone Snap\nExec=/snap/bin/gone\n"));
+    system.fileWithContent("var/lib/snapd/desktop/applications/bad_bad.desktop",
+                           entry("Name=Bad Snap\nX-SnapInstanceName=Bad;x\nExec=/snap/bin/Bad;x\n"));
+    system.file("snap/bin/Bad;x", 10);
+    system.fileWithContent("snap/firefox/4000/meta/snap.yaml",
+                           "name: firefox\nparts:\n  firefox:\n    version: 1.0\nversion: '128.0.3-1'\n");
+    system.symlink("4000", "snap/firefox/current");
+    system.folder("snap/okular/120/meta");
+    system.symlink("120", "snap/okular/current");
+    system.file("var/lib/snapd/snaps/firefox_4000.snap", 40'000);
+    system.file("var/lib/snapd/snaps/firefox_3900.snap", 30'000);
+    system.file("var/lib/snapd/snaps/okular_120.snap", 8192);
+    home.file("snap/firefox/common/.cache/x", 5000);
+    home.file("snap/firefox/4000/.mozilla/firefox/profiles.ini", 300);
+    home.file("snap/okular/common/x", 100);
+    home.file("snap/other/common/x", 100);
+
+    const AppScanner::Listing listing = scanner().listApps();
+    EXPECT_TRUE(listing.complete);
+    EXPECT_FALSE(byName(listing, QStringLiteral("Gone Snap"))) << "its snap is not mounted";
+    const InstalledApp* bad = byName(listing, QStringLiteral("Bad Snap"));
+    ASSERT_TRUE(bad);
+    EXPECT_NE(bad->origin, AppOrigin::snap);
+    EXPECT_TRUE(bad->snapName.isEmpty());
+
+    const InstalledApp* firefox = byName(listing, QStringLiteral("Firefox Snap"));
+    ASSERT_TRUE(firefox);
+    EXPECT_EQ(firefox->origin, AppOrigin::snap);
+    EXPECT_EQ(firefox->snapName, QStringLiteral("firefox"));
+    EXPECT_EQ(firefox->version, QStringLiteral("128.0.3-1")) << "the top-level version, not a part's";
+    EXPECT_TRUE(firefox->staysInstalled());
+    EXPECT_TRUE(firefox->removal.empty());
+    const CleanupScanner sizer(FileSystem(), home.home(), system.root());
+    EXPECT_EQ(scanner().measure(*firefox, sizer),
+              FileSystem().status(system.path("var/lib/snapd/snaps/firefox_4000.snap"))->allocated +
+                  FileSystem().status(system.path("var/lib/snapd/snaps/firefox_3900.snap"))->allocated)
+        << "every revision";
+
+    const InstalledApp* okular = byName(listing, QStringLiteral("Okular Snap"));
+    ASSERT_TRUE(okular);
+    EXPECT_EQ(okular->origin, AppOrigin::snap);
+    EXPECT_EQ(okular->snapName, QStringLiteral("okular")) << "the snap of an app command";
+    EXPECT_TRUE(okular->version.isEmpty()) << "no metadata";
+
+    const LeftoverFinder finder(FileSystem(), CleanupScanner(FileSystem(), home.home()),
+                                home.places(system.root()));
+    const auto found = finder.find(*firefox, listing.apps, listing.complete);
+    ASSERT_EQ(found.items.size(), 1u);
+    EXPECT_EQ(found.items[0].url, home.path("snap/firefox"));
+    EXPECT_EQ(found.items[0].location, QStringLiteral("Snap Data"));
+    EXPECT_FALSE(found.items[0].isSelected) << "the snap stays installed";
+    const InstalledApp* editor = byName(listing, QStringLiteral("Bearbeiter"));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(finder.find(*editor, listing.apps, listing.complete).items.empty());
+}
+
 TEST_F(DesktopAppScannerTest, OnlyUninstalledFlatpaksDataAreOrphans)
 {
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-120);

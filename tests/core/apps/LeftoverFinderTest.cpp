@@ -72,8 +72,9 @@ TEST_F(LeftoverFinderTest, RootTablesFollowThePlaces)
     const Places moved = Places::resolveWith(
         "/h", {{"XDG_CONFIG_HOME", "/h/conf"}, {"XDG_STATE_HOME", "/h/st"}}, "/", std::nullopt);
     const std::vector<LeftoverFinder::SearchRoot> expected{
-        {"Config", "/h/conf"}, {"Data", "/h/.local/share"},     {"Cache", "/h/.cache"},
-        {"State", "/h/st"},    {"Flatpak Data", "/h/.var/app"}, {"Autostart", "/h/conf/autostart"},
+        {"Config", "/h/conf"},    {"Data", "/h/.local/share"},     {"Cache", "/h/.cache"},
+        {"State", "/h/st"},       {"Flatpak Data", "/h/.var/app"}, {"Autostart", "/h/conf/autostart"},
+        {"Snap Data", "/h/snap"},
     };
     EXPECT_EQ(LeftoverFinder::searchRoots(moved), expected);
     std::vector<Path> urls;
