@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace qm {
@@ -42,15 +43,26 @@ bool isBelow(const Path& path, const Path& folder)
     return p.size() > f.size() && p.compare(0, f.size(), f) == 0;
 }
 
-// Programs that only start another one: the program name is the one they start.
-bool isLauncher(const QString& name)
+// The "dataDirectoryName" an installation's "product-info.json" names (JetBrains IDEs: "IdeaIC2023.3"),
+// when it is one plain folder name; nothing otherwise.
+std::optional<QString> productDataName(const Path& installation)
 {
-    static const std::set<QString> launchers{QStringLiteral("env"),    QStringLiteral("sh"),
-                                             QStringLiteral("bash"),   QStringLiteral("flatpak"),
-                                             QStringLiteral("exec"),   QStringLiteral("python3"),
-                                             QStringLiteral("python"), QStringLiteral("java"),
-                                             QStringLiteral("gjs"),    QStringLiteral("xdg-open")};
-    return launchers.contains(name);
+    const auto bytes =
+        readBounded(installation / "product-info.json", DesktopAppScanner::kMaxProductInfoBytes);
+    if (!bytes)
+        return std::nullopt;
+    const nlohmann::json info =
+        nlohmann::json::parse(bytes->constData(), bytes->constData() + bytes->size(), nullptr, false);
+    if (!info.is_object())
+        return std::nullopt;
+    const auto found = info.find("dataDirectoryName");
+    if (found == info.end() || !found->is_string())
+        return std::nullopt;
+    const std::string& name = found->get_ref<const std::string&>();
+    if (name.empty() || name.size() > 255 || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        return std::nullopt;
+    return QString::fromStdString(name);
 }
 
 // The first release version a Flatpak's metainfo names, or empty.
@@ -67,6 +79,16 @@ QString metainfoVersion(const QByteArray& xml)
 }
 
 } // namespace
+
+bool DesktopAppScanner::isLauncher(const QString& name)
+{
+    static const std::set<QString> launchers{QStringLiteral("env"),    QStringLiteral("sh"),
+                                             QStringLiteral("bash"),   QStringLiteral("flatpak"),
+                                             QStringLiteral("exec"),   QStringLiteral("python3"),
+                                             QStringLiteral("python"), QStringLiteral("java"),
+                                             QStringLiteral("gjs"),    QStringLiteral("xdg-open")};
+    return launchers.contains(name);
+}
 
 struct DesktopAppScanner::Walk
 {
@@ -169,6 +191,7 @@ void DesktopAppScanner::readFolder(const Path& root, const Path& folder, const Q
         }
         app.name = appName.value_or(app.desktopId);
         app.iconName = entry->string(QStringLiteral("Icon")).value_or(QString());
+        app.windowClass = entry->string(QStringLiteral("StartupWMClass")).value_or(QString());
         app.handlesAppstream = entry->stringList(QStringLiteral("MimeType"))
                                    .contains(QStringLiteral("x-scheme-handler/appstream"));
         app.version =
@@ -362,6 +385,15 @@ void DesktopAppScanner::finish(Walk& walk) const
     for (std::size_t i = 0; i < walk.apps.size(); ++i) {
         InstalledApp& app = walk.apps[i];
         const Path& program = walk.programs[i];
+        // An IDE's installation: "<installation>/bin/<program>" beside its "product-info.json".
+        Path installation;
+        if (!program.empty() && program.parent_path().filename() == "bin") {
+            const Path folder = program.parent_path().parent_path();
+            if (auto name = productDataName(folder)) {
+                app.productDataName = std::move(*name);
+                installation = folder;
+            }
+        }
         if (!app.flatpakId.isEmpty()) {
             const bool user = isBelow(walk.roots[i], m_places.userFlatpak()) ||
                               fs.exists(m_places.userFlatpak() / "app" / app.flatpakId.toStdString());
@@ -400,7 +432,26 @@ void DesktopAppScanner::finish(Walk& walk) const
             const bool image = isBelow(program, images);
             app.origin = image ? AppOrigin::appImage : AppOrigin::homeFile;
             if (isBelow(app.url, m_places.home())) {
-                app.removal = {program, app.url};
+                // An installation in the home goes whole: its program alone would leave the rest.
+                std::optional<FileStatus> folder;
+                if (!installation.empty())
+                    if (auto status = fs.status(installation))
+                        folder = *status;
+                const auto holdsAPlace = [&] {
+                    for (const Path& place :
+                         {m_places.dataHome(), m_places.configHome(), m_places.cacheHome(),
+                          m_places.stateHome(), m_places.userApplications()}) {
+                        if (FileSystem::standardize(place) == FileSystem::standardize(installation) ||
+                            isBelow(place, installation))
+                            return true;
+                    }
+                    return false;
+                };
+                if (folder && folder->isDirectory() && !folder->isSymlink() &&
+                    isBelow(installation, m_places.home()) && !holdsAPlace())
+                    app.removal = {installation, app.url};
+                else
+                    app.removal = {program, app.url};
             } else {
                 app.origin = AppOrigin::other; // a system entry for a user's program: not ours to move
             }

@@ -24,7 +24,9 @@ namespace qm {
 // that cannot be named (a shell command, a launcher, no Exec) counts as there, and a Flatpak's entry
 // is there while the Flatpak is installed, a snap's (one starting /snap/bin/<name>, or an entry of
 // snapd's naming its snap) while the snap is mounted under /snap. Each record says who installed it (a
-// package, a Flatpak, a snap, the user) and what uninstalling it would move. A plain value; reads nothing
+// package, a Flatpak, a snap, the user); a program in "<installation>/bin" beside a
+// "product-info.json" (a JetBrains IDE) names its data folder, and such an installation in the home is
+// what uninstalling it moves and measures and what uninstalling it would move. A plain value; reads nothing
 // until `listApps`.
 class DesktopAppScanner
 {
@@ -33,6 +35,12 @@ public:
     static constexpr qint64 kMaxMetainfoBytes = 1024 * 1024;
     // The most entries one "applications" folder and its sub-folders hold that are looked at.
     static constexpr std::size_t kMaxEntries = 100'000;
+    // The most bytes read of an installation's "product-info.json".
+    static constexpr qint64 kMaxProductInfoBytes = 1024 * 1024;
+
+    // True for a program that only starts another one (env, sh, bash, python, java, flatpak, …): it
+    // names neither the application nor a folder of its data.
+    static bool isLauncher(const QString& name);
 
     // `packages` answers which package owns a file (null: Debian's database under the system root).
     // `localeName` ("de_DE"; empty: the system's) picks the localized Name. `iconTheme` is the

@@ -41,6 +41,10 @@ struct InstalledApp
     QString programName = {}; // the base name of the program "Exec" runs; empty when unknown
     QString packageName = {}; // the owning package; empty when none
     QString iconName = {};    // the entry's "Icon" as written (a theme name or an absolute path)
+    QString windowClass = {}; // the entry's "StartupWMClass"; empty when it has none
+    // The folder name its installation's "product-info.json" gives its data ("IdeaIC2023.3"), kept
+    // under "JetBrains" in the config, cache and data homes; empty when there is none.
+    QString productDataName = {};
     // What the normal road moves to the Trash (homeFile, appImage) or the administrator road moves
     // (administrator): the first item is the application itself. Empty for the other origins.
     std::vector<Path> removal = {};

@@ -1,12 +1,14 @@
 #include "core/apps/LeftoverFinder.h"
 
 #include "core/apps/AppMatch.h"
+#include "core/apps/DesktopAppScanner.h"
 #include "core/apps/InventoryAppLocator.h"
 #include "core/browsers/BrowserTable.h"
 #include "core/cleaning/RootFolders.h"
 #include "platform/SystemClock.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -124,24 +126,59 @@ std::set<QString> reservedHomeFolders(const Places& places)
     return out;
 }
 
-// The folders directly in the home that `app` keeps as a browser of the browser table installed
-// natively ("~/.mozilla" for Firefox and Firefox ESR alike), as their names; none for any other
-// application or a Flatpak (whose data lives in its sandbox).
-QStringList browserHomeFolders(const InstalledApp& app, const Places& places)
+// The top-level entries of the data places that `app` keeps as a browser of the browser table installed
+// natively: its profile and cache folders' tops in the config, cache, data and state homes
+// ("~/.config/BraveSoftware", "~/.cache/mozilla") and in the home itself ("~/.mozilla"); none for any
+// other application or a Flatpak (whose data lives in its sandbox).
+std::vector<Path> browserFolders(const InstalledApp& app, const Places& places)
 {
-    QStringList out;
-    if (!app.flatpakId.isEmpty() || app.programName.isEmpty())
+    std::vector<Path> out;
+    if (!app.flatpakId.isEmpty() || !app.snapName.isEmpty() || app.programName.isEmpty())
         return out;
     const std::string program = app.programName.toStdString();
     for (const BrowserTable::Row& row : BrowserTable::rows()) {
-        if (std::find(row.executables.begin(), row.executables.end(), program) == row.executables.end())
+        if (std::find(row.executables.begin(), row.executables.end(), program) == row.executables.end() &&
+            std::find(row.commands.begin(), row.commands.end(), program) == row.commands.end())
             continue;
         const std::vector<BrowserTable::Install> installs = BrowserTable::installs(row, places);
         if (installs.empty())
             continue;
-        const auto top = topFolderInHome(installs.front().dataFolder, places.home());
-        if (top && top->starts_with('.'))
-            out.push_back(FileSystem::displayName(Path(*top)));
+        for (const Path& folder : {installs.front().dataFolder, installs.front().cacheFolder}) {
+            std::optional<Path> top;
+            for (const Path& place :
+                 {places.configHome(), places.cacheHome(), places.dataHome(), places.stateHome()}) {
+                if (const auto name = topFolderInHome(folder, place)) {
+                    top = place / *name;
+                    break;
+                }
+            }
+            if (!top) {
+                if (const auto name = topFolderInHome(folder, places.home()); name && name->starts_with('.'))
+                    top = places.home() / *name;
+            }
+            if (top && std::find(out.begin(), out.end(), *top) == out.end())
+                out.push_back(*top);
+        }
+    }
+    return out;
+}
+
+// The names, lower-cased, a folder directly in the home may carry as `app`'s data beside its
+// identifiers: its program's, its window class ("StartupWMClass") and its icon's (an absolute icon by
+// its file name without extension); never a launcher's (env, sh, java, …).
+QStringList homeFolderNames(const InstalledApp& app)
+{
+    QString icon = app.iconName;
+    if (icon.startsWith(QLatin1Char('/')))
+        icon = QFileInfo(icon).completeBaseName();
+    else if (icon.endsWith(QLatin1String(".png")) || icon.endsWith(QLatin1String(".svg")))
+        icon.chop(4);
+    QStringList out;
+    for (const QString& name : {app.programName, app.windowClass, icon}) {
+        const QString lower = name.toLower();
+        if (!lower.isEmpty() && !lower.contains(QLatin1Char('/')) && !DesktopAppScanner::isLauncher(lower) &&
+            !out.contains(lower))
+            out.push_back(lower);
     }
     return out;
 }
@@ -295,6 +332,25 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
         }
     }
 
+    // A browser's own folders, while no other installed browser keeps them too.
+    std::vector<Path> othersBrowserFolders;
+    QStringList othersHomeNames;
+    std::map<QString, int> dataNameHolders;
+    for (const InstalledApp& other : installed) {
+        if (other.id() == app.id() || samePackage(other))
+            continue;
+        const std::vector<Path> folders = browserFolders(other, m_places);
+        othersBrowserFolders.insert(othersBrowserFolders.end(), folders.begin(), folders.end());
+        othersHomeNames += homeFolderNames(other);
+        ++dataNameHolders[other.productDataName];
+    }
+    std::set<Path> claimed;
+    for (const Path& folder : browserFolders(app, m_places)) {
+        if (std::find(othersBrowserFolders.begin(), othersBrowserFolders.end(), folder) ==
+            othersBrowserFolders.end())
+            claimed.insert(folder);
+    }
+
     CoverageFlag coverage;
     for (const SearchRoot& root : searchRoots(m_places)) {
         const RootFolders::Listing listing = RootFolders::list(m_fileManager, root.url, m_places.home());
@@ -321,7 +377,7 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
                     found.items.push_back(measured(root, name, fileName, !app.staysInstalled(), coverage));
                 continue;
             }
-            bool matched = keys.contains(lower);
+            bool matched = keys.contains(lower) || claimed.contains(root.url / name);
             for (const QString& key : prefixKeys) {
                 if (matched)
                     break;
@@ -334,20 +390,42 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
         }
     }
 
-    // The folders programs keep directly in the home (~/.thunderbird), by an identifier exactly, and
-    // a browser's own there (~/.mozilla) while no other installed browser keeps it too.
+    // An IDE's folders under "JetBrains" in the config, cache and data homes, by the name its
+    // installation gives them, unless another installed application's installation gives it too.
+    if (!app.productDataName.isEmpty() && dataNameHolders[app.productDataName] == 0) {
+        for (const SearchRoot& root : searchRoots(m_places)) {
+            if (root.url != m_places.configHome() && root.url != m_places.cacheHome() &&
+                root.url != m_places.dataHome())
+                continue;
+            const Path vendor = root.url / "JetBrains";
+            const Path name = vendor / app.productDataName.toStdString();
+            const auto vendorStatus = m_fileManager.status(vendor);
+            const auto status = m_fileManager.status(name);
+            if (!vendorStatus || !vendorStatus->isDirectory() || vendorStatus->isSymlink() || !status ||
+                !status->isDirectory() || status->isSymlink())
+                continue;
+            found.items.push_back(measured(root, Path("JetBrains") / app.productDataName.toStdString(),
+                                           app.productDataName, !app.staysInstalled(), coverage));
+        }
+    }
+
+    // The folders programs keep directly in the home: by an identifier exactly (~/.thunderbird) or
+    // the program's name, window class or icon (~/.vscode), while no other installed application
+    // claims that name by any of these, and a browser's own there (~/.mozilla).
     QStringList homeKeys;
-    for (const QString& id : idKeys)
-        homeKeys.push_back(QLatin1Char('.') + id);
-    QStringList othersBrowserFolders;
-    for (const InstalledApp& other : installed) {
-        if (other.id() != app.id() && !samePackage(other))
-            othersBrowserFolders += browserHomeFolders(other, m_places);
+    for (const QString& id : idKeys) {
+        if (!othersHomeNames.contains(id))
+            homeKeys.push_back(QLatin1Char('.') + id);
     }
-    for (const QString& folder : browserHomeFolders(app, m_places)) {
-        if (!othersBrowserFolders.contains(folder))
-            homeKeys.push_back(folder.toLower());
+    for (const QString& name : homeFolderNames(app)) {
+        if (holders[name] == 0 && !othersHomeNames.contains(name))
+            homeKeys.push_back(QLatin1Char('.') + name);
     }
+    for (const Path& folder : claimed) {
+        if (folder.parent_path() == m_places.home())
+            homeKeys.push_back(FileSystem::displayName(folder.filename()).toLower());
+    }
+    homeKeys.removeDuplicates();
     if (!homeKeys.isEmpty())
         listHomeFolders(homeKeys, !app.staysInstalled(), found, coverage);
     return finished(std::move(found), coverage);

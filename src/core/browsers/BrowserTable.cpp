@@ -6,10 +6,10 @@ namespace qm {
 namespace {
 
 BrowserTable::Row chromium(const char* name, const char* folder, const char* flatpakId,
-                           std::vector<std::string> executables)
+                           std::vector<std::string> executables, std::vector<std::string> commands)
 {
-    return {QString::fromUtf8(name), BrowserTable::Family::chromium, folder, QString::fromLatin1(flatpakId),
-            std::move(executables)};
+    return {QString::fromUtf8(name),        BrowserTable::Family::chromium, folder,
+            QString::fromLatin1(flatpakId), std::move(executables),         std::move(commands)};
 }
 
 BrowserTable::Row absent(const char* name)
@@ -22,12 +22,15 @@ BrowserTable::Row absent(const char* name)
 const std::vector<BrowserTable::Row>& BrowserTable::rows()
 {
     static const std::vector<Row> table{
-        chromium("Google Chrome", "google-chrome", "com.google.Chrome", {"chrome"}),
-        chromium("Brave", "BraveSoftware/Brave-Browser", "com.brave.Browser", {"brave"}),
-        chromium("Microsoft Edge", "microsoft-edge", "com.microsoft.Edge", {"msedge"}),
+        chromium("Google Chrome", "google-chrome", "com.google.Chrome", {"chrome"},
+                 {"google-chrome", "google-chrome-stable", "google-chrome-beta", "google-chrome-unstable"}),
+        chromium("Brave", "BraveSoftware/Brave-Browser", "com.brave.Browser", {"brave"},
+                 {"brave-browser", "brave-browser-stable"}),
+        chromium("Microsoft Edge", "microsoft-edge", "com.microsoft.Edge", {"msedge"},
+                 {"microsoft-edge", "microsoft-edge-stable"}),
         absent("Arc"),
-        chromium("Vivaldi", "vivaldi", "com.vivaldi.Vivaldi", {"vivaldi-bin"}),
-        chromium("Chromium", "chromium", "org.chromium.Chromium", {"chromium"}),
+        chromium("Vivaldi", "vivaldi", "com.vivaldi.Vivaldi", {"vivaldi-bin"}, {"vivaldi", "vivaldi-stable"}),
+        chromium("Chromium", "chromium", "org.chromium.Chromium", {"chromium"}, {"chromium-browser"}),
         Row{QStringLiteral("Firefox"),
             Family::firefox,
             {},

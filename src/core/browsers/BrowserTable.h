@@ -31,6 +31,9 @@ public:
         std::string folder; // Chromium family: the folder's name in the config and cache homes
         QString flatpakId;  // the Flatpak application id; empty when it has none
         std::vector<std::string> executables; // base names of the executables its processes run
+        // Base names of the programs its desktop entries start where they differ from the executables
+        // ("brave-browser", "google-chrome-stable").
+        std::vector<std::string> commands = {};
     };
 
     // One installation's places, native or Flatpak; whether they exist is the caller's question.

@@ -3,6 +3,7 @@
 #include "core/apps/LeftoverFinder.h"
 #include "support/FakePackageDatabase.h"
 #include "support/FixtureHome.h"
+#include "support/SizeOracle.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -415,6 +416,65 @@ TEST_F(DesktopAppScannerTest, SnapApplicationsLikeFlatpaks)
     const InstalledApp* editor = byName(listing, QStringLiteral("Bearbeiter"));
     ASSERT_TRUE(editor);
     EXPECT_TRUE(finder.find(*editor, listing.apps, listing.complete).items.empty());
+}
+
+// An IDE the Toolbox installed in the home: its program lies in "<installation>/bin" beside the
+// installation's "product-info.json", so the whole installation is its size and what uninstalling it
+// moves, and the data name there finds its folders. The Toolbox itself (no product-info.json) and a
+// program whose folder holds a place of the home keep the program and its entry.
+TEST_F(DesktopAppScannerTest, AnIdeInstallationGoesWhole)
+{
+    const Path ide = home.path(".local/share/JetBrains/Toolbox/apps/pycharm-community");
+    home.file(".local/share/JetBrains/Toolbox/apps/pycharm-community/bin/pycharm.sh", 100);
+    home.file(".local/share/JetBrains/Toolbox/apps/pycharm-community/lib/app.jar", 64'000);
+    home.fileWithContent(".local/share/JetBrains/Toolbox/apps/pycharm-community/product-info.json",
+                         R"({"name": "PyCharm", "version": "2023.2", "productCode": "PC",
+                             "dataDirectoryName": "PyCharmCE2023.2", "launch": [{"os": "Linux"}]})");
+    home.fileWithContent(".local/share/applications/jetbrains-pycharm-ce.desktop",
+                         entry("Name=PyCharm Community\nExec=\"" + QByteArray(ide.c_str()) +
+                               "/bin/pycharm.sh\" %u\nStartupWMClass=jetbrains-pycharm-ce\n"));
+    home.file(".local/share/JetBrains/Toolbox/bin/jetbrains-toolbox", 4000);
+    home.fileWithContent(".local/share/applications/jetbrains-toolbox.desktop",
+                         entry("Name=JetBrains Toolbox\nExec=" +
+                               QByteArray(home.path(".local/share/JetBrains/Toolbox/bin").c_str()) +
+                               "/jetbrains-toolbox --minimize\n"));
+    // A "product-info.json" in a folder that holds the data home makes no installation of it.
+    home.fileWithContent(".local/product-info.json", R"({"dataDirectoryName": "Local"})");
+    home.file(".config/JetBrains/PyCharmCE2023.2/options/other.xml", 700);
+    home.file(".cache/JetBrains/PyCharmCE2023.2/log/idea.log", 900);
+    home.file(".config/JetBrains/IdeaIC2023.3/options/other.xml", 700);
+
+    const AppScanner::Listing listing = scanner().listApps();
+    const InstalledApp* pycharm = byName(listing, QStringLiteral("PyCharm Community"));
+    ASSERT_TRUE(pycharm);
+    EXPECT_EQ(pycharm->origin, AppOrigin::homeFile);
+    EXPECT_EQ(pycharm->windowClass, QStringLiteral("jetbrains-pycharm-ce"));
+    EXPECT_EQ(pycharm->productDataName, QStringLiteral("PyCharmCE2023.2"));
+    EXPECT_EQ(pycharm->removal,
+              (std::vector<Path>{ide, home.path(".local/share/applications/jetbrains-pycharm-ce.desktop")}));
+    const CleanupScanner sizer(FileSystem(), home.home(), system.root());
+    EXPECT_EQ(scanner().measure(*pycharm, sizer),
+              test::findAllocatedSize(ide) + test::findAllocatedSize(home.path(
+                                                 ".local/share/applications/jetbrains-pycharm-ce.desktop")));
+
+    const InstalledApp* toolbox = byName(listing, QStringLiteral("JetBrains Toolbox"));
+    ASSERT_TRUE(toolbox);
+    EXPECT_EQ(toolbox->removal,
+              (std::vector<Path>{home.path(".local/share/JetBrains/Toolbox/bin/jetbrains-toolbox"),
+                                 home.path(".local/share/applications/jetbrains-toolbox.desktop")}));
+    const InstalledApp* tool = byName(listing, QStringLiteral("My Tool"));
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->removal, (std::vector<Path>{home.path(".local/bin/mytool"),
+                                                home.path(".local/share/applications/mytool.desktop")}));
+
+    const LeftoverFinder finder(FileSystem(), CleanupScanner(FileSystem(), home.home()),
+                                home.places(system.root()));
+    std::vector<Path> found;
+    for (const LeftoverItem& item : finder.find(*pycharm, listing.apps, listing.complete).items)
+        found.push_back(item.url);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<Path>{home.path(".cache/JetBrains/PyCharmCE2023.2"),
+                                        home.path(".config/JetBrains/PyCharmCE2023.2")}));
 }
 
 TEST_F(DesktopAppScannerTest, OnlyUninstalledFlatpaksDataAreOrphans)

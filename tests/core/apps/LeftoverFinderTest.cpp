@@ -331,6 +331,92 @@ TEST_F(LeftoverFinderTest, EntriesOfOneProgramAreOneApplication)
     }
 }
 
+// An installed application's cache and vendor folders are its data: a browser's folders of the
+// browser table, an IDE's folders under "JetBrains" named by its installation, hidden home folders
+// named for its program, window class or icon. A launcher names none, a folder another installed
+// application claims too is neither's, and nothing is found for an application not installed.
+TEST_F(LeftoverFinderTest, AnApplicationsCacheAndVendorFolders)
+{
+    struct Entry
+    {
+        const char* id;
+        const char* program;
+        const char* windowClass = "";
+        const char* icon = "";
+        const char* dataName = "";
+    };
+    const auto app = [](const Entry& e) {
+        InstalledApp a = installed(Path("/usr/share/applications") / (std::string(e.id) + ".desktop"),
+                                   QString::fromUtf8(e.id), QString::fromUtf8(e.id));
+        a.desktopId = QString::fromUtf8(e.id);
+        a.programName = QString::fromUtf8(e.program);
+        a.packageName = QString::fromUtf8(e.id);
+        a.windowClass = QString::fromUtf8(e.windowClass);
+        a.iconName = QString::fromUtf8(e.icon);
+        a.productDataName = QString::fromUtf8(e.dataName);
+        a.origin = AppOrigin::debianPackage;
+        return a;
+    };
+    const InstalledApp esr = app({"firefox-esr", "firefox-esr"});
+    const InstalledApp firefox = app({"firefox", "firefox"});
+    const InstalledApp thunderbird = app({"thunderbird", "thunderbird"});
+    const InstalledApp brave = app({"brave-browser", "brave-browser"});
+    const InstalledApp code = app({"code", "code", "Code", "vscode"});
+    const InstalledApp pycharm =
+        app({"jetbrains-pycharm-ce", "pycharm.sh", "jetbrains-pycharm-ce",
+             "/home/u/.local/share/JetBrains/Toolbox/apps/pycharm/bin/pycharm.svg", "PyCharmCE2023.2"});
+    const InstalledApp otherPycharm = app({"pycharm-copy", "pycharm-copy.sh", "", "", "PyCharmCE2023.2"});
+    const InstalledApp javaApp = app({"jdownloader", "", "java", "java"});
+    const InstalledApp steam = app({"steam", "steam"});
+    const InstalledApp steamIcon = app({"game", "game", "", "steam"});
+    const InstalledApp tool = app({"acme-tool", "acme-tool", "", "/opt/acme/share/acme-logo.png"});
+
+    tree.file(home / ".mozilla/firefox/profiles.ini", 900);
+    tree.file(home / ".cache/mozilla/firefox/abc.default-esr/cache2/entry", 20'000);
+    tree.file(home / ".config/BraveSoftware/Brave-Browser/Default/Preferences", 9000);
+    tree.file(home / ".cache/BraveSoftware/Brave-Browser/Default/Cache/data", 30'000);
+    tree.file(home / ".vscode/extensions/x.json", 13'000);
+    tree.file(home / ".config/Code/User/settings.json", 700);
+    tree.file(home / ".config/JetBrains/PyCharmCE2023.2/options/other.xml", 800);
+    tree.file(home / ".cache/JetBrains/PyCharmCE2023.2/log/idea.log", 5000);
+    tree.file(home / ".local/share/JetBrains/PyCharmCE2023.2/plugins/x", 3000);
+    tree.file(home / ".config/JetBrains/IdeaIC2023.3/options/other.xml", 800); // another IDE's
+    tree.file(home / ".java/fonts/x", 300);
+    tree.file(home / ".steam/registry.vdf", 300);
+    tree.file(home / ".acme-logo/x", 300);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<InstalledApp> apps; // the one searched first
+        std::set<QString> expected;
+    };
+    const std::vector<Case> cases{
+        {"Firefox ESR: its profiles and its cache", {esr, thunderbird}, {"Home/.mozilla", "Cache/mozilla"}},
+        {"two Firefoxes keep them: neither's", {esr, firefox}, {}},
+        {"no Firefox installed: not Thunderbird's", {thunderbird, brave}, {}},
+        {"Brave by its command", {brave, esr}, {"Config/BraveSoftware", "Cache/BraveSoftware"}},
+        {"an editor by program, window class and icon", {code}, {"Config/Code", "Home/.vscode"}},
+        {"an IDE by its installation's data name and window class",
+         {pycharm, code},
+         {"Config/PyCharmCE2023.2", "Cache/PyCharmCE2023.2", "Data/PyCharmCE2023.2"}},
+        {"two installations give one data name", {pycharm, otherPycharm}, {}},
+        {"a Java application: no launcher names a folder", {javaApp, esr}, {}},
+        {"Steam by its program", {steam}, {"Home/.steam"}},
+        {"another application's icon claims it too", {steam, steamIcon}, {}},
+        {"an absolute icon by its file name", {tool}, {"Home/.acme-logo"}},
+    };
+    for (const Case& c : cases) {
+        const auto found = finder().find(c.apps.front(), c.apps, true);
+        EXPECT_EQ(placesOf(found.items), c.expected) << c.what;
+        for (const LeftoverItem& item : found.items) {
+            EXPECT_FALSE(item.isSelected) << c.what << ": the application stays installed";
+            EXPECT_EQ(item.bytes, test::findAllocatedSize(item.url)) << c.what;
+        }
+        EXPECT_FALSE(found.incomplete) << c.what;
+    }
+}
+
 TEST_F(LeftoverFinderTest, MissingRootsAreNoGapUnreadableOnesAre)
 {
     const InstalledApp acme = installed("/opt/acme", "Acme Studio", "com.acme.studio");
