@@ -416,7 +416,7 @@ TEST_F(UninstallFlowTest, AFolderOfTheProgramInTheHomeMovesAndComesBack)
     EXPECT_FALSE(apps->uninstallFailure());
 }
 
-TEST_F(UninstallFlowTest, ADesktopApplicationRunsWhenItsProgramOrItsFlatpakRuns)
+TEST_F(UninstallFlowTest, ADesktopApplicationRunsWhenItsProgramItsFlatpakOrItsSnapRuns)
 {
     const fs::path tool =
         home.fileWithContent(".local/share/applications/mytool.desktop",
@@ -427,6 +427,10 @@ TEST_F(UninstallFlowTest, ADesktopApplicationRunsWhenItsProgramOrItsFlatpakRuns)
         "[Desktop Entry]\nType=Application\nName=Chat\nExec=/usr/bin/flatpak run org.example.Chat\n"
         "X-Flatpak=org.example.Chat\n");
     home.folder(".local/share/flatpak/app/org.example.Chat/current/active");
+    const fs::path notes = system.fileWithContent("var/lib/snapd/desktop/applications/notes_notes.desktop",
+                                                  "[Desktop Entry]\nType=Application\nName=Notes\n"
+                                                  "Exec=/snap/bin/notes %U\n");
+    system.folder("snap/notes/12/bin");
     make();
     loadAndSettle();
     struct Row
@@ -443,6 +447,8 @@ TEST_F(UninstallFlowTest, ADesktopApplicationRunsWhenItsProgramOrItsFlatpakRuns)
          RunningApplication{3, Path("/app/bin/chat"), QStringLiteral("org.example.Chat")}, true},
         {"another sandbox", chat,
          RunningApplication{4, Path("/app/bin/chat"), QStringLiteral("org.other.Chat")}, false},
+        {"its snap", notes, RunningApplication{5, Path("/snap/notes/12/bin/notes-app"), {}}, true},
+        {"another snap", notes, RunningApplication{6, Path("/snap/notes-extra/3/bin/extra"), {}}, false},
     };
     for (const Row& row : rows) {
         workspace->setRunning({row.process});
