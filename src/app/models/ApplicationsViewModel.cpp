@@ -130,7 +130,7 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
             return PrivilegedUninstall::moveToUserTrash(folder, environment);
         };
     if (!m_fullDiskAccess) {
-        m_fullDiskAccess = [home = m_home] { return FullDiskAccess::isGranted(home); };
+        m_fullDiskAccess = [places = m_places] { return FullDiskAccess::isGranted(places); };
     }
     // The sheet's figures and the undo bar's names are derived on every read.
     for (const auto signal : {&ApplicationsViewModel::appsChanged, &ApplicationsViewModel::selectedAppChanged,

@@ -57,7 +57,7 @@ CleanupViewModel::CleanupViewModel(Services services, QObject* parent)
     connect(&m_session.tracker(), &RestoreTracker::anyRestoringChanged, this,
             &CleanupViewModel::anyRestoringChanged);
     if (!m_fullDiskAccess) {
-        m_fullDiskAccess = [home = m_scanner.home()] { return FullDiskAccess::isGranted(home); };
+        m_fullDiskAccess = [places = m_scanner.places()] { return FullDiskAccess::isGranted(places); };
     }
 }
 

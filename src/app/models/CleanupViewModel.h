@@ -132,8 +132,8 @@ public:
         std::optional<TrashBin> trashBin = std::nullopt;
         // Where cleaned items go and come back from (default: the user's Trash).
         std::optional<Trash> trash = std::nullopt;
-        // Whether the process may read the home folder (default: `FullDiskAccess::isGranted` for the
-        // scanner's home folder). Called on the GUI thread; it must be quick.
+        // Whether the process may read the places a scan starts from (default:
+        // `FullDiskAccess::isGranted` for the scanner's places). Called on the GUI thread; it must be quick.
         std::function<bool()> fullDiskAccess = {};
         // Opens the Trash folder for `revealTrashInFileManager` (default: the desktop's).
         std::shared_ptr<Workspace> workspace = nullptr;

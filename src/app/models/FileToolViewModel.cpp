@@ -4,6 +4,7 @@
 #include "app/models/PublishedValue.h"
 #include "app/platform/GuiFolderPicker.h"
 #include "core/cleaning/Cleaner.h"
+#include "core/cleaning/CleanupScanner.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccess.h"
@@ -27,7 +28,9 @@ FileToolViewModel::FileToolViewModel(Common common, QObject* parent)
     connect(&m_session, &TrashSession::restoringChanged, this, &FileToolViewModel::restoringChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this, &FileToolViewModel::failureNoteChanged);
     if (!m_fullDiskAccess)
-        m_fullDiskAccess = [home = m_root] { return FullDiskAccess::isGranted(home); };
+        m_fullDiskAccess = [places = CleanupScanner::placesOf(m_root)] {
+            return FullDiskAccess::isGranted(places);
+        };
     if (!m_picker)
         m_picker = std::make_shared<GuiFolderPicker>();
     m_fullDiskAccessGranted = m_fullDiskAccess();

@@ -125,7 +125,7 @@ signals:
 
 protected:
     // What a tool hands over; empty members mean the real ones (the user's home, the user's Trash,
-    // `FullDiskAccess::isGranted` for the home, the desktop's folder dialog, a tracker of its own).
+    // `FullDiskAccess::isGranted` for the home's places, the desktop's folder dialog, a tracker of its own).
     struct Common
     {
         Path home;

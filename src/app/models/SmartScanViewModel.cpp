@@ -45,7 +45,7 @@ SmartScanViewModel::SmartScanViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::cleanCompletionsChanged, this,
             &SmartScanViewModel::cleanCompletionsChanged);
     if (!m_fullDiskAccess) {
-        m_fullDiskAccess = [home = m_scanner.home()] { return FullDiskAccess::isGranted(home); };
+        m_fullDiskAccess = [places = m_scanner.places()] { return FullDiskAccess::isGranted(places); };
     }
     if (!m_scan) {
         m_scan = [](const CleanupScanner& scanner, const std::vector<JunkKind>& kinds,

@@ -42,7 +42,7 @@ SpaceLensViewModel::SpaceLensViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::cleanCompletionsChanged, this,
             &SpaceLensViewModel::removeCompletionsChanged);
     if (!m_fullDiskAccess)
-        m_fullDiskAccess = [home = m_home] { return FullDiskAccess::isGranted(home); };
+        m_fullDiskAccess = [places = m_places] { return FullDiskAccess::isGranted(places); };
     if (!m_picker)
         m_picker = std::make_shared<GuiFolderPicker>();
     m_fullDiskAccessGranted = m_fullDiskAccess();

@@ -58,7 +58,7 @@ public:
         Clock& clock;
         AppActivity& activity;
         SoftwareUpdater& updater;
-        // Whether the process may read the user's home folder (`FullDiskAccess::isGranted`).
+        // Whether the process may read the user's home, XDG and user folders (`FullDiskAccess::isGranted`).
         std::function<bool()> fullDiskAccessProbe;
         // The desktop's URL handler.
         UrlOpener openUrl;

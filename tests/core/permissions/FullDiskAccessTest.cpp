@@ -1,43 +1,79 @@
 #include "core/permissions/FullDiskAccess.h"
 
+#include "support/FixtureHome.h"
 #include "support/PrivilegeDrop.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace qm {
 namespace {
 
-TEST(FullDiskAccess, AnsweredByTheHomeFolderAlone)
+TEST(FullDiskAccess, TheHomeMustBeAFolderAndOtherPlacesMayBeMissing)
 {
+    test::FixtureHome fixture;
+    // A fresh home holds none of its XDG or user folders: nothing there refuses to be read.
+    EXPECT_TRUE(FullDiskAccess::isGranted(fixture.places()));
+    // A file where a user folder belongs is nothing to read either.
+    fixture.file("Documents", 10);
+    EXPECT_TRUE(FullDiskAccess::isGranted(fixture.places()));
+
     test::TempTree tree;
-    EXPECT_TRUE(FullDiskAccess::isGranted(tree.folder("home")));
-    EXPECT_FALSE(FullDiskAccess::isGranted(tree.path("no-home")));
-    EXPECT_FALSE(FullDiskAccess::isGranted(tree.file("a-file", 10)));
+    EXPECT_FALSE(FullDiskAccess::isGranted(Places::resolve(tree.path("no-home"), {})));
+    EXPECT_FALSE(FullDiskAccess::isGranted(Places::resolve(tree.file("a-file", 10), {})));
 }
 
-TEST(FullDiskAccess, AHomeThatCannotBeListedIsNoWhateverItHolds)
+// Each case closes one folder of a home where every place exists (root's, mode 0700, or 0711:
+// traversable yet not listable) and asks the probe as another user.
+TEST(FullDiskAccess, AnyPlaceAScanStartsFromThatCannotBeOpenedDeniesAccess)
 {
     QM_SKIP_UNLESS_PRIVILEGE_DROP();
-    test::TempTree tree;
-    // Traversable but not readable: a file inside still opens, yet the home cannot be read.
-    const Path closed = tree.folder("closed");
-    tree.file(closed / "Library/Application Support/com.apple.TCC/TCC.db", 10);
-    tree.chmod(closed, 0711);
-    const Path locked = tree.folder("locked");
-    tree.chmod(locked, 0700);
-    const Path open = tree.folder("open"); // positive control
-
-    bool closedAnswer = true, lockedAnswer = true, openAnswer = false;
+    struct Case
     {
-        test::DroppedPrivileges dropped;
-        closedAnswer = FullDiskAccess::isGranted(closed);
-        lockedAnswer = FullDiskAccess::isGranted(locked);
-        openAnswer = FullDiskAccess::isGranted(open);
+        const char* what;
+        const char* closed; // below the home; empty: nothing closed
+        mode_t mode;
+        bool granted;
+    };
+    const std::vector<Case> cases = {
+        {"every place readable", "", 0700, true},
+        {"the home itself", ".", 0700, false},
+        {"the home traversable but not listable", ".", 0711, false},
+        {"the cache home", ".cache", 0700, false},
+        {"the config home", ".config", 0700, false},
+        {"the data home", ".local/share", 0700, false},
+        {"the state home", ".local/state", 0700, false},
+        {"the folder above the data and state homes", ".local", 0700, false},
+        {"that folder traversable but not listable", ".local", 0711, true},
+        {"Documents", "Documents", 0700, false},
+        {"Downloads", "Downloads", 0711, false},
+        {"the music folder user-dirs.dirs names", "Tunes", 0700, false},
+        {"the default music folder user-dirs.dirs moved away from", "Music", 0700, true},
+        {"a folder deeper inside the cache home", ".cache/x", 0700, true},
+        {"a folder deeper inside Documents", "Documents/private", 0700, true},
+        {"a hidden folder that is no place of its own", ".ssh", 0700, true},
+    };
+    for (const Case& c : cases) {
+        test::FixtureHome fixture;
+        for (const char* folder :
+             {".cache/x", ".config", ".local/share", ".local/state", "Desktop", "Downloads", "Templates",
+              "Public", "Documents/private", "Music", "Pictures", "Videos", "Tunes", ".ssh"})
+            fixture.folder(folder);
+        fixture.fileWithContent(".config/user-dirs.dirs",
+                                "XDG_MUSIC_DIR=\"$HOME/Tunes\"\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
+        const Places places = fixture.places();
+        if (!std::string(c.closed).empty())
+            fixture.chmod(fixture.path(c.closed), c.mode);
+        bool granted = !c.granted;
+        {
+            test::DroppedPrivileges dropped;
+            granted = FullDiskAccess::isGranted(places);
+        }
+        EXPECT_EQ(granted, c.granted) << c.what;
     }
-    EXPECT_FALSE(closedAnswer);
-    EXPECT_FALSE(lockedAnswer);
-    EXPECT_TRUE(openAnswer);
 }
 
 } // namespace
