@@ -75,12 +75,13 @@ public:
 
     // The folder applications of this user are installed in by hand (~/Applications), the user's and
     // the system's Flatpak installations (<data home>/flatpak, <system root>/var/lib/flatpak), the
-    // per-application data of Flatpak apps (~/.var/app) and the add-on software folder (<system
-    // root>/opt).
+    // per-application data of Flatpak apps (~/.var/app) and of snaps (~/snap) and the add-on software
+    // folder (<system root>/opt).
     Path userApplications() const { return m_home / "Applications"; }
     Path userFlatpak() const { return m_dataHome / "flatpak"; }
     Path systemFlatpak() const { return m_systemRoot / "var/lib/flatpak"; }
     Path flatpakAppData() const { return m_home / ".var/app"; }
+    Path snapUserData() const { return m_home / "snap"; }
     Path optionalSoftware() const { return m_systemRoot / "opt"; }
 
     // Snap's places: the mounted snaps and their commands (<system root>/snap, "<name>/current" and

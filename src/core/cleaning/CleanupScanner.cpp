@@ -13,8 +13,10 @@
 #include <QCoreApplication>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -336,6 +338,98 @@ qint64 CleanupScanner::size(const Path& of, const std::vector<Path>& excluding, 
     return state->total();
 }
 
+namespace {
+
+// The most sandboxed applications, and folders of one snap, read for one home; a longer listing is
+// cut there.
+constexpr std::size_t kSandboxListingLimit = 10'000;
+
+// Whether `path` is a folder itself, not a link to one.
+bool isOwnFolder(const FileSystem& files, const Path& path)
+{
+    const auto status = files.status(path);
+    return status && status->isDirectory();
+}
+
+// The names of the folders (never links to folders) directly inside `folder`, sorted.
+std::vector<Path> ownFolders(const FileSystem& files, const Path& folder)
+{
+    std::vector<Path> out;
+    const auto listing = files.list(folder, kSandboxListingLimit);
+    if (!listing)
+        return out;
+    for (std::size_t i = 0; i < listing->names.size(); ++i) {
+        const FileSystem::EntryType type =
+            i < listing->types.size() ? listing->types[i] : FileSystem::EntryType::unknown;
+        if (type == FileSystem::EntryType::folder ||
+            (type == FileSystem::EntryType::unknown && isOwnFolder(files, folder / listing->names[i])))
+            out.push_back(listing->names[i]);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A snap revision's folder name: digits, or "x" and digits for a revision installed from a file.
+bool isRevisionName(std::string_view name)
+{
+    if (!name.empty() && name.front() == 'x')
+        name.remove_prefix(1);
+    return !name.empty() && name.size() <= 20 &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The revision folder `<snap folder>/current` names: its link is read, never walked through, and
+// counts only when it names a revision folder beside it.
+std::optional<Path> currentRevision(const FileSystem& files, const Path& snapFolder)
+{
+    std::array<char, 64> target{};
+    const ssize_t length = ::readlink((snapFolder / "current").c_str(), target.data(), target.size());
+    if (length <= 0 || std::size_t(length) >= target.size())
+        return std::nullopt;
+    const std::string_view name(target.data(), std::size_t(length));
+    if (!isRevisionName(name) || !isOwnFolder(files, snapFolder / name))
+        return std::nullopt;
+    return Path(std::string(name));
+}
+
+// Each sandboxed application's own cache home, one item each named by its application: Flatpak's
+// ~/.var/app/<id>/cache, and a snap's ~/snap/<name>/common/.cache, then the .cache of the revision
+// its `current` link names, then those of its other revisions. Only folders count, never links to
+// them; nothing else of the application's folder is offered.
+std::vector<CleanupScanner::RootRow> sandboxCacheRows(const Places& places)
+{
+    const FileSystem files;
+    std::vector<CleanupScanner::RootRow> rows;
+    const auto add = [&rows, &files](const Path& name, const Path& cache) {
+        if (!isOwnFolder(files, cache))
+            return;
+        CleanupScanner::RootRow row;
+        row.label = FileSystem::displayName(name);
+        row.url = cache;
+        row.shape = CleanupScanner::RowShape::itself;
+        rows.push_back(std::move(row));
+    };
+    const Path flatpaks = places.flatpakAppData();
+    for (const Path& id : ownFolders(files, flatpaks))
+        add(id, flatpaks / id / "cache");
+
+    const Path snaps = places.snapUserData();
+    for (const Path& name : ownFolders(files, snaps)) {
+        const Path folder = snaps / name;
+        add(name, folder / "common/.cache");
+        const std::optional<Path> current = currentRevision(files, folder);
+        if (current)
+            add(name, folder / *current / ".cache");
+        for (const Path& revision : ownFolders(files, folder)) {
+            if (isRevisionName(revision.native()) && revision != current)
+                add(name, folder / revision / ".cache");
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
 std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& places)
 {
     const Path& home = places.home();
@@ -393,8 +487,12 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
             logs.push_back(row(FileSystem::displayName(name), logsFolder));
     }
 
+    std::vector<RootRow> userCaches{std::move(caches)};
+    for (RootRow& row : sandboxCacheRows(places))
+        userCaches.push_back(std::move(row));
+
     std::vector<KindRoots> table{
-        {JunkKind::userCaches, {std::move(caches)}},
+        {JunkKind::userCaches, std::move(userCaches)},
         {JunkKind::logs, std::move(logs)},
         {JunkKind::savedState, {}},
         {JunkKind::developerCaches, std::move(developer)},

@@ -90,7 +90,10 @@ public:
 
     // The root rows of every kind, one entry per kind in display order:
     // - caches: the children of the cache home, except the folders the developer-cache rows name
-    //   there, "doc" (the document portal's mount) and any child that is another mount;
+    //   there, "doc" (the document portal's mount) and any child that is another mount; then each
+    //   sandboxed application's own cache home as one item named by the application (Flatpak's
+    //   ~/.var/app/<id>/cache; a snap's ~/snap/<name>/common/.cache and its revisions' .cache, the
+    //   current one first), only where it is a folder and not a link;
     // - logs: ~/.xsession-errors and ~/.xsession-errors.old themselves, the log-named children of
     //   <data home>/xorg and ~/.npm/_logs, and the children of the "logs" folder of each application
     //   folder in the config home (labelled with the application folder's name); never the state home;
@@ -99,7 +102,8 @@ public:
     //   and classic's <cache home>/yarn), Gradle, Maven, Go modules (~/go/pkg/mod), the Go build cache
     //   (<cache home>/go-build, one item for the whole folder) and Cargo;
     // - App Leftovers: the leftover finder's orphan roots.
-    // Reads only the listing of the config home, to find the application folders that keep logs.
+    // Reads only the listings of the config home (the application folders that keep logs), of
+    // ~/.var/app, ~/snap and each snap's folder, and each snap's `current` link.
     static std::vector<KindRoots> roots(const Places& places);
     // The paths of the rows of `kinds` (their order and repeats do not matter) in table order: the
     // allowed roots (folder rows) and allowed items (`itself` rows) of `guard`.

@@ -212,6 +212,85 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
     EXPECT_FALSE(guard.isCleanable(under(".cache/thumbnails"))) << "caches were not asked for";
 }
 
+// Flatpak gives each application ~/.var/app/<id>/cache as its cache home, Snap ~/snap/<name>/common/.cache
+// and a .cache in each revision's folder: each is one preselected User Caches item named by its
+// application, and nothing else of those folders is offered or cleanable.
+TEST_F(JunkScanTest, EachSandboxedApplicationsCacheHomeIsOneUserCachesItem)
+{
+    tree.file("home/.cache/fontconfig/cache-1", 3000);
+    tree.file("home/.var/app/org.gnome.Maps/cache/tiles/0/1.png", 20'000);
+    tree.file("home/.var/app/org.gnome.Maps/data/places.db", 9000);   // the application's data
+    tree.file("home/.var/app/org.gnome.Maps/config/dconf/user", 900); // its settings
+    tree.folder("home/.var/app/org.no.Cache/data");
+    tree.file("elsewhere/cache/big", 50'000);
+    tree.folder("home/.var/app/org.linked.Cache");
+    tree.symlink("../../../../elsewhere/cache", "home/.var/app/org.linked.Cache/cache"); // a link
+    tree.file("home/.var/app/org.file.Cache/cache", 4000);                               // not a folder
+    tree.symlink("../../elsewhere", "home/.var/app/org.linked.App");                     // the app a link
+
+    tree.file("home/snap/firefox/common/.cache/mozilla/firefox/cache2/entries/A", 30'000);
+    tree.file("home/snap/firefox/common/.mozilla/firefox/profiles.ini", 500); // a profile: data
+    tree.file("home/snap/firefox/4700/.cache/fontconfig/x", 7000);
+    tree.file("home/snap/firefox/4700/.mozilla/firefox/prefs.js", 600);
+    tree.file("home/snap/firefox/4650/.cache/old", 5000); // an older revision
+    tree.symlink("4700", "home/snap/firefox/current");
+    tree.file("home/snap/hello/x2/.cache/h", 2000);    // installed from a file, no current link
+    tree.file("home/snap/hello/notes/.cache/n", 2000); // not a revision
+    tree.folder("home/snap/odd");
+    tree.symlink("../../../elsewhere", "home/snap/odd/current"); // a link out is no revision
+    tree.file("elsewhere/.cache/z", 8000);
+    tree.symlink("../elsewhere", "home/snap/linked"); // a snap folder that is a link
+
+    const auto under = [&](const char* relative) { return home / relative; };
+    using Shape = CleanupScanner::RowShape;
+    const auto table = CleanupScanner::roots(places());
+    struct Row
+    {
+        std::optional<QString> label;
+        Path url;
+        Shape shape;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows;
+    for (const auto& row : table.at(0).roots)
+        rows.push_back(Row{row.label, row.url, row.shape});
+    using L = std::optional<QString>;
+    EXPECT_EQ(rows, (std::vector<Row>{
+                        {L(), under(".cache"), Shape::children},
+                        {L("org.gnome.Maps"), under(".var/app/org.gnome.Maps/cache"), Shape::itself},
+                        {L("firefox"), under("snap/firefox/common/.cache"), Shape::itself},
+                        {L("firefox"), under("snap/firefox/4700/.cache"), Shape::itself},
+                        {L("firefox"), under("snap/firefox/4650/.cache"), Shape::itself},
+                        {L("hello"), under("snap/hello/x2/.cache"), Shape::itself},
+                    }));
+
+    const std::vector<JunkCategory> categories = scan({JunkKind::userCaches});
+    ASSERT_EQ(categories.size(), 1u);
+    EXPECT_FALSE(categories[0].incomplete);
+    std::map<Path, qint64> items;
+    for (const ScanItem& item : categories[0].items) {
+        EXPECT_TRUE(item.isSelected) << item.url;
+        items[item.url] = item.bytes;
+    }
+    std::map<Path, qint64> expected;
+    for (const char* path :
+         {".cache/fontconfig", ".var/app/org.gnome.Maps/cache", "snap/firefox/common/.cache",
+          "snap/firefox/4700/.cache", "snap/firefox/4650/.cache", "snap/hello/x2/.cache"})
+        expected[under(path)] = test::findAllocatedSize(under(path));
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(namesOf(categories[0]), (std::multiset<QString>{"fontconfig", "org.gnome.Maps", "firefox",
+                                                              "firefox", "firefox", "hello"}));
+
+    const SafetyGuard guard = CleanupScanner::guard(places(), {JunkKind::userCaches});
+    for (const auto& [url, bytes] : expected)
+        EXPECT_TRUE(guard.isCleanable(url)) << url;
+    for (const char* outside :
+         {".var/app/org.gnome.Maps/data/places.db", ".var/app/org.gnome.Maps/config/dconf/user",
+          "snap/firefox/common/.mozilla/firefox/profiles.ini", "snap/firefox/4700/.mozilla/firefox/prefs.js",
+          "snap/hello/notes/.cache/n", ".var/app/org.linked.Cache/cache/big", "snap/linked/.cache/z"})
+        EXPECT_FALSE(guard.isCleanable(under(outside))) << outside;
+}
+
 TEST_F(JunkScanTest, EveryRootOfEveryKind)
 {
     populate();
