@@ -428,6 +428,17 @@ std::vector<CleanupScanner::RootRow> sandboxCacheRows(const Places& places)
     return rows;
 }
 
+// The folders of chat clients whose "logs" folder holds the user's conversations, however they
+// are named; compared without regard to case.
+bool isChatClientFolder(const Path& name)
+{
+    static constexpr std::array<std::string_view, 3> kChatClients = {"hexchat", "xchat", "xchat2"};
+    std::string lower = name.native();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
+    return std::find(kChatClients.begin(), kChatClients.end(), lower) != kChatClients.end();
+}
+
 } // namespace
 
 std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& places)
@@ -473,18 +484,26 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
         row(std::nullopt, home / ".xsession-errors", RowShape::itself),
         row(std::nullopt, home / ".xsession-errors.old", RowShape::itself),
         row(QStringLiteral("Xorg"), places.dataHome() / "xorg", RowShape::logChildren),
+        // The display manager's log of the Plasma session, the counterpart of ~/.xsession-errors.
+        row(QStringLiteral("SDDM"), places.dataHome() / "sddm", RowShape::logChildren),
         row(QStringLiteral("npm"), home / ".npm/_logs", RowShape::logChildren),
     };
-    // Applications that keep a "logs" folder in their folder of the config home (Electron-style).
+    // Applications that keep a "logs" folder in their folder of the config home (Electron-style) or
+    // of the data home (Steam). Only the files named as logs there: a chat client keeps its
+    // conversations in such a folder.
     const FileSystem files;
-    const RootFolders::Listing configs = RootFolders::list(files, places.configHome(), home);
-    std::vector<Path> appFolders = configs.names;
-    std::sort(appFolders.begin(), appFolders.end());
-    for (const Path& name : appFolders) {
-        const Path logsFolder = places.configHome() / name / "logs";
-        const auto status = files.status(logsFolder);
-        if (status && status->isDirectory())
-            logs.push_back(row(FileSystem::displayName(name), logsFolder));
+    for (const Path& base : {places.configHome(), places.dataHome()}) {
+        const RootFolders::Listing listing = RootFolders::list(files, base, home);
+        std::vector<Path> appFolders = listing.names;
+        std::sort(appFolders.begin(), appFolders.end());
+        for (const Path& name : appFolders) {
+            if (isChatClientFolder(name))
+                continue;
+            const Path logsFolder = base / name / "logs";
+            const auto status = files.status(logsFolder);
+            if (status && status->isDirectory())
+                logs.push_back(row(FileSystem::displayName(name), logsFolder, RowShape::logChildren));
+        }
     }
 
     std::vector<RootRow> userCaches{std::move(caches)};
@@ -537,6 +556,9 @@ bool CleanupScanner::isLogName(const Path& name)
         return s.size() > tail.size() && s.substr(s.size() - tail.size()) == tail;
     };
     if (endsWith(text, ".log"))
+        return true;
+    // Steam's way: "content_log.txt", rotated to "content_log.previous.txt".
+    if (endsWith(text, "_log.txt") || endsWith(text, "_log.previous.txt"))
         return true;
     if (endsWith(text, ".old"))
         return isLogName(Path(std::string(text.substr(0, text.size() - 4))));
@@ -745,8 +767,14 @@ CleanupScanner::ChildScan CleanupScanner::scanRow(const RootRow& row, bool selec
     for (Path& name : listing.names) {
         if (std::find(row.excludedNames.begin(), row.excludedNames.end(), name) != row.excludedNames.end())
             continue;
-        if (row.shape == RowShape::logChildren && !isLogName(name))
-            continue;
+        if (row.shape == RowShape::logChildren) {
+            // A log file, never a folder however it is named.
+            if (!isLogName(name))
+                continue;
+            const auto status = m_fileManager.status(row.url / name);
+            if (!status || !status->isRegular())
+                continue;
+        }
         if (mounts) {
             // Another file system mounted here (a device of its own, or a bind mount listed in the
             // mount table): its contents are not this cache's.

@@ -27,8 +27,9 @@ namespace qm {
 class CleanupScanner
 {
 public:
-    // What of a root row is offered: every direct child, only the children named as logs (see
-    // `isLogName`), or the row's path itself (a single file such as a session's error log).
+    // What of a root row is offered: every direct child, only the regular files named as logs (see
+    // `isLogName`; never a folder), or the row's path itself (a single file such as a session's error
+    // log).
     enum class RowShape { children, logChildren, itself };
     // One root of a junk kind. Items of a labelled row are named "<label> · <child name>", those of an
     // unlabelled row by the child's name alone (an `itself` row's item by its label, else its own name).
@@ -94,15 +95,17 @@ public:
     //   sandboxed application's own cache home as one item named by the application (Flatpak's
     //   ~/.var/app/<id>/cache; a snap's ~/snap/<name>/common/.cache and its revisions' .cache, the
     //   current one first), only where it is a folder and not a link;
-    // - logs: ~/.xsession-errors and ~/.xsession-errors.old themselves, the log-named children of
-    //   <data home>/xorg and ~/.npm/_logs, and the children of the "logs" folder of each application
-    //   folder in the config home (labelled with the application folder's name); never the state home;
+    // - logs: ~/.xsession-errors and ~/.xsession-errors.old themselves, the log files of <data
+    //   home>/xorg, <data home>/sddm and ~/.npm/_logs, and those of the "logs" folder of each
+    //   application folder in the config home and then the data home (labelled with the application
+    //   folder's name), except a chat client's (HexChat, XChat), whose logs are conversations; never
+    //   the state home;
     // - saved state: no row (this platform keeps no such place);
     // - developer caches, labelled: npm, pnpm (<data home>/pnpm/store), Yarn (berry's ~/.yarn/berry/cache
     //   and classic's <cache home>/yarn), Gradle, Maven, Go modules (~/go/pkg/mod), the Go build cache
     //   (<cache home>/go-build, one item for the whole folder) and Cargo;
     // - App Leftovers: the leftover finder's orphan roots.
-    // Reads only the listings of the config home (the application folders that keep logs), of
+    // Reads only the listings of the config and data homes (the application folders that keep logs), of
     // ~/.var/app, ~/snap and each snap's folder, and each snap's `current` link.
     static std::vector<KindRoots> roots(const Places& places);
     // The paths of the rows of `kinds` (their order and repeats do not matter) in table order: the
@@ -112,7 +115,8 @@ public:
     // their rows as allowed roots, the single files of `itself` rows as allowed items.
     static SafetyGuard guard(const Places& places, const std::vector<JunkKind>& kinds);
 
-    // True for a name that says it is a log: "*.log", "*.log.<digits>", "logs", or "<log name>.old".
+    // True for a name that says it is a log: "*.log", "*.log.<digits>", "*_log.txt",
+    // "*_log.previous.txt", "logs", or "<log name>.old".
     static bool isLogName(const Path& name);
 
     // Scans the planned kinds (the entries of `roots(places())` whose kind is in `kinds`, in table

@@ -129,7 +129,9 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
     const Path h = "/h";
     tree.folder("home/.config/Code/logs");
     tree.folder("home/.config/Empty App");
-    tree.file("home/.config/Odd/logs"); // a file, not a logs folder
+    tree.folder("home/.local/share/Steam/logs");
+    tree.folder("home/.config/hexchat/logs"); // conversations
+    tree.file("home/.config/Odd/logs");       // a file, not a logs folder
     const Places fixture = Places::resolveWith(home, {}, systemRoot, std::nullopt);
     const auto table = CleanupScanner::roots(fixture);
     using Shape = CleanupScanner::RowShape;
@@ -148,8 +150,10 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
         {JunkKind::logs, L(), under(".xsession-errors"), Shape::itself},
         {JunkKind::logs, L(), under(".xsession-errors.old"), Shape::itself},
         {JunkKind::logs, L("Xorg"), under(".local/share/xorg"), Shape::logChildren},
+        {JunkKind::logs, L("SDDM"), under(".local/share/sddm"), Shape::logChildren},
         {JunkKind::logs, L("npm"), under(".npm/_logs"), Shape::logChildren},
-        {JunkKind::logs, L("Code"), under(".config/Code/logs"), Shape::children},
+        {JunkKind::logs, L("Code"), under(".config/Code/logs"), Shape::logChildren},
+        {JunkKind::logs, L("Steam"), under(".local/share/Steam/logs"), Shape::logChildren},
         {JunkKind::developerCaches, L("npm"), under(".npm/_cacache"), Shape::children},
         {JunkKind::developerCaches, L("pnpm"), under(".local/share/pnpm/store"), Shape::children},
         {JunkKind::developerCaches, L("Yarn"), under(".yarn/berry/cache"), Shape::children},
@@ -184,6 +188,7 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
     const auto movedTable = CleanupScanner::roots(moved);
     EXPECT_EQ(movedTable[0].roots[0].url, Path("/var/cache/h"));
     EXPECT_EQ(movedTable[1].roots[2].url, Path("/h/data/xorg"));
+    EXPECT_EQ(movedTable[1].roots[3].url, Path("/h/data/sddm"));
     EXPECT_EQ(movedTable[3].roots[1].url, Path("/h/data/pnpm/store"));
     EXPECT_EQ(movedTable[3].roots[3].url, Path("/var/cache/h/yarn"));
 
@@ -291,6 +296,63 @@ TEST_F(JunkScanTest, EachSandboxedApplicationsCacheHomeIsOneUserCachesItem)
         EXPECT_FALSE(guard.isCleanable(under(outside))) << outside;
 }
 
+// The desktop's own logs and the log files in the "logs" folder of each application folder of the
+// config and data homes are offered one file each; folders never are, nor a chat client's logs, which
+// are the user's conversations.
+TEST_F(JunkScanTest, LogFilesOfDesktopsAndApplicationsButNeverConversations)
+{
+    struct File
+    {
+        const char* path; // below the home
+        bool offered;
+    };
+    const std::vector<File> files{
+        {".local/share/sddm/wayland-session.log", true},
+        {".local/share/sddm/xorg-session.log.old", true},
+        {".local/share/sddm/state.conf", false},
+        {".local/share/sddm/old.log/inside.log", false}, // a folder named as a log
+        {".local/share/Steam/logs/content_log.txt", true},
+        {".local/share/Steam/logs/bootstrap_log.previous.txt", true},
+        {".local/share/Steam/logs/webhelper.log", true},
+        {".local/share/Steam/logs/readme.md", false},
+        {".local/share/Steam/logs/archive/old.log", false},
+        {".local/share/Steam/config/loginusers.vdf", false},
+        {".config/Code/logs/main.log", true},
+        {".config/Code/logs/20240101T120000/renderer1.log", false},
+        {".config/hexchat/logs/Libera.Chat/#debian.log", false},
+        {".config/hexchat/logs/Libera.Chat-#quillmere.log", false},
+        {".config/hexchat/logs/hexchat.log", false},
+        {".local/share/XChat/logs/OFTC-#kernel.log", false},
+        {".local/share/TpLogger/logs/account/chan/20240101.log", false},
+    };
+    qint64 size = 1000;
+    for (const File& file : files)
+        tree.file(home / file.path, size += 4096);
+
+    const std::vector<JunkCategory> categories = scan({JunkKind::logs});
+    ASSERT_EQ(categories.size(), 1u);
+    EXPECT_FALSE(categories[0].incomplete);
+    std::set<Path> offered;
+    for (const ScanItem& item : categories[0].items) {
+        EXPECT_TRUE(item.isSelected) << item.url;
+        offered.insert(item.url);
+    }
+    const SafetyGuard guard = CleanupScanner::guard(places(), {JunkKind::logs});
+    for (const File& file : files) {
+        EXPECT_EQ(offered.count(home / file.path), file.offered ? 1u : 0u) << file.path;
+        // A chat client's folder has no row: nothing in it can be cleaned through the guard.
+        const std::string_view path(file.path);
+        if (path.find("hexchat") != std::string_view::npos || path.find("XChat") != std::string_view::npos) {
+            EXPECT_FALSE(guard.isCleanable(home / file.path)) << file.path;
+        }
+    }
+    EXPECT_EQ(
+        namesOf(categories[0]),
+        (std::multiset<QString>{"SDDM \u00B7 wayland-session.log", "SDDM \u00B7 xorg-session.log.old",
+                                "Steam \u00B7 content_log.txt", "Steam \u00B7 bootstrap_log.previous.txt",
+                                "Steam \u00B7 webhelper.log", "Code \u00B7 main.log"}));
+}
+
 TEST_F(JunkScanTest, EveryRootOfEveryKind)
 {
     populate();
@@ -320,11 +382,9 @@ TEST_F(JunkScanTest, EveryRootOfEveryKind)
     const QString dot = QStringLiteral(" \u00B7 ");
     std::map<JunkKind, std::multiset<QString>> expectedNames{
         {JunkKind::userCaches, {"data.bin", "pkg", ".hidden", odd}}, // not yarn, go-build or doc
-        {JunkKind::logs,
-         {".xsession-errors", ".xsession-errors.old", "Chat App" + dot + "data.bin", "Chat App" + dot + "pkg",
-          "Chat App" + dot + ".hidden"}},
+        {JunkKind::logs, {".xsession-errors", ".xsession-errors.old"}},
     };
-    for (const char* label : {"Xorg", "npm"}) {
+    for (const char* label : {"Xorg", "SDDM", "npm", "Chat App"}) {
         for (const char* child : {"session.log", "session.log.1", "session.log.old"})
             expectedNames[JunkKind::logs].insert(QString::fromUtf8(label) + dot + child);
     }
@@ -378,10 +438,28 @@ TEST_F(JunkScanTest, EveryRootOfEveryKind)
 TEST_F(JunkScanTest, LogNames)
 {
     const std::vector<std::pair<const char*, bool>> cases{
-        {"app.log", true},       {"Xorg.0.log", true}, {"app.log.1", true},   {"app.log.12", true},
-        {"app.log.old", true},   {"logs", true},       {".log", false},       {"app.log.", false},
-        {"app.log.1.gz", false}, {"app.logx", false},  {"catalog", false},    {"notes.old", false},
-        {"Logs", false},         {"history", false},   {"app.log.1a", false}, {"log", false},
+        {"app.log", true},
+        {"Xorg.0.log", true},
+        {"app.log.1", true},
+        {"app.log.12", true},
+        {"app.log.old", true},
+        {"logs", true},
+        {".log", false},
+        {"app.log.", false},
+        {"app.log.1.gz", false},
+        {"app.logx", false},
+        {"catalog", false},
+        {"notes.old", false},
+        {"Logs", false},
+        {"history", false},
+        {"app.log.1a", false},
+        {"log", false},
+        {"content_log.txt", true},
+        {"content_log.previous.txt", true},
+        {"content_log.previous.txt.old", true},
+        {"_log.txt", false},
+        {"changelog.txt", false},
+        {"content_log.txt.bak", false},
     };
     for (const auto& [name, isLog] : cases)
         EXPECT_EQ(CleanupScanner::isLogName(name), isLog) << name;
@@ -448,7 +526,7 @@ TEST_F(JunkScanTest, CancellationDuringAKindKeepsWhatWasMeasured)
 
     ASSERT_EQ(categories.size(), 4u); // nothing after developer caches
     EXPECT_EQ(categories[0].items.size(), 4u);
-    EXPECT_EQ(categories[1].items.size(), 11u);
+    EXPECT_EQ(categories[1].items.size(), 14u);
     EXPECT_TRUE(categories[2].items.empty());
     const JunkCategory& developer = categories[3];
     EXPECT_EQ(developer.kind, JunkKind::developerCaches);
@@ -550,11 +628,15 @@ TEST_F(JunkScanTest, RootsLinkedToTheHomeFolderOrAboveAreSkipped)
     ASSERT_EQ(categories.size(), 2u);
     EXPECT_TRUE(categories[0].items.empty());
     EXPECT_FALSE(categories[0].incomplete);
-    // What is left of the logs is the other session file and the application's logs folder; the link
-    // named as the session log measures as the link itself (nothing) and never as /usr.
-    EXPECT_EQ(namesOf(categories[1]),
-              (std::multiset<QString>{".xsession-errors.old", "Chat App \u00B7 data.bin",
-                                      "Chat App \u00B7 pkg", "Chat App \u00B7 .hidden"}));
+    // What is left of the logs is the other session file, the display manager's logs and the
+    // application's logs folder; the link named as the session log measures as the link itself
+    // (nothing) and never as /usr.
+    std::multiset<QString> left{".xsession-errors.old"};
+    for (const char* label : {"SDDM", "Chat App"}) {
+        for (const char* child : {"session.log", "session.log.1", "session.log.old"})
+            left.insert(QString::fromUtf8(label) + QStringLiteral(" \u00B7 ") + child);
+    }
+    EXPECT_EQ(namesOf(categories[1]), left);
     EXPECT_FALSE(categories[1].incomplete);
     // A link that leads nowhere, or to a file, hides nothing either.
     std::filesystem::remove(home / ".cache");
