@@ -24,6 +24,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -57,8 +58,9 @@ private:
     QByteArray m_old;
 };
 
-// The settings portal: answers Read with `answer` (an error when it is invalid, nothing at all when
-// `silent`), and remembers what it was asked.
+// The settings portal: answers Read of KDE's animation speed with `kdeAnswer` and of anything else
+// with `answer` (an error when it is invalid, nothing at all when `silent`), and remembers what it was
+// asked.
 class FakePortal : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -66,6 +68,7 @@ class FakePortal : public QObject, protected QDBusContext
 
 public:
     QVariant answer;
+    QVariant kdeAnswer;
     bool silent = false;
     QStringList asked;
 
@@ -77,10 +80,11 @@ public slots:
             setDelayedReply(true); // and never answered
             return {};
         }
-        if (!answer.isValid())
+        const QVariant& value = key == QLatin1String("AnimationDurationFactor") ? kdeAnswer : answer;
+        if (!value.isValid())
             sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
                            QStringLiteral("no such key"));
-        return QDBusVariant(answer);
+        return QDBusVariant(value);
     }
 };
 
@@ -132,6 +136,16 @@ public:
                bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                                   QDBusConnection::ExportAllSlots) &&
                bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    }
+
+    // Announces a change of one setting as the portal does (`SettingChanged`, the value as a variant).
+    bool announce(const QString& nameSpace, const QString& key, const QVariant& value)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                         QStringLiteral("org.freedesktop.portal.Settings"),
+                                                         QStringLiteral("SettingChanged"));
+        signal << nameSpace << key << QVariant::fromValue(QDBusVariant(value));
+        return QDBusConnection(QStringLiteral("portal")).send(signal);
     }
 
     // An activatable portal: a service file whose program leaves `marker` when the bus starts it.
@@ -220,6 +234,16 @@ TEST(MotionSettings, WithoutARunningPortalMotionStaysOnAndNoneIsStarted)
     const QString marker = folder.filePath(QStringLiteral("portal-started"));
     bus.activatablePortal(marker);
     EXPECT_EQ(MotionSettings::readAnimationsEnabled(bus.address), std::nullopt);
+    {
+        // Nor does following the portal's changes start it.
+        const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+        const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+        MotionSettings settings;
+        QSignalSpy read(&settings, &MotionSettings::preferenceRead);
+        settings.readDesktopPreference(bus.address);
+        EXPECT_TRUE(test::settle([&] { return read.count() == 2; }));
+    }
     QThread::msleep(300); // time for a started program to leave its mark
     EXPECT_FALSE(QFile::exists(marker)) << "the read started the portal";
 
@@ -231,6 +255,8 @@ TEST(MotionSettings, WithoutARunningPortalMotionStaysOnAndNoneIsStarted)
 TEST_F(MotionSettingsPortal, TheAnswerArrivesInTheBackgroundAndAWrittenValueWins)
 {
     portal.answer = QVariant::fromValue(QDBusVariant(false));
+    QTemporaryDir config;
+    const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 
     {
         const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
@@ -255,13 +281,156 @@ TEST_F(MotionSettingsPortal, TheAnswerArrivesInTheBackgroundAndAWrittenValueWins
     ASSERT_TRUE(test::settle([&] { return read.count() == 1; }));
     EXPECT_FALSE(settings.reduceMotion()) << "a written value is not replaced by the desktop's";
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(portal.asked.size(), 2) << "the default address is the session's";
+    EXPECT_EQ(portal.asked.size(), 4) << "the default address is the session's, asked for both settings";
 
     settings.setReduceMotion(true);
     settings.setReduceMotion(true);
     EXPECT_TRUE(settings.reduceMotion());
     settings.setReduceMotion(false);
     EXPECT_EQ(changed.count(), 2) << "a write of the same value is not a change";
+}
+
+// Writes `text` as kdeglobals in `folder` (nothing: no file).
+void writeKdeglobals(const QTemporaryDir& folder, const std::optional<QByteArray>& text)
+{
+    QFile file(folder.filePath(QStringLiteral("kdeglobals")));
+    if (!text) {
+        file.remove();
+        return;
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*text) != text->size())
+        ADD_FAILURE() << "cannot write kdeglobals";
+}
+
+// GNOME's and KDE's settings as the portal answers them at the start, and kdeglobals where the portal
+// has no answer for KDE's.
+TEST_F(MotionSettingsPortal, GnomesAndKdesSettingsAtTheStartWithKdeglobalsAsFallback)
+{
+    QTemporaryDir config;
+    const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    const QByteArray instant = "[General]\nAnimationDurationFactor=1\n[KDE]\nAnimationDurationFactor=0\n";
+    const QByteArray normal = "[KDE]\nAnimationDurationFactor=1\n";
+    const QVariant on = QVariant::fromValue(QDBusVariant(true));
+    const QVariant off = QVariant::fromValue(QDBusVariant(false));
+    const struct
+    {
+        const char* what;
+        bool bus;
+        QVariant gnome;
+        QVariant kde;
+        std::optional<QByteArray> kdeglobals;
+        bool reduce;
+    } cases[] = {
+        {"GNOME animates, KDE's speed normal", true, on, QVariant::fromValue(QDBusVariant(1.0)), instant,
+         false},
+        {"KDE's speed instant", true, on, QVariant::fromValue(QDBusVariant(0.0)), std::nullopt, true},
+        {"GNOME's animations off", true, off, QVariant::fromValue(QDBusVariant(1.0)), normal, true},
+        {"KDE's speed a text", true, on, QVariant::fromValue(QDBusVariant(QStringLiteral("0"))), normal,
+         false},
+        {"no KDE answer: kdeglobals says instant", true, on, QVariant(), instant, true},
+        {"no KDE answer: kdeglobals says normal", true, on, QVariant(), normal, false},
+        {"no KDE answer and no kdeglobals", true, on, QVariant(), std::nullopt, false},
+        {"no bus: kdeglobals says instant", false, QVariant(), QVariant(), instant, true},
+        {"no bus and no kdeglobals", false, QVariant(), QVariant(), std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        portal.answer = c.gnome;
+        portal.kdeAnswer = c.kde;
+        writeKdeglobals(config, c.kdeglobals);
+        MotionSettings settings;
+        QSignalSpy read(&settings, &MotionSettings::preferenceRead);
+        ASSERT_TRUE(test::settle([&] { return read.count() == 1; })) << c.what;
+        settings.readDesktopPreference(c.bus ? bus.address : QString());
+        ASSERT_TRUE(test::settle([&] { return read.count() == 2; })) << c.what;
+        EXPECT_EQ(settings.reduceMotion(), c.reduce) << c.what;
+    }
+}
+
+// Each change the portal announces is followed, in order; a change of another key or of a value of
+// another type changes nothing.
+TEST_F(MotionSettingsPortal, FollowsTheChangesThePortalAnnounces)
+{
+    QTemporaryDir config;
+    const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    portal.answer = QVariant::fromValue(QDBusVariant(true));
+    portal.kdeAnswer = QVariant::fromValue(QDBusVariant(1.0));
+    MotionSettings settings;
+    QSignalSpy read(&settings, &MotionSettings::preferenceRead);
+    settings.readDesktopPreference(bus.address);
+    ASSERT_TRUE(test::settle([&] { return read.count() == 2; }));
+    ASSERT_FALSE(settings.reduceMotion());
+    std::vector<bool> seen;
+    QObject::connect(&settings, &MotionSettings::reduceMotionChanged,
+                     [&] { seen.push_back(settings.reduceMotion()); });
+
+    const QString gnome = QStringLiteral("org.gnome.desktop.interface");
+    const QString animations = QStringLiteral("enable-animations");
+    const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
+    const QString speed = QStringLiteral("AnimationDurationFactor");
+    const struct
+    {
+        const char* what;
+        QString nameSpace;
+        QString key;
+        QVariant value;
+        bool reduce; // after the change
+    } steps[] = {
+        {"GNOME's animations off", gnome, animations, false, true},
+        {"and on again", gnome, animations, true, false},
+        {"KDE's speed instant", kde, speed, 0.0, true},
+        {"another key of GNOME's", gnome, QStringLiteral("clock-format"), QStringLiteral("24h"), true},
+        {"KDE's speed as a text", kde, speed, QStringLiteral("1"), true},
+        {"GNOME's animations as a text", gnome, animations, QStringLiteral("true"), true},
+        {"a negative speed", kde, speed, -1.0, true},
+        {"KDE's speed normal", kde, speed, 1.0, false},
+        {"KDE's speed halved", kde, speed, 0.5, false},
+        {"another namespace", QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+         QVariant(1u), false},
+        {"GNOME's off while KDE's animates", gnome, animations, false, true},
+        {"KDE's instant as well", kde, speed, 0.0, true},
+        {"GNOME's on while KDE's is instant", gnome, animations, true, true},
+        {"KDE's speed slower", kde, speed, 1.25, false},
+    };
+    std::vector<bool> expected;
+    bool now = false;
+    for (const auto& step : steps) {
+        ASSERT_TRUE(bus.announce(step.nameSpace, step.key, step.value)) << step.what;
+        if (step.reduce != now)
+            expected.push_back(step.reduce);
+        now = step.reduce;
+    }
+    // One connection delivers the changes in order: the last one's arrival means every one arrived.
+    EXPECT_TRUE(test::settle([&] { return seen.size() >= expected.size(); }));
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(MotionSettings, KdeglobalsAnimationSpeed)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<double> factor;
+    } cases[] = {
+        {"[KDE]\nAnimationDurationFactor=0\n", 0.0},
+        {"[General]\nColorScheme=Breeze\n\n[KDE]\nLookAndFeelPackage=x\nAnimationDurationFactor=0.5\n", 0.5},
+        {"[KDE]\n  AnimationDurationFactor = 0.25  \n", 0.25},
+        {"[KDE][$i]\nAnimationDurationFactor[$i]=0\n", 0.0},
+        {"[KDE]\nAnimationDurationFactor=1\nAnimationDurationFactor=0\n", 0.0},
+        {"[General]\nAnimationDurationFactor=0\n", std::nullopt},
+        {"[KDE Action Restrictions]\nAnimationDurationFactor=0\n", std::nullopt},
+        {"AnimationDurationFactor=0\n", std::nullopt},
+        {"[KDE]\nAnimationDurationFactor=slow\n", std::nullopt},
+        {"[KDE]\nAnimationDurationFactor=-1\n", std::nullopt},
+        {"[KDE]\nAnimationDurationFactor=nan\n", std::nullopt},
+        {"[KDE]\nAnimationDurationFactorX=0\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MotionSettings::parseAnimationDurationFactor(c.text), c.factor) << c.text;
 }
 
 // A listening socket at `path`, as a session bus leaves in the runtime folder.

@@ -1,11 +1,13 @@
 #include "app/qml/design/MotionSettings.h"
 
 #include "app/models/PostToModel.h"
+#include "platform/BoundedReader.h"
+#include "platform/Places.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVariant>
 #include <QFile>
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QThreadPool>
@@ -14,6 +16,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cmath>
+#include <mutex>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -21,8 +26,10 @@ namespace {
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
-const QString kNamespace = QStringLiteral("org.gnome.desktop.interface");
-const QString kKey = QStringLiteral("enable-animations");
+const QString kGnomeNamespace = QStringLiteral("org.gnome.desktop.interface");
+const QString kGnomeKey = QStringLiteral("enable-animations");
+const QString kKdeNamespace = QStringLiteral("org.kde.kdeglobals.KDE");
+const QString kKdeKey = QStringLiteral("AnimationDurationFactor");
 
 // The value inside however many variants wrap it: the portal's Read answers the setting wrapped once
 // more than its type says.
@@ -33,11 +40,99 @@ QVariant unwrapped(QVariant value)
     return value;
 }
 
+std::optional<bool> asBoolean(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<bool>())
+        return value.toBool();
+    return std::nullopt;
+}
+
+// A speed factor: a number (never text that reads as one), finite and not negative.
+std::optional<double> asFactor(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    if (type != QMetaType::Double && type != QMetaType::Float && type != QMetaType::Int &&
+        type != QMetaType::UInt && type != QMetaType::LongLong && type != QMetaType::ULongLong)
+        return std::nullopt;
+    const double factor = value.toDouble();
+    if (!std::isfinite(factor) || factor < 0)
+        return std::nullopt;
+    return factor;
+}
+
+// One setting as the portal answers `Read` on `bus`; an invalid value when it gives none in time.
+QVariant readSetting(const QDBusConnection& bus, const QString& nameSpace, const QString& key, int timeoutMs)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface,
+                                                       QStringLiteral("Read"));
+    call << nameSpace << key;
+    // Only a portal that already runs answers: starting one here could start what writes under the
+    // home on our behalf.
+    call.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1)
+        return unwrapped(reply.arguments().constFirst());
+    return {};
+}
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("qm-motion-settings-") + QString::number(counter.fetch_add(1));
+}
+
+// KDE's factor from the user's kdeglobals, read within its cap (through a link, as dotfile managers
+// keep it); nothing when it is missing, too large or says nothing usable.
+std::optional<double> readKdeglobalsFactor()
+{
+    const Path file = Places::current().configHome() / "kdeglobals";
+    const Result<QByteArray> text = readBoundedFollowingLinks(file, MotionSettings::kdeglobalsLimit);
+    if (!text)
+        return std::nullopt;
+    return MotionSettings::parseAnimationDurationFactor(*text);
+}
+
+// A kdeglobals key or group name without its trailing `[$…]` markers.
+QByteArray withoutMarkers(QByteArray name)
+{
+    while (name.endsWith(']')) {
+        const qsizetype open = name.lastIndexOf("[$");
+        if (open < 0)
+            break;
+        name.truncate(open);
+    }
+    return name.trimmed();
+}
+
 } // namespace
 
-MotionSettings::MotionSettings(QObject* parent) : QObject(parent)
+// The connections that follow the portal's changes for one MotionSettings. A pool job subscribes
+// under the lock only while the object is alive, so the object never goes during a subscription and
+// no subscription is made after it went.
+struct MotionSettings::Subscriptions
 {
+    std::mutex mutex;
+    MotionSettings* receiver = nullptr; // null once the object is going
+    QStringList connections;
+};
+
+MotionSettings::MotionSettings(QObject* parent)
+    : QObject(parent), m_subscriptions(std::make_shared<Subscriptions>())
+{
+    m_subscriptions->receiver = this;
     readDesktopPreference(sessionBusAddress());
+}
+
+MotionSettings::~MotionSettings()
+{
+    QStringList connections;
+    {
+        const std::lock_guard lock(m_subscriptions->mutex);
+        m_subscriptions->receiver = nullptr;
+        connections.swap(m_subscriptions->connections);
+    }
+    for (const QString& name : connections)
+        QDBusConnection::disconnectFromBus(name);
 }
 
 QString MotionSettings::sessionBusAddress()
@@ -67,44 +162,107 @@ std::optional<bool> MotionSettings::readAnimationsEnabled(const QString& busAddr
 {
     if (busAddress.isEmpty())
         return std::nullopt;
-    static std::atomic<int> counter{0};
-    const QString name = QStringLiteral("qm-motion-settings-") + QString::number(counter.fetch_add(1));
+    const QString name = nextConnectionName();
     std::optional<bool> answer;
     {
         const QDBusConnection bus = QDBusConnection::connectToBus(busAddress, name);
-        if (bus.isConnected()) {
-            QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
-                                                               kSettingsInterface, QStringLiteral("Read"));
-            call << kNamespace << kKey;
-            // Only a portal that already runs answers: starting one here could start what writes
-            // under the home on our behalf.
-            call.setAutoStartService(false);
-            const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
-            if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
-                const QVariant value = unwrapped(reply.arguments().constFirst());
-                if (value.metaType() == QMetaType::fromType<bool>())
-                    answer = value.toBool();
-            }
-        }
+        if (bus.isConnected())
+            answer = asBoolean(readSetting(bus, kGnomeNamespace, kGnomeKey, timeoutMs));
     }
     QDBusConnection::disconnectFromBus(name);
     return answer;
 }
 
+std::optional<double> MotionSettings::parseAnimationDurationFactor(const QByteArray& kdeglobals)
+{
+    std::optional<double> factor;
+    bool inKde = false;
+    for (const QByteArray& raw : kdeglobals.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            inKde = close > 0 && withoutMarkers(line.left(close + 1)) == "[KDE]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inKde || equals <= 0 || withoutMarkers(line.left(equals)) != kKdeKey.toLatin1())
+            continue;
+        bool ok = false;
+        const double value = line.mid(equals + 1).trimmed().toDouble(&ok);
+        factor = ok && std::isfinite(value) && value >= 0 ? std::optional<double>(value) : std::nullopt;
+    }
+    return factor;
+}
+
 void MotionSettings::readDesktopPreference(const QString& busAddress)
 {
     const QPointer<MotionSettings> self(this);
-    QThreadPool::globalInstance()->start([self, busAddress] {
-        const std::optional<bool> enabled = readAnimationsEnabled(busAddress);
-        postTo(self, [enabled](MotionSettings& settings) { settings.applyDesktopPreference(enabled); });
+    QThreadPool::globalInstance()->start([self, subscriptions = m_subscriptions, busAddress] {
+        std::optional<bool> enabled;
+        std::optional<double> factor;
+        if (!busAddress.isEmpty()) {
+            const QString name = nextConnectionName();
+            bool kept = false;
+            {
+                const QDBusConnection bus = QDBusConnection::connectToBus(busAddress, name);
+                if (bus.isConnected()) {
+                    {
+                        const std::lock_guard lock(subscriptions->mutex);
+                        if (subscriptions->receiver != nullptr &&
+                            QDBusConnection(bus).connect(
+                                kPortalService, kPortalPath, kSettingsInterface,
+                                QStringLiteral("SettingChanged"), subscriptions->receiver,
+                                SLOT(settingChanged(QString, QString, QDBusVariant)))) {
+                            subscriptions->connections.append(name);
+                            kept = true;
+                        }
+                    }
+                    enabled = asBoolean(readSetting(bus, kGnomeNamespace, kGnomeKey, readTimeoutMs));
+                    factor = asFactor(readSetting(bus, kKdeNamespace, kKdeKey, readTimeoutMs));
+                }
+            }
+            if (!kept)
+                QDBusConnection::disconnectFromBus(name);
+        }
+        if (!factor)
+            factor = readKdeglobalsFactor();
+        postTo(self, [enabled, factor](MotionSettings& settings) {
+            settings.applyDesktopPreference(enabled, factor);
+        });
     });
 }
 
-void MotionSettings::applyDesktopPreference(std::optional<bool> animationsEnabled)
+void MotionSettings::applyDesktopPreference(std::optional<bool> animationsEnabled,
+                                            std::optional<double> durationFactor)
 {
-    if (!m_written && animationsEnabled)
-        publish(!*animationsEnabled);
+    if (animationsEnabled)
+        m_animationsEnabled = animationsEnabled;
+    if (durationFactor)
+        m_durationFactor = durationFactor;
+    follow();
     emit preferenceRead();
+}
+
+void MotionSettings::settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value)
+{
+    const QVariant setting = unwrapped(value.variant());
+    if (nameSpace == kGnomeNamespace && key == kGnomeKey) {
+        if (const std::optional<bool> enabled = asBoolean(setting))
+            m_animationsEnabled = enabled;
+    } else if (nameSpace == kKdeNamespace && key == kKdeKey) {
+        if (const std::optional<double> factor = asFactor(setting))
+            m_durationFactor = factor;
+    } else {
+        return;
+    }
+    follow();
+}
+
+void MotionSettings::follow()
+{
+    if (m_written)
+        return;
+    publish((m_animationsEnabled && !*m_animationsEnabled) || (m_durationFactor && *m_durationFactor == 0.0));
 }
 
 void MotionSettings::setReduceMotion(bool reduce)

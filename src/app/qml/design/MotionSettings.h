@@ -1,21 +1,27 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDBusVariant>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace qm {
 
 // Whether looping effects (shimmer, pulsing head and rings, the scan ring's sweep) should stand
-// still: the desktop's reduce-motion preference, GNOME's `org.gnome.desktop.interface
-// enable-animations` (animations off means reduce motion), asked of the desktop's settings portal on
-// the session bus. Nothing runs as a child and nothing is written under the home (a `gsettings` child
-// makes dconf write its cache there). Motion stays on until an answer says otherwise, and stays on
-// without a session bus, without a running portal or with an answer that is not a boolean. One-shot
+// still: the desktop's reduce-motion preference, followed as it changes. Reduce motion when GNOME's
+// `org.gnome.desktop.interface enable-animations` is off or KDE's animation speed
+// (`AnimationDurationFactor` of kdeglobals' [KDE] group) is 0 ("instant"). Both are asked of the
+// desktop's settings portal on the session bus, whose `SettingChanged` signal is then followed; when
+// the portal does not answer KDE's, `$XDG_CONFIG_HOME/kdeglobals` is read once (bounded) instead.
+// Nothing runs as a child and nothing is written under the home (a `gsettings` child makes dconf
+// write its cache there); no portal is started. Motion stays on until an answer says otherwise, and
+// stays on without a session bus, without a running portal or with answers of another type. One-shot
 // effects ignore it. Available in QML as the singleton `MotionSettings`; tests and the gallery may
-// write `reduceMotion`, and a written value is never replaced by a later answer.
+// write `reduceMotion`, and a written value is never replaced by a later answer or change.
 class MotionSettings : public QObject
 {
     Q_OBJECT
@@ -27,9 +33,13 @@ class MotionSettings : public QObject
 public:
     // How long the portal may take to answer before the preference counts as unknown (milliseconds).
     static constexpr int readTimeoutMs = 1000;
+    // The largest kdeglobals read (bytes); a larger file counts as no answer.
+    static constexpr qint64 kdeglobalsLimit = 512 * 1024;
 
     // Motion on; asks the session's portal in the background (readDesktopPreference()).
     explicit MotionSettings(QObject* parent = nullptr);
+    // Stops following the desktop's changes and closes the connections it opened.
+    ~MotionSettings() override;
 
     // The session bus address to ask, from DBUS_SESSION_BUS_ADDRESS (its "unix:" entries only: an
     // "autolaunch:" entry starts dbus-launch, which writes under the home, and "unixexec:" starts a
@@ -45,9 +55,17 @@ public:
     static std::optional<bool> readAnimationsEnabled(const QString& busAddress,
                                                      int timeoutMs = readTimeoutMs);
 
-    // Asks `busAddress` (readAnimationsEnabled) on a pool thread and returns at once; the answer is
-    // applied on this object's thread unless `reduceMotion` was written meanwhile or the object is
-    // gone. `preferenceRead` is emitted when the read ends, whatever it found.
+    // KDE's animation speed factor in the text of a kdeglobals file: the last `AnimationDurationFactor`
+    // of a [KDE] group (a `[$i]` marker on the key or group allowed), when it is a finite number of at
+    // least 0; nothing otherwise. Pure.
+    static std::optional<double> parseAnimationDurationFactor(const QByteArray& kdeglobals);
+
+    // Asks `busAddress` on a pool thread and returns at once: subscribes to the portal's
+    // `SettingChanged` (kept until this object goes), then reads both settings on the same connection
+    // (so no change after the answers is missed), and falls back to kdeglobals for KDE's. The answers
+    // are applied on this object's thread unless `reduceMotion` was written meanwhile or the object is
+    // gone. `preferenceRead` is emitted when the read ends, whatever it found. An empty address reads
+    // only kdeglobals.
     void readDesktopPreference(const QString& busAddress);
 
     bool reduceMotion() const { return m_reduceMotion; }
@@ -58,12 +76,22 @@ signals:
     // A read started by readDesktopPreference has ended (with or without an answer).
     void preferenceRead();
 
+private slots:
+    // The portal's `SettingChanged(namespace, key, value)`; keys other than the two read are ignored.
+    void settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+
 private:
-    void applyDesktopPreference(std::optional<bool> animationsEnabled);
+    struct Subscriptions;
+
+    void applyDesktopPreference(std::optional<bool> animationsEnabled, std::optional<double> durationFactor);
+    void follow();
     void publish(bool reduce);
 
     bool m_reduceMotion = false;
     bool m_written = false; // set by setReduceMotion: a later answer from the desktop does not replace it
+    std::optional<bool> m_animationsEnabled;        // GNOME's, as last heard
+    std::optional<double> m_durationFactor;         // KDE's, as last heard
+    std::shared_ptr<Subscriptions> m_subscriptions; // shared with the pool jobs that subscribe
 };
 
 } // namespace qm
