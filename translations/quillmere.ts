@@ -1799,6 +1799,11 @@
         <extracomment>Where a leftover was found: the user&apos;s home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Snap Data</source>
+        <extracomment>Where a leftover was found: the folder snap applications keep the user&apos;s data in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MacHealthView</name>

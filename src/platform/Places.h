@@ -81,7 +81,6 @@ public:
     Path userFlatpak() const { return m_dataHome / "flatpak"; }
     Path systemFlatpak() const { return m_systemRoot / "var/lib/flatpak"; }
     Path flatpakAppData() const { return m_home / ".var/app"; }
-    Path snapUserData() const { return m_home / "snap"; }
     Path optionalSoftware() const { return m_systemRoot / "opt"; }
 
     // Snap's places: the mounted snaps and their commands (<system root>/snap, "<name>/current" and

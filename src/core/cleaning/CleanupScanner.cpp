@@ -413,7 +413,7 @@ std::vector<CleanupScanner::RootRow> sandboxCacheRows(const Places& places)
     for (const Path& id : ownFolders(files, flatpaks))
         add(id, flatpaks / id / "cache");
 
-    const Path snaps = places.snapUserData();
+    const Path snaps = places.snapAppData();
     for (const Path& name : ownFolders(files, snaps)) {
         const Path folder = snaps / name;
         add(name, folder / "common/.cache");
