@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Generates a typical desktop home laid out the way this platform lays it out: two browsers' profiles
-and caches, thumbnails, package and build caches, session and application logs, a Flatpak app with its
-data, programs' own folders in the home (.thunderbird, .mozilla), the user's folders with some
-documents, and the user's own menu entries (one whose AppImage is gone). Every file is written in full
-(allocated, not sparse). With --system, also a system root beside it that installs the applications
-those data belong to: Debian packages with their menu entries, file lists and versions (one package
-with two entries), and icons (one application with only an SVG icon).
+and caches, thumbnails, package and build caches, session and application logs (the X session's, the
+KDE session's under sddm, Steam's) next to a chat client's conversations in a "logs" folder, a Flatpak
+app and a snap with their cache homes, programs' own folders in the home (.thunderbird, .mozilla,
+.vscode), installed browsers' and editors' folders (Brave, LibreOffice, a JetBrains IDE the Toolbox
+installed in the home), the user's folders with some documents, the user's own menu entries (one whose
+AppImage is gone), ordinary login items (a KDE login script, the Toolbox) and four persistence threats.
+Every file is written in full (allocated, not sparse). With --system, also a system root beside it that
+installs the applications those data belong to: Debian packages with their menu entries, file lists and
+versions (one package with two entries, two packages whose entries start one program), a snap (its
+mounted revision, snapd's package files and desktop entry), and icons (one application with only an
+SVG icon).
 
 Usage: generate.py HOME [--scale S] [--system ROOT]   (S = 1.0 gives about 570 MB)
 """
@@ -60,8 +65,10 @@ def system(root):
     packages = []  # (name, version, [files])
 
     def package(name, version, entries, program, icons=()):
-        files = [program]
-        write(j(program.lstrip("/")), 50 * 1000)
+        files = []
+        if program:
+            files.append(program)
+            write(j(program.lstrip("/")), 50 * 1000)
         for entry_id, text in entries:
             path = "/usr/share/applications/%s.desktop" % entry_id
             write_text(j(path.lstrip("/")), "[Desktop Entry]\nType=Application\n" + text)
@@ -95,6 +102,39 @@ def system(root):
     package("imagemagick-6.q16", "8:6.9.11.60+dfsg-1.6+deb12u16",
             [("display-im6.q16", "Name=ImageMagick (display Q16)\nExec=/usr/bin/display-im6.q16 %f\n")],
             "/usr/bin/display-im6.q16", [])
+    # Brave, VS Code, and LibreOffice Writer and Calc: two packages whose entries start one program
+    # that a third package installs.
+    package("brave-browser", "1.61.104",
+            [("brave-browser", "Name=Brave Web Browser\nExec=/usr/bin/brave-browser-stable %U\nIcon=brave-browser\n")],
+            "/usr/bin/brave-browser-stable", [(hicolor + "/128x128/apps/brave-browser.png", 9000)])
+    package("code", "1.85.1-1702462158",
+            [("code", "Name=Visual Studio Code\nExec=/usr/share/code/code --unity-launch %F\nIcon=vscode\n"
+                      "StartupWMClass=Code\n")],
+            "/usr/share/code/code", [("/usr/share/pixmaps/vscode.png", 9000)])
+    package("libreoffice-common", "4:7.4.7-1+deb12u5", [], "/usr/lib/libreoffice/program/soffice")
+    packages[-1][2].append("/usr/bin/libreoffice")
+    write(j("usr/bin/libreoffice"), 2000)
+    package("libreoffice-writer", "4:7.4.7-1+deb12u5",
+            [("libreoffice-writer", "Name=LibreOffice Writer\nExec=libreoffice --writer %U\nIcon=libreoffice-writer\n")],
+            None)
+    package("libreoffice-calc", "4:7.4.7-1+deb12u5",
+            [("libreoffice-calc", "Name=LibreOffice Calc\nExec=libreoffice --calc %U\nIcon=libreoffice-calc\n")],
+            None)
+    # A snap: its mounted revision with the metadata, its command, snapd's package files of two
+    # revisions and its desktop entry.
+    snap, revision = "kdenlive-demo", "112"
+    write_text(j("snap", snap, revision, "meta/snap.yaml"),
+               "name: %s\nversion: '23.08.4'\nsummary: Video editor\napps:\n  %s:\n    command: bin/run\n"
+               "    version: nope\n" % (snap, snap))
+    write(j("snap", snap, revision, "meta/gui/icon.png"), 6000)
+    os.symlink(revision, j("snap", snap, "current"))
+    write(j("snap/bin", snap), 100)
+    write(j("var/lib/snapd/snaps", "%s_108.snap" % snap), 3 * MB)
+    write(j("var/lib/snapd/snaps", "%s_%s.snap" % (snap, revision)), 3 * MB)
+    write_text(j("var/lib/snapd/desktop/applications", "%s_%s.desktop" % (snap, snap)),
+               "[Desktop Entry]\nType=Application\nName=Kdenlive Demo\nX-SnapInstanceName=%s\n"
+               "Exec=env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/%s_%s.desktop "
+               "/snap/bin/%s %%U\nIcon=/snap/%s/%s/meta/gui/icon.png\n" % (snap, snap, snap, snap, snap, revision))
     info = j("var/lib/dpkg/info")
     os.makedirs(info, exist_ok=True)
     with open(j("var/lib/dpkg/status"), "w") as status:
@@ -182,6 +222,60 @@ def main():
     # The user's own menu entries: one for an AppImage that was deleted since.
     write_text(j(".local/share/applications/appimagekit-gone.desktop"),
                "[Desktop Entry]\nType=Application\nName=Gone Tool\nExec=%s/Applications/Gone-1.0.AppImage\n" % h)
+    # KDE Plasma: the session's logs, a login script the autostart settings added.
+    write(j(".local/share/sddm/wayland-session.log"), sz(1))
+    write(j(".local/share/sddm/xorg-session.log"), sz(0.05))
+    script = j(".config/autostart-scripts/x.sh")
+    text(script, "#!/bin/sh\nxset r rate 200 40\n", 0o755)
+    text(j(".config/autostart/x.sh.desktop"),
+         "[Desktop Entry]\nExec=%s\nIcon=application-x-shellscript\nName=x.sh\nType=Application\n"
+         "X-KDE-AutostartScript=true\n" % script)
+    # Steam's logs in its folder of the data home; a chat client's conversations in a "logs" folder.
+    for name, mb in [("content_log.txt", 0.6), ("content_log.previous.txt", 0.3), ("connection_log.txt", 0.1),
+                     ("bootstrap_log.txt", 0.05), ("stderr.txt", 0.02)]:
+        write(j(".local/share/Steam/logs", name), sz(mb))
+    many(j(".local/share/Steam/steamapps/common/Game"), n(10), sz(20))
+    many(j(".config/hexchat/logs/Libera"), n(6), sz(0.6), "#chan{}.log")
+    write(j(".config/hexchat/hexchat.conf"), 3000)
+    # Installed browsers' and editors' data: Brave's profile and cache, VS Code's extensions folder,
+    # LibreOffice's user profile.
+    for name, mb in [("History", 4), ("Preferences", 0.1)]:
+        write(j(".config/BraveSoftware/Brave-Browser/Default", name), sz(mb))
+    many(j(".config/BraveSoftware/Brave-Browser/Default/Code Cache/js"), n(100), sz(8))
+    many(j(".cache/BraveSoftware/Brave-Browser/Default/Cache/Cache_Data"), n(400), sz(18), "{:016x}_0")
+    many(j(".vscode/extensions/ms-python.python-2023.22.1"), n(60), sz(13))
+    write(j(".vscode/argv.json"), 500)
+    many(j(".config/libreoffice/4/user"), n(20), sz(2.5), "registrymodifications{}.xcu")
+    # A JetBrains IDE the Toolbox installed in the home, with its folders in the config, cache and data
+    # homes, and the Toolbox itself starting with the session.
+    toolbox = j(".local/share/JetBrains/Toolbox")
+    ide = os.path.join(toolbox, "apps/IDEA-C/ch-0/233.11799.241")
+    write_text(os.path.join(ide, "product-info.json"),
+               '{"name": "IntelliJ IDEA", "version": "2023.3.1", "buildNumber": "233.11799.241",'
+               ' "productCode": "IC", "dataDirectoryName": "IdeaIC2023.3",'
+               ' "launch": [{"os": "Linux", "launcherPath": "bin/idea.sh"}]}\n')
+    text(os.path.join(ide, "bin/idea.sh"), "#!/bin/sh\nexec java -jar \"$0/../lib/app.jar\"\n", 0o755)
+    many(os.path.join(ide, "lib"), n(40), sz(30), "lib{}.jar")
+    write_text(j(".local/share/applications/jetbrains-idea-ce.desktop"),
+               "[Desktop Entry]\nType=Application\nName=IntelliJ IDEA Community Edition\n"
+               "Exec=\"%s/bin/idea.sh\" %%u\nIcon=%s/bin/idea.svg\nStartupWMClass=jetbrains-idea-ce\n" % (ide, ide))
+    write(os.path.join(ide, "bin/idea.svg"), 2000)
+    many(j(".config/JetBrains/IdeaIC2023.3/options"), n(20), sz(0.5), "opt{}.xml")
+    many(j(".cache/JetBrains/IdeaIC2023.3/caches"), n(80), sz(25))
+    many(j(".local/share/JetBrains/IdeaIC2023.3/plugins"), n(10), sz(6), "plugin{}.jar")
+    tb = os.path.join(toolbox, "bin/jetbrains-toolbox")
+    write(tb, sz(2))
+    os.chmod(tb, 0o755)
+    text(j(".config/autostart/jetbrains-toolbox.desktop"),
+         "[Desktop Entry]\nType=Application\nName=JetBrains Toolbox\nExec=%s --minimize\n"
+         "Icon=%s/toolbox.svg\nX-GNOME-Autostart-enabled=true\n" % (tb, toolbox))
+    # A snap's data: its common and per-revision cache homes, "current" naming the newest revision.
+    snap = j("snap/kdenlive-demo")
+    many(os.path.join(snap, "common/.cache/thumbs"), n(40), sz(12))
+    many(os.path.join(snap, "112/.cache/fontconfig"), n(10), sz(6))
+    many(os.path.join(snap, "108/.cache/fontconfig"), n(10), sz(4))
+    write(os.path.join(snap, "112/.config/kdenliverc"), 3000)
+    os.symlink("112", os.path.join(snap, "current"))
     if args.system:
         system(args.system)
     # What starts with the session. Ordinary: a chat app's and a sync tool's autostart entries, a user
