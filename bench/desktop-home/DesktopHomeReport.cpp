@@ -1,12 +1,12 @@
 // Prints what Smart Scan and Cleanup find in the current user's home, per kind: items, bytes and the
 // bytes preselected, one tab-separated line each ("smart"/"cleanup", kind, items, bytes, selected bytes,
-// complete), then every item of Cleanup ("item", kind, bytes, path). Smart Scan counts what it offers (the
-// preselected items of its kinds), Cleanup every item of every kind. Then what the malware scan finds
-// with the shipped definitions, one line per finding ("threat", name, methods, removable or listed,
-// path). Given a system root, it also lists the Applications page's inventory over the home and that
-// root ("app", name, origin, version, icon or "-", entry path) and what each application's uninstall
-// sheet offers ("leftover", name, location, item name, bytes, "selected"/"unselected"). Run by
-// bench/desktop-home/run as the user who owns the generated home.
+// complete), then every item of Cleanup ("item", kind, bytes, path, "selected"/"unselected", name). Smart
+// Scan counts what it offers (the preselected items of its kinds), Cleanup every item of every kind. Then
+// what the malware scan finds with the shipped definitions, one line per finding ("threat", name, methods,
+// removable or listed, path). Given a system root, it also lists the Applications page's inventory over the
+// home and that root ("app", name, origin, version, icon or "-", entry path, bytes uninstalling it frees,
+// items it moves) and what each application's uninstall sheet offers ("leftover", name, location, item name,
+// bytes, "selected"/"unselected"). Run by bench/desktop-home/run as the user who owns the generated home.
 //
 // Usage: qm_desktop_home_report [SYSTEM_ROOT]
 
@@ -35,6 +35,8 @@ const char* originText(qm::AppOrigin origin)
         return "user Flatpak";
     case qm::AppOrigin::systemFlatpak:
         return "system Flatpak";
+    case qm::AppOrigin::snap:
+        return "snap";
     case qm::AppOrigin::administrator:
         return "administrator";
     case qm::AppOrigin::other:
@@ -52,8 +54,10 @@ void printApplications(const qm::Path& systemRoot)
     const qm::AppScanner::Listing listing = scanner.listApps();
     const qm::LeftoverFinder finder(qm::FileSystem(), qm::CleanupScanner(qm::FileSystem(), home), places);
     for (const qm::InstalledApp& app : listing.apps) {
-        std::printf("app\t%s\t%s\t%s\t%s\t%s\n", app.name.toUtf8().constData(), originText(app.origin),
-                    app.version.toUtf8().constData(), app.icon ? app.icon->c_str() : "-", app.url.c_str());
+        std::printf("app\t%s\t%s\t%s\t%s\t%s\t%lld\t%zu\n", app.name.toUtf8().constData(),
+                    originText(app.origin), app.version.toUtf8().constData(),
+                    app.icon ? app.icon->c_str() : "-", app.url.c_str(),
+                    static_cast<long long>(scanner.measure(app, qm::CleanupScanner())), app.removal.size());
         for (const qm::LeftoverItem& item : finder.find(app, listing.apps, listing.complete).items)
             std::printf("leftover\t%s\t%s\t%s\t%lld\t%s\n", app.name.toUtf8().constData(),
                         item.location.toUtf8().constData(), item.name.toUtf8().constData(),
@@ -94,8 +98,10 @@ int main(int argc, char** argv)
     print("cleanup", cleanup, false);
     for (const qm::JunkCategory& category : cleanup) {
         for (const qm::ScanItem& item : category.items)
-            std::printf("item\t%s\t%lld\t%s\n", qm::JunkKinds::toRaw(category.kind).toUtf8().constData(),
-                        static_cast<long long>(item.bytes), item.url.c_str());
+            std::printf("item\t%s\t%lld\t%s\t%s\t%s\n",
+                        qm::JunkKinds::toRaw(category.kind).toUtf8().constData(),
+                        static_cast<long long>(item.bytes), item.url.c_str(),
+                        item.isSelected ? "selected" : "unselected", item.name.toUtf8().constData());
     }
 
     const std::optional<QByteArray> document = qm::DefinitionUpdater::shippedResource()();
