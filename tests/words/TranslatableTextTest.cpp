@@ -55,7 +55,7 @@ const std::vector<Allowed>& allowList()
           "Failed to connect to bus"},
          "what pkexec and systemctl write, matched to word the failure in a sentence of ours"},
         {"app/models/ApplicationsViewModel.cpp",
-         {"sudo apt remove ", "flatpak uninstall "},
+         {"sudo apt remove ", "flatpak uninstall ", "snap remove "},
          "commands the user may run, shown as they are typed"},
         {"core/cleaning/CleanupScanner.cpp",
          {"Yarn", "Gradle", "Maven", "Cargo", "Xorg"},
