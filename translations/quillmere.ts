@@ -393,11 +393,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
+        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
+        <source>Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -420,11 +420,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Xcode DerivedData and package-manager caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
+        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
+        <source>Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2043,10 +2043,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Hashes and rule-scans launch items and app-support files, and checks persistence locations — against Quillmere&apos;s built-in definitions.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Scan now</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2146,6 +2142,10 @@
     </message>
     <message>
         <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hashes and rule-scans autostart entries, systemd units and application data files, and checks persistence locations — against Quillmere&apos;s built-in definitions.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

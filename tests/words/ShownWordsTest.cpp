@@ -1,10 +1,10 @@
 // Every text Quillmere ships speaks of this platform: no string literal in the sources of the
 // application, the engines, the helper or the seams, and no line of the packaging, names the other
 // platform ("Mac", "macOS", "Finder", "iCloud", "XProtect", "System Settings", "Full Disk Access",
-// "App Store", and its mechanics' "launch agent", "launch daemon", "Library folder", "sandbox container"),
-// except the few literals listed below that are file paths, identifiers or third-party
-// products' own names and are never shown as a sentence of ours. Comments, identifiers and include
-// paths are not shown text.
+// "App Store", "Xcode", and its mechanics' "launch agent", "launch daemon", "launch item", "Library
+// folder", "sandbox container", "DerivedData", "app-support"), except the few literals listed below that
+// are file paths, identifiers, third-party products' own names or the malware findings' own labels. Comments,
+// identifiers and include paths are not shown text.
 
 #include "LiteralScanner.h"
 #include "SourceFiles.h"
@@ -55,11 +55,15 @@ const std::vector<Forbidden>& forbiddenWords()
         {"System Settings", regex(R"(\bSystem\s+Settings\b)", regex::icase)},
         {"Full Disk Access", regex(R"(\bFull\s+Disk\s+Access\b)", regex::icase)},
         {"App Store", regex(R"(\bApp\s+Store\b)", regex::icase)},
+        {"Xcode", regex(R"(\bXcode\b)", regex::icase)},
         // The other platform's mechanics, as whole phrases: this platform's "Flatpak sandbox" stays.
         {"launch agent", regex(R"(\blaunch\s+agents?\b)", regex::icase)},
         {"launch daemon", regex(R"(\blaunch\s+daemons?\b)", regex::icase)},
         {"Library folder", regex(R"(\bLibrary\s+folders?\b)", regex::icase)},
         {"sandbox container", regex(R"(\bsandbox\s+containers?\b)", regex::icase)},
+        {"launch item", regex(R"(\blaunch\s+items?\b)", regex::icase)},
+        {"DerivedData", regex(R"(\bDerived\s?Data\b)")},
+        {"app-support", regex(R"(\bapp-support\b)", regex::icase)},
     };
     return words;
 }
@@ -84,7 +88,8 @@ struct Allowed
     const char* why;
 };
 
-// Short on purpose: only file paths, identifiers and other makers' own names.
+// Short on purpose: only file paths, identifiers, other makers' own names and the labels the malware
+// findings carry wherever they are shown.
 const std::vector<Allowed>& allowList()
 {
     static const std::vector<Allowed> allowed{
@@ -95,6 +100,8 @@ const std::vector<Allowed>& allowList()
         {"app/navigation/QuillmereModule.cpp", "Mac Health", "the health module's id, never shown"},
         {"app/qml/shell/RootView.qml", "Mac Health",
          "the health module's id in the screen table, never shown"},
+        {"core/malware/MalwareScanner.cpp", "Unsigned launch item", "a malware finding's own title"},
+        {"core/malware/ThreatFindings.cpp", "Launch item", "a malware finding's own location label"},
     };
     return allowed;
 }
@@ -193,8 +200,13 @@ TEST(ShownWords, ScannerFindsTheWordsInLiteralsOnly)
          ""},
         {"the other platform's mechanics, whole phrases in any letter case", Language::qml,
          "Text { a: \"Its Launch Agent file\"; b: \"in its Flatpak sandbox\"; c: \"launch daemons\"; "
-         "d: \"Some Library folders\"; e: \"the app's sandbox container\"; f: \"a launcher agent\" }",
-         "launch agent | launch daemon | Library folder | sandbox container"},
+         "d: \"Some Library folders\"; e: \"the app's sandbox container\"; f: \"a launcher agent\"; "
+         "g: \"Scans Launch Items\"; h: \"a launcher item\" }",
+         "launch agent | launch daemon | Library folder | sandbox container | launch item"},
+        {"a developer tool's words, not their look-alikes", Language::qml,
+         "Text { a: \"xcode DerivedData\"; b: \"app-support files\"; c: \"derived data\"; "
+         "d: \"app-supported\"; e: \"Xcoder\" }",
+         "Xcode, DerivedData | app-support"},
     };
     for (const Case& c : cases) {
         std::string found;
