@@ -403,7 +403,7 @@ public:
     // Shows the item a failure points at (its raw path) in the file manager; clears nothing. Does
     // nothing when no item is pending.
     Q_INVOKABLE void revealPendingItem();
-    // Forgets the failure together: its sentence, the item to reveal and the Full Disk Access hint.
+    // Forgets the failure together: its sentence, the item to reveal and the folder-permissions hint.
     Q_INVOKABLE void dismissFailure();
 
 signals:
@@ -461,7 +461,7 @@ private:
     // Forwards the sheet's changes as this model's.
     void connectSheet();
     void closeSheet();
-    // Shows `note`: its sentence, and the item to reveal and the Full Disk Access hint it sets.
+    // Shows `note`: its sentence, and the item to reveal and the folder-permissions hint it sets.
     void showFailure(const UninstallFailureNote& note);
     // The plan of uninstalling the selected application with its selected leftovers.
     UninstallPlan selectedPlan() const;

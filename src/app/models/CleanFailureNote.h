@@ -14,13 +14,13 @@ namespace qm {
 struct CleanFailureNote
 {
     QString text;
-    // The note names an item in a protected location and Full Disk Access is off.
+    // The note names an item in a protected location and the read-access probe found a folder unreadable.
     bool needsFullDiskAccess = false;
 
     // Words `n` failed items ("1 item", "2 items": a plural message) after `lead` (a sentence of the
     // caller's, often empty). With `permissionDenied` (the first failure that was a permission
     // denial) it names that item, says it lives in a protected location and, when `fullDiskAccess`
-    // answers no, adds the Full Disk Access sentence; `fullDiskAccess` is asked only then. Otherwise
+    // answers no, adds the folder-permissions sentence; `fullDiskAccess` is asked only then. Otherwise
     // it is the generic sentence, a line break and `first` (the first failure's text). Names and
     // texts are used exactly as given, never interpreted.
     static CleanFailureNote word(const QString& lead, qint64 n, const QString& first,

@@ -64,7 +64,7 @@ class CleanupViewModel : public QObject
     Q_PROPERTY(bool showConfirm READ showConfirm WRITE setShowConfirm NOTIFY showConfirmChanged)
     // The last clean's failures as one text for the failure alert, empty when there is none; the page
     // clears it when the alert is dismissed. `failureNeedsFullDiskAccess`: the note concerns a
-    // protected location and Full Disk Access is off.
+    // protected location and the read-access probe found a folder unreadable.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
     Q_PROPERTY(bool failureNeedsFullDiskAccess READ failureNeedsFullDiskAccess NOTIFY failureNoteChanged)
     // The current or last scan was started automatically, after an undo.

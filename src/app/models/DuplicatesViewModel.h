@@ -54,7 +54,8 @@ public:
         std::optional<FileScanner> scanner = std::nullopt;
         // Where cleaned files go and come back from (default: the user's Trash).
         std::optional<Trash> trash = std::nullopt;
-        // Whether the process has Full Disk Access; called on the GUI thread, must be quick.
+        // Whether the read-access probe finds the scanned folders readable; called on the GUI thread, must be
+        // quick.
         std::function<bool()> fullDiskAccess = {};
         // The folder chooser (default: the desktop's).
         std::shared_ptr<FolderPicker> folderPicker = nullptr;

@@ -100,8 +100,8 @@ public:
     Q_INVOKABLE void scan();
     // Stops the running search; back to `results` with results, else `idle`.
     Q_INVOKABLE void cancel();
-    // Asks the probe again whether Full Disk Access is granted (the screen calls it whenever the
-    // application becomes active).
+    // Asks the read-access probe again whether the scanned folders can be read (the screen calls it whenever
+    // the application becomes active).
     Q_INVOKABLE void refreshFullDiskAccess();
     // Moves the selected files to the Trash. Ignored while cleaning or restoring, or with none.
     Q_INVOKABLE void confirmClean();

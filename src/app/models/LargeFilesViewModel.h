@@ -61,7 +61,8 @@ public:
             search = {};
         // Where cleaned files go and come back from (default: the user's Trash).
         std::optional<Trash> trash = std::nullopt;
-        // Whether the process has Full Disk Access; called on the GUI thread, must be quick.
+        // Whether the read-access probe finds the scanned folders readable; called on the GUI thread, must be
+        // quick.
         std::function<bool()> fullDiskAccess = {};
         // The folder chooser (default: the desktop's).
         std::shared_ptr<FolderPicker> folderPicker = nullptr;

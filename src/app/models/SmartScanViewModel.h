@@ -56,7 +56,7 @@ class SmartScanViewModel : public QObject
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     // The sentence of the failure alert, empty when there is none; the alert clears it.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
-    // The last Full Disk Access probe's answer (at creation, each scan and `refreshFullDiskAccess`).
+    // The last read-access probe's answer (at creation, each scan and `refreshFullDiskAccess`).
     Q_PROPERTY(bool fullDiskAccessGranted READ fullDiskAccessGranted NOTIFY fullDiskAccessGrantedChanged)
     // A clean moved items and emptied the last category; reset by the next scan.
     Q_PROPERTY(bool cleanedEverything READ cleanedEverything NOTIFY summaryChanged)
@@ -116,7 +116,7 @@ public:
         ScanFunction scan = {};
     };
 
-    // Probes Full Disk Access once; scans nothing yet.
+    // Probes read access once; scans nothing yet.
     explicit SmartScanViewModel(Services services, QObject* parent = nullptr);
     // Stops a running scan; work still running on the pool finishes on its own and is dropped.
     ~SmartScanViewModel() override;
@@ -174,7 +174,7 @@ public:
     Q_INVOKABLE void undoLast();
     // Withdraws the undo offer for good; the items stay in the Trash.
     Q_INVOKABLE void dismissUndo();
-    // Probes Full Disk Access again (the screen does so when it becomes active).
+    // Probes read access again (the screen does so when it becomes active).
     Q_INVOKABLE void refreshFullDiskAccess();
 
 signals:

@@ -220,7 +220,7 @@ public:
     Q_INVOKABLE void load();
     // `load` when there are no entries and no pass runs (the page calls it when it comes on screen).
     Q_INVOKABLE void loadIfNeeded();
-    // Probes Full Disk Access again; loads when it was off, is on now and no pass runs.
+    // Probes read access again; loads when it was missing, is there now and no pass runs.
     Q_INVOKABLE void refreshFullDiskAccess();
     // A folder entry is pushed on the stack (even when already on it) and loaded; a file entry is
     // revealed in the file manager. Ignored while removing. The QML form takes the entry's id (an

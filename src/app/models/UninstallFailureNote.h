@@ -11,14 +11,14 @@
 namespace qm {
 
 // The sentences the Applications page shows when an uninstall leaves something behind, worded in one
-// place. A plain value: the text, the item the page offers to reveal and the Full Disk Access hint;
+// place. A plain value: the text, the item the page offers to reveal and the folder-permissions hint;
 // it shows nothing itself. Names and texts are used exactly as given, never interpreted.
 struct UninstallFailureNote
 {
     QString text;
     // The item to offer for revealing; unset leaves the page's current one.
     std::optional<Path> reveal;
-    // Whether to show the Full Disk Access hint; unset leaves the page's current one.
+    // Whether to show the folder-permissions hint; unset leaves the page's current one.
     std::optional<bool> needsFullDiskAccess;
 
     // The application itself (`itself`) did not go to the Trash; `firstFailure` is the first failure's

@@ -28,7 +28,7 @@ class SoftwareUpdater;
 
 // The application as the window sees it, one for the life of the process: the navigator, the update
 // service (started when this is created), the "hasSeenPermissionsOnboarding" flag in the user
-// settings, the Full Disk Access probe, and the services a window's view-model container runs on.
+// settings, the read-access probe, and the services a window's view-model container runs on.
 // The program passes the real services; tests pass fakes. Lives on the GUI thread.
 class QuillmereApp : public QObject
 {

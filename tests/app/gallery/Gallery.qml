@@ -7,7 +7,7 @@ import Quillmere.Design as Design
 // Every design component in every variant, on four pages: "components", "symbols" (the symbol table
 // and the brand background of each module), "motion" (the motion and effect components, the category
 // card and the health tiles and cards, pictured `captureDelay` milliseconds after the page shows) and
-// "actions" (the clean action bar, the failure alert, the confirmation dialog, the Full Disk Access
+// "actions" (the clean action bar, the failure alert, the confirmation dialog, the read-access
 // banner, the incomplete-scan note and the spinner).
 Item {
     id: gallery

@@ -21,7 +21,7 @@ namespace qm::test {
 // The Files page in a window of this process, on the module's backdrop and tint, drawn from the real
 // Large & Old and Duplicates models over a fixture home: the real finder, search, cleaner and Trash
 // (whose file access passes a gate; names starting with "link" share their storage), with a fake clock,
-// activity source, folder picker and Full Disk Access probe, and one restore tracker. The default locale is
+// activity source, folder picker and read-access probe, and one restore tracker. The default locale is
 // en_US while it lives. Build the files first, then `open`; finding, clicking and waiting are the screen
 // harness's.
 class FilesScreenHarness : public ScreenHarness
@@ -41,7 +41,7 @@ public:
     FocusedValues& focused() { return m_focused; }
     // The Trash's file access passes this gate.
     StepGate& gate() { return *m_gate; }
-    // What the Full Disk Access probe answers from now on.
+    // What the read-access probe answers from now on.
     void setFullDiskAccess(bool granted) { m_fullDiskAccess = granted; }
     // How often the probe was asked.
     int probes() const { return m_probes; }

@@ -30,7 +30,7 @@ namespace qm::test {
 
 // The Smart Scan home in a window of this process, drawn from the real models a window holds: the
 // Smart Scan model over a fixture home (the real junk scanner and Trash, a fake clock for the undo
-// offer, a Full Disk Access probe the test answers and counts, and, when a test sets one, its own scan
+// offer, a read-access probe the test answers and counts, and, when a test sets one, its own scan
 // function); the health model over fake sources (HealthModelFixture); the Disk model over the fixture
 // home with a fixed volume of 1 TB with 400 GB free; the large-file model whose search finds as many
 // files as the test says; the duplicate finder over the home; the Cloud Cleanup model over a fake drive
@@ -55,7 +55,7 @@ public:
     // The junk scanner's and the Trash mover's file access pass through these gates.
     StepGate& scanGate() { return *m_scanGate; }
     StepGate& trashGate() { return *m_trashGate; }
-    // What the Full Disk Access probe answers from now on, and how often it was asked.
+    // What the read-access probe answers from now on, and how often it was asked.
     void setFullDiskAccess(bool granted) { m_access->granted = granted; }
     int accessProbes() const { return m_access->probes.load(); }
     // The Smart Scan model's scan from the next `open` on (empty: the real junk scan).
@@ -71,7 +71,7 @@ public:
     }
     FakeCloudDrive& cloudDrive() { return *m_drive; }
     std::filesystem::path cloudFolder() const { return m_cloudTree.path("iCloud"); }
-    // How often the malware model read the XProtect status (once per definitions load).
+    // How often the malware model read the system definitions status (once per definitions load).
     int xprotectReads() const { return m_malwareScript->xprotectReads.load(); }
     // Queues the findings of the next malware scan.
     void pushMalwareScan(std::vector<ThreatFinding> findings);

@@ -42,7 +42,7 @@ public:
     FakeWorkspace& workspace() { return *m_workspace; }
     StepGate& trashGate() { return *m_trashGate; }
     RestoreTracker& tracker() { return m_tracker; }
-    // What the Full Disk Access probe answers (true unless set).
+    // What the read-access probe answers (true unless set).
     void setAccess(bool granted) { m_access->store(granted); }
     // While held, the sizer waits before handing over each measured child until `letOne` lets it go.
     void holdSizing(bool hold);

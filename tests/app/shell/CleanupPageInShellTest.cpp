@@ -10,7 +10,7 @@ namespace qm::test {
 namespace {
 
 // The Cleanup page as the root view shows it: fed the application's activity source and wired to its
-// Full Disk Access settings.
+// read-access settings.
 class CleanupPageInShellTest : public ::testing::Test
 {
 protected:

@@ -24,7 +24,7 @@ class ModuleModels;
 namespace qm::test {
 
 // The application's main window in this process, on a fixture home and config folder, with a fake
-// clock, activity source, update service, Full Disk Access probe, URL opener and home-volume reading.
+// clock, activity source, update service, read-access probe, URL opener and home-volume reading.
 // Keys go to the window as the window system would send them, so the menu shortcuts see them; controls
 // follow the pointer's hovering, as on a desktop with a mouse.
 class ShellHarness

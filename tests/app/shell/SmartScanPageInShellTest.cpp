@@ -9,7 +9,7 @@ namespace qm::test {
 namespace {
 
 // The Smart Scan page as the root view shows it first: fed the container's models and the application's
-// activity source, and wired to its Full Disk Access settings.
+// activity source, and wired to its read-access settings.
 class SmartScanPageInShellTest : public ::testing::Test
 {
 protected:

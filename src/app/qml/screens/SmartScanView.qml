@@ -5,7 +5,7 @@ import Quillmere.App
 import Quillmere.Design
 import Quillmere.Design as Design
 
-// The Smart Scan home. One vertical scroll of, top to bottom: the Full Disk Access banner while access
+// The Smart Scan home. One vertical scroll of, top to bottom: the read-access banner while access
 // is missing; the hero (the scan ring, the headline, the sub-headline and Re-scan); the scan's category
 // cards or one of two empty states once results are in; and the glance, recommendation and explore
 // sections drawn from the other modules. Over its bottom edge, centred, the circular Clean / Re-scan
@@ -14,7 +14,7 @@ import Quillmere.Design as Design
 // whether the celebration shows. Each time it appears (when it is made, and at each `appear()` the
 // stage calls on a later visit) it starts the first scan while the model is idle and refreshes the
 // health model and the definitions status (when
-// it is made before the window's first frame, right after that frame); when the application becomes active it probes Full Disk Access again and refreshes the health model.
+// it is made before the window's first frame, right after that frame); when the application becomes active it probes read access again and refreshes the health model.
 Item {
     id: screen
 

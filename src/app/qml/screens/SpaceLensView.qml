@@ -6,14 +6,14 @@ import Quillmere.Design
 import Quillmere.Design as Design
 
 // The Space Lens page: the header; a toolbar with the up button, the breadcrumb of the folder stack
-// (scrolling sideways), the size summary and "Choose…"; the Full Disk Access banner while access is
+// (scrolling sideways), the size summary and "Choose…"; the read-access banner while access is
 // missing; a divider; and one content state: measuring, "can't be read", "all moved to the Trash",
 // empty, or the results (the scan bar while measuring, the 320-wide list beside the bubble map, or
 // beside "These folders can't be measured" when nothing could be drawn). Below, the selection bar or
 // the undo offer; over it the confirmation, the failure alert and the celebration after each removal.
 // It draws the space lens model and calls its operations; its own state is the hovered entry (shared
 // by rows and bubbles; leaving one clears it only if it still names that one) and the celebration.
-// It loads when it comes on screen (when the model has nothing yet) and refreshes the Full Disk Access
+// It loads when it comes on screen (when the model has nothing yet) and refreshes the read-access
 // state whenever the application becomes active again.
 Item {
     id: screen

@@ -5,12 +5,12 @@ import Quillmere.App
 import Quillmere.Design
 import Quillmere.Design as Design
 
-// The Duplicates tool of the Files page: the folder bar, the Full Disk Access banner while access is
+// The Duplicates tool of the Files page: the folder bar, the read-access banner while access is
 // missing, the one-line explanation with Scan, the content of the phase (welcome, the search's
 // progress, the groups of identical files, all moved, none found) and the bottom bar of the moment (the
 // selection, else the freed figure with Undo, else none), with the clean confirmation and the shared
 // failure alert. It draws the Duplicates model and calls its operations; it keeps no state of its own.
-// It asks the model to check Full Disk Access again whenever the application becomes active.
+// It asks the model to check read access again whenever the application becomes active.
 Item {
     id: screen
 
