@@ -271,11 +271,12 @@ void ApplicationsViewModel::setLastAppName(const QString& name)
     emit lastAppNameChanged();
 }
 
-void ApplicationsViewModel::setUninstalledNames(const QStringList& names)
+void ApplicationsViewModel::setUninstalledNames(const QStringList& names, const QStringList& stayed)
 {
-    if (m_uninstalledNames == names)
+    if (m_uninstalledNames == names && m_stayedNames == stayed)
         return;
     m_uninstalledNames = names;
+    m_stayedNames = stayed;
     emit uninstalledNamesChanged();
 }
 
@@ -781,7 +782,8 @@ void ApplicationsViewModel::applyLeftoversOnly(const InstalledApp& app, const Cl
     // The application stays installed and listed: only its leftovers join the undo report.
     if (std::optional<CleanReport> joined = TrashSession::merged(lastReport(), report)) {
         m_session.record(std::move(joined));
-        setUninstalledNames(m_uninstalledNames + QStringList{app.name});
+        setUninstalledNames(m_uninstalledNames + QStringList{app.name},
+                            m_stayedNames + QStringList{app.name});
         setLastAppName(app.name);
         countUninstallCompletion();
     }
@@ -858,7 +860,10 @@ void ApplicationsViewModel::applyNormalUninstall(const InstalledApp& app, const 
     append(own.failureDetails, leftoverReport.failureDetails);
 
     m_session.record(TrashSession::merged(lastReport(), own));
-    setUninstalledNames(hasLastReport() ? m_uninstalledNames + QStringList{app.name} : QStringList{});
+    if (hasLastReport())
+        setUninstalledNames(m_uninstalledNames + QStringList{app.name}, m_stayedNames);
+    else
+        setUninstalledNames({});
     setLastAppName(app.name);
     setLastAdminUninstallName(std::nullopt);
     if (!own.trashed.empty())

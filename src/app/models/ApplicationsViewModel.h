@@ -114,6 +114,9 @@ class ApplicationsViewModel : public QObject
     Q_PROPERTY(QString formattedFreed READ formattedFreed NOTIFY lastReportChanged)
     Q_PROPERTY(QString lastAppName READ lastAppName NOTIFY lastAppNameChanged)
     Q_PROPERTY(QStringList uninstalledNames READ uninstalledNames NOTIFY uninstalledNamesChanged)
+    // Every application of the undo record went; false once one of them stays installed and only its
+    // data moved. True with no names.
+    Q_PROPERTY(bool everyAppWent READ everyAppWent NOTIFY uninstalledNamesChanged)
     Q_PROPERTY(qint64 uninstallCompletions READ uninstallCompletions NOTIFY uninstallCompletionsChanged)
     // Empty when there is no failure to show.
     Q_PROPERTY(QString uninstallFailure READ uninstallFailureText NOTIFY uninstallFailureChanged)
@@ -274,7 +277,10 @@ public:
     const QString& lastAppName() const { return m_lastAppName; }
     void setLastAppName(const QString& name);
     const QStringList& uninstalledNames() const { return m_uninstalledNames; }
-    void setUninstalledNames(const QStringList& names);
+    // The names of the undo record's applications, and those of them that stay installed (only their
+    // data moved); it does not check that `stayed` is part of `names`.
+    void setUninstalledNames(const QStringList& names, const QStringList& stayed = {});
+    bool everyAppWent() const { return m_stayedNames.isEmpty(); }
     qint64 uninstallCompletions() const { return m_session.cleanCompletions(); }
     // Counts one more completed uninstall; the count only grows.
     void countUninstallCompletion();
@@ -517,6 +523,7 @@ private:
     std::optional<QString> m_lastAdminUninstallName;
     QString m_lastAppName;
     QStringList m_uninstalledNames;
+    QStringList m_stayedNames;
     std::optional<Path> m_pendingRevealURL;
     bool m_failureNeedsFullDiskAccess = false;
     std::optional<Path> m_lastAdminTrashFiles;

@@ -261,6 +261,7 @@ TEST_F(UninstallFlowTest, ApplicationsThenLeftoversUndoneTogetherWithTheirOwnIno
     open(gamma);
     uninstallAndSettle();
     EXPECT_EQ(apps->uninstalledSummary(), QStringLiteral("3 apps"));
+    EXPECT_TRUE(apps->everyAppWent());
     EXPECT_EQ(apps->lastReport()->trashed.size(), 7u);
     EXPECT_TRUE(apps->apps().empty());
 
@@ -374,6 +375,7 @@ TEST_F(UninstallFlowTest, APackageOwnedApplicationLosesOnlyItsLeftoversAndIsHand
     EXPECT_TRUE(listed(entry)) << "still installed";
     ASSERT_TRUE(apps->lastReport());
     EXPECT_EQ(apps->lastReport()->trashed.size(), 2u);
+    EXPECT_FALSE(apps->everyAppWent()) << "only the data of an application that stays moved";
     EXPECT_EQ(adminCalls.load(), 0);
 
     undoAndSettle();

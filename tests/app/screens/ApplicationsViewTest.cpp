@@ -210,6 +210,44 @@ TEST_F(ApplicationsViewTest, UndoBarComesBeforeOpenTrash)
 
 // Each way out of the alert clears the failure as a whole; the optional button comes first. A protected
 // item adds no button: there is no setting here that would let Quillmere reach it.
+
+// The undo bar says "Uninstalled" only when every application of the record went; an application
+// that stays installed gave up only its data, and the bar says the data moved.
+TEST_F(ApplicationsViewTest, TheUndoBarSaysUninstalledOnlyWhenEveryApplicationWent)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList names;
+        QStringList stayed;
+        QString expected;
+    };
+    const QString alpha = QStringLiteral("Alpha");
+    const QString beta = QStringLiteral("Beta");
+    const std::vector<Case> cases = {
+        {"went", {alpha, beta}, {}, QStringLiteral("Uninstalled Alpha and Beta \u2014 freed 1.5 MB")},
+        {"stayed",
+         {alpha},
+         {alpha},
+         QStringLiteral("Moved the data of Alpha to the Trash \u2014 freed 1.5 MB")},
+        {"mixed",
+         {alpha, beta},
+         {beta},
+         QStringLiteral("Moved the data of Alpha and Beta to the Trash \u2014 freed 1.5 MB")},
+    };
+    h.homeApp("Alpha", "Alpha", "com.example.alpha");
+    openListed();
+    TrashedItem item;
+    item.original = Path("/x/alpha");
+    item.bytes = 1'500'000;
+    h.model().setLastReport(CleanReport{{item}, {}, {}});
+    for (const Case& c : cases) {
+        h.model().setUninstalledNames(c.names, c.stayed);
+        EXPECT_EQ(barName(), QStringLiteral("undoBar")) << c.name;
+        EXPECT_EQ(text(QStringLiteral("resultText")), c.expected) << c.name;
+    }
+}
+
 TEST_F(ApplicationsViewTest, EveryWayOutOfTheAlertClearsTheFailure)
 {
     const fs::path odd = h.home().path(".local/opt") / test::TempTree::nonUtf8Name();

@@ -384,7 +384,10 @@ Item {
                 objectName: "resultText"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
-                text: DisplayText.fill(qsTr("Uninstalled %1 \u2014 freed %2"), [screen.model.uninstalledSummary, screen.model.formattedFreed])
+                // An application that stays installed only gave up its data: the bar says so.
+                text: DisplayText.fill(screen.model.everyAppWent ? qsTr("Uninstalled %1 \u2014 freed %2")
+                                                                 : qsTr("Moved the data of %1 to the Trash \u2014 freed %2"),
+                                       [screen.model.uninstalledSummary, screen.model.formattedFreed])
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Typo.body
