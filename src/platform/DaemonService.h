@@ -36,8 +36,8 @@ public:
 
     // `systemctl is-enabled UNIT`: "enabled", "disabled" and "not-found" (or systemd's "No such file
     // or directory") map to their states, anything else to unknown. An Error, whose description is
-    // a sentence for the user, when systemd does not run here (ENOSYS) or systemctl could not be
-    // started.
+    // a sentence for the user that gives the reason alone (the caller says what it needed), when
+    // systemd does not run here (ENOSYS) or systemctl could not be started.
     virtual Result<Status> status() const;
     // `pkexec systemctl enable UNIT`. ECANCELED (described "Cancelled") when the prompt was dismissed;
     // ENOSYS without a prompt when systemd does not run here; any other failure is described by one

@@ -59,8 +59,7 @@ TEST_F(DaemonServiceTest, WithoutSystemdTheHelperIsUnavailableAndNothingRuns)
     const auto status = withoutSystemd.status();
     ASSERT_FALSE(status.ok());
     EXPECT_TRUE(status.error().isPosix(ENOSYS));
-    EXPECT_EQ(status.error().description(),
-              QStringLiteral("The privileged helper needs systemd, which isn't running on this system."));
+    EXPECT_EQ(status.error().description(), QStringLiteral("systemd isn't running on this system."));
     EXPECT_TRUE(runner->requests.empty());
 }
 
@@ -129,7 +128,7 @@ TEST_F(DaemonServiceTest, RegisteringGoesThroughPkexecAndTellsADismissedPromptAp
         {1, "Failed to enable unit: Unit file com.vellora.helper.service does not exist.\n", EIO,
          QStringLiteral("Quillmere isn't installed on this system, so it has no helper to register.")},
         {1, "System has not been booted with systemd as init system (PID 1). Can't operate.\n", EIO,
-         QStringLiteral("The privileged helper needs systemd, which isn't running on this system.")},
+         QStringLiteral("systemd isn't running on this system.")},
         {1, "some other tool output\n", EIO, QStringLiteral("The privileged helper couldn't be registered.")},
         {1, {}, EIO, QStringLiteral("The privileged helper couldn't be registered.")},
     };
@@ -168,8 +167,7 @@ TEST_F(DaemonServiceTest, WithoutSystemdNoRegistrationPromptOpens)
     for (const auto& result : {withoutSystemd.registerDaemon(), withoutSystemd.unregisterDaemon()}) {
         ASSERT_FALSE(result.ok());
         EXPECT_TRUE(result.error().isPosix(ENOSYS));
-        EXPECT_EQ(result.error().description(),
-                  QStringLiteral("The privileged helper needs systemd, which isn't running on this system."));
+        EXPECT_EQ(result.error().description(), QStringLiteral("systemd isn't running on this system."));
     }
     EXPECT_TRUE(runner->requests.empty());
 }

@@ -86,9 +86,9 @@ QString MaintenanceRunner::footerText() const
     case HelperClient::Status::unavailable:
         break;
     }
-    //: %1 is why the helper is unavailable, as the service manager says it.
-    return tr("Actions will ask for your password each time. (The silent background helper needs systemd "
-              "and an installed Quillmere: %1)")
+    //: %1 is why the helper is unavailable, one or two sentences of their own.
+    return tr("Actions will ask for your password each time. The silent background helper needs systemd and "
+              "an installed Quillmere. %1")
         .arg(m_helper->statusMessage());
 }
 

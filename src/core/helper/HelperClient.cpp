@@ -307,10 +307,17 @@ void HelperClient::install()
                          [this](const Result<void>& registered) {
                              if (registered.ok())
                                  storeBuild();
-                             if (registered.ok() || wasCancelled(registered))
+                             if (registered.ok() || wasCancelled(registered)) {
                                  refreshStatus();
-                             else
-                                 publish(Status::unavailable, registered.error().description());
+                                 return;
+                             }
+                             // The attempt is named, so a failure for a reason already shown still
+                             // changes what the user reads.
+                             //: %1 is why, as one sentence.
+                             publish(Status::unavailable,
+                                     QCoreApplication::translate(
+                                         "HelperClient", "The background helper couldn't be installed. %1")
+                                         .arg(registered.error().description()));
                          },
                          true);
 }

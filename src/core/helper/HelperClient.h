@@ -117,7 +117,8 @@ public:
     // when the state is unchanged). An answer overtaken by a later query or publication is dropped.
     Q_INVOKABLE void refreshStatus();
     // Registers the daemon (administrator prompt). Success stores this build and re-reads the state; a
-    // failure publishes `unavailable` with the reason; a dismissed prompt only re-reads the state.
+    // failure publishes `unavailable` with a message that names the failed install and its reason; a
+    // dismissed prompt only re-reads the state.
     Q_INVOKABLE void install();
     // Unregisters and stops the daemon (administrator prompt), drops the connection and re-reads the
     // state. When that worked, the stored build is removed, so no later start registers it again.

@@ -17,8 +17,8 @@ constexpr std::chrono::milliseconds kQueryDeadline{30'000};
 
 QString noSystemd()
 {
-    return QCoreApplication::translate(
-        "DaemonService", "The privileged helper needs systemd, which isn't running on this system.");
+    //: Why the background helper can't run here; shown after a lead that says the helper needs systemd.
+    return QCoreApplication::translate("DaemonService", "systemd isn't running on this system.");
 }
 
 QString decoded(const QByteArray& bytes)

@@ -193,8 +193,8 @@ TEST_F(PerformanceViewTest, TheMaintenanceCardFollowsTheHelperState)
          "when polkit allows it; otherwise the system will ask for your password.",
          true, false},
         {DaemonService::Status::unknown, "Unavailable",
-         "Actions will ask for your password each time. (The silent background helper needs systemd and an "
-         "installed Quillmere: Unknown state)",
+         "Actions will ask for your password each time. The silent background helper needs systemd and an "
+         "installed Quillmere. Unknown state",
          false, true},
     };
     for (const Case& c : cases) {
@@ -207,6 +207,40 @@ TEST_F(PerformanceViewTest, TheMaintenanceCardFollowsTheHelperState)
         // There is no Login Items pane to approve the helper in here, so no button offers one.
         EXPECT_EQ(h.find("openLoginItemsButton"), nullptr) << c.badge;
     }
+}
+
+// Without systemd the footer says what the helper needs once and why it can't have it once; pressing
+// Install then ends in a footer that names the failed install, so the press visibly did something.
+TEST_F(PerformanceViewTest, WithoutSystemdTheFooterGivesTheReasonOnceAndInstallSaysItFailed)
+{
+    // The service manager's own answer on a system where systemd does not run: no program is started.
+    const DaemonService realService(QStringLiteral("com.vellora.helper.service"), nullptr,
+                                    h.tree().root() / "no-systemd-here");
+    const Result<DaemonService::Status> answer = realService.status();
+    ASSERT_FALSE(answer);
+    const Error noSystemd = answer.error();
+    h.daemon().setStatusError(noSystemd);
+    h.daemon().failRegistrations(1, noSystemd);
+    open();
+    h.helper().refreshStatus();
+    h.settleHelper();
+
+    const QString lead = QStringLiteral("Actions will ask for your password each time. The silent background "
+                                        "helper needs systemd and an installed Quillmere. ");
+    const QString before = text(h.find("helperFooter"));
+    EXPECT_EQ(before, lead + QStringLiteral("systemd isn't running on this system."));
+    EXPECT_EQ(before.count(QStringLiteral("needs systemd")), 1) << before.toStdString();
+
+    ASSERT_NE(h.find("installHelperButton"), nullptr);
+    h.click(h.find("installHelperButton"));
+    h.settleHelper();
+    EXPECT_EQ(h.daemon().count(QStringLiteral("register")), 1);
+    EXPECT_EQ(text(h.find("helperBadge")), QStringLiteral("Unavailable"));
+    const QString after = text(h.find("helperFooter"));
+    EXPECT_NE(after, before) << "pressing Install changed nothing on screen";
+    EXPECT_EQ(after,
+              lead + QStringLiteral("The background helper couldn't be installed. systemd isn't running "
+                                    "on this system."));
 }
 
 TEST_F(PerformanceViewTest, AnActionDisablesEveryRowWhileItRunsThenShowsItsResultLine)

@@ -163,7 +163,8 @@ TEST_F(HelperClientTest, StatusMapsEveryServiceAnswerAndIsPublishedEveryTime)
         Status status;
         QString message;
     };
-    const Error noSystemd(ErrorDomain::Posix, ENOSYS, QStringLiteral("The privileged helper needs systemd."));
+    const Error noSystemd(ErrorDomain::Posix, ENOSYS,
+                          QStringLiteral("systemd isn't running on this system."));
     const std::vector<Row> rows{
         {ServiceStatus::notRegistered, Status::notInstalled, {}},
         {ServiceStatus::enabled, Status::installed, {}},
@@ -210,7 +211,8 @@ TEST_F(HelperClientTest, InstallFailureShowsTheReasonAndKeepsTheStoredBuild)
     client->install();
     settle();
     EXPECT_EQ(client->status(), Status::unavailable);
-    EXPECT_EQ(client->statusMessage(), QStringLiteral("Not authorized"));
+    EXPECT_EQ(client->statusMessage(),
+              QStringLiteral("The background helper couldn't be installed. Not authorized"));
     EXPECT_EQ(storedBuild(), QStringLiteral("41"));
     EXPECT_EQ(daemon->count(QStringLiteral("status")), 0) << "a failure is not followed by a query";
 
