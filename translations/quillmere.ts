@@ -150,6 +150,10 @@
         <source>Open Trash</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Moved the data of %1 to the Trash — freed %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>BatteryChargeRing</name>
@@ -680,10 +684,6 @@
 <context>
     <name>DaemonService</name>
     <message>
-        <source>The privileged helper needs systemd, which isn&apos;t running on this system.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Couldn&apos;t ask systemd about the privileged helper.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -714,6 +714,11 @@
     </message>
     <message>
         <source>The privileged helper couldn&apos;t be removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>systemd isn&apos;t running on this system.</source>
+        <extracomment>Why the background helper can&apos;t run here; shown after a lead that says the helper needs systemd.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1452,6 +1457,11 @@
     </message>
     <message>
         <source>Couldn&apos;t reach the privileged helper.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The background helper couldn&apos;t be installed. %1</source>
+        <extracomment>%1 is why, as one sentence.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3533,11 +3543,6 @@ Show it in your file manager and remove it there instead.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Actions will ask for your password each time. (The silent background helper needs systemd and an installed Quillmere: %1)</source>
-        <extracomment>%1 is why the helper is unavailable, as the service manager says it.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Free up memory</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3569,6 +3574,11 @@ Show it in your file manager and remove it there instead.</source>
     <message>
         <source>✕ %1 — %2</source>
         <extracomment>%1 is the action that failed, %2 the helper&apos;s own words about it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actions will ask for your password each time. The silent background helper needs systemd and an installed Quillmere. %1</source>
+        <extracomment>%1 is why the helper is unavailable, one or two sentences of their own.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
