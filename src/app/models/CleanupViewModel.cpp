@@ -289,9 +289,9 @@ void CleanupViewModel::setEmptyingTrash(bool value)
     emit emptyingTrashChanged();
 }
 
-SafetyGuard CleanupViewModel::guard() const
+SafetyGuard CleanupViewModel::guard(const Places& places)
 {
-    return CleanupScanner::guard(m_scanner.places(), allKinds());
+    return CleanupScanner::guard(places, allKinds());
 }
 
 // ---- scanning ----
@@ -405,8 +405,10 @@ void CleanupViewModel::confirmClean()
         return;
     setPhase(Phase::cleaning);
 
-    // Cleans made while the offer is open are undone together.
-    m_session.clean([cleaner = Cleaner(guard(), m_trashMover), selected] { return cleaner.clean(selected); },
+    // Cleans made while the offer is open are undone together. The guard lists folders (the
+    // applications' log folders, the sandboxed caches), so it is made on the pool.
+    m_session.clean([places = m_scanner.places(), trash = m_trashMover,
+                     selected] { return Cleaner(guard(places), trash).clean(selected); },
                     [this](const CleanReport& report, bool current) { applyClean(report, current); });
 }
 
@@ -431,8 +433,8 @@ void CleanupViewModel::undoLast()
         return;
     // What came back the rescan shows; what did not, the note says.
     const bool started =
-        m_session.undo([cleaner = Cleaner(guard(), m_trashMover)](
-                           const CleanReport& report) { return cleaner.undo(report); },
+        m_session.undo([places = m_scanner.places(), trash = m_trashMover](
+                           const CleanReport& report) { return Cleaner(guard(places), trash).undo(report); },
                        [this](const UndoResult& result, bool current) { applyUndo(result, current); });
     if (!started)
         return;

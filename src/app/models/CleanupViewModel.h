@@ -271,8 +271,8 @@ private:
     void measureTrash(int priority, void (CleanupViewModel::*apply)(const TrashBin::Summary&));
     void applyTrashRefresh(const TrashBin::Summary& summary);
     void applyEmptyRequest(const TrashBin::Summary& summary);
-    // What a clean or an undo of the scanned kinds may touch.
-    SafetyGuard guard() const;
+    // What a clean or an undo of the scanned kinds may touch. Lists folders: call it on the pool.
+    static SafetyGuard guard(const Places& places);
     void emitSummary();
 
     Clock& m_clock;

@@ -174,9 +174,9 @@ void SmartScanViewModel::refreshFullDiskAccess()
     setFullDiskAccessGranted(m_fullDiskAccess());
 }
 
-SafetyGuard SmartScanViewModel::guard() const
+SafetyGuard SmartScanViewModel::guard(const Places& places)
 {
-    return CleanupScanner::guard(m_scanner.places(), JunkKinds::smartScanKinds());
+    return CleanupScanner::guard(places, JunkKinds::smartScanKinds());
 }
 
 // ---- scanning ----
@@ -253,8 +253,10 @@ void SmartScanViewModel::confirmClean()
     if (selected.empty() || m_session.cleaning() || restoring())
         return;
 
-    // A clean made while the offer stands extends it: Undo gives back both.
-    m_session.clean([cleaner = Cleaner(guard(), m_trash), selected] { return cleaner.clean(selected); },
+    // A clean made while the offer stands extends it: Undo gives back both. The guard lists folders,
+    // so it is made on the pool.
+    m_session.clean([places = m_scanner.places(), trash = m_trash,
+                     selected] { return Cleaner(guard(places), trash).clean(selected); },
                     [this](const CleanReport& report, bool current) { applyClean(report, current); });
 }
 
@@ -277,14 +279,14 @@ void SmartScanViewModel::undoLast()
     // An emptying of the Trash would delete what this moves back (`canUndo` refuses then). What came
     // back the rescan shows; what did not, the note says.
     if (canUndo() &&
-        m_session.undo(
-            [cleaner = Cleaner(guard(), m_trash)](const CleanReport& report) { return cleaner.undo(report); },
-            [this](const UndoResult& result, bool) {
-                if (const std::optional<QString> note =
-                        FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item))
-                    m_session.showFailure(*note);
-                scan();
-            }))
+        m_session.undo([places = m_scanner.places(), trash = m_trash](
+                           const CleanReport& report) { return Cleaner(guard(places), trash).undo(report); },
+                       [this](const UndoResult& result, bool) {
+                           if (const std::optional<QString> note = FileToolCleaning::restoreShortfallNote(
+                                   result, FileToolCleaning::Noun::item))
+                               m_session.showFailure(*note);
+                           scan();
+                       }))
         setPhase(Phase::scanning);
 }
 

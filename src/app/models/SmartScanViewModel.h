@@ -205,8 +205,8 @@ private:
     void applyScan(int generation, const std::shared_ptr<std::stop_source>& stop,
                    std::vector<JunkCategory> categories);
     void applyClean(const CleanReport& report, bool current);
-    // What a clean or an undo of the scanned kinds may touch.
-    SafetyGuard guard() const;
+    // What a clean or an undo of the scanned kinds may touch. Lists folders: call it on the pool.
+    static SafetyGuard guard(const Places& places);
 
     Clock& m_clock;
     CleanupScanner m_scanner;
