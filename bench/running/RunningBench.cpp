@@ -20,8 +20,8 @@
 
 #include "../support/BenchSupport.h"
 #include "app/platform/GuiWorkspace.h"
-#include "core/apps/ProgramIdentity.h"
 #include "core/apps/RunningApps.h"
+#include "core/model/ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

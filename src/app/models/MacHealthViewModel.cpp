@@ -1,7 +1,7 @@
 #include "app/models/MacHealthViewModel.h"
 
-#include "core/launchd/LaunchAgentScanner.h"
 #include "core/model/Formatting.h"
+#include "core/startup/LaunchAgentScanner.h"
 #include "core/system/BatteryStats.h"
 #include "core/system/SystemStats.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/launchd/LaunchAgent.h"
+#include "core/startup/LaunchAgent.h"
 #include "core/system/BatteryInfo.h"
 #include "core/system/HealthAssessment.h"
 #include "core/system/MacHealth.h"

@@ -2,8 +2,8 @@
 
 #include "app/models/PublishedValue.h"
 #include "app/models/UninstallFailureNote.h"
-#include "core/apps/ProgramIdentity.h"
 #include "core/apps/RunningApps.h"
+#include "core/model/ProgramIdentity.h"
 #include "platform/Clock.h"
 #include "platform/RunningAppWatcher.h"
 #include "platform/Workspace.h"

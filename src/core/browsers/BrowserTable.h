@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/apps/ProgramIdentity.h"
+#include "core/model/ProgramIdentity.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 

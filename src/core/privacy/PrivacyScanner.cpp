@@ -2,7 +2,7 @@
 
 #include "core/browsers/BrowserTable.h"
 #include "core/cleaning/SafetyGuard.h"
-#include "core/malware/PlainText.h"
+#include "core/text/PlainText.h"
 #include "platform/BoundedReader.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "core/xdg/DesktopEntry.h"
 
-#include "core/malware/PlainText.h"
+#include "core/text/PlainText.h"
 #include "platform/BoundedReader.h"
 
 #include <QCoreApplication>

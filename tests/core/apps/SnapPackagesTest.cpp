@@ -1,6 +1,6 @@
 #include "core/apps/SnapPackages.h"
 
-#include "core/apps/ProgramIdentity.h"
+#include "core/model/ProgramIdentity.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/apps/ProgramIdentity.h"
+#include "core/model/ProgramIdentity.h"
 
 #include <algorithm>
 

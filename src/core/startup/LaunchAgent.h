@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/launchd/LaunchDomain.h"
+#include "core/startup/LaunchDomain.h"
 #include "platform/FileSystem.h"
 
 #include <QString>

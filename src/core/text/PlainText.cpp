@@ -1,4 +1,4 @@
-#include "core/malware/PlainText.h"
+#include "core/text/PlainText.h"
 
 #include <QStringDecoder>
 

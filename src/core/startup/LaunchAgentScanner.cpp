@@ -1,8 +1,8 @@
-#include "core/launchd/LaunchAgentScanner.h"
+#include "core/startup/LaunchAgentScanner.h"
 
 #include "core/cleaning/RootOnlyPath.h"
-#include "core/launchd/LaunchAgentParser.h"
-#include "core/launchd/SystemdUnit.h"
+#include "core/startup/LaunchAgentParser.h"
+#include "core/startup/SystemdUnit.h"
 #include "core/xdg/DesktopEntry.h"
 #include "platform/MayExist.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/launchd/LaunchAgent.h"
-#include "core/launchd/LaunchDomain.h"
+#include "core/startup/LaunchAgent.h"
+#include "core/startup/LaunchDomain.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 

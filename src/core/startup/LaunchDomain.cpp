@@ -1,4 +1,4 @@
-#include "core/launchd/LaunchDomain.h"
+#include "core/startup/LaunchDomain.h"
 
 #include <QCoreApplication>
 

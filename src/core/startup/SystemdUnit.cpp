@@ -1,6 +1,6 @@
-#include "core/launchd/SystemdUnit.h"
+#include "core/startup/SystemdUnit.h"
 
-#include "core/malware/PlainText.h"
+#include "core/text/PlainText.h"
 #include "platform/BoundedReader.h"
 
 #include <QCoreApplication>

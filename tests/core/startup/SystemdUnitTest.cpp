@@ -1,4 +1,4 @@
-#include "core/launchd/SystemdUnit.h"
+#include "core/startup/SystemdUnit.h"
 
 #include "support/TempTree.h"
 

@@ -1,4 +1,4 @@
-#include "core/launchd/LaunchAgentScanner.h"
+#include "core/startup/LaunchAgentScanner.h"
 
 #include "support/PrivilegeDrop.h"
 #include "support/TempTree.h"

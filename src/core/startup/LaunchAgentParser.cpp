@@ -1,4 +1,4 @@
-#include "core/launchd/LaunchAgentParser.h"
+#include "core/startup/LaunchAgentParser.h"
 
 #include <QSet>
 
