@@ -1,10 +1,12 @@
 #pragma once
 
 // What every side-by-side benchmark needs: failing loudly, timing, medians and writing generated
-// files. Benchmarks only; nothing here is used by the program or the tests.
+// files. Benchmarks only; nothing here is used by the program or the tests. QM_SIDE_LAUNCHER names
+// the side launcher (bench/support/SideLauncher.cpp), which bench/CMakeLists.txt defines for every bench.
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,7 +149,7 @@ inline bool isOursOnce(int argc, char** argv)
 }
 
 // A child process's wall time, from just before its start to its end, its standard output and its
-// peak resident memory (ru_maxrss, in KiB, of that child alone).
+// peak resident memory (ru_maxrss, in KiB, of that child alone: see `runChild`).
 struct ChildRun
 {
     double seconds = 0;
@@ -158,43 +160,60 @@ struct ChildRun
 // Runs `program` (an absolute path) with `arguments`, its standard output read into the result and
 // its standard error shared with ours, and waits for it. Fails unless it exits with status 0.
 // `name` is the child's argv[0] (the program's path when empty).
+// The child is started by the small side launcher (posix_spawn, so no copy of this process's page
+// tables is made), which forks and execs it and reports its peak memory: a child exec'd straight from
+// this process would start its peak at ours. Both sides of a comparison pay the launcher's start.
 inline ChildRun runChild(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& name = {})
 {
-    std::vector<char*> argv{const_cast<char*>(name.empty() ? program.c_str() : name.c_str())};
+    static constexpr int kReportFd = 3;
+    const std::string reportFd = std::to_string(kReportFd);
+    std::vector<char*> argv{const_cast<char*>(QM_SIDE_LAUNCHER), const_cast<char*>(reportFd.c_str()),
+                            const_cast<char*>(program.c_str()),
+                            const_cast<char*>(name.empty() ? program.c_str() : name.c_str())};
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0)
+    int report[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0)
         fail("pipe");
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0 ||
+        ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO) != 0 ||
+        ::posix_spawn_file_actions_adddup2(&actions, report[1], kReportFd) != 0)
+        fail("posix_spawn_file_actions");
     ChildRun run;
     const auto start = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        fail("fork");
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, QM_SIDE_LAUNCHER, &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        errno = spawned;
+        fail("posix_spawn " QM_SIDE_LAUNCHER);
     }
     ::close(out[1]);
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail("read from " + program);
-        run.output.append(buffer, std::size_t(n));
-    }
-    ::close(out[0]);
+    ::close(report[1]);
+    const auto drain = [&program](int fd, std::string& into) {
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                fail("read from " + program);
+            into.append(buffer, std::size_t(n));
+        }
+        ::close(fd);
+    };
+    drain(out[0], run.output);
     int status = 0;
-    struct rusage usage = {};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.seconds = seconds(Clock::now() - start);
-    run.maxRssKiB = usage.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::string peak;
+    drain(report[0], peak);
+    run.maxRssKiB = std::atol(peak.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || peak.empty()) {
         std::fprintf(stderr, "%s: %s did not exit with 0\n", program_invocation_short_name, program.c_str());
         std::exit(1);
     }
@@ -207,13 +226,15 @@ inline ChildRun runOursOnce(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> all{std::string(kOursOnce)};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    // Through /proc/self/exe, which still names this executable when a rebuild has replaced its file.
+    // Through /proc/<this process>/exe, which still names this executable when a rebuild has replaced
+    // its file (the launcher's own /proc/self/exe is the launcher).
+    static const std::string self = "/proc/" + std::to_string(::getpid()) + "/exe";
     static const std::string name = [] {
         char path[4096];
         const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
         return n > 0 ? std::string(path, std::size_t(n)) : std::string("bench");
     }();
-    return runChild("/proc/self/exe", all, name);
+    return runChild(self, all, name);
 }
 
 // Drops the files' pages from the page cache (fdatasync, then POSIX_FADV_DONTNEED), so that the next
