@@ -7,10 +7,9 @@
 
 namespace qm::bench {
 
-// A session bus of its own for one program's run (dbus-daemon --session), started before the program
-// so that its start is not counted, and ended with whatever it started for the program (its process
-// group) on destruction. Every program of the benchmark gets one, the same way. Fails the benchmark
-// when the bus does not start.
+// The benchmark's own session bus (dbus-daemon --session), started before any program so that its
+// start is not counted, and ended with whatever it started for the programs (its process group) on
+// destruction. Fails the benchmark when the bus does not start.
 class PrivateBus
 {
 public:

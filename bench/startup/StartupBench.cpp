@@ -10,10 +10,11 @@
 //
 // both polled every 3 ms and counted from the fork of the program; 5 s after that fork its resident
 // (RSS) and proportional (PSS) memory are read from /proc/<pid>/smaps_rollup, then it is ended with
-// what it started. Each program runs with a session bus of its own, started before its clock starts,
-// and all run on the same fresh home (kept across rounds, so the caches there are warm after the
-// untimed first run of each, as on a desktop that has run them before). Rounds rotate the order of the
-// programs; first on the machine as it is, then with one busy loop per processor. Ratios are the
+// what it started. All programs run on one session bus, started once for the whole run (as on a
+// desktop, where the bus and the services a program starts on it outlive the program), and on the same
+// fresh home (kept across rounds, so the caches there are warm after the
+// untimed first run of each on that bus, as on a desktop that has run them before). Rounds rotate the order
+// of the programs; first on the machine as it is, then with one busy loop per processor. Ratios are the
 // peer's figure over ours: above 1, ours is faster or smaller. The check: every program showed a
 // window with content in every run; the benchmark exits 1 when one did not.
 //
@@ -99,13 +100,12 @@ void endGroup(pid_t pid)
     ::kill(-pid, SIGKILL);
 }
 
-// Runs `program` once with a bus of its own: watches for its window and its content, reads its memory
-// 5 s after its start and ends it. Fails when it shows no window with content within 60 s.
-Sample runOnce(const Program& program, std::vector<std::string> environment, WindowWatch& watch,
+// Runs `program` once in `environment` (which names the run's session bus): watches for its window and its
+// content, reads its memory 5 s after its start and ends it. Fails when it shows no window with content
+// within 60 s.
+Sample runOnce(const Program& program, const std::vector<std::string>& environment, WindowWatch& watch,
                const std::string& logPath)
 {
-    const PrivateBus bus(environment);
-    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.address());
     std::vector<char*> envp;
     for (const std::string& entry : environment)
         envp.push_back(const_cast<char*>(entry.c_str()));
@@ -273,7 +273,7 @@ int main(int argc, char** argv)
         fail("the root window of " + display.name() + " is not black");
     }
     const char* path = std::getenv("PATH");
-    const std::vector<std::string> environment{
+    std::vector<std::string> environment{
         "PATH=" + std::string(path != nullptr ? path : "/usr/bin:/bin"),
         "HOME=" + home,
         // Mesa finds the account's home through the password database, not HOME.
@@ -287,10 +287,16 @@ int main(int argc, char** argv)
         "GDK_BACKEND=x11",
         "LANG=C.UTF-8",
     };
+    // One session bus for every program and every run; the services the programs start on it during
+    // their untimed first runs are there for the timed ones, as on a desktop.
+    const PrivateBus bus(environment);
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.address());
 
-    std::printf("start-up: %d rounds, display %s (black root, no window manager), home %s, %u processors\n",
+    std::printf("start-up: %d rounds, display %s (black root, no window manager), one session bus, home %s, "
+                "%u processors\n",
                 rounds, display.name().c_str(), home.c_str(), std::thread::hardware_concurrency());
-    // Untimed: fills the caches of the home and the page cache for every program.
+    // Untimed: fills the caches of the home and the page cache for every program, and starts the bus
+    // services it asks for.
     for (const Program& p : programs)
         runOnce(p, environment, watch, logPath);
 
