@@ -20,10 +20,9 @@
 // rules compiled beforehand (-C) and yara -C on an empty file (its start-up).
 //
 // Over /usr/bin, each side's peak resident memory is printed beside its times: yara's, and with
-// --whole-process ours as a process (ru_maxrss of the waited-for child, as getrusage(RUSAGE_CHILDREN)
-// gives it for a single child). With --cold every /usr/bin file is evicted from the page cache before
-// every run of every side (fdatasync, then posix_fadvise(POSIX_FADV_DONTNEED); folders, inodes and the
-// rest of the cache stay).
+// --whole-process ours as a process (each side's own ru_maxrss, as the side launcher reports it). With --cold
+// every /usr/bin file is evicted from the page cache before every run of every side (fdatasync, then
+// posix_fadvise(POSIX_FADV_DONTNEED); folders, inodes and the rest of the cache stay).
 //
 // Every ratio is the peer's time over ours (above 1: ours is faster), headed by the medians.
 //
