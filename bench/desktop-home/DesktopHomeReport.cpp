@@ -12,7 +12,7 @@
 
 #include "core/apps/DesktopAppScanner.h"
 #include "core/apps/LeftoverFinder.h"
-#include "core/cleaning/CleanupScanner.h"
+#include "core/junk/CleanupScanner.h"
 #include "core/malware/DefinitionUpdater.h"
 #include "core/malware/MalwareScanner.h"
 #include "core/model/JunkKind.h"

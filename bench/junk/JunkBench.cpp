@@ -18,7 +18,7 @@
 //   --whole-process  also time the scan as a process of its own
 
 #include "../support/BenchSupport.h"
-#include "core/cleaning/CleanupScanner.h"
+#include "core/junk/CleanupScanner.h"
 #include "platform/ProcessRunner.h"
 
 #include <fcntl.h>

@@ -23,9 +23,9 @@
 //   --whole-process  also time the sizer as a process of its own
 
 #include "../support/BenchSupport.h"
-#include "core/cleaning/CleanupScanner.h"
 #include "core/cleaning/DirectoryWalk.h"
 #include "core/files/FileScanner.h"
+#include "core/junk/CleanupScanner.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Processors.h"
 

@@ -57,7 +57,7 @@ const std::vector<Allowed>& allowList()
         {"app/models/ApplicationsViewModel.cpp",
          {"sudo apt remove ", "flatpak uninstall ", "snap remove "},
          "commands the user may run, shown as they are typed"},
-        {"core/cleaning/CleanupScanner.cpp",
+        {"core/junk/CleanupScanner.cpp",
          {"Yarn", "Gradle", "Maven", "Cargo", "Xorg"},
          "developer tools' own names, shown as they are"},
         {"platform/linux/Places.cpp",

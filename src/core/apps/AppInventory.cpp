@@ -1,6 +1,6 @@
 #include "core/apps/AppInventory.h"
 
-#include "core/cleaning/CleanupScanner.h"
+#include "core/junk/CleanupScanner.h"
 
 #include <algorithm>
 #include <utility>

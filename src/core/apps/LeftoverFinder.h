@@ -2,7 +2,7 @@
 
 #include "core/apps/AppScanner.h"
 #include "core/apps/LeftoverItem.h"
-#include "core/cleaning/CleanupScanner.h"
+#include "core/junk/CleanupScanner.h"
 #include "core/model/ScanItem.h"
 #include "platform/AppLocator.h"
 #include "platform/Clock.h"

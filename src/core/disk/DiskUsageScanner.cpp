@@ -1,8 +1,8 @@
 #include "core/disk/DiskUsageScanner.h"
 
-#include "core/cleaning/CleanupScanner.h"
 #include "core/cleaning/CoverageFlag.h"
 #include "core/disk/DiskUsage.h"
+#include "core/junk/CleanupScanner.h"
 
 #include <QCoreApplication>
 

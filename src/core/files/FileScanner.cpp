@@ -1,8 +1,8 @@
 #include "core/files/FileScanner.h"
 
-#include "core/cleaning/CleanupScanner.h"
 #include "core/cleaning/FileErrors.h"
 #include "core/files/LargeFileList.h"
+#include "core/junk/CleanupScanner.h"
 #include "platform/Processors.h"
 #include "platform/SystemClock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cleaning/CleanupScanner.h"
+#include "core/junk/CleanupScanner.h"
 #include "core/privacy/PrivacyItem.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"

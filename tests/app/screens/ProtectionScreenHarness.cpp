@@ -1,6 +1,6 @@
 #include "ProtectionScreenHarness.h"
 
-#include "core/cleaning/CleanupScanner.h"
+#include "core/junk/CleanupScanner.h"
 #include "core/privacy/PrivacyScanner.h"
 
 namespace qm::test {

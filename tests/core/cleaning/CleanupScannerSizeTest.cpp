@@ -1,5 +1,5 @@
-#include "core/cleaning/CleanupScanner.h"
 #include "core/cleaning/DirectoryWalk.h"
+#include "core/junk/CleanupScanner.h"
 #include "platform/UniqueFd.h"
 #include "support/PrivilegeDrop.h"
 #include "support/SizeOracle.h"

@@ -1,7 +1,7 @@
 #include "core/apps/LeftoverFinder.h"
-#include "core/cleaning/CleanupScanner.h"
 #include "core/cleaning/DirectoryWalk.h"
 #include "core/cleaning/WalkerThreads.h"
+#include "core/junk/CleanupScanner.h"
 #include "platform/Processors.h"
 #include "support/FakeAppLocator.h"
 #include "support/FakeClock.h"

@@ -3,8 +3,8 @@
 // while it still admits what lies beside them.
 #include "core/apps/LeftoverFinder.h"
 #include "core/browsers/BrowserTable.h"
-#include "core/cleaning/CleanupScanner.h"
 #include "core/cleaning/SafetyGuard.h"
+#include "core/junk/CleanupScanner.h"
 #include "core/malware/MalwareScanner.h"
 #include "core/privacy/PrivacyScanner.h"
 #include "platform/Trash.h"

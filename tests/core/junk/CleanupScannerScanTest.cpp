@@ -1,6 +1,6 @@
 #include "core/apps/PlistBytes.h"
 #include "core/cleaning/Cleaner.h"
-#include "core/cleaning/CleanupScanner.h"
+#include "core/junk/CleanupScanner.h"
 #include "platform/Trash.h"
 #include "support/FakeAppLocator.h"
 #include "support/FixtureHome.h"

@@ -1,4 +1,4 @@
-#include "core/cleaning/CleanupScanner.h"
+#include "core/junk/CleanupScanner.h"
 
 #include "core/apps/AppScanner.h"
 #include "core/apps/DesktopAppScanner.h"
