@@ -12,6 +12,7 @@
 
 #include "core/apps/DesktopAppScanner.h"
 #include "core/apps/LeftoverFinder.h"
+#include "core/cleaning/BoundedSizer.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/malware/DefinitionUpdater.h"
 #include "core/malware/MalwareScanner.h"
@@ -52,12 +53,12 @@ void printApplications(const qm::Path& systemRoot)
     const qm::Places places = qm::Places::resolve(home, {}, systemRoot);
     const qm::DesktopAppScanner scanner(places, nullptr, QStringLiteral("C"));
     const qm::AppScanner::Listing listing = scanner.listApps();
-    const qm::LeftoverFinder finder(qm::FileSystem(), qm::CleanupScanner(qm::FileSystem(), home), places);
+    const qm::LeftoverFinder finder(qm::FileSystem(), qm::BoundedSizer(), places);
     for (const qm::InstalledApp& app : listing.apps) {
         std::printf("app\t%s\t%s\t%s\t%s\t%s\t%lld\t%zu\n", app.name.toUtf8().constData(),
                     originText(app.origin), app.version.toUtf8().constData(),
                     app.icon ? app.icon->c_str() : "-", app.url.c_str(),
-                    static_cast<long long>(scanner.measure(app, qm::CleanupScanner())), app.removal.size());
+                    static_cast<long long>(scanner.measure(app, qm::BoundedSizer())), app.removal.size());
         for (const qm::LeftoverItem& item : finder.find(app, listing.apps, listing.complete).items)
             std::printf("leftover\t%s\t%s\t%s\t%lld\t%s\n", app.name.toUtf8().constData(),
                         item.location.toUtf8().constData(), item.name.toUtf8().constData(),

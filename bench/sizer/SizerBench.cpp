@@ -23,9 +23,9 @@
 //   --whole-process  also time the sizer as a process of its own
 
 #include "../support/BenchSupport.h"
+#include "core/cleaning/BoundedSizer.h"
 #include "core/cleaning/DirectoryWalk.h"
 #include "core/files/FileScanner.h"
-#include "core/junk/CleanupScanner.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Processors.h"
 
@@ -136,7 +136,7 @@ long long runTool(const qm::ProcessRequest& request, double& seconds)
 // same work as du.
 long long sizeAll(const std::filesystem::path& folder, long nodes)
 {
-    return static_cast<long long>(qm::CleanupScanner().size(folder, {}, nodes, false, 3600.0, nullptr, {}));
+    return static_cast<long long>(qm::BoundedSizer().size(folder, {}, nodes, false, 3600.0, nullptr, {}));
 }
 
 // The Space Lens walk's total for `folder`: the sum of its children's figures.
@@ -245,7 +245,7 @@ int main(int argc, char** argv)
         std::printf("tree: %ld entries\n", made);
     }
 
-    const qm::CleanupScanner sizer;
+    const qm::BoundedSizer sizer;
     const auto sizeOnce = [&](double& seconds) {
         const auto start = Clock::now();
         const long long bytes = sizeAll(options.dir, made * 2);

@@ -7,8 +7,10 @@
 #include "app/platform/GuiWorkspace.h"
 #include "core/CoreInfo.h"
 #include "core/apps/SnapPackages.h"
+#include "core/cleaning/BoundedSizer.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
+#include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccess.h"
 #include "platform/Clock.h"
@@ -99,9 +101,8 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
       m_places(services.places ? std::move(*services.places)
                                : CleanupScanner::placesOf(m_home, m_systemRoot)),
       m_desktop(m_places, std::move(services.packages), {}, QIcon::themeName()),
-      m_finder(services.finder
-                   ? std::move(*services.finder)
-                   : LeftoverFinder(FileSystem(), CleanupScanner(FileSystem(), m_home), m_places)),
+      m_finder(services.finder ? std::move(*services.finder)
+                               : LeftoverFinder(FileSystem(), BoundedSizer(), m_places)),
       m_planner(m_places, m_home), m_lister(std::move(services.lister)),
       m_inventory(m_desktop, services.sizer ? std::move(services.sizer) : defaultSizer(m_home, m_systemRoot)),
       m_own(services.own ? std::move(*services.own)

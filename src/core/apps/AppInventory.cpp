@@ -1,6 +1,6 @@
 #include "core/apps/AppInventory.h"
 
-#include "core/junk/CleanupScanner.h"
+#include "core/cleaning/BoundedSizer.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,7 +19,7 @@ AppScanner::Listing AppInventory::list() const
 qint64 AppInventory::measure(const InstalledApp& app, std::stop_token stop) const
 {
     if (app.origin == AppOrigin::debianPackage)
-        return m_desktop.measure(app, CleanupScanner(), std::move(stop));
+        return m_desktop.measure(app, BoundedSizer(), std::move(stop));
     qint64 total = 0;
     for (const Path& root : app.sizeRoots)
         total += m_sizer(root, {}, kSizeNodeLimit, false, kSizeDeadlineSeconds, nullptr, stop);

@@ -25,7 +25,7 @@ namespace qm {
 class AppInventory
 {
 public:
-    // Measures one folder with CleanupScanner::size's arguments and returns its allocated bytes (a
+    // Measures one folder with BoundedSizer::size's arguments and returns its allocated bytes (a
     // partial total when it stops early); called on the measuring thread.
     using Sizer = std::function<qint64(const Path& of, const std::vector<Path>& excluding, qint64 nodeLimit,
                                        bool flagCapAsIncomplete, double deadline, CoverageFlag* coverage,

@@ -535,7 +535,7 @@ AppScanner::Listing DesktopAppScanner::listApps(std::stop_token stop) const
     return AppScanner::Listing{std::move(walk.apps), walk.complete};
 }
 
-qint64 DesktopAppScanner::measure(const InstalledApp& app, const CleanupScanner& sizer,
+qint64 DesktopAppScanner::measure(const InstalledApp& app, const BoundedSizer& sizer,
                                   std::stop_token stop) const
 {
     qint64 total = 0;
@@ -552,7 +552,7 @@ qint64 DesktopAppScanner::measure(const InstalledApp& app, const CleanupScanner&
         return total;
     }
     for (const Path& root : app.sizeRoots)
-        total += sizer.size(root, {}, CleanupScanner::kNodeLimit, false, CleanupScanner::kDeadlineSeconds,
+        total += sizer.size(root, {}, BoundedSizer::kNodeLimit, false, BoundedSizer::kDeadlineSeconds,
                             nullptr, stop);
     return total;
 }

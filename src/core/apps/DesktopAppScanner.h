@@ -2,7 +2,7 @@
 
 #include "core/apps/AppScanner.h"
 #include "core/apps/InstalledApp.h"
-#include "core/junk/CleanupScanner.h"
+#include "core/cleaning/BoundedSizer.h"
 #include "platform/FileSystem.h"
 #include "platform/PackageDatabase.h"
 #include "platform/Places.h"
@@ -62,7 +62,7 @@ public:
     // The allocated bytes uninstalling `app` would free: the package's installed regular files, or
     // the sum of its `sizeRoots` measured by `sizer` (a snap's: its package files, every revision). Blocks on
     // the file system.
-    qint64 measure(const InstalledApp& app, const CleanupScanner& sizer, std::stop_token stop = {}) const;
+    qint64 measure(const InstalledApp& app, const BoundedSizer& sizer, std::stop_token stop = {}) const;
 
     // The image file of an entry's "Icon": an absolute path to a PNG or SVG file as it is, or a theme
     // name looked up as the icon theme specification says: in the current theme, then in hicolor, each

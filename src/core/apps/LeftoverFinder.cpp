@@ -208,13 +208,13 @@ LeftoverItem LeftoverFinder::measured(const SearchRoot& root, const Path& name, 
     item.url = url;
     item.name = fileName;
     item.location = root.label;
-    item.bytes = m_sizer.size(url, {}, CleanupScanner::kNodeLimit, false, CleanupScanner::kDeadlineSeconds,
-                              &coverage, {});
+    item.bytes =
+        m_sizer.size(url, {}, BoundedSizer::kNodeLimit, false, BoundedSizer::kDeadlineSeconds, &coverage, {});
     item.isSelected = selected;
     return item;
 }
 
-LeftoverFinder::LeftoverFinder(FileSystem fileManager, CleanupScanner sizer, const Places& places,
+LeftoverFinder::LeftoverFinder(FileSystem fileManager, BoundedSizer sizer, const Places& places,
                                std::shared_ptr<const Clock> clock)
     : m_fileManager(std::move(fileManager)), m_sizer(std::move(sizer)), m_places(places),
       m_clock(clock ? std::move(clock) : std::make_shared<const SystemClock>())
@@ -527,7 +527,7 @@ LeftoverFinder::Orphans LeftoverFinder::findOrphans(const OrphanMatcher& matcher
             found.push_back(Found{name, fileName, status->modified, bytes});
         }
 
-        const CleanupScanner::ChildSizes sizes = m_sizer.sizeChildren(root.url, folders, stop);
+        const BoundedSizer::ChildSizes sizes = m_sizer.sizeChildren(root.url, folders, stop);
         std::size_t folder = 0;
         for (const Found& f : found) {
             const Path url = root.url / f.name;
@@ -535,7 +535,7 @@ LeftoverFinder::Orphans LeftoverFinder::findOrphans(const OrphanMatcher& matcher
             if (f.bytes) {
                 bytes = *f.bytes;
             } else if (folder < sizes.sizes.size()) {
-                const CleanupScanner::ChildSize& measured = sizes.sizes[folder++];
+                const BoundedSizer::ChildSize& measured = sizes.sizes[folder++];
                 bytes = measured.bytes;
                 coverageHit = coverageHit || measured.coverageHit;
             } else if (sizes.noThread || !stop.stop_requested()) {

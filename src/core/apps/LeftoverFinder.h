@@ -2,7 +2,7 @@
 
 #include "core/apps/AppScanner.h"
 #include "core/apps/LeftoverItem.h"
-#include "core/junk/CleanupScanner.h"
+#include "core/cleaning/BoundedSizer.h"
 #include "core/model/ScanItem.h"
 #include "platform/AppLocator.h"
 #include "platform/Clock.h"
@@ -62,7 +62,7 @@ public:
     // config and data homes
     // (`searchRoots`, `orphanRoots`). `sizer` measures every match; `clock` (null: the system's) gives
     // the current time the age of orphans is measured against.
-    LeftoverFinder(FileSystem fileManager, CleanupScanner sizer, const Places& places,
+    LeftoverFinder(FileSystem fileManager, BoundedSizer sizer, const Places& places,
                    std::shared_ptr<const Clock> clock = nullptr);
 
     // This platform's folders searched for an application's leftovers, in this order: Config
@@ -115,20 +115,20 @@ public:
     // The orphans in the orphan roots: each top-level entry (hidden ones skipped) that `matcher`
     // accepts, last modified at least 60 days before now (an entry without a readable date is passed
     // over), measured like a junk item (0-byte entries left out; the folders of one root side by side
-    // with `CleanupScanner::sizeChildren`), named "<root label> · <file name>" and not selected;
+    // with `BoundedSizer::sizeChildren`), named "<root label> · <file name>" and not selected;
     // largest first (equal sizes in root, then listing order). Incomplete when a root that exists could not
     // be listed, a measurement met a denial or its deadline, or a 0-byte entry could not be read. When `stop`
     // is triggered the orphans found so far are returned at once. Synchronous; never fails.
     Orphans findOrphans(const OrphanMatcher& matcher, std::stop_token stop = {}) const;
 
     const FileSystem& fileManager() const { return m_fileManager; }
-    const CleanupScanner& sizer() const { return m_sizer; }
+    const BoundedSizer& sizer() const { return m_sizer; }
     const Path& home() const { return m_places.home(); }
     const Places& places() const { return m_places; }
 
 private:
     FileSystem m_fileManager;
-    CleanupScanner m_sizer;
+    BoundedSizer m_sizer;
     // Adds the folders directly in the home whose names are one of `keys` (lower-cased, with their
     // leading "."), labelled "Home": folders only, never a link, a file, the Trash or a folder this
     // platform keeps for itself.

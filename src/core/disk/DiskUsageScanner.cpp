@@ -1,8 +1,8 @@
 #include "core/disk/DiskUsageScanner.h"
 
+#include "core/cleaning/BoundedSizer.h"
 #include "core/cleaning/CoverageFlag.h"
 #include "core/disk/DiskUsage.h"
-#include "core/junk/CleanupScanner.h"
 
 #include <QCoreApplication>
 
@@ -114,7 +114,7 @@ DiskUsageReport DiskUsageScanner::scan(std::stop_token stop) const
 
     // Every row on a thread of its own; the sizer walks each folder with its own threads and the
     // row's thread only waits on it. Each row writes only its own slot.
-    const CleanupScanner sizer(FileSystem(), m_places);
+    const BoundedSizer sizer;
     const auto measure = [&sizer, &stop](Row& row) {
         CoverageFlag coverage;
         row.bytes =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cleaning/BoundedSizer.h"
 #include "core/cleaning/CoverageFlag.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/model/JunkCategory.h"
@@ -20,10 +21,11 @@
 
 namespace qm {
 
-// The junk scanner of a home folder, and the carrier of the one bounded sizer every feature measures
-// files and folders with. A plain value holding its file-system access, the home folder and what the
-// App Leftovers kind needs to know the installed applications; copies are cheap and may be used from
-// several threads at once.
+// The junk scanner of a home folder: the root table of every junk kind, the guard a clean of them is
+// checked against, and the scan that measures their children and, for App Leftovers, asks the leftover
+// finder what no installed application owns. A plain value holding its sizer (`BoundedSizer`, whose
+// `size` and `sizeChildren` it forwards), the home's places and what the App Leftovers kind needs to
+// know the installed applications; copies are cheap and may be used from several threads at once.
 class CleanupScanner
 {
 public:
@@ -64,10 +66,9 @@ public:
     // the kind concerned.
     using Progress = std::function<void(double fraction, const QString& title)>;
 
-    // Every junk item and leftover is measured with at most this many entries and this many seconds
-    // of real time; reaching the entry cap does not make a kind incomplete.
-    static constexpr qint64 kNodeLimit = 200'000;
-    static constexpr double kDeadlineSeconds = 90.0;
+    // The sizer's caps: entries and seconds of real time per junk item and leftover.
+    static constexpr qint64 kNodeLimit = BoundedSizer::kNodeLimit;
+    static constexpr double kDeadlineSeconds = BoundedSizer::kDeadlineSeconds;
 
     // With no arguments: the real file system, the current user's places (home, XDG homes) and "/" as
     // the system root. The application look-up (null: the inventory's own index) only serves the App
@@ -84,7 +85,7 @@ public:
     // the user-dirs file.
     static Places placesOf(const Path& home, const Path& systemRoot = Path("/"));
 
-    const FileSystem& fileManager() const { return m_fileManager; }
+    const FileSystem& fileManager() const { return m_sizer.fileManager(); }
     const Places& places() const { return m_places; }
     const Path& home() const { return m_places.home(); }
     const Path& systemRoot() const { return m_places.systemRoot(); }
@@ -152,46 +153,14 @@ public:
     ChildScan scanRow(const RootRow& row, bool selected, std::stop_token stop = {},
                       double deadline = kDeadlineSeconds) const;
 
-    // What measuring one child found: its size as `size` gives it, whether the measurement met a
-    // denial or its deadline, and, when it measured 0 bytes, whether the child could not be read; else
-    // its modification time.
-    struct ChildSize
-    {
-        qint64 bytes = 0;
-        bool coverageHit = false;
-        bool unreadable = false;
-        std::optional<QDateTime> modified;
-    };
-    // The measurements of the first `sizes.size()` names, in their order; the rest were not begun
-    // (cancellation, or no thread could be started to take them; `noThread` when none could).
-    struct ChildSizes
-    {
-        std::vector<ChildSize> sizes;
-        bool noThread = false;
-    };
-    // Measures the children `names` of `of` as `scanChildren` does (entry cap not counted, `deadline`
-    // seconds each, up to one cached walker thread per processor claiming them in order). When `stop`
-    // is triggered no further child is begun and those under way keep what they counted so far.
+    // What measuring one child found, and the measurements of several (see `BoundedSizer`).
+    using ChildSize = BoundedSizer::ChildSize;
+    using ChildSizes = BoundedSizer::ChildSizes;
+    // Measures the children `names` of `of` with the sizer: `BoundedSizer::sizeChildren`.
     ChildSizes sizeChildren(const Path& of, const std::vector<Path>& names, std::stop_token stop = {},
                             double deadline = kDeadlineSeconds) const;
 
-    // The allocated size of `of` in bytes (st_blocks * 512, so sparse files count what they occupy
-    // and every hard link counts once per name). Anything that is not a folder (a link counts
-    // itself) is measured on the calling thread; a path that cannot be read at all measures 0 and
-    // leaves `coverage` alone. A folder is walked on a cached walker thread that no other walk uses
-    // meanwhile (joined, once it proves large, by helpers from one budget of four threads per
-    // processor that every walk of the process shares, each handed the shallowest folder still
-    // waiting), never following a link and never entering a kernel pseudo file system, while the
-    // caller waits for at most 0.25 s at a time and wakes as soon as it ends:
-    // - `excluding`: paths (compared after "." and ".." are cleaned up) whose entries and subtrees
-    //   add nothing; a sibling whose name merely starts the same is still measured.
-    // - `nodeLimit`: at most nodeLimit + 1 entries are measured; reaching the cap raises `coverage`
-    //   only when `flagCapAsIncomplete`.
-    // - `deadline`: seconds of real time from the call; when it passes the total so far is
-    //   returned and `coverage` raised. 0 or less (or NaN) measures nothing and raises `coverage`.
-    // - `stop`: cancellation returns the total so far at once and leaves `coverage` alone.
-    // A permission denial met anywhere in the folder raises `coverage`. A walker still running
-    // when the call returns owns everything it uses and ends at its next entry. Never fails.
+    // The allocated size of `of` in bytes, measured with the sizer: `BoundedSizer::size`.
     qint64 size(const Path& of, const std::vector<Path>& excluding, qint64 nodeLimit,
                 bool flagCapAsIncomplete, double deadline, CoverageFlag* coverage,
                 std::stop_token stop) const;
@@ -202,7 +171,7 @@ private:
                            const std::optional<QString>& label, bool selected, std::stop_token stop,
                            double deadline) const;
 
-    FileSystem m_fileManager;
+    BoundedSizer m_sizer;
     Places m_places;
     std::shared_ptr<const AppLocator> m_appLocator;
 };

@@ -92,13 +92,11 @@ bool isSection(const QStringList& section, QLatin1StringView headerStart)
 
 } // namespace
 
-PrivacyScanner::PrivacyScanner(FileSystem fileManager, CleanupScanner sizer, Places places)
+PrivacyScanner::PrivacyScanner(FileSystem fileManager, BoundedSizer sizer, Places places)
     : m_fileManager(std::move(fileManager)), m_sizer(std::move(sizer)), m_places(std::move(places))
 {}
 
-PrivacyScanner::PrivacyScanner(Places places)
-    : PrivacyScanner(FileSystem(), CleanupScanner(FileSystem(), places.home()), places)
-{}
+PrivacyScanner::PrivacyScanner(Places places) : PrivacyScanner(FileSystem(), BoundedSizer(), places) {}
 
 std::vector<Path> PrivacyScanner::allowedRoots(const Places& places)
 {
@@ -166,8 +164,8 @@ bool PrivacyScanner::existsFollowingLinks(const Path& path) const
 
 qint64 PrivacyScanner::measure(const Path& path, std::stop_token stop) const
 {
-    return m_sizer.size(path, {}, CleanupScanner::kNodeLimit, false, CleanupScanner::kDeadlineSeconds,
-                        nullptr, stop);
+    return m_sizer.size(path, {}, BoundedSizer::kNodeLimit, false, BoundedSizer::kDeadlineSeconds, nullptr,
+                        stop);
 }
 
 std::vector<Path> PrivacyScanner::chromiumProfileDirs(const Path& dataFolder) const

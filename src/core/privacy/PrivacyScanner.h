@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/junk/CleanupScanner.h"
+#include "core/cleaning/BoundedSizer.h"
 #include "core/privacy/PrivacyItem.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
@@ -34,12 +34,12 @@ public:
 
     // Memberwise: the file access used for listings and existence tests, the sizer (only its
     // bounded `size` is used) and the user's places searched.
-    PrivacyScanner(FileSystem fileManager, CleanupScanner sizer, Places places);
+    PrivacyScanner(FileSystem fileManager, BoundedSizer sizer, Places places);
     // The default file system, with a sizer over the same file system and home folder.
     explicit PrivacyScanner(Places places = Places::current());
 
     const FileSystem& fileManager() const { return m_fileManager; }
-    const CleanupScanner& sizer() const { return m_sizer; }
+    const BoundedSizer& sizer() const { return m_sizer; }
     const Places& places() const { return m_places; }
     const Path& home() const { return m_places.home(); }
 
@@ -110,7 +110,7 @@ private:
     qint64 measure(const Path& path, std::stop_token stop) const;
 
     FileSystem m_fileManager;
-    CleanupScanner m_sizer;
+    BoundedSizer m_sizer;
     Places m_places;
 };
 

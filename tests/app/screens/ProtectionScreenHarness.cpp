@@ -1,6 +1,6 @@
 #include "ProtectionScreenHarness.h"
 
-#include "core/junk/CleanupScanner.h"
+#include "core/cleaning/BoundedSizer.h"
 #include "core/privacy/PrivacyScanner.h"
 
 namespace qm::test {
@@ -63,11 +63,10 @@ void ProtectionScreenHarness::makeModels()
     m_malware.makeModel();
     if (m_privacy != nullptr)
         return;
-    const Path home = m_malware.home().home();
     PrivacyViewModel::Services s{m_malware.clock()};
     s.scanner =
         PrivacyScanner(FileSystem([gate = m_scanGate](FsStep step, const Path&) { gate->pass(step); }),
-                       CleanupScanner(FileSystem(), home), m_malware.home().places());
+                       BoundedSizer(), m_malware.home().places());
     s.workspace = m_workspace;
     s.restoreTracker = &m_malware.tracker();
     s.trash = Trash(FileSystem([gate = m_trashGate](FsStep step, const Path&) { gate->pass(step); }));

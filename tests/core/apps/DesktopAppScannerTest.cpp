@@ -251,7 +251,7 @@ TEST_F(DesktopAppScannerTest, IconsOfTheCurrentThemeAndScalableOnes)
 TEST_F(DesktopAppScannerTest, PackageSizeIsItsInstalledFilesAndAnAppImageItsFile)
 {
     const AppScanner::Listing listing = scanner().listApps();
-    const CleanupScanner sizer(FileSystem(), home.home(), system.root());
+    const BoundedSizer sizer;
     const InstalledApp* editor = byName(listing, QStringLiteral("Bearbeiter"));
     ASSERT_TRUE(editor);
     const qint64 expected =
@@ -275,7 +275,7 @@ TEST_F(DesktopAppScannerTest, LeftoversByIdentifierKindAndOneWordFoldersOnlyExac
     home.fileWithContent(".config/autostart/org.example.Editor.desktop", entry("Name=Editor\nExec=editor\n"));
     home.file(".local/share/Trash/files/editor", 10);
     const Places places = home.places(system.root());
-    const LeftoverFinder finder(FileSystem(), CleanupScanner(FileSystem(), home.home()), places);
+    const LeftoverFinder finder(FileSystem(), BoundedSizer(), places);
     const AppScanner::Listing listing = scanner().listApps();
 
     const auto paths = [](const LeftoverFinder::Found& found) {
@@ -328,8 +328,7 @@ TEST_F(DesktopAppScannerTest, TheEntriesOfOnePackageAreOneApplication)
     home.file(".config/viewer/viewer.conf", 3000);
     home.file(".config/org.example.Viewer/state", 3000);
 
-    const LeftoverFinder finder(FileSystem(), CleanupScanner(FileSystem(), home.home()),
-                                home.places(system.root()));
+    const LeftoverFinder finder(FileSystem(), BoundedSizer(), home.places(system.root()));
     const AppScanner::Listing listing = scanner().listApps();
     const auto found = [&](const QString& name) {
         std::vector<Path> out;
@@ -394,7 +393,7 @@ TEST_F(DesktopAppScannerTest, SnapApplicationsLikeFlatpaks)
     EXPECT_EQ(firefox->version, QStringLiteral("128.0.3-1")) << "the top-level version, not a part's";
     EXPECT_TRUE(firefox->staysInstalled());
     EXPECT_TRUE(firefox->removal.empty());
-    const CleanupScanner sizer(FileSystem(), home.home(), system.root());
+    const BoundedSizer sizer;
     EXPECT_EQ(scanner().measure(*firefox, sizer),
               FileSystem().status(system.path("var/lib/snapd/snaps/firefox_4000.snap"))->allocated +
                   FileSystem().status(system.path("var/lib/snapd/snaps/firefox_3900.snap"))->allocated)
@@ -406,8 +405,7 @@ TEST_F(DesktopAppScannerTest, SnapApplicationsLikeFlatpaks)
     EXPECT_EQ(okular->snapName, QStringLiteral("okular")) << "the snap of an app command";
     EXPECT_TRUE(okular->version.isEmpty()) << "no metadata";
 
-    const LeftoverFinder finder(FileSystem(), CleanupScanner(FileSystem(), home.home()),
-                                home.places(system.root()));
+    const LeftoverFinder finder(FileSystem(), BoundedSizer(), home.places(system.root()));
     const auto found = finder.find(*firefox, listing.apps, listing.complete);
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].url, home.path("snap/firefox"));
@@ -452,7 +450,7 @@ TEST_F(DesktopAppScannerTest, AnIdeInstallationGoesWhole)
     EXPECT_EQ(pycharm->productDataName, QStringLiteral("PyCharmCE2023.2"));
     EXPECT_EQ(pycharm->removal,
               (std::vector<Path>{ide, home.path(".local/share/applications/jetbrains-pycharm-ce.desktop")}));
-    const CleanupScanner sizer(FileSystem(), home.home(), system.root());
+    const BoundedSizer sizer;
     EXPECT_EQ(scanner().measure(*pycharm, sizer),
               test::findAllocatedSize(ide) + test::findAllocatedSize(home.path(
                                                  ".local/share/applications/jetbrains-pycharm-ce.desktop")));
@@ -467,8 +465,7 @@ TEST_F(DesktopAppScannerTest, AnIdeInstallationGoesWhole)
     EXPECT_EQ(tool->removal, (std::vector<Path>{home.path(".local/bin/mytool"),
                                                 home.path(".local/share/applications/mytool.desktop")}));
 
-    const LeftoverFinder finder(FileSystem(), CleanupScanner(FileSystem(), home.home()),
-                                home.places(system.root()));
+    const LeftoverFinder finder(FileSystem(), BoundedSizer(), home.places(system.root()));
     std::vector<Path> found;
     for (const LeftoverItem& item : finder.find(*pycharm, listing.apps, listing.complete).items)
         found.push_back(item.url);
@@ -493,8 +490,7 @@ TEST_F(DesktopAppScannerTest, OnlyUninstalledFlatpaksDataAreOrphans)
     const AppScanner::Listing listing = scanner().listApps();
     const auto matcher = LeftoverFinder::orphanMatcher(listing);
     ASSERT_TRUE(matcher);
-    const LeftoverFinder finder(FileSystem(), CleanupScanner(FileSystem(), home.home()),
-                                home.places(system.root()));
+    const LeftoverFinder finder(FileSystem(), BoundedSizer(), home.places(system.root()));
     const LeftoverFinder::Orphans orphans = finder.findOrphans(*matcher);
     ASSERT_EQ(orphans.items.size(), 1u);
     EXPECT_EQ(orphans.items.front().url, home.path(".var/app/net.gone.Messenger"));

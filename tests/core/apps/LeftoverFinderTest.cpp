@@ -54,10 +54,7 @@ protected:
     Places places = Places::resolve(home, {});
     std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
 
-    LeftoverFinder finder() const
-    {
-        return LeftoverFinder(FileSystem(), CleanupScanner(FileSystem(), home), places, clock);
-    }
+    LeftoverFinder finder() const { return LeftoverFinder(FileSystem(), BoundedSizer(), places, clock); }
 
     // A file in the home, last modified `daysAgo` days (and `extraSeconds`) before the clock's now.
     Path aged(const Path& relative, qint64 daysAgo, qint64 size = 4000, qint64 extraSeconds = 0)
@@ -207,8 +204,7 @@ TEST_F(LeftoverFinderTest, NarrowMatchingRules)
         for (qsizetype i = 0; i < c.installedNames.size(); ++i)
             apps.push_back(installed(Path("/opt/app" + std::to_string(i)), c.installedNames[i],
                                      i < c.installedIDs.size() ? c.installedIDs[i] : QString()));
-        const LeftoverFinder caseFinder(FileSystem(), CleanupScanner(FileSystem(), caseHome),
-                                        Places::resolve(caseHome, {}), clock);
+        const LeftoverFinder caseFinder(FileSystem(), BoundedSizer(), Places::resolve(caseHome, {}), clock);
         const auto found = caseFinder.find(apps.front(), apps, c.complete);
         EXPECT_EQ(placesOf(found.items), c.expected) << c.what;
         EXPECT_FALSE(found.incomplete) << c.what;

@@ -1,4 +1,5 @@
 #include "core/apps/LeftoverFinder.h"
+#include "core/cleaning/BoundedSizer.h"
 #include "core/cleaning/DirectoryWalk.h"
 #include "core/cleaning/WalkerThreads.h"
 #include "core/junk/CleanupScanner.h"
@@ -106,12 +107,11 @@ TEST_F(StuckWalkerTest, OtherMeasurementsEndByTheirDeadlinesWhileWalksAreStuck)
             tree.file(name + "/sub/f" + std::to_string(f), 4096 * (f + 1));
         others.push_back(tree.path(name));
     }
-    const CleanupScanner sizer;
+    const BoundedSizer sizer;
 
     for (int i = 0; i < 3; ++i) {
         CoverageFlag coverage;
-        EXPECT_EQ(sizer.size(tree.path("held"), {}, CleanupScanner::kNodeLimit, false, 0.2, &coverage, {}),
-                  0);
+        EXPECT_EQ(sizer.size(tree.path("held"), {}, BoundedSizer::kNodeLimit, false, 0.2, &coverage, {}), 0);
         EXPECT_TRUE(coverage.hit());
     }
     EXPECT_EQ(held(), 3) << "each stuck walk keeps its own thread";
@@ -119,8 +119,7 @@ TEST_F(StuckWalkerTest, OtherMeasurementsEndByTheirDeadlinesWhileWalksAreStuck)
     const auto measureAll = [&] {
         for (const auto& other : others) {
             CoverageFlag coverage;
-            const qint64 bytes =
-                sizer.size(other, {}, CleanupScanner::kNodeLimit, false, 60.0, &coverage, {});
+            const qint64 bytes = sizer.size(other, {}, BoundedSizer::kNodeLimit, false, 60.0, &coverage, {});
             EXPECT_EQ(bytes, test::findAllocatedSize(other)) << other;
             EXPECT_FALSE(coverage.hit()) << other << " waited for its deadline";
         }
@@ -135,7 +134,7 @@ TEST_F(StuckWalkerTest, OtherMeasurementsEndByTheirDeadlinesWhileWalksAreStuck)
 
     release();
     CoverageFlag coverage;
-    EXPECT_EQ(sizer.size(tree.path("held"), {}, CleanupScanner::kNodeLimit, false, 60.0, &coverage, {}),
+    EXPECT_EQ(sizer.size(tree.path("held"), {}, BoundedSizer::kNodeLimit, false, 60.0, &coverage, {}),
               test::findAllocatedSize(tree.path("held")));
     EXPECT_FALSE(coverage.hit());
 }
@@ -195,8 +194,7 @@ TEST_F(StuckWalkerTest, OrphanFoldersAreMeasuredWhileOneIsStuck)
                                                        std::make_shared<test::FakeAppLocator>());
     ASSERT_TRUE(matcher.has_value());
     const LeftoverFinder::Orphans found =
-        LeftoverFinder(FileSystem(), CleanupScanner(FileSystem(), home), Places::resolve(home, {}), clock)
-            .findOrphans(*matcher);
+        LeftoverFinder(FileSystem(), BoundedSizer(), Places::resolve(home, {}), clock).findOrphans(*matcher);
     {
         const std::lock_guard lock(g_hold.mutex);
         EXPECT_TRUE(g_hold.released);
@@ -248,12 +246,12 @@ TEST(WalkerThreadsTest, SequentialMeasurementsReuseAThread)
 {
     test::TempTree tree;
     tree.file("folder/f", 4096);
-    const CleanupScanner sizer;
+    const BoundedSizer sizer;
     CoverageFlag coverage;
-    sizer.size(tree.path("folder"), {}, CleanupScanner::kNodeLimit, false, 60.0, &coverage, {});
+    sizer.size(tree.path("folder"), {}, BoundedSizer::kNodeLimit, false, 60.0, &coverage, {});
     const int before = WalkerThreads::count();
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(sizer.size(tree.path("folder"), {}, CleanupScanner::kNodeLimit, false, 60.0, &coverage, {}),
+        EXPECT_EQ(sizer.size(tree.path("folder"), {}, BoundedSizer::kNodeLimit, false, 60.0, &coverage, {}),
                   test::findAllocatedSize(tree.path("folder")));
     EXPECT_FALSE(coverage.hit());
     EXPECT_LE(WalkerThreads::count(), before + 1);

@@ -74,7 +74,7 @@ protected:
     static Places placesOf(const Path& h) { return Places::resolve(h, {}); }
     static PrivacyScanner scannerOf(const Path& h)
     {
-        return PrivacyScanner(FileSystem(), CleanupScanner(FileSystem(), h), placesOf(h));
+        return PrivacyScanner(FileSystem(), BoundedSizer(), placesOf(h));
     }
     PrivacyScanner scanner() const { return scannerOf(home); }
 
@@ -415,7 +415,7 @@ TEST_F(PrivacyScannerTest, TheXdgHomesAreWhereBrowsersAreLookedFor)
     const Path ff = firefox / "x.default";
     database(ff / "cookies.sqlite");
     const Path ffCache = cacheFolder(otherCache / "mozilla/firefox/x.default");
-    const auto items = PrivacyScanner(FileSystem(), CleanupScanner(FileSystem(), home), places).scan();
+    const auto items = PrivacyScanner(FileSystem(), BoundedSizer(), places).scan();
     EXPECT_EQ(seen(items), (std::vector<Seen>{
                                cache("Chromium", cacheDir),
                                history("Chromium", "History", profile / "History"),

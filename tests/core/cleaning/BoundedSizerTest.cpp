@@ -1,5 +1,6 @@
+#include "core/cleaning/BoundedSizer.h"
+
 #include "core/cleaning/DirectoryWalk.h"
-#include "core/junk/CleanupScanner.h"
 #include "platform/UniqueFd.h"
 #include "support/PrivilegeDrop.h"
 #include "support/SizeOracle.h"
@@ -29,7 +30,7 @@ constexpr double kDeadline = 90.0;
 // The sizer as the junk scanner calls it, with its own coverage flag.
 qint64 measure(const Path& path, CoverageFlag& coverage, std::stop_token stop = {})
 {
-    return CleanupScanner().size(path, {}, kNodes, false, kDeadline, &coverage, stop);
+    return BoundedSizer().size(path, {}, kNodes, false, kDeadline, &coverage, stop);
 }
 
 // `folders` folders of `filesEach` entries made relative to descriptors: in each folder one file of
@@ -90,14 +91,14 @@ TEST(SizerTest, AnythingButAFolderIsMeasuredByItself)
         EXPECT_EQ(measure(c.path, coverage), expected) << c.what;
         // Neither a zero deadline, a zero cap nor a cancelled caller applies to a single file: no
         // walk is started for it.
-        EXPECT_EQ(CleanupScanner().size(c.path, {}, 0, true, 0.0, &coverage, cancelled.get_token()), expected)
+        EXPECT_EQ(BoundedSizer().size(c.path, {}, 0, true, 0.0, &coverage, cancelled.get_token()), expected)
             << c.what;
         EXPECT_FALSE(coverage.hit()) << c.what;
     }
 
     CoverageFlag coverage;
     EXPECT_EQ(measure(tree.path("missing"), coverage), 0);
-    EXPECT_EQ(CleanupScanner().size(tree.path("missing"), {}, kNodes, true, 0.0, &coverage, {}), 0);
+    EXPECT_EQ(BoundedSizer().size(tree.path("missing"), {}, kNodes, true, 0.0, &coverage, {}), 0);
     EXPECT_FALSE(coverage.hit());
 }
 
@@ -148,16 +149,15 @@ TEST(SizerTest, DeadlineOfZeroOrLessMeasuresNothingAndMarksCoverage)
     tree.file("a", 10'000);
     for (const double deadline : {0.0, -1.0, -0.0, std::nan("")}) {
         CoverageFlag coverage;
-        EXPECT_EQ(CleanupScanner().size(tree.root(), {}, kNodes, false, deadline, &coverage, {}), 0)
+        EXPECT_EQ(BoundedSizer().size(tree.root(), {}, kNodes, false, deadline, &coverage, {}), 0)
             << deadline;
         EXPECT_TRUE(coverage.hit()) << deadline;
-        EXPECT_EQ(CleanupScanner().size(tree.root(), {}, kNodes, false, deadline, nullptr, {}), 0)
-            << deadline;
+        EXPECT_EQ(BoundedSizer().size(tree.root(), {}, kNodes, false, deadline, nullptr, {}), 0) << deadline;
     }
     // A deadline too far away to add to the clock is simply far away.
     CoverageFlag coverage;
-    EXPECT_EQ(CleanupScanner().size(tree.root(), {}, kNodes, false, std::numeric_limits<double>::infinity(),
-                                    &coverage, {}),
+    EXPECT_EQ(BoundedSizer().size(tree.root(), {}, kNodes, false, std::numeric_limits<double>::infinity(),
+                                  &coverage, {}),
               test::findAllocatedSize(tree.root()));
     EXPECT_FALSE(coverage.hit());
 }
@@ -185,7 +185,7 @@ TEST(SizerTest, NodeCapMeasuresNodeLimitPlusOneEntries)
         SCOPED_TRACE("nodeLimit " + std::to_string(c.nodeLimit) + (c.flagCap ? ", cap counts" : ""));
         CoverageFlag coverage;
         const qint64 bytes =
-            CleanupScanner().size(tree.root(), {}, c.nodeLimit, c.flagCap, kDeadline, &coverage, {});
+            BoundedSizer().size(tree.root(), {}, c.nodeLimit, c.flagCap, kDeadline, &coverage, {});
         if (c.nodeLimit == 0) {
             EXPECT_TRUE(single.count(bytes)) << bytes << " is not the size of exactly one file";
         } else if (c.nodeLimit < 0) {
@@ -229,7 +229,7 @@ TEST(SizerTest, ExcludedPathsAddNothing)
     };
     for (const Case& c : cases) {
         CoverageFlag coverage;
-        EXPECT_EQ(CleanupScanner().size(tree.root(), c.excluding, kNodes, true, kDeadline, &coverage, {}),
+        EXPECT_EQ(BoundedSizer().size(tree.root(), c.excluding, kNodes, true, kDeadline, &coverage, {}),
                   c.expected)
             << c.what;
         EXPECT_FALSE(coverage.hit()) << c.what;
@@ -298,7 +298,7 @@ TEST(SizerTest, LongWalksEndEarlyOnCancellationDeadlineAndCap)
     ASSERT_GE(entries, 300'000);
     const qint64 full = test::findAllocatedSize(tree.root());
     ASSERT_GT(full, 0);
-    const CleanupScanner sizer;
+    const BoundedSizer sizer;
 
     {
         SCOPED_TRACE("everything, with a cap above the tree");
