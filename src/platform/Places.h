@@ -32,6 +32,11 @@ public:
     // the user-dirs file it names, and "/" as the system root.
     static Places current();
 
+    // The places of `home`: the session's own (`current`) when `home` is the current user's and
+    // `systemRoot` is "/", otherwise this platform's default layout under `home` (no XDG variable is
+    // read). Reads nothing but the user-dirs file.
+    static Places of(const Path& home, const Path& systemRoot = Path("/"));
+
     // The places of `home` under `environment` (only the XDG_* variables are read from it; HOME is
     // not, the home is `home`) and `systemRoot`, reading the user-dirs file of the config home this
     // resolves to. Never looks at the process environment, so tests build one from a fixture home.

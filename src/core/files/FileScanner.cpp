@@ -2,7 +2,6 @@
 
 #include "core/cleaning/FileErrors.h"
 #include "core/files/LargeFileList.h"
-#include "core/junk/CleanupScanner.h"
 #include "platform/Processors.h"
 #include "platform/SystemClock.h"
 
@@ -161,9 +160,8 @@ FileScanner::FileScanner(Services services) : m_services(std::move(services))
             path.clear();
         return path + std::string(rest);
     };
-    const Places places = m_services.places
-                              ? *m_services.places
-                              : CleanupScanner::placesOf(m_services.home, m_services.systemRoot);
+    const Places places =
+        m_services.places ? *m_services.places : Places::of(m_services.home, m_services.systemRoot);
     m_libraryRoots = {places.configHome().native(),  places.dataHome().native(),
                       places.cacheHome().native(),   places.stateHome().native(),
                       below(places.home(), "/.var"), below(m_services.systemRoot, "/usr")};

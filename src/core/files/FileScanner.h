@@ -75,7 +75,7 @@ public:
     {
         Path home;             // the user's home folder; empty: FileSystem::homeDirectory()
         Path systemRoot = "/"; // where "/usr" lies
-        // Where the XDG homes of `home` lie; empty: CleanupScanner::placesOf(home, systemRoot).
+        // Where the XDG homes of `home` lie; empty: Places::of(home, systemRoot).
         std::optional<Places> places;
         DatalessTest isDataless; // empty: nothing is a placeholder
         MountSource mounts;      // read once per operation; empty: MountTable::current()

@@ -316,11 +316,7 @@ std::vector<JunkCategory> CleanupScanner::scanAll(const std::vector<JunkKind>& k
 
 Places CleanupScanner::placesOf(const Path& home, const Path& systemRoot)
 {
-    // The current user's places follow the session's XDG variables; another home takes the defaults.
-    Places current = Places::current();
-    if (FileSystem::standardize(home) == current.home() && systemRoot == Path("/"))
-        return current;
-    return Places::resolve(home, {}, systemRoot);
+    return Places::of(home, systemRoot);
 }
 
 JunkCategory CleanupScanner::scanLeftovers(std::stop_token stop) const

@@ -80,9 +80,7 @@ public:
     CleanupScanner(FileSystem fileManager, const Path& home, const Path& systemRoot = Path("/"),
                    std::shared_ptr<const AppLocator> appLocator = nullptr);
 
-    // The places of `home` the App Leftovers kind reads: the session's own when `home` is the current
-    // user's and `systemRoot` is "/", otherwise the default layout under `home`. Reads nothing but
-    // the user-dirs file.
+    // The places of `home` the App Leftovers kind reads, as `Places::of` gives them.
     static Places placesOf(const Path& home, const Path& systemRoot = Path("/"));
 
     const FileSystem& fileManager() const { return m_sizer.fileManager(); }

@@ -143,6 +143,15 @@ Places Places::current()
     return resolve(FileSystem::homeDirectory(), environment, Path("/"));
 }
 
+Places Places::of(const Path& home, const Path& systemRoot)
+{
+    // The current user's places follow the session's XDG variables; another home takes the defaults.
+    Places session = current();
+    if (FileSystem::standardize(home) == session.home() && systemRoot == Path("/"))
+        return session;
+    return resolve(home, {}, systemRoot);
+}
+
 Places Places::resolve(const Path& home, const Environment& environment, const Path& systemRoot)
 {
     Places shell = resolveWith(home, environment, systemRoot, std::nullopt);
