@@ -34,23 +34,32 @@ class BatteryPoller : public QObject
     QML_UNCREATABLE("QuillmereApp.createBatteryPoller makes the Battery page's poller")
     // Set after the first reading has finished; never reset.
     Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY hasLoadedChanged)
+    // The texts, fraction and colours below are `BatteryDisplay`'s of the shown reading (see there); all
+    // change together, announced by batteryChanged. A battery is present, charging, plugged in.
     Q_PROPERTY(bool isPresent READ isPresent NOTIFY batteryChanged)
     Q_PROPERTY(bool isCharging READ isCharging NOTIFY batteryChanged)
     Q_PROPERTY(bool isPluggedIn READ isPluggedIn NOTIFY batteryChanged)
+    // Reported fully charged with the charge missing or above 99%.
     Q_PROPERTY(bool isFull READ isFull NOTIFY batteryChanged)
+    // "Fully Charged", "Charging", "Plugged In" or "On Battery".
     Q_PROPERTY(QString statusTitle READ statusTitle NOTIFY batteryChanged)
     // Empty when there is no detail line.
     Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY batteryChanged)
+    // The charge in percent ("87%") or "—"; the ring's filled share, a 0–1 fraction (at least 0.001).
     Q_PROPERTY(QString chargeText READ chargeText NOTIFY batteryChanged)
     Q_PROPERTY(double fillFraction READ fillFraction NOTIFY batteryChanged)
+    // The power source, the health in percent, the cycle count, the condition's name and icon, and the
+    // temperature in °C, each "—" when not read.
     Q_PROPERTY(QString powerSourceText READ powerSourceText NOTIFY batteryChanged)
     Q_PROPERTY(QString healthText READ healthText NOTIFY batteryChanged)
     Q_PROPERTY(QString cycleText READ cycleText NOTIFY batteryChanged)
     Q_PROPERTY(QString conditionText READ conditionText NOTIFY batteryChanged)
     Q_PROPERTY(QString conditionIcon READ conditionIcon NOTIFY batteryChanged)
     Q_PROPERTY(QString temperatureText READ temperatureText NOTIFY batteryChanged)
+    // The time tile's title and its value (hours and minutes left, or "—").
     Q_PROPERTY(QString timeTileTitle READ timeTileTitle NOTIFY batteryChanged)
     Q_PROPERTY(QString timeRemainingTileValue READ timeRemainingTileValue NOTIFY batteryChanged)
+    // The charge ring's, the health figure's and the condition's colours.
     Q_PROPERTY(QColor chargeColor READ chargeColor NOTIFY batteryChanged)
     Q_PROPERTY(QColor healthColor READ healthColor NOTIFY batteryChanged)
     Q_PROPERTY(QColor conditionColor READ conditionColor NOTIFY batteryChanged)
@@ -78,13 +87,16 @@ public:
     // A reading still running on the pool finishes on its own and is dropped.
     ~BatteryPoller() override;
 
+    // The merged reading shown (`BatteryInfo::unavailable()` until the first reading has finished).
     const BatteryInfo& battery() const { return m_battery; }
+    // Readers of the hasLoaded property above; it only returns the stored flag.
     bool hasLoaded() const { return m_hasLoaded; }
     // The loop runs (the application is not in the background).
     bool isPolling() const { return m_polling; }
     // A reading is under way on the pool.
     bool isReading() const { return m_reading; }
 
+    // Readers of the properties above; each only reads or formats the shown reading, never the battery.
     bool isPresent() const { return m_battery.isPresent; }
     bool isCharging() const { return m_battery.isCharging; }
     bool isPluggedIn() const { return m_battery.isPluggedIn; }
@@ -108,6 +120,7 @@ public:
 signals:
     // The shown reading changed (only when the merged reading differs from it).
     void batteryChanged();
+    // Emitted once, on the GUI thread, when the first reading has finished.
     void hasLoadedChanged();
 
 private:

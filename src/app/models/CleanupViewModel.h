@@ -42,6 +42,8 @@ class CleanupViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The view-model container owns the Cleanup model")
 
+    // Where the page is: idle (nothing scanned yet), scanning, results, or cleaning (a clean is moving
+    // items).
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // The scan result as shown, selection included: one map per category, in order, with `id` and
     // `kind` (the kind's stored name), `title`, `incomplete`, `count`, `selectedCount`,
@@ -116,6 +118,7 @@ class CleanupViewModel : public QObject
     Q_PROPERTY(bool anyRestoring READ anyRestoring NOTIFY anyRestoringChanged)
 
 public:
+    // The page's phases; `cleaning` also keeps a second clean, an undo and an emptying out.
     enum class Phase { idle, scanning, results, cleaning };
     Q_ENUM(Phase)
 
@@ -142,10 +145,14 @@ public:
         RestoreTracker* restoreTracker = nullptr;
     };
 
+    // Starts idle with nothing scanned and the Trash summary empty; scans and measures nothing until asked.
     explicit CleanupViewModel(Services services, QObject* parent = nullptr);
     // Stops a running scan; work still running on the pool finishes on its own and is dropped.
     ~CleanupViewModel() override;
 
+    // Readers of the properties above; each only returns the stored or session's value. `categories` and
+    // `lastReport` are the plain values behind `categoryList` and the undo offer (none while no offer is
+    // open).
     Phase phase() const { return m_phase; }
     const std::vector<JunkCategory>& categories() const { return m_selection.categories(); }
     QVariantList categoryList() const { return m_selection.list(); }
@@ -156,10 +163,14 @@ public:
     QString undoOfferText() const;
     int cleanCompletions() const { return m_session.cleanCompletions(); }
     bool showConfirm() const { return m_showConfirm; }
+    // Shows or hides the clean confirmation; does not clean. Announced only when it changes.
     void setShowConfirm(bool show);
+    // Reader of the failure note (the session's).
     QString failureNote() const { return m_session.failureNote(); }
     // Clearing it (an empty text) is what the failure alert does when dismissed.
     void setFailureNote(const QString& note);
+    // Readers of the properties above; each only returns the stored value. `trash` is the whole summary
+    // behind `trashCount`, `trashBytes` (allocated bytes) and `trashRestricted`.
     bool failureNeedsFullDiskAccess() const { return m_session.failureNeedsFullDiskAccess(); }
     bool isPostUndoRescan() const { return m_isPostUndoRescan; }
     bool cleanedEverything() const { return m_cleanedEverything; }
@@ -169,12 +180,15 @@ public:
     bool trashRestricted() const { return m_trash.restricted; }
     bool trashIsEmpty() const { return m_trash.count == 0 && !m_trash.restricted; }
     bool showEmptyConfirm() const { return m_showEmptyConfirm; }
+    // Shows or hides the Empty Trash confirmation; does not empty. Announced only when it changes.
     void setShowEmptyConfirm(bool show);
+    // Readers of the properties above; each only returns the stored or session's value.
     bool emptyingTrash() const { return m_emptyingTrash; }
     bool restoring() const { return m_session.restoring(); }
     bool anyRestoring() const { return m_session.tracker().anyRestoring(); }
     QString emptyResultNote() const { return m_emptyResultNote; }
 
+    // Sums over the shown categories: selected items, selected bytes and all bytes (allocated sizes).
     int selectedCount() const;
     qint64 selectedBytes() const;
     qint64 totalBytes() const;
@@ -183,6 +197,8 @@ public:
     // `results`, no clean just emptied the list, and every category is empty and complete (also when
     // there are none).
     bool isEmptyResult() const;
+    // The texts and states of the properties above, worded afresh from the categories, the phase and the
+    // Trash summary on each call; none of them starts work.
     QString contentState() const;
     QString bottomBar() const;
     QString foundText() const;
@@ -208,9 +224,11 @@ public:
     Q_INVOKABLE void cancelScan();
     // Sets the selection of every item, of every item of the category `categoryId` (a kind's stored
     // name), or flips that of one item. Unknown ids change nothing.
+    // Each announces the categories and sums only when the selection changed; none scans or cleans.
     Q_INVOKABLE void selectAll(bool selected);
     Q_INVOKABLE void setCategory(const QString& categoryId, bool selected);
     Q_INVOKABLE void toggleItem(const QString& categoryId, const QString& itemId);
+    // The same flip for an item id already parsed (for C++ callers and tests).
     void toggleItem(const QString& categoryId, const QUuid& itemId);
     // Moves the selected items to the Trash, then refreshes the Trash summary. Ignored while
     // cleaning, emptying or restoring, or with nothing selected.
@@ -222,6 +240,7 @@ public:
     // Closes the undo offer at once; the items stay in the Trash.
     Q_INVOKABLE void dismissUndo();
     // Measures the Trash folder in the background and publishes the summary.
+    // A new measurement replaces a running one (whose result is then dropped). Does not empty anything.
     Q_INVOKABLE void refreshTrash();
     // Measures the Trash folder and asks for confirmation when it holds something readable. Ignored
     // while any module is restoring.
@@ -233,21 +252,35 @@ public:
     Q_INVOKABLE void revealTrashInFileManager();
 
 signals:
+    // Emitted on the GUI thread when the phase changes (summaryChanged and bottomBarChanged follow).
     void phaseChanged();
+    // Emitted on the GUI thread when a scan's result lands or the selection changes.
     void categoriesChanged();
+    // Emitted on the GUI thread when a scan starts and for each of its progress reports that still counts.
     void progressChanged();
+    // Emitted on the GUI thread when the undo offer opens, changes or closes (expiry, undo, new scan).
     void lastReportChanged();
+    // Emitted on the GUI thread when a clean that moved at least one item has ended.
     void cleanCompletionsChanged();
+    // Emitted by setShowConfirm when the value changes.
     void showConfirmChanged();
+    // Emitted on the GUI thread when the failure note (or its full-disk-access flag) changes.
     void failureNoteChanged();
+    // Emitted when a scan starts, by the user or after an undo, and that changes the flag.
     void isPostUndoRescanChanged();
     // Any value derived from the categories, the phase or `cleanedEverything` may have changed.
     void summaryChanged();
+    // Emitted with summaryChanged and when the undo offer opens or closes; the bar may be unchanged.
     void bottomBarChanged();
+    // Emitted on the GUI thread when the Trash summary or the emptying's result note changes.
     void trashChanged();
+    // Emitted when the Empty Trash confirmation is shown (after a measurement) or hidden.
     void showEmptyConfirmChanged();
+    // Emitted on the GUI thread when an emptying starts and when its result lands.
     void emptyingTrashChanged();
+    // Emitted on the GUI thread when this model's undo starts or its last restore job ends.
     void restoringChanged();
+    // Emitted on the GUI thread when any module's restore starts or the last one ends.
     void anyRestoringChanged();
 
 private:

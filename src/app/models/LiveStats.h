@@ -19,6 +19,7 @@ class LiveStats : public QObject
     QML_UNCREATABLE("The Performance model owns its live statistics")
 
 public:
+    // Starts with the empty sample and no battery.
     explicit LiveStats(QObject* parent = nullptr);
 
     // `SystemSnapshot::empty()` until the first refresh lands.
@@ -28,13 +29,17 @@ public:
 
     // Replace the value and announce it, also when it equals the last one (a new sample is news).
     void setSnapshot(SystemSnapshot snapshot);
+    // Same for the battery reading: replaced and announced on every call.
     void setBattery(BatteryInfo battery);
     // Announces that one refresh has published both values; the page's sampling loop waits for it.
     void announceRefreshed();
 
 signals:
+    // Emitted by every setSnapshot, on the GUI thread, even when the sample is unchanged.
     void snapshotChanged();
+    // Emitted by every setBattery, on the GUI thread, even when the reading is unchanged.
     void batteryChanged();
+    // Emitted by announceRefreshed only, after both values of one refresh have been set.
     void refreshed();
 
 private:

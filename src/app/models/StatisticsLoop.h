@@ -41,15 +41,19 @@ public:
     // the loop.
     StatisticsLoop(Clock& clock, AppActivity& activity, std::chrono::milliseconds pause, Sample sample,
                    QObject* parent = nullptr);
+    // A sample in flight finishes on its own; its finish call is then dropped.
     ~StatisticsLoop() override;
 
+    // Readers of the properties above; each only returns the stored flag.
     bool running() const { return m_running; }
     bool sampling() const { return m_sampling; }
     // How many samples have been started.
     int samplesStarted() const { return m_started; }
 
 signals:
+    // Emitted on the GUI thread when the loop starts or stops (following the application's activity).
     void runningChanged();
+    // Emitted on the GUI thread when a sample starts or its finish call arrives; not on a repeated call.
     void samplingChanged();
 
 private:

@@ -30,6 +30,7 @@ class SystemCardFigures : public QObject
     Q_PROPERTY(QVariantList rows READ rowList NOTIFY figuresChanged)
 
 public:
+    // One bar of the card: its label, its value text and the share it fills.
     struct Bar
     {
         QString label;
@@ -39,12 +40,14 @@ public:
         double warnAbove = 0; // a fraction strictly above this draws the warning colour
         bool operator==(const Bar&) const = default;
     };
+    // One label/value tile of a row.
     struct Tile
     {
         QString label;
         QString value;
         bool operator==(const Tile&) const = default;
     };
+    // Everything the card shows of one sample; `placeholder` for the empty sample (fewer than 1 processor).
     struct Figures
     {
         bool placeholder = true;
@@ -55,17 +58,25 @@ public:
     // The figures of one sample and battery reading. Pure.
     static Figures compute(const SystemSnapshot& snapshot, const BatteryInfo& battery);
 
+    // Starts with the figures of the empty sample and no battery, until `stats` is set.
     explicit SystemCardFigures(QObject* parent = nullptr);
 
+    // Reader of the stats property; null when none is set or it has been destroyed.
     LiveStats* stats() const { return m_stats; }
+    // Follows `stats` (disconnecting from the last one) and recomputes at once; the same object again
+    // changes nothing. Does not take ownership.
     void setStats(LiveStats* stats);
+    // Readers of the figures above; each only returns or converts the last computed figures.
     const Figures& figures() const { return m_figures; }
     bool placeholder() const { return m_figures.placeholder; }
     QVariantList barList() const;
     QVariantList rowList() const;
 
 signals:
+    // Emitted by setStats when another object (or null) is set.
     void statsChanged();
+    // Emitted on the GUI thread after each recompute (on a new stats object, a new sample or battery
+    // reading, or the stats object's destruction), even when the figures are equal.
     void figuresChanged();
 
 private:
