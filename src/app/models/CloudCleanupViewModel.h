@@ -34,6 +34,7 @@ class CloudCleanupViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The view-model container owns the module models")
 
+    // Where the page is; see `Phase`.
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // The phase by name, for the page: "checking", "unavailable", "scanning" or "results".
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
@@ -56,6 +57,7 @@ class CloudCleanupViewModel : public QObject
     Q_PROPERTY(bool lastFreedExact READ lastFreedExact NOTIFY lastFreedChanged)
     // Eviction runs that freed at least 1 byte; the page plays its celebration on each increase.
     Q_PROPERTY(int freeCompletions READ freeCompletions NOTIFY freeCompletionsChanged)
+    // An eviction run (evicting, then measuring again) is under way.
     Q_PROPERTY(bool freeing READ freeing NOTIFY freeingChanged)
     // The confirmation is shown; set by `requestFree`, cleared by the page when it closes.
     Q_PROPERTY(bool showConfirm READ showConfirm WRITE setShowConfirm NOTIFY showConfirmChanged)
@@ -104,6 +106,9 @@ public:
     // Stops the running job; what it still posts is dropped.
     ~CloudCleanupViewModel() override;
 
+    // Readers of the properties above; each only returns the stored value or words it afresh, and none of
+    // them reads the drive. `items`, `selected` and `lastFreed` are the plain values behind `itemList`,
+    // `selectedIds` and `hasLastFreed`/`lastFreed` (bytes; none while there is no figure to show).
     Phase phase() const { return m_phase; }
     QString phaseName() const;
     const std::vector<CloudItem>& items() const { return m_items; }
@@ -121,15 +126,19 @@ public:
     int freeCompletions() const { return m_freeCompletions; }
     bool freeing() const { return m_freeing; }
     bool showConfirm() const { return m_showConfirm; }
+    // Shows or hides the confirmation; does not evict. Announced only when it changes.
     void setShowConfirm(bool show);
     QString failureNote() const { return m_failureNote; }
     // Clearing it (the empty text) is what the failure alert does when it closes.
     void setFailureNote(const QString& note);
+    // Readers of the properties above; sums and texts are computed from the items on each call. Sizes are
+    // bytes on local disk.
     bool scanPartial() const { return m_scanPartial; }
     qint64 totalLocal() const;
     int downloadedCount() const;
     // The items whose id is selected, in list order.
     std::vector<CloudItem> selectedItems() const;
+    // Readers of the selection's properties above; each is worded afresh from `selectedItems`.
     int selectedCount() const { return int(selectedItems().size()); }
     QString summaryText() const;
     QString formattedSelected() const;
@@ -152,6 +161,7 @@ public:
     // Adds the item to the selection or takes it out. Unknown ids and items without local bytes
     // change nothing.
     Q_INVOKABLE void toggle(const QString& id);
+    // The same for an id already parsed (for C++ callers and tests).
     void toggle(const QUuid& id);
     // Empties the selection ("Clear").
     Q_INVOKABLE void clearSelection();
@@ -161,20 +171,33 @@ public:
     // freed (or why nothing was). Ignored with nothing selected or while freeing. Returns at once.
     Q_INVOKABLE void confirmFree();
     // Puts the freed figure away ("Done").
+    // Does not change the items or the selection.
     Q_INVOKABLE void dismissFreed();
 
 signals:
+    // Emitted on the GUI thread when the phase changes.
     void phaseChanged();
+    // Emitted on the GUI thread when a scan or an eviction run publishes its items (also when unchanged).
     void itemsChanged();
+    // Emitted when the selection changes and whenever the items are replaced (its figures follow them).
     void selectionChanged();
+    // Emitted on the GUI thread when the running scan's measured or listed count changes.
     void progressChanged();
+    // Emitted when the freed figure or its exactness changes (a run's result, "Done", a new scan).
     void lastFreedChanged();
+    // Emitted on the GUI thread when an eviction run has freed at least 1 byte.
     void freeCompletionsChanged();
+    // Emitted on the GUI thread when an eviction run starts and when its result lands.
     void freeingChanged();
+    // Emitted when the confirmation is shown (by requestFree) or hidden.
     void showConfirmChanged();
+    // Emitted when the failure note changes (an eviction run's failure, or the page clearing it).
     void failureNoteChanged();
+    // Emitted with every change of the items, the selection, the freed figure or `freeing`.
     void bottomBarChanged();
+    // Emitted when the phase or `freeing` changes; the value may be the same.
     void canRescanChanged();
+    // Emitted on the GUI thread when a scan or an eviction run starts (the last run's job is stopped).
     void generationChanged();
 
 private:

@@ -59,10 +59,14 @@ public:
         std::shared_ptr<Workspace> workspace = nullptr;
     };
 
+    // Starts loading with no report; scans nothing until `load` is called.
     explicit DiskViewModel(Services services, QObject* parent = nullptr);
     // Stops a running scan; its result is dropped.
     ~DiskViewModel() override;
 
+    // Readers of the properties above; each only returns the stored report's value (0 or empty before the
+    // first report) or words it, and none of them scans. Byte figures are allocated bytes of the volume.
+    // `report` is the whole published report (none before the first).
     bool scanning() const { return m_scanning; }
     bool loading() const { return m_loading; }
     int generation() const { return m_generation; }
@@ -96,6 +100,7 @@ public:
     static QString helpText(const DiskCategory& category, qint64 totalUsed);
 
 signals:
+    // Emitted on the GUI thread when a scan starts and when it ends (also when its report is dropped).
     void stateChanged();
     // A report different from the one before was published.
     void reportChanged();
