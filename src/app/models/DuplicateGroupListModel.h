@@ -37,10 +37,14 @@ public:
     };
     Q_ENUM(Role)
 
+    // Starts with no row.
     explicit DuplicateGroupListModel(QObject* parent = nullptr);
 
+    // The value of `role` for the row `index` names, worded when read; an invalid row or an unknown role
+    // gives an empty value.
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // The groups as held, selection included.
     const std::vector<DuplicateGroup>& groups() const { return m_groups; }
 
     // Replaces every group (a reset, once).

@@ -35,10 +35,14 @@ public:
     };
     Q_ENUM(Role)
 
+    // Starts with no row.
     explicit FileEntryListModel(QObject* parent = nullptr);
 
+    // The value of `role` for the row `index` names, worded when read; an invalid row or an unknown role
+    // gives an empty value.
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // The files as held, selection included.
     const std::vector<FileEntry>& rows() const { return m_rows; }
 
     // Replaces every row (a reset, once).

@@ -31,6 +31,7 @@ public:
     };
 
     enum Role {
+        // The browser's name as display text.
         BrowserRole = Qt::UserRole + 1,
         // The group's items as maps: `id` (UUID without braces), `browser`, `kind`, `systemImage`,
         // `path` (display text), `bytes`, `bytesText` and `isSelected`.
@@ -38,10 +39,14 @@ public:
     };
     Q_ENUM(Role)
 
+    // Starts with no row.
     explicit PrivacyGroupListModel(QObject* parent = nullptr);
 
+    // The value of `role` for the row `index` names, worded when read; an invalid row or an unknown role
+    // gives an empty value.
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // The groups as held.
     const std::vector<Group>& groups() const { return m_groups; }
 
     // The groups of `items`: one per distinct browser, in the order of its first item.

@@ -20,14 +20,20 @@ class RowListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
+    // The number of rows.
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
+    // The number of rows of the list; 0 under any valid parent (a flat list).
     int rowCount(const QModelIndex& parent = QModelIndex()) const final;
+    // The role table given at construction.
     QHash<int, QByteArray> roleNames() const final { return m_roles; }
+    // Reader of the count property: the subclass's row total.
     int count() const { return rowTotal(); }
 
 signals:
+    // Emitted on the GUI thread when replacing, removing or adding rows changes their number; a change
+    // of rows in place does not emit it.
     void countChanged();
 
 protected:

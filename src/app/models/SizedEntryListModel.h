@@ -25,6 +25,7 @@ class SizedEntryListModel : public RowListModel
     QML_UNCREATABLE("The space lens model owns its lists")
 
 public:
+    // One entry with what its owner decided about it.
     struct Row
     {
         SizedEntry entry;
@@ -56,10 +57,14 @@ public:
     };
     Q_ENUM(Role)
 
+    // Starts with no row.
     explicit SizedEntryListModel(QObject* parent = nullptr);
 
+    // The value of `role` for the row `index` names, worded when read; an invalid row or an unknown role
+    // gives an empty value.
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // The rows as held, in model order.
     const std::vector<Row>& rows() const { return m_rows; }
     // The row of the entry `id`, or nothing.
     const Row* find(const QUuid& id) const;
