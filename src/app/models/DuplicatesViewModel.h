@@ -36,7 +36,10 @@ class DuplicatesViewModel : public FileToolViewModel
 
     // The groups as a list model that changes in place (a toggle announces one group).
     Q_PROPERTY(qm::DuplicateGroupListModel* groups READ groupList CONSTANT)
+    // How many groups are listed.
     Q_PROPERTY(int groupCount READ groupCount NOTIFY groupsChanged)
+    // The running search's step as the finder words it ("Scanning…" as it starts); the last one stays
+    // after it ends.
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressLabelChanged)
     // The space all redundant copies take, in bytes.
     Q_PROPERTY(qint64 totalWasted READ totalWasted NOTIFY groupsChanged)
@@ -66,8 +69,11 @@ public:
     // The smallest file the search considers, in bytes.
     static constexpr qint64 kMinBytes = 1'000'000;
 
+    // Starts idle on the home folder; searches nothing until `scan`.
     explicit DuplicatesViewModel(Services services, QObject* parent = nullptr);
 
+    // Readers of the properties above; each only returns the held value (`groups` are the plain groups
+    // behind `groupList`) and none of them searches. `totalWasted` is summed over the groups on each call.
     const std::vector<DuplicateGroup>& groups() const { return m_groups.groups(); }
     DuplicateGroupListModel* groupList() { return &m_groups; }
     int groupCount() const { return m_groups.count(); }
@@ -83,6 +89,8 @@ public:
 signals:
     // A search, a folder change or a clean replaced or pruned the groups.
     void groupsChanged();
+    // Emitted on the GUI thread when the search's step text changes (a progress report of an older search
+    // is dropped).
     void progressLabelChanged();
 
 private:

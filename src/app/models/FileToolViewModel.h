@@ -35,6 +35,7 @@ class FileToolViewModel : public QObject
     Q_OBJECT
     QML_ANONYMOUS
 
+    // Where the tool is: idle (no search yet, or the folder changed), scanning, or results.
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // The phase's name ("idle", "scanning", "results"), as QML compares it.
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
@@ -42,30 +43,40 @@ class FileToolViewModel : public QObject
     Q_PROPERTY(QUrl root READ rootUrl NOTIFY rootChanged)
     // The same folder's path as display text (bytes that are not UTF-8 shown as replacement marks).
     Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
+    // The last search met folders or files it could not read, so its results may be short.
     Q_PROPERTY(bool scanIncomplete READ scanIncomplete NOTIFY scanIncompleteChanged)
     // An undo record is held (the moves since the last search can be taken back), with its freed-space
     // text and the number of its items in the Trash (empty and 0 without one).
     Q_PROPERTY(bool hasUndo READ hasUndo NOTIFY lastReportChanged)
     Q_PROPERTY(QString formattedFreed READ formattedFreed NOTIFY lastReportChanged)
     Q_PROPERTY(int trashedCount READ trashedCount NOTIFY lastReportChanged)
+    // The clean confirmation is shown; set and cleared by the page.
     Q_PROPERTY(bool showConfirm READ showConfirm WRITE setShowConfirm NOTIFY showConfirmChanged)
+    // A clean is moving the chosen files to the Trash.
     Q_PROPERTY(bool cleaning READ cleaning NOTIFY cleaningChanged)
     // Moving items back out of the Trash, from the undo's start until its result is applied.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
     // A failure sentence to show once; the page clears it when its alert is dismissed.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
+    // The read-access probe found the home's protected places readable (asked at creation, at each search
+    // and by refreshFullDiskAccess).
     Q_PROPERTY(bool fullDiskAccessGranted READ fullDiskAccessGranted NOTIFY fullDiskAccessGrantedChanged)
     // How many files are chosen (linked ones never count) and their size ("0 KB" when none).
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
     Q_PROPERTY(QString formattedSelected READ formattedSelected NOTIFY selectionChanged)
 
 public:
+    // The tool's phases; a clean or an undo runs beside them (`cleaning`, `restoring`).
     enum class Phase { idle, scanning, results };
     Q_ENUM(Phase)
 
     // Stops a running search; pool work still running finishes on its own and is dropped.
     ~FileToolViewModel() override;
 
+    // Readers of the properties above; each only returns the stored or session's value or words it, and
+    // none of them reads the disk. `root` is the folder the next search covers; `scannedRoot` the one of
+    // the latest search (the first root before any), below which alone a clean may move files.
+    // `lastReport` is the undo record behind `hasUndo` (none without one).
     Phase phase() const { return m_phase; }
     QString phaseName() const;
     const Path& root() const { return m_root; }
@@ -78,10 +89,13 @@ public:
     QString formattedFreed() const;
     int trashedCount() const;
     bool showConfirm() const { return m_showConfirm; }
+    // Shows or hides the clean confirmation; does not clean. Announced only when it changes.
     void setShowConfirm(bool show);
     bool cleaning() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
     QString failureNote() const { return m_session.failureNote(); }
+    // Sets the failure note (empty: none), announced even when the text repeats so a dismissed alert comes
+    // up again; the page clears it with an empty text.
     void setFailureNote(const QString& note);
     bool fullDiskAccessGranted() const { return m_fullDiskAccessGranted; }
     // The number of the newest search or folder change; 0 at creation.
@@ -89,6 +103,7 @@ public:
 
     // Every chosen file that frees space when moved (linked copies never do), in list order.
     std::vector<FileEntry> selectedFiles() const;
+    // The count and the size (allocated bytes, as text) of `selectedFiles`, computed on each call.
     int selectedCount() const;
     QString formattedSelected() const;
 
@@ -111,16 +126,25 @@ public:
     Q_INVOKABLE void undoLast();
 
 signals:
+    // Emitted on the GUI thread when the phase changes.
     void phaseChanged();
+    // Emitted when the folder picker's answer names another folder.
     void rootChanged();
     // The chosen files changed: a toggle, or new or pruned results.
     void selectionChanged();
+    // Emitted when a search starts or ends and that changes the flag.
     void scanIncompleteChanged();
+    // Emitted on the GUI thread when the undo record is made, merged, replaced or dropped.
     void lastReportChanged();
+    // Emitted by setShowConfirm when the value changes.
     void showConfirmChanged();
+    // Emitted on the GUI thread when a clean starts and when its result lands.
     void cleaningChanged();
+    // Emitted on the GUI thread when an undo starts and when its result has been applied.
     void restoringChanged();
+    // Emitted on the GUI thread on every setting of the failure note, repeated texts included.
     void failureNoteChanged();
+    // Emitted when a probe (at a search or refreshFullDiskAccess) answers differently than the last one.
     void fullDiskAccessGrantedChanged();
 
 protected:
@@ -157,6 +181,7 @@ protected:
     // generation; announces its own list change.
     virtual void prune(const std::set<Path::string_type>& trashed) = 0;
 
+    // Setters for the tool's search result; each announces only a change.
     void setPhase(Phase phase);
     void setScanIncomplete(bool value);
 

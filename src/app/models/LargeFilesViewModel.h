@@ -70,13 +70,19 @@ public:
         RestoreTracker* restoreTracker = nullptr;
     };
 
+    // Starts idle on the home folder with 100 MB and any age; searches nothing until `scan`.
     explicit LargeFilesViewModel(Services services, QObject* parent = nullptr);
 
+    // Reader of minMB (megabytes of 1,000,000 bytes).
     double minMB() const { return m_minMB; }
     // Applies to the next search only.
     void setMinMB(double value);
+    // Reader of olderThanMonths and its setter (0: any age); applies to the next search only and is
+    // announced only when it changes.
     int olderThanMonths() const { return m_olderThanMonths; }
     void setOlderThanMonths(int months);
+    // Readers of the properties above; each only returns the held value (`files` are the plain rows
+    // behind `fileList`).
     const std::vector<FileEntry>& files() const { return m_files.rows(); }
     FileEntryListModel* fileList() { return &m_files; }
     int fileCount() const { return m_files.count(); }
@@ -88,10 +94,14 @@ public:
     Q_INVOKABLE void toggle(const QString& id) { toggle(QUuid::fromString(id)); }
 
 signals:
+    // Emitted when setMinMB changes the value.
     void minMBChanged();
+    // Emitted when setOlderThanMonths changes the value.
     void olderThanMonthsChanged();
     // A search, a folder change or a clean replaced or pruned the files.
     void filesChanged();
+    // Emitted on the GUI thread as a search starts (back to 0) and then at most every 0.15 s while it
+    // counts; not at its end, so the last figure may lag the search's true count.
     void scannedCountChanged();
 
 private:
