@@ -52,6 +52,8 @@ class MacHealthViewModel : public QObject
     Q_PROPERTY(int loginItemCount READ loginItemCount NOTIFY loginItemCountChanged)
     // Ids of the recommendations the user dismissed, sorted; see `dismiss` and `clearDismissed`.
     Q_PROPERTY(QStringList dismissed READ dismissedList NOTIFY dismissedChanged)
+    // The Storage, Memory and Battery tiles' severities as raw values; see `storageSeverity` and its
+    // neighbours below.
     Q_PROPERTY(int storageSeverity READ storageSeverityRaw NOTIFY storageChanged)
     Q_PROPERTY(int memorySeverity READ memorySeverityRaw NOTIFY snapshotChanged)
     Q_PROPERTY(int batterySeverity READ batterySeverityRaw NOTIFY batteryChanged)
@@ -101,10 +103,13 @@ public:
         std::function<HealthAssessment::Result(const HealthAssessment::Input&)> evaluate = {};
     };
 
+    // Starts loading with no assessment and empty readings; measures nothing until `refresh`.
     explicit MacHealthViewModel(Services services, QObject* parent = nullptr);
     // A refresh still running on the pool finishes on its own and is dropped.
     ~MacHealthViewModel() override;
 
+    // Readers of the properties above; each only returns the published value (`result`, `storage`,
+    // `snapshot`, `battery` and `dismissed` are the plain values behind them) and none of them measures.
     int generation() const { return m_generation; }
     bool isLoading() const { return m_isLoading; }
     const std::optional<HealthAssessment::Result>& result() const { return m_result; }
@@ -132,6 +137,7 @@ public:
     std::vector<HealthRecommendation> visibleIssues() const;
     // The most serious visible issue's severity; good when there is none.
     HealthSeverity displaySeverity() const;
+    // The rating and tile texts of the properties above, worded afresh from the published state on each call.
     QString displayRating() const;
     QString batteryValue() const;
     QString batteryCaption() const;
@@ -141,6 +147,7 @@ public:
     QString memoryCaption() const;
     QString uptimeText() const;
 
+    // The severities and visible issues above as QML reads them (raw values, maps).
     int storageSeverityRaw() const;
     int memorySeverityRaw() const;
     int batterySeverityRaw() const;
@@ -157,13 +164,22 @@ public:
     Q_INVOKABLE void clearDismissed();
 
 signals:
+    // Emitted by each refresh as it starts.
     void generationChanged();
+    // Emitted when a refresh starts without an assessment on screen, and when the newest refresh publishes.
     void isLoadingChanged();
+    // Emitted on the GUI thread each time the newest refresh publishes an assessment, also an equal one.
     void resultChanged();
+    // Emitted when the newest refresh reads another home volume figure (an unreadable volume keeps the last
+    // good one).
     void storageChanged();
+    // Emitted when the newest refresh's system sample differs from the published one.
     void snapshotChanged();
+    // Emitted when the newest refresh's battery reading (merged over the last one) differs from it.
     void batteryChanged();
+    // Emitted when the newest refresh counts a different number of login items.
     void loginItemCountChanged();
+    // Emitted by dismiss and clearDismissed when they change the set (issuesChanged follows).
     void dismissedChanged();
     // The visible issues, the display severity or the rating may have changed.
     void issuesChanged();

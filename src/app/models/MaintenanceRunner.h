@@ -28,16 +28,22 @@ class MaintenanceRunner : public QObject
     Q_PROPERTY(QString helperMessage READ helperMessage NOTIFY helperMessageChanged)
     // "notInstalled", "requiresApproval", "installed" or "unavailable" (no helper: "notInstalled").
     Q_PROPERTY(QString statusKind READ statusKind NOTIFY statusChanged)
+    // The badge's text and symbol name for that state.
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY statusChanged)
     Q_PROPERTY(QString badgeSymbol READ badgeSymbol NOTIFY statusChanged)
     // How the actions will run in this state; for `unavailable` it ends with the helper's message.
     Q_PROPERTY(QString footerText READ footerText NOTIFY statusChanged)
 
 public:
+    // Starts without a helper client: nothing can run until one is set.
     explicit MaintenanceRunner(QObject* parent = nullptr);
 
+    // Reader of the helper property; null when none is set or it has been destroyed.
     HelperClient* helper() const { return m_helper; }
+    // Follows `helper`'s state (disconnecting from the last one); does not take ownership, and an action
+    // already running keeps its answer. The same object again changes nothing.
     void setHelper(HelperClient* helper);
+    // Readers of the properties above; each returns the stored text or words the helper's current state.
     QString runningAction() const { return m_running; }
     QString helperMessage() const { return m_message; }
     QString statusKind() const;
@@ -55,9 +61,13 @@ public:
     Q_INVOKABLE void run(const QString& id);
 
 signals:
+    // Emitted by setHelper when another helper client (or null) is set.
     void helperChanged();
+    // Emitted on the GUI thread when an action's request goes out and when its answer arrives.
     void runningActionChanged();
+    // Emitted when a run clears the last result line and when the answer sets the new one.
     void helperMessageChanged();
+    // Emitted when another helper client is set and whenever the helper client announces a new state.
     void statusChanged();
 
 private:
