@@ -18,6 +18,8 @@ namespace qm {
 class NestedSelection
 {
 public:
+    // Readers of the records: all of them keyed by path as listed (raw bytes), their number, whether there
+    // is none, and whether the entry at `path` (as listed, not resolved) is selected. None touches the disk.
     const std::map<Path::string_type, SelectedItem>& items() const { return m_items; }
     int size() const { return int(m_items.size()); }
     bool empty() const { return m_items.empty(); }
