@@ -59,6 +59,7 @@ class PerformanceViewModel : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // The last successful disable can be undone.
     Q_PROPERTY(bool hasUndoOffer READ hasUndoOffer NOTIFY lastReportChanged)
+    // The display name of the last login item a disable moved (empty before the first); kept after an undo.
     Q_PROPERTY(QString lastDisabledName READ lastDisabledName NOTIFY lastDisabledNameChanged)
     // The login item whose Disable awaits confirmation, by its row `id` (empty: none); the page sets it.
     // An id that names no listed login item clears it. `pendingRemovalName`: its display name.
@@ -72,6 +73,7 @@ class PerformanceViewModel : public QObject
     // The failure sentence to show (empty: none); the page clears it when dismissed.
     Q_PROPERTY(QString disableFailure READ disableFailureText WRITE setDisableFailureText NOTIFY
                    disableFailureChanged)
+    // A disable is moving a login item's files to the Trash.
     Q_PROPERTY(bool disableInFlight READ disableInFlight NOTIFY disableInFlightChanged)
     // An undo is moving a login item's files back out of the Trash; emptying the Trash waits meanwhile.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
@@ -125,14 +127,18 @@ public:
     // skipped.
     ~PerformanceViewModel() override;
 
+    // The live statistics holder, a child of the model; never null.
     LiveStats* stats() const { return m_stats; }
     // Every job of the last accepted scan, in the scanner's order.
     const std::vector<LaunchAgent>& agents() const { return m_agents; }
     // The login items (`userAgent` jobs) and everything else, each in `agents` order.
     std::vector<LaunchAgent> userAgents() const;
     std::vector<LaunchAgent> systemAgents() const;
+    // The two lists as QML reads them (maps, see the properties above), built on each call.
     QVariantList userAgentList() const;
     QVariantList systemAgentList() const;
+    // Readers of the properties above; each only returns the stored or session's value (or words it), and
+    // none of them scans. `lastReport` is the undo offer's report (none without one).
     const std::vector<LaunchDomain>& unreadableDomains() const { return m_unreadableDomains; }
     QStringList unreadableDomainList() const;
     bool loading() const { return m_loading; }
@@ -140,18 +146,31 @@ public:
     bool hasUndoOffer() const { return m_session.hasReport(); }
     const QString& lastDisabledName() const { return m_lastDisabledName; }
     const std::optional<LaunchAgent>& pendingRemoval() const { return m_pendingRemoval; }
+    // Sets the login item awaiting confirmation (none: no pending one); announced only when it changes.
+    // Does not check it is a login item and does not disable it.
     void setPendingRemoval(std::optional<LaunchAgent> job);
+    // The pending login item's row id (empty without one).
     QString pendingRemovalId() const;
+    // Makes the listed login item with row id `id` the pending one; an id that names none (or a system
+    // job) clears it. Does not disable anything.
     void setPendingRemovalId(const QString& id);
+    // The pending login item's display name and whether it is a unit (empty and false without one).
     QString pendingRemovalName() const;
     bool pendingRemovalIsUnit() const;
+    // Reader of the confirmation flag above.
     bool showConfirm() const { return m_showConfirm; }
+    // Shows or hides the confirmation; does not disable. Announced only when it changes.
     void setShowConfirm(bool show);
+    // The failure sentence (none: no failure).
     std::optional<QString> disableFailure() const;
+    // Sets the failure sentence, announced even when it repeats the last one (so a dismissed alert comes up
+    // again); clearing an empty one changes nothing.
     void setDisableFailure(std::optional<QString> failure);
+    // The same as text, empty without a failure, for QML.
     QString disableFailureText() const { return m_session.failureNote(); }
     // An empty text clears the failure.
     void setDisableFailureText(const QString& text);
+    // Readers of the properties above; each only returns the session's or the tracker's state.
     bool disableInFlight() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
     bool canUndo() const { return m_session.canUndo(); }
@@ -175,6 +194,7 @@ public:
     // `stats.refreshed` is emitted and `published` runs on the GUI thread. Neither happens when the
     // model is gone by then. Refreshes are not guarded: the caller waits for one before the next.
     Q_INVOKABLE void refreshStats();
+    // The same, running `published` (may be empty) after `stats.refreshed`.
     void refreshStats(std::function<void()> published);
     // Disables `pendingRemoval`: nothing without one or for a system job (it is cleared); refused with a
     // sentence while a disable runs.
@@ -185,18 +205,32 @@ public:
     Q_INVOKABLE void undoLast();
 
 signals:
+    // Emitted on the GUI thread when the newest scan lands and when a disable takes its job out of the lists.
     void agentsChanged();
+    // Emitted when the newest scan's unreadable domains differ from the last ones.
     void unreadableDomainsChanged();
+    // Emitted when a scan starts while none runs, and when the newest scan lands.
     void loadingChanged();
+    // Emitted on the GUI thread when the undo offer is made, replaced, taken by an undo or kept after one.
     void lastReportChanged();
+    // Emitted with any change of the undo offer, the restore or the Trash's emptying; the value may be the
+    // same.
     void canUndoChanged();
+    // Emitted when a disable that moved something names another item than the last one.
     void lastDisabledNameChanged();
+    // Emitted when the pending login item changes (setPendingRemoval or setPendingRemovalId).
     void pendingRemovalChanged();
+    // Emitted by setShowConfirm when the value changes.
     void showConfirmChanged();
+    // Emitted on the GUI thread on every setting of the failure, repeated texts included.
     void disableFailureChanged();
+    // Emitted on the GUI thread when a disable starts and when its result lands.
     void disableInFlightChanged();
+    // Emitted on the GUI thread when an undo starts and when its result has been applied.
     void restoringChanged();
+    // Emitted on the GUI thread when any module's restore starts or the last one ends.
     void anyRestoringChanged();
+    // Emitted when a scan starts.
     void generationChanged();
 
 private:
