@@ -47,6 +47,7 @@ class PrivacyViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The view-model container owns the module models")
 
+    // Where the screen is: idle (nothing scanned yet), scanning, or results; a clean runs beside them.
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // The items of the last scan less those since moved to the Trash, one row per browser.
     Q_PROPERTY(qm::PrivacyGroupListModel* groups READ groupsModel CONSTANT)
@@ -65,6 +66,7 @@ class PrivacyViewModel : public QObject
     Q_PROPERTY(int cleanCompletions READ cleanCompletions NOTIFY cleanCompletionsChanged)
     // A refusal or a failed clean in words, empty when there is none; the screen clears it.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
+    // A clean is moving the selection to the Trash.
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     // Items may be moving back out of the Trash (an undo, or a clean that may have to put a database
     // back); emptying the Trash is refused meanwhile.
@@ -75,6 +77,7 @@ class PrivacyViewModel : public QObject
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
 
 public:
+    // The screen's phases; `isCleaning` and `restoring` run beside them.
     enum class Phase { idle, scanning, results };
     Q_ENUM(Phase)
 
@@ -105,6 +108,9 @@ public:
     // Stops a running scan; work still running on the pool finishes on its own and is dropped.
     ~PrivacyViewModel() override;
 
+    // Readers of the properties above; each only returns the stored or session's value and none of them
+    // scans. `items` are the plain items (selection included), `groups` the rows of `groupsModel`, a
+    // model the view model owns.
     Phase phase() const { return m_phase; }
     const std::vector<PrivacyItem>& items() const { return m_items; }
     PrivacyGroupListModel* groupsModel() const { return m_groups.get(); }
@@ -114,17 +120,22 @@ public:
     int selectedCount() const;
     // The summed bytes of the selected items as a byte count; "0 KB" when that is not positive.
     QString formattedSelected() const;
+    // The undo report (none without one) and the side files of its databases; readers of the properties
+    // above follow, each returning the stored or session's value.
     const std::optional<CleanReport>& lastReport() const { return m_session.report(); }
     const SideFileLinks& sideFileLinks() const { return m_links; }
     bool hasLastReport() const { return m_session.hasReport(); }
     int lastReportTrashed() const { return hasLastReport() ? int(lastReport()->trashed.size()) : 0; }
     QString formattedFreed() const;
     bool showConfirm() const { return m_showConfirm; }
+    // Shows or hides the clean confirmation; does not clean. Announced only when it changes.
     void setShowConfirm(bool show);
+    // Readers of the properties above; each only returns the session's or the tracker's value.
     int cleanCompletions() const { return m_session.cleanCompletions(); }
     QString failureNote() const { return m_session.failureNote(); }
     // Clearing it (an empty text) is what the failure alert does when dismissed.
     void setFailureNote(const QString& note);
+    // Readers of the properties above; each only returns the session's or the tracker's state.
     bool isCleaning() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
     bool canUndo() const { return m_session.canUndo(); }
@@ -137,6 +148,7 @@ public:
     Q_INVOKABLE void scan();
     // Flips the selection of the item `id` (a UUID, braces optional); an unknown id changes nothing.
     Q_INVOKABLE void toggle(const QString& id);
+    // The same for an id already parsed (for C++ callers and tests).
     void toggle(const QUuid& id);
     // Moves the selected items with their databases' side files to the Trash, unless a browser whose
     // history or cookies are selected is running (then nothing moves and `failureNote` says which).
@@ -158,16 +170,31 @@ public:
     static QString failureWording(const std::vector<QString>& failures);
 
 signals:
+    // Emitted on the GUI thread when the phase changes.
     void phaseChanged();
+    // Emitted on the GUI thread whenever the items are replaced: a scan starts (the list empties) or lands,
+    // a clean moves items, or a toggle flips one.
     void itemsChanged();
+    // Emitted with every itemsChanged; the selection may be the same.
     void selectionChanged();
+    // Emitted on the GUI thread when the undo report is made, merged, taken by an undo or withdrawn.
     void lastReportChanged();
+    // Emitted with any change of the undo report, the restore or the Trash's emptying; the value may be the
+    // same.
     void canUndoChanged();
+    // Emitted by setShowConfirm when the value changes.
     void showConfirmChanged();
+    // Emitted on the GUI thread when a clean that moved at least one item has ended.
     void cleanCompletionsChanged();
+    // Emitted on the GUI thread when the failure note changes (a refusal, a failed clean or undo, or the
+    // screen clearing it).
     void failureNoteChanged();
+    // Emitted on the GUI thread when a clean starts and when its result lands.
     void isCleaningChanged();
+    // Emitted on the GUI thread when a restore (an undo, or a clean that may put a database back) starts
+    // and when it ends.
     void restoringChanged();
+    // Emitted on the GUI thread when any module's restore starts or the last one ends.
     void anyRestoringChanged();
 
 private:
