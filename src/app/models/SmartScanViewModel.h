@@ -39,6 +39,7 @@ class SmartScanViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The view-model container owns the module models")
 
+    // Where the home is: idle (nothing scanned yet), scanning (a scan or an undo), or results.
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // The last scan's categories that hold items or are incomplete, in kind order, selection
     // included, as the maps `JunkCategoryMaps::toMap` makes (what the category card takes).
@@ -53,6 +54,7 @@ class SmartScanViewModel : public QObject
     Q_PROPERTY(int cleanCompletions READ cleanCompletions NOTIFY cleanCompletionsChanged)
     // The clean confirmation is shown; set by the screen, cleared by the dialog.
     Q_PROPERTY(bool showConfirm READ showConfirm WRITE setShowConfirm NOTIFY showConfirmChanged)
+    // A clean is moving the selection to the Trash.
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     // The sentence of the failure alert, empty when there is none; the alert clears it.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
@@ -72,6 +74,7 @@ class SmartScanViewModel : public QObject
     // The two pieces of the found size for the ring: "1.2" and "MB" (see `splitFoundText`).
     Q_PROPERTY(QString foundValue READ foundValue NOTIFY summaryChanged)
     Q_PROPERTY(QString foundUnit READ foundUnit NOTIFY summaryChanged)
+    // `cleanedEverything` while results are shown and no category is left.
     Q_PROPERTY(bool didCleanEverything READ didCleanEverything NOTIFY summaryChanged)
     // How many scans have started; 0 before the first.
     Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
@@ -121,6 +124,9 @@ public:
     // Stops a running scan; work still running on the pool finishes on its own and is dropped.
     ~SmartScanViewModel() override;
 
+    // Readers of the properties above; each only returns the stored or session's value (or words it), and
+    // none of them scans. `categories` and `lastReport` are the plain values behind `categoryList` and the
+    // undo offer (none without one).
     Phase phase() const { return m_phase; }
     const std::vector<JunkCategory>& categories() const { return m_selection.categories(); }
     QVariantList categoryList() const { return m_selection.list(); }
@@ -131,22 +137,27 @@ public:
     int lastReportCount() const;
     int cleanCompletions() const { return m_session.cleanCompletions(); }
     bool showConfirm() const { return m_showConfirm; }
+    // Shows or hides the clean confirmation; does not clean. Announced only when it changes.
     void setShowConfirm(bool show);
     bool isCleaning() const { return m_session.cleaning(); }
     QString failureNote() const { return m_session.failureNote(); }
     // Clearing it (an empty text) is what the failure alert does when dismissed.
     void setFailureNote(const QString& note);
+    // Readers of the properties above; each only returns the stored or session's value.
     bool fullDiskAccessGranted() const { return m_fullDiskAccessGranted; }
     bool cleanedEverything() const { return m_cleanedEverything; }
     bool restoring() const { return m_session.restoring(); }
     bool canUndo() const { return m_session.canUndo() && !m_session.cleaning(); }
 
+    // Sums over the shown categories, computed on each call: selected items, all items, all bytes and
+    // selected bytes (allocated sizes).
     int selectedCount() const;
     int totalItems() const;
     qint64 totalBytes() const;
     qint64 selectedBytes() const;
     // `splitFoundText` of the byte-count text of `totalBytes`.
     FoundComponents foundComponents() const;
+    // The two pieces of `foundComponents`.
     QString foundValue() const { return foundComponents().value; }
     QString foundUnit() const { return foundComponents().unit; }
     // `results`, the last clean emptied the last category, and none is shown.
@@ -156,6 +167,8 @@ public:
     // "Zero" read as "0") and the second ("GB" when there is none).
     static FoundComponents splitFoundText(const QString& text);
 
+    // The number of the newest scan (0 before the first), and the session's count of records and
+    // withdrawals (an expiry of the undo offer applies only while it is unchanged).
     int generation() const { return m_session.generation(); }
     int reportToken() const { return m_session.reportToken(); }
 
@@ -178,17 +191,33 @@ public:
     Q_INVOKABLE void refreshFullDiskAccess();
 
 signals:
+    // Emitted on the GUI thread when the phase changes (summaryChanged follows).
     void phaseChanged();
+    // Emitted on the GUI thread when a scan starts (the list empties) or lands, a clean prunes it, or the
+    // selection changes.
     void categoriesChanged();
+    // Emitted on the GUI thread when a scan starts and for each of its progress reports that still counts,
+    // also one that repeats the value.
     void scanProgressChanged();
+    // Emitted on the GUI thread when the undo offer is made, merged, taken, expires or is withdrawn.
     void lastReportChanged();
+    // Emitted with any change of the undo offer, the clean, the restore or the Trash's emptying; the value
+    // may be the same.
     void canUndoChanged();
+    // Emitted on the GUI thread when a clean that moved at least one item has ended.
     void cleanCompletionsChanged();
+    // Emitted by setShowConfirm when the value changes.
     void showConfirmChanged();
+    // Emitted on the GUI thread when a clean starts and when its result lands.
     void isCleaningChanged();
+    // Emitted on the GUI thread when the failure note changes (a failed clean or undo, or the alert
+    // clearing it).
     void failureNoteChanged();
+    // Emitted when a probe (at a scan or refreshFullDiskAccess) answers differently than the last one.
     void fullDiskAccessGrantedChanged();
+    // Emitted on the GUI thread when an undo starts and when its result has been applied.
     void restoringChanged();
+    // Emitted when a scan starts.
     void generationChanged();
     // Any value derived from the categories, the phase or `cleanedEverything` may have changed.
     void summaryChanged();
