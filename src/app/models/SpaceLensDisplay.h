@@ -43,8 +43,10 @@ public:
         double midY = 0.0;  // layout y drawn at the vertical centre
     };
 
+    // Made by the QML engine as the singleton; holds nothing.
     explicit SpaceLensDisplay(QObject* parent = nullptr);
 
+    // The map's inset and the fit's free room, in points.
     static constexpr double kMapInset = 18.0;
     static constexpr double kFitMargin = 28.0;
 
@@ -91,6 +93,7 @@ public:
     Q_INVOKABLE static QColor entryColor(int index);
     // The twelve palette colours in order.
     static const std::vector<QColor>& palette();
+    // Readers of the constant properties above.
     static QColor lensAccent();
     static QColor unindexedColor();
     static double mapInset() { return kMapInset; }

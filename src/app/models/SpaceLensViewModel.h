@@ -62,6 +62,7 @@ class SpaceLensViewModel : public QObject
     Q_PROPERTY(QVariantList stack READ stackUrls NOTIFY stackChanged)
     Q_PROPERTY(QUrl current READ currentUrl NOTIFY stackChanged)
     Q_PROPERTY(QString currentName READ currentName NOTIFY stackChanged)
+    // The home folder as a file address; fixed at creation.
     Q_PROPERTY(QUrl home READ homeUrl CONSTANT)
 
     // The measured children of the current folder, one row each (see SizedEntryListModel for the
@@ -76,9 +77,11 @@ class SpaceLensViewModel : public QObject
     Q_PROPERTY(qm::SizedEntryListModel* layout READ layoutList CONSTANT)
     Q_PROPERTY(int bubbleCount READ bubbleCount NOTIFY layoutChanged)
 
+    // A sizing pass of the current folder is running.
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     // The current folder itself could not be listed.
     Q_PROPERTY(bool currentUnreadable READ currentUnreadable NOTIFY currentUnreadableChanged)
+    // The last read-access probe's answer (at creation, each load and refreshFullDiskAccess).
     Q_PROPERTY(bool fullDiskAccessGranted READ fullDiskAccessGranted NOTIFY fullDiskAccessGrantedChanged)
     // Children measured and to measure in the current pass, and their ratio (0 while nothing is to
     // measure).
@@ -155,16 +158,21 @@ public:
     static constexpr double kBubblePadding = 5.0;
     static constexpr std::chrono::milliseconds kRepackInterval{120};
 
+    // Starts with the home folder as the whole stack and nothing measured, probing read access once;
+    // sizes nothing until `load`.
     explicit SpaceLensViewModel(Services services, QObject* parent = nullptr);
     // Stops a running pass; pool work still running finishes on its own and is dropped.
     ~SpaceLensViewModel() override;
 
     // ---- state, as C++ sees it ----
+    // The number of the newest sizing pass (0 before the first), the folders of the stack, and the home.
     int generation() const { return m_session.generation(); }
     const std::vector<Path>& stack() const { return m_folders.folders(); }
     // The last folder of the stack; the home folder when the stack is empty.
     Path current() const;
     const Path& home() const { return m_home; }
+    // The current folder's measured children in list order, the entries of the last repack's bubbles, and
+    // their circles (layout units) in the packer's order. None of these readers touches the disk.
     const std::vector<SizedEntry>& entries() const { return m_entries; }
     const std::vector<SizedEntry>& bubbles() const { return m_bubbles; }
     const std::vector<PackedCircle>& layout() const { return m_layout; }
@@ -172,12 +180,15 @@ public:
     const QHash<QUuid, int>& colorIndexByID() const { return m_colorIndexByID; }
     // The selection, keyed by the entry's path as listed (raw bytes).
     const std::map<Path::string_type, SelectedItem>& selected() const { return m_selected.items(); }
+    // The undo record (none without one).
     const std::optional<CleanReport>& lastReport() const { return m_session.report(); }
     // The selected items less every one that lies inside another selected item, ordered by resolved
     // path (then by path as listed).
     std::vector<SelectedItem> effectiveSelection() const;
 
     // ---- QML-facing values ----
+    // Readers of the properties above; each only returns the stored or session's value or words it, and
+    // none of them touches the disk. The two list models are owned by the view model.
     QStringList crumbLabels() const;
     int stackDepth() const { return m_folders.depth(); }
     QVariantList stackUrls() const;
@@ -208,9 +219,13 @@ public:
     bool justEmptiedByRemoval() const { return m_justEmptiedByRemoval; }
     bool hasScanned() const { return m_hasScanned; }
     bool showConfirm() const { return m_showConfirm; }
+    // Shows or hides the removal confirmation; does not remove. Announced only when it changes.
     void setShowConfirm(bool show);
     QString failureNote() const { return m_session.failureNote(); }
+    // Sets the failure note (empty: none), announced even when the text repeats so a dismissed alert comes
+    // up again.
     void setFailureNote(const QString& note);
+    // Readers of the session's state above.
     bool removing() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
 
@@ -264,22 +279,41 @@ public:
     static std::optional<QString> undoNote(const UndoResult& result);
 
 signals:
+    // Emitted when a sizing pass starts.
     void generationChanged();
+    // Emitted when the folder stack changes (open, jump, back, a chosen folder).
     void stackChanged();
+    // Emitted on the GUI thread for each measured child that arrives, at each repack, and when a load or a
+    // removal empties or prunes the list.
     void entriesChanged();
+    // Emitted on the GUI thread at each repack of the bubbles and when the list is emptied.
     void layoutChanged();
+    // Emitted when a sizing pass starts and once its last queued call has landed.
     void scanningChanged();
+    // Emitted when a load resets the flag or a current pass ends and that changes it.
     void currentUnreadableChanged();
+    // Emitted when a probe (at a load or refreshFullDiskAccess) answers differently than the last one.
     void fullDiskAccessGrantedChanged();
+    // Emitted on the GUI thread when the current pass's measured or total count changes (and at a load).
     void progressChanged();
+    // Emitted when the selection changes: a toggle, a clear, a removal, a new root, or a selected entry
+    // measured again.
     void selectionChanged();
+    // Emitted on the GUI thread when the undo record is made, merged, taken by an undo or dropped.
     void lastReportChanged();
+    // Emitted on the GUI thread when a removal that moved at least one item has ended.
     void removeCompletionsChanged();
+    // Emitted when a removal empties the current folder and when the next load clears the flag.
     void justEmptiedByRemovalChanged();
+    // Emitted once, when the first sizing pass completes.
     void hasScannedChanged();
+    // Emitted by setShowConfirm when the value changes.
     void showConfirmChanged();
+    // Emitted on the GUI thread on every setting of the failure note, repeated texts included.
     void failureNoteChanged();
+    // Emitted on the GUI thread when a removal starts and when its result lands.
     void removingChanged();
+    // Emitted on the GUI thread when an undo starts and when its result has been applied.
     void restoringChanged();
 
 private:
