@@ -65,6 +65,7 @@ class PerformanceViewModel : public QObject
     // An id that names no listed login item clears it. `pendingRemovalName`: its display name.
     Q_PROPERTY(
         QString pendingRemovalId READ pendingRemovalId WRITE setPendingRemovalId NOTIFY pendingRemovalChanged)
+    // The pending login item's display name (empty: none).
     Q_PROPERTY(QString pendingRemovalName READ pendingRemovalName NOTIFY pendingRemovalChanged)
     // The pending login item is a unit (its enable links move), not an autostart entry.
     Q_PROPERTY(bool pendingRemovalIsUnit READ pendingRemovalIsUnit NOTIFY pendingRemovalChanged)

@@ -36,12 +36,17 @@ public:
 
     // Held weakly: null until set, and null again once the client is gone.
     HelperClient* helper() const { return m_helper.data(); }
+    // Follows `helper`'s state (disconnecting from the last one) and announces helperStatusChanged, also for
+    // the same client; does not take ownership, and a removal already running keeps its answer.
     void setHelper(HelperClient* helper);
 
+    // The system places under the root given at creation (which findings are system-level).
     const SystemThreatPlaces& places() const { return m_places; }
     // A helper is set and installed, and the finding needs it (SystemThreatPlaces::needsHelper).
     bool canRemove(const ThreatFinding& finding) const;
 
+    // Readers of the state: the finding awaiting confirmation, whether a removal runs and its finding's
+    // id, and the last removal's threat name and notice (none when dismissed or before the first).
     const std::optional<ThreatFinding>& pending() const { return m_pending; }
     bool removing() const { return m_removing; }
     const std::optional<QUuid>& removingID() const { return m_removingID; }
@@ -63,10 +68,16 @@ public:
     void dismissNotice();
 
 signals:
+    // Emitted on the GUI thread when a finding is put up, confirmed or cancelled (not when nothing was
+    // pending and nothing is).
     void pendingChanged();
+    // Emitted when a removal starts and when the helper's answer arrives.
     void removingChanged();
+    // Emitted with removingChanged when the running removal's finding changes.
     void removingIDChanged();
+    // Emitted by noteRemoved and dismissNotice when the last threat name changes.
     void lastNameChanged();
+    // Emitted by noteRemoved and dismissNotice when the notice changes.
     void lastNoteChanged();
     // The helper was set, went away or changed its state: `canRemove` may answer otherwise.
     void helperStatusChanged();
