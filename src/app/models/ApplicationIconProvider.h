@@ -33,6 +33,7 @@ public:
     static constexpr int kMaxVectorPixels = 1024;
     static constexpr int kDefaultVectorPixels = 256;
 
+    // An image provider (QImage results); reads nothing until an image is asked for.
     ApplicationIconProvider();
 
     // Adds a provider to `engine` (which owns it) under `kProviderId`, unless it has one already.

@@ -18,12 +18,14 @@ public:
     // The stack holds `home` alone.
     explicit FolderStack(Path home);
 
+    // The folders in order (root first), and the home folder given at creation.
     const std::vector<Path>& folders() const { return m_folders; }
     const Path& home() const { return m_home; }
     // The last folder; the home folder when the stack is empty.
     Path current() const;
     // The root of the browsing: the first folder; `current` when the stack is empty.
     Path root() const;
+    // How many folders the stack holds.
     int depth() const { return int(m_folders.size()); }
 
     // One crumb per folder: "Home" for the home folder, else the folder's last name ("/" for the root

@@ -20,9 +20,11 @@ namespace qm {
 class JunkSelection
 {
 public:
+    // The categories held, selection included.
     const std::vector<JunkCategory>& categories() const { return m_categories; }
     // `JunkCategoryMaps::toList` of the categories, kept with them.
     const QVariantList& list() const { return m_list; }
+    // No category is held.
     bool empty() const { return m_categories.empty(); }
 
     // Replaces the categories as given.
@@ -46,6 +48,8 @@ public:
 
     // Every selected item, in category and item order.
     std::vector<ScanItem> selectedItems() const;
+    // Sums over every category, computed on each call: selected items, selected bytes, all items and all
+    // bytes (the items' sizes as scanned).
     int selectedCount() const;
     qint64 selectedBytes() const;
     int totalItems() const;
