@@ -169,8 +169,8 @@ public:
     QString failureNote() const { return m_session.failureNote(); }
     // Clearing it (an empty text) is what the failure alert does when dismissed.
     void setFailureNote(const QString& note);
-    // Readers of the properties above; each only returns the stored value. `trash` is the whole summary
-    // behind `trashCount`, `trashBytes` (allocated bytes) and `trashRestricted`.
+    // Readers of the properties above; each only returns or combines stored values. `trash` is the whole
+    // summary behind `trashCount`, `trashBytes` (allocated bytes) and `trashRestricted`.
     bool failureNeedsFullDiskAccess() const { return m_session.failureNeedsFullDiskAccess(); }
     bool isPostUndoRescan() const { return m_isPostUndoRescan; }
     bool cleanedEverything() const { return m_cleanedEverything; }

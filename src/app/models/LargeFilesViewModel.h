@@ -77,9 +77,10 @@ public:
     double minMB() const { return m_minMB; }
     // Applies to the next search only.
     void setMinMB(double value);
-    // Reader of olderThanMonths and its setter (0: any age); applies to the next search only and is
-    // announced only when it changes.
+    // Reader of olderThanMonths (0: any age).
     int olderThanMonths() const { return m_olderThanMonths; }
+    // Sets the age threshold in months (0: any age) for the next search only; does not search.
+    // Announced only when it changes.
     void setOlderThanMonths(int months);
     // Readers of the properties above; each only returns the held value (`files` are the plain rows
     // behind `fileList`).

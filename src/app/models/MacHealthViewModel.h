@@ -108,8 +108,9 @@ public:
     // A refresh still running on the pool finishes on its own and is dropped.
     ~MacHealthViewModel() override;
 
-    // Readers of the properties above; each only returns the published value (`result`, `storage`,
-    // `snapshot`, `battery` and `dismissed` are the plain values behind them) and none of them measures.
+    // Readers of the properties above; each only returns the published value or lists it for QML
+    // (`result`, `storage`, `snapshot`, `battery` and `dismissed` are the plain values behind them), and
+    // none of them measures. `score` is 100 before the first assessment.
     int generation() const { return m_generation; }
     bool isLoading() const { return m_isLoading; }
     const std::optional<HealthAssessment::Result>& result() const { return m_result; }

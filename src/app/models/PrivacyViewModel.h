@@ -121,7 +121,7 @@ public:
     // The summed bytes of the selected items as a byte count; "0 KB" when that is not positive.
     QString formattedSelected() const;
     // The undo report (none without one) and the side files of its databases; readers of the properties
-    // above follow, each returning the stored or session's value.
+    // above follow, each returning the session's value or wording it.
     const std::optional<CleanReport>& lastReport() const { return m_session.report(); }
     const SideFileLinks& sideFileLinks() const { return m_links; }
     bool hasLastReport() const { return m_session.hasReport(); }
