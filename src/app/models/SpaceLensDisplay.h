@@ -43,7 +43,7 @@ public:
         double midY = 0.0;  // layout y drawn at the vertical centre
     };
 
-    // Made by the QML engine as the singleton; holds nothing.
+    // Holds nothing; QML makes the one instance of the singleton.
     explicit SpaceLensDisplay(QObject* parent = nullptr);
 
     // The map's inset and the fit's free room, in points.

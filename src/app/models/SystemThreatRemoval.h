@@ -46,7 +46,8 @@ public:
     bool canRemove(const ThreatFinding& finding) const;
 
     // Readers of the state: the finding awaiting confirmation, whether a removal runs and its finding's
-    // id, and the last removal's threat name and notice (none when dismissed or before the first).
+    // id, and the last removal's threat name and notice (none when dismissed or before the first; the
+    // notice also none unless the helper mentioned a process still running).
     const std::optional<ThreatFinding>& pending() const { return m_pending; }
     bool removing() const { return m_removing; }
     const std::optional<QUuid>& removingID() const { return m_removingID; }
