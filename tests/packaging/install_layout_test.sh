@@ -2,9 +2,9 @@
 # Installs the build into a temporary DESTDIR and checks that every installed file lies where the
 # program that reads it looks, following the references between the shipped files rather than restating
 # their paths: the bus activation file names the systemd unit, the unit names the helper, the metainfo
-# names the desktop entry, the entry names the application and its icon. It runs once with the build's
-# own prefix and once with `--prefix /usr` given at install time, which must not move anything the
-# helper or its unit refer to by full path. Every installed file must be accounted for by some check.
+# names the desktop entry, the entry names the application and its icon. Every installed file must be
+# accounted for by some check. An install given another prefix than the build's (`--prefix DIR`) could
+# not move what the helper and its unit refer to by full path: it must fail and write nothing.
 # Usage: install_layout_test.sh BUILD_DIR TRUSTED_CLIENT HELPER_UNIT
 #   TRUSTED_CLIENT  the executable the installed helper admits calls from (compiled into it)
 #   HELPER_UNIT     the systemd unit the application enables to register the helper
@@ -65,10 +65,9 @@ check_root_executable() {
 }
 
 check_install() {
-    local -a prefix_args=("$@")
     dest=$work/$case_name
     mkdir -p "$dest"
-    if ! DESTDIR=$dest cmake --install "$build" "${prefix_args[@]}" >"$work/$case_name.log" 2>&1; then
+    if ! DESTDIR=$dest cmake --install "$build" >"$work/$case_name.log" 2>&1; then
         cat "$work/$case_name.log" >&2
         fail "cmake --install failed"
         return
@@ -200,8 +199,16 @@ check_install() {
 
 case_name="build prefix"
 check_install
-case_name="prefix /usr"
-check_install --prefix /usr
+
+case_name="another prefix"
+elsewhere=$work/$case_name
+mkdir -p "$elsewhere"
+if DESTDIR=$elsewhere cmake --install "$build" --prefix /opt/quillmere-elsewhere >"$work/elsewhere.log" 2>&1; then
+    fail "an install under another prefix than the build's succeeded"
+fi
+while IFS= read -r -d '' file; do
+    fail "an install under another prefix wrote ${file#"$elsewhere"}"
+done < <(find "$elsewhere" ! -type d -print0)
 
 if ((failures > 0)); then
     echo "install layout: $failures failure(s)" >&2
