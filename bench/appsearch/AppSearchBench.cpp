@@ -229,11 +229,12 @@ int main(int argc, char** argv)
     std::printf("\n");
     printComparison("quiet, all keys", "ours: folded texts + plain search", ours,
                     "ICU usearch, primary strength", icu);
-    std::printf("  (goal: ICU / ours at least 1.00)\n");
+    Goals goals;
+    goals.atLeast("ICU / ours (medians)", median(icu) / median(ours), 1.00);
     printSide("model keystroke (filter + publish), for reference", viaModel);
     if (oursMatches != icuMatches || oursMatches != modelMatches) {
         std::fprintf(stderr, "qm_appsearch_bench: the searches disagree\n");
         return 1;
     }
-    return 0;
+    return goals.exitStatus();
 }

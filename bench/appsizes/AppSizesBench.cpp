@@ -227,11 +227,12 @@ int main(int argc, char** argv)
 
     std::printf("\ntotal bytes: model %lld, du -s -B1 %lld (same folders)\n", modelTotal, duTotal);
     printComparison("quiet", "model: sizing to last batch", modelSeconds, "du -s -B1", duSeconds);
-    std::printf("  (goal: du / model at least 0.91)\n");
+    Goals goals;
+    goals.atLeast("du / model (medians)", median(duSeconds) / median(modelSeconds), 0.91);
     if (wholeProcess) {
         printSide("model as a process: list + size", processSeconds);
         printRatio("du -s -B1", duSeconds, "model as a process", processSeconds);
     }
 
-    return 0;
+    return goals.exitStatus();
 }

@@ -247,9 +247,10 @@ int main(int argc, char** argv)
     }
     std::printf("\nload average %.1f\n", loadAverage());
     printComparison("quiet, every side a whole process", "disk usage scan", scan, "gdu -n -p", gdu);
-    std::printf("  (goal: gdu / scan at least 2.00)\n");
+    Goals goals;
+    goals.atLeast("gdu / scan (medians)", median(gdu) / median(scan), 2.00);
     printSide("du -s -B1", du);
     printRatio("du -s -B1", du, "disk usage scan", scan);
     std::printf("check: every row equals the oracle: %s\n", same ? "yes" : "NO");
-    return same ? 0 : 1;
+    return same ? goals.exitStatus() : 1;
 }

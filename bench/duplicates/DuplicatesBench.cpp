@@ -14,7 +14,7 @@
 // The finder's groups are checked against jdupes' (run once more with its groups printed): each
 // group taken as the set of its files' (device, inode), as the finder keeps one path per inode and
 // jdupes leaves hard links out, and groups of a single inode dropped. The check is printed beside the
-// figures and a difference exits 1.
+// figures and a difference exits 1; a goal missed (each printed with its figure) exits 3.
 //
 // Peers: rdfind -minsize 1000000 -checksum sha256 -makeresultsfile false; jdupes -r -A -X
 // size+=:1000000 (a plain byte count: its "1M" would mean 1,048,576); rmlint --size 1000000 -o
@@ -196,7 +196,7 @@ void measure(std::vector<Peer>& peers, int runs)
     }
 }
 
-void print(const std::string& title, const std::vector<Peer>& peers)
+void print(const std::string& title, const std::vector<Peer>& peers, Goals& goals)
 {
     const double baseMin = minimum(peers[0].seconds);
     const double baseMedian = median(peers[0].seconds);
@@ -212,8 +212,8 @@ void print(const std::string& title, const std::vector<Peer>& peers)
         if (i > 0 && i < 4 && (fastestPeer == 0 || mid < fastestPeer))
             fastestPeer = mid;
     }
-    std::printf("fastest peer / finder (medians) = %.2f (goal above 1, aim 2)   above 1: ours is faster\n",
-                fastestPeer / baseMedian);
+    goals.atLeast("fastest peer / finder (medians; above 1: ours is faster; aim 2)", fastestPeer / baseMedian,
+                  1.00);
     if (peers.size() > 5) {
         for (std::size_t i = 1; i < 4; ++i)
             printRatio(peers[i].name, peers[i].seconds, peers[5].name, peers[5].seconds);
@@ -378,8 +378,9 @@ int main(int argc, char** argv)
                                  fail("the finder as a process found other groups");
                          },
                          {}});
+    Goals goals;
     measure(peers, options.runs);
-    print("quiet", peers);
+    print("quiet", peers, goals);
     find(finder);
     const InodeGroups expected = jdupesGroups(jdupes);
     const bool groupsRight = found == expected;
@@ -390,7 +391,7 @@ int main(int argc, char** argv)
     if (options.load) {
         const BusyLoops load(int(std::max(1u, std::thread::hardware_concurrency())));
         measure(peers, options.runs);
-        print("under load (one busy loop per processor)", peers);
+        print("under load (one busy loop per processor)", peers, goals);
     }
 
     // The content hash on one thread over the cached 100 MB copies.
@@ -421,11 +422,11 @@ int main(int argc, char** argv)
         std::printf(
             "openssl speed -evp sha256 at 1 MiB blocks (1 s rounds): best %.0f MB/s, median %.0f MB/s\n",
             opensslBest / 1e6, median(opensslRates) / 1e6);
-        std::printf(
-            "ours / openssl rate (its time / ours) = %.2f (medians; bests %.2f) (goal at least 0.90)\n",
-            median(opensslRates) > 0 ? median(rates) / median(opensslRates) : 0.0,
-            opensslBest > 0 ? best / opensslBest : 0.0);
+        std::printf("ours / openssl rate (its time / ours), bests: %.2f\n",
+                    opensslBest > 0 ? best / opensslBest : 0.0);
+        goals.atLeast("ours / openssl sha256 rate (medians)",
+                      median(opensslRates) > 0 ? median(rates) / median(opensslRates) : 0.0, 0.90);
     }
 
-    return groupsRight ? 0 : 1;
+    return groupsRight ? goals.exitStatus() : 1;
 }

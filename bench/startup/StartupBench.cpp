@@ -16,7 +16,8 @@
 // untimed first run of each on that bus, as on a desktop that has run them before). Rounds rotate the order
 // of the programs; first on the machine as it is, then with one busy loop per processor. Ratios are the
 // peer's figure over ours: above 1, ours is faster or smaller. The check: every program showed a
-// window with content in every run; the benchmark exits 1 when one did not.
+// window with content in every run; the benchmark exits 1 when one did not, and 3 when it missed its
+// goal (printed with its figure).
 //
 //   qm_startup_bench [--rounds N] [--only quiet|loaded] [--programs a,b,...] [--dir DIR] [--home DIR]
 //   --programs  the programs to run, of quillmere, bare, baobab, filelight, gnome-system-monitor and
@@ -173,7 +174,8 @@ std::vector<double> column(const std::vector<Sample>& samples, double Sample::*m
     return out;
 }
 
-void report(const std::string& condition, double loadBefore, const std::vector<Program>& programs)
+void report(const std::string& condition, double loadBefore, const std::vector<Program>& programs,
+            Goals& goals)
 {
     const Program& ours = programs.front();
     std::printf("\n[%s] %zu rounds, order rotated; load average %.1f before, %.1f after\n", condition.c_str(),
@@ -213,8 +215,8 @@ void report(const std::string& condition, double loadBefore, const std::vector<P
         }
     }
     if (!fastestPeer.empty())
-        std::printf("  goal, first content no later than the fastest peer: %s / %s = %.2f (goal >= 1.00)\n",
-                    fastestPeer.c_str(), ours.name.c_str(), slowestContentRatio);
+        goals.atLeast("first content no later than the fastest peer: " + fastestPeer + " / " + ours.name,
+                      slowestContentRatio, 1.00);
     std::printf("  check: every program mapped a window and painted content in every run: yes\n");
     std::fflush(stdout);
 }
@@ -300,6 +302,7 @@ int main(int argc, char** argv)
     for (const Program& p : programs)
         runOnce(p, environment, watch, logPath);
 
+    Goals goals;
     const auto measure = [&](const std::string& condition, int busyLoops) {
         for (Program& p : programs)
             p.samples.clear();
@@ -318,7 +321,7 @@ int main(int argc, char** argv)
             }
             std::printf("\n");
         }
-        report(condition, loadBefore, programs);
+        report(condition, loadBefore, programs, goals);
     };
     if (only.empty() || only == "quiet")
         measure("quiet", 0);
@@ -331,5 +334,5 @@ int main(int argc, char** argv)
                     (long long)std::filesystem::file_size(logPath));
     else
         std::printf("\nerrors of the programs: %s\n", logPath.c_str());
-    return 0;
+    return goals.exitStatus();
 }

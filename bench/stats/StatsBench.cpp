@@ -174,7 +174,8 @@ int main(int argc, char** argv)
     printRatio("free -b", freeRuns, "SystemStats::snapshot", snapshot);
     if (wholeProcess)
         printRatio("free -b", freeRuns, "snapshot as a process", asProcess);
-    std::printf("goal: under 100 us per sample (median): %s\n", snapshotMicros < 100.0 ? "met" : "NOT MET");
+    Goals goals;
+    goals.under("SystemStats::snapshot, median us per sample", snapshotMicros, 100.0);
 
     // Where a sample's time goes, source by source.
     const qm::LinuxHostStatistics host;
@@ -205,5 +206,5 @@ int main(int argc, char** argv)
         const double micros = meanMicros(parts, part.body);
         std::printf("%-48s %12.1f %15.0f%%\n", part.name, micros, micros / snapshotMicros * 100.0);
     }
-    return 0;
+    return goals.exitStatus();
 }

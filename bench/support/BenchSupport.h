@@ -117,6 +117,40 @@ inline void printComparison(const char* condition, const std::string& ours,
     printRatio(peer, peerSeconds, ours, oursSeconds);
 }
 
+// The goals a benchmark states. Each is printed with its figure and whether the figure reached it,
+// and a benchmark that missed one exits with kGoalMissed (a wrong result still exits 1), so no missed
+// goal passes as a success. A figure without a goal is printed by printRatio alone.
+class Goals
+{
+public:
+    // The exit status of a benchmark that ran right but missed a goal.
+    static constexpr int kGoalMissed = 3;
+
+    // Prints "goal: WHAT = VALUE (at least FLOOR): met" (or "MISSED"); true when met.
+    bool atLeast(const std::string& what, double value, double floor)
+    {
+        return record(what, value, value >= floor, "at least", floor);
+    }
+    // Prints "goal: WHAT = VALUE (under CEILING): met" (or "MISSED"); true when met.
+    bool under(const std::string& what, double value, double ceiling)
+    {
+        return record(what, value, value < ceiling, "under", ceiling);
+    }
+    // 0 when every goal printed so far was met, else kGoalMissed.
+    int exitStatus() const { return m_missed ? kGoalMissed : 0; }
+
+private:
+    bool record(const std::string& what, double value, bool met, const char* relation, double bound)
+    {
+        std::printf("  goal: %s = %.2f (%s %.2f): %s\n", what.c_str(), value, relation, bound,
+                    met ? "met" : "MISSED");
+        m_missed = m_missed || !met;
+        return met;
+    }
+
+    bool m_missed = false;
+};
+
 // The flag that adds a row timing our side as a process of its own (start-up included), as the
 // peers are timed, where a benchmark otherwise times our side inside its own process.
 inline constexpr std::string_view kWholeProcess = "--whole-process";
