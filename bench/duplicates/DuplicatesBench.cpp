@@ -17,8 +17,9 @@
 // figures and a difference exits 1; a goal missed (each printed with its figure) exits 3.
 //
 // Peers: rdfind -minsize 1000000 -checksum sha256 -makeresultsfile false; jdupes -r -A -X
-// size+=:1000000 (a plain byte count: its "1M" would mean 1,048,576); rmlint --size 1000000 -o
-// summary:stdout (its only output the summary).
+// size+=:1000000 (a plain byte count: its "1M" would mean 1,048,576); rmlint -T df --size 1000000 -o
+// summary:stdout (the duplicate job alone, without its search for empty files, broken links and other
+// lint; its only output the summary).
 //
 // Usage: qm_duplicates_bench [--small N] [--large N] [--sets N] [--runs R] [--dir DIR] [--no-load]
 //                            [--whole-process]
@@ -361,14 +362,14 @@ int main(int argc, char** argv)
     jdupes.arguments = {"-r", "-A", "-X", "size+=:1000000", options.dir.native()};
     qm::ProcessRequest rmlint;
     rmlint.program = "/usr/bin/rmlint";
-    rmlint.arguments = {"--size", "1000000", "-o", "summary:stdout", options.dir.native()};
+    rmlint.arguments = {"-T", "df", "--size", "1000000", "-o", "summary:stdout", options.dir.native()};
     rmlint.environment.push_back("HOME=/nonexistent");
 
     std::vector<Peer> peers{
         {"finder (DuplicateFinder::find)", [&] { find(finder); }, {}},
         {"rdfind -minsize 1000000 -checksum sha256", [&] { runTool(rdfind); }, {}},
         {"jdupes -r -A -X size+=:1000000", [&] { runTool(jdupes); }, {}},
-        {"rmlint --size 1000000 -o summary:stdout", [&] { runTool(rmlint); }, {}},
+        {"rmlint -T df --size 1000000 -o summary:stdout", [&] { runTool(rmlint); }, {}},
         {"finder, one hashing thread", [&] { find(finderOneThread); }, {}},
     };
     if (wholeProcess)
