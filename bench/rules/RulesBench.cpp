@@ -24,7 +24,9 @@
 // every /usr/bin file is evicted from the page cache before every run of every side (fdatasync, then
 // posix_fadvise(POSIX_FADV_DONTNEED); folders, inodes and the rest of the cache stay).
 //
-// Every ratio is the peer's time over ours (above 1: ours is faster), headed by the medians.
+// Every ratio is the peer's time over ours (above 1: ours is faster), headed by the medians. Each
+// condition (quiet, loaded, each with --cold) ends with its yara / ours figure per rule set, named by
+// the set.
 //
 // Usage: qm_rules_bench [--corpus-rules N] [--rules N] [--bytes B] [--runs R] [--dir DIR] [--load N]
 //                       [--cold] [--whole-process]
@@ -682,6 +684,12 @@ int main(int argc, char** argv)
                                 minimum(yaraRss[k]), median(yaraRss[k]));
                 }
             }
+            // The two rule sets give different figures: each is quoted with the set it was measured with.
+            std::printf("\n[%s%s] yara / ours (medians) by rule set:\n", condition.c_str(),
+                        o.cold ? ", cold" : "");
+            for (std::size_t k = 0; k < sets.size(); ++k)
+                std::printf("  %-60s %.2f\n", sets[k].title.c_str(),
+                            median(yaraSeconds[k]) / median(oursSeconds[k]));
         };
         rounds("quiet");
         if (o.load > 0) {
