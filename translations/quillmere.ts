@@ -2390,25 +2390,6 @@
     </message>
 </context>
 <context>
-    <name>PropertyList</name>
-    <message>
-        <source>Property list too large</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Binary property list malformed, too deep or too large</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Property list nested too deeply</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not a property list</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>ProtectionView</name>
     <message>
         <source>Clear browsing data and keep an eye on threats.</source>

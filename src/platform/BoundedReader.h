@@ -22,10 +22,10 @@ enum class ReadExtent {
 // checked on an O_PATH descriptor, and the file is then reopened for reading through /proc/self/fd,
 // which must give the same device and inode (ESTALE otherwise). A file larger than `maxBytes`, by its
 // size at open or by what a read delivers because it grew, fails with EFBIG; a file that shrinks is
-// read to its new end. Needs /proc. Every plist, manifest, definitions or config file goes through
-// here. With `ReadExtent::prefix` neither the size at open nor what arrives later is held against the
-// cap: the first `maxBytes` bytes come back (fewer when the file is shorter), for files such as
-// /proc/stat whose first line is wanted while the rest keeps growing.
+// read to its new end. Needs /proc. Every manifest, definitions or config file goes through here.
+// With `ReadExtent::prefix` neither the size at open nor what arrives later is held against the cap:
+// the first `maxBytes` bytes come back (fewer when the file is shorter), for files such as /proc/stat
+// whose first line is wanted while the rest keeps growing.
 Result<QByteArray> readBounded(const std::filesystem::path& path, qint64 maxBytes,
                                ReadExtent extent = ReadExtent::whole);
 

@@ -170,9 +170,9 @@ void SmartScanScreenHarness::makeModels()
         return scan;
     };
     malware.definitions = shippedDefinitionsOnly(m_home.path("no-cache"));
-    malware.xprotect = [script = m_malwareScript] {
-        ++script->xprotectReads;
-        return std::optional<XProtectStatus>();
+    malware.definitions->shipped = [script = m_malwareScript, shipped = malware.definitions->shipped] {
+        ++script->definitionLoads;
+        return shipped();
     };
     malware.restoreTracker = &m_tracker;
     m_malware = std::make_unique<MalwareViewModel>(std::move(malware));

@@ -71,8 +71,8 @@ public:
     }
     FakeCloudDrive& cloudDrive() { return *m_drive; }
     std::filesystem::path cloudFolder() const { return m_cloudTree.path("iCloud"); }
-    // How often the malware model read the system definitions status (once per definitions load).
-    int xprotectReads() const { return m_malwareScript->xprotectReads.load(); }
+    // How often the malware model read its shipped definitions (once per definitions load).
+    int definitionLoads() const { return m_malwareScript->definitionLoads.load(); }
     // Queues the findings of the next malware scan.
     void pushMalwareScan(std::vector<ThreatFinding> findings);
 
@@ -118,7 +118,7 @@ private:
     {
         std::mutex mutex;
         std::deque<std::vector<ThreatFinding>> scans;
-        std::atomic<int> xprotectReads{0};
+        std::atomic<int> definitionLoads{0};
     };
 
     void makeModels();

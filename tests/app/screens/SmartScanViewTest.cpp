@@ -714,7 +714,7 @@ TEST_F(SmartScanViewTest, TheFirstAppearanceScansLaterOnesOnlyRefresh)
     EXPECT_EQ(refreshes.count(), 1);
     ASSERT_TRUE(h.settle([&] { return h.malware().defsVersion() == 7; }))
         << "the definitions status was loaded";
-    const int reads = h.xprotectReads();
+    const int reads = h.definitionLoads();
     EXPECT_GE(reads, 1);
 
     // Leaving and coming back: no scan, but the health model and the definitions status again.
@@ -722,7 +722,7 @@ TEST_F(SmartScanViewTest, TheFirstAppearanceScansLaterOnesOnlyRefresh)
     open();
     EXPECT_EQ(h.model().generation(), 1);
     EXPECT_EQ(refreshes.count(), 2);
-    ASSERT_TRUE(h.settle([&] { return h.xprotectReads() == reads + 1; }));
+    ASSERT_TRUE(h.settle([&] { return h.definitionLoads() == reads + 1; }));
 }
 
 TEST_F(SmartScanViewTest, BecomingActiveReProbesAccessAndRefreshesHealthAndNothingElseDoes)

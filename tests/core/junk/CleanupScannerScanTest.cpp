@@ -1,4 +1,3 @@
-#include "core/apps/PlistBytes.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/junk/CleanupScanner.h"
 #include "platform/Trash.h"

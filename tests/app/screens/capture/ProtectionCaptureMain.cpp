@@ -32,9 +32,7 @@ bool selectAndCheck(ScreenCapture& shot, ProtectionScreenHarness& h, const QStri
 void capture(ScreenCapture& shot)
 {
     ProtectionScreenHarness h;
-    const QDateTime installed(QDate(2025, 1, 5), QTime(15, 0), QTimeZone::utc());
-    h.malwareFixture().clock().setNow(installed.addDays(12));
-    h.malwareFixture().setXProtect(qm::XProtectStatus{5287, installed});
+    h.malwareFixture().clock().setNow(QDateTime(QDate(2025, 1, 17), QTime(15, 0), QTimeZone::utc()));
     if (!h.open(kPageSize)) {
         shot.fail(QStringLiteral("the page did not load: ") + h.screen().errors().join(QLatin1Char('\n')));
         return;
