@@ -41,6 +41,7 @@
 //   --whole-process also time our side over the /usr/bin files as a process of its own
 
 #include "../support/BenchDefinitions.h"
+#include "../support/YaraSource.h"
 #include "core/malware/ContentScanner.h"
 #include "core/malware/YaraLiteEngine.h"
 #include "platform/ProcessRunner.h"
@@ -82,44 +83,6 @@ struct Options
     bool wholeProcess = false;
     bool cold = false;
 };
-
-std::string yaraSource(const qm::YaraRule& rule)
-{
-    std::string out = "rule " + rule.name.toStdString() + " {\n  strings:\n";
-    for (std::size_t i = 0; i < rule.patterns.size(); ++i) {
-        const qm::YaraPattern& p = rule.patterns[i];
-        out += "    $p" + std::to_string(i) + " = ";
-        if (p.kind() == qm::YaraPattern::Kind::hex) {
-            out += "{";
-            for (const qm::HexByte& b : p.bytes()) {
-                char token[4];
-                std::snprintf(token, sizeof token, " %02X", unsigned(b.value()));
-                out += b.isWildcard() ? " ??" : token;
-            }
-            out += " }";
-        } else {
-            // Printable text without quotes or backslashes, so nothing needs escaping.
-            out += '"';
-            out += p.text().toStdString();
-            out += '"';
-            if (p.wide())
-                out += " ascii wide";
-            if (p.nocase())
-                out += " nocase";
-        }
-        out += "\n";
-    }
-    const qm::YaraCondition& c = rule.condition;
-    out += "  condition:\n    ";
-    out += c.quantifier == Quantifier::any   ? std::string("any of them")
-           : c.quantifier == Quantifier::all ? std::string("all of them")
-                                             : std::to_string(*c.count) + " of them";
-    if (c.minFileSize)
-        out += " and filesize >= " + std::to_string(*c.minFileSize);
-    if (c.maxFileSize)
-        out += " and filesize <= " + std::to_string(*c.maxFileSize);
-    return out + "\n}\n";
-}
 
 qm::ProcessOutcome run(const char* program, const std::vector<std::string>& arguments)
 {
