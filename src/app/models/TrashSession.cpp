@@ -51,17 +51,22 @@ bool TrashSession::canUndo() const
 
 void TrashSession::setReport(std::optional<CleanReport> report)
 {
+    // The guard's widening admits what the record holds, and nothing once it is gone.
+    if (!report)
+        m_scope = GuardScope{};
     if (!m_report && !report)
         return;
     m_report = std::move(report);
     emit reportChanged();
 }
 
-void TrashSession::record(std::optional<CleanReport> report)
+void TrashSession::record(std::optional<CleanReport> report, GuardScope scope)
 {
     const int token = ++m_reportToken;
     const bool present = report.has_value();
     setReport(std::move(report));
+    if (present)
+        m_scope = std::move(scope);
     if (!present || !m_clock)
         return;
     // The timer dies with the session; an older record's timer finds a newer token and does nothing.
@@ -78,12 +83,18 @@ void TrashSession::withdraw()
     record(std::nullopt);
 }
 
-void TrashSession::setCleaning(bool value)
+void TrashSession::beginCleaning()
 {
-    if (m_cleaning == value)
+    if (m_cleanJobs++ == 0)
+        emit cleaningChanged();
+}
+
+void TrashSession::endCleaning()
+{
+    if (m_cleanJobs == 0)
         return;
-    m_cleaning = value;
-    emit cleaningChanged();
+    if (--m_cleanJobs == 0)
+        emit cleaningChanged();
 }
 
 void TrashSession::beginRestoring()
@@ -137,18 +148,24 @@ std::optional<CleanReport> TrashSession::remainderOf(const CleanReport& report, 
     return remainder;
 }
 
-void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recording)
+void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recording, GuardScope scope)
 {
-    setCleaning(true);
+    beginCleaning();
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
     QThreadPool::globalInstance()->start(
-        [self, generation, recording, work = std::move(work), applied = std::move(applied)] {
+        [self, generation, recording, scope = std::move(scope), work = std::move(work),
+         applied = std::move(applied)] {
             CleanReport report = work();
-            postTo(self, [generation, recording, applied, report = std::move(report)](TrashSession& session) {
-                session.setCleaning(false);
-                if (recording == Recording::joined)
-                    session.record(merged(session.m_report, report));
+            postTo(self, [generation, recording, scope, applied,
+                          report = std::move(report)](TrashSession& session) {
+                session.endCleaning();
+                if (recording == Recording::joined) {
+                    // A clean that moved nothing widens nothing.
+                    GuardScope joined =
+                        report.trashed.empty() ? session.m_scope : session.m_scope.joined(scope);
+                    session.record(merged(session.m_report, report), std::move(joined));
+                }
                 if (!report.trashed.empty())
                     session.countCompletion();
                 applied(report, generation == session.m_generation);
@@ -159,9 +176,17 @@ void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recordi
 
 bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
 {
+    return undo(
+        [work = std::move(work)](const CleanReport& report, const GuardScope&) { return work(report); },
+        std::move(applied), recording);
+}
+
+bool TrashSession::undo(ScopedUndoWork work, UndoApplied applied, Recording recording)
+{
     if (!canUndo())
         return false;
     auto report = std::make_shared<const CleanReport>(std::move(*m_report));
+    auto scope = std::make_shared<const GuardScope>(std::move(m_scope));
     record(std::nullopt);
     m_undoing = true;
     m_withdrawnWhileUndoing = false;
@@ -169,9 +194,9 @@ bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
     QThreadPool::globalInstance()->start(
-        [self, generation, recording, work = std::move(work), applied = std::move(applied), report] {
-            auto result = std::make_shared<const UndoResult>(work(*report));
-            postTo(self, [generation, recording, applied, report, result](TrashSession& session) {
+        [self, generation, recording, work = std::move(work), applied = std::move(applied), report, scope] {
+            auto result = std::make_shared<const UndoResult>(work(*report, *scope));
+            postTo(self, [generation, recording, applied, report, scope, result](TrashSession& session) {
                 session.m_undoing = false;
                 session.endRestoring();
                 if (session.hasReport()) // recorded by a clean while this undo ran
@@ -182,9 +207,12 @@ bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
                 if (!keepOffer)
                     return;
                 if (std::optional<CleanReport> remainder = remainderOf(*report, *result)) {
-                    if (session.m_report)
+                    GuardScope joined = *scope;
+                    if (session.m_report) {
                         remainder = merged(remainder, *session.m_report);
-                    session.record(std::move(remainder));
+                        joined = joined.joined(session.m_scope);
+                    }
+                    session.record(std::move(remainder), std::move(joined));
                 }
             });
         },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/RestoreTracker.h"
+#include "core/cleaning/GuardScope.h"
 #include "core/model/CleanReport.h"
 #include "core/model/UndoResult.h"
 
@@ -19,8 +20,9 @@ class Clock;
 // The clean, report, undo and failure-note lifecycle every module that moves items to the Trash
 // shares, owned by that module's view model: the generation that tells a stale result from a current
 // one, the undo record (cleans made while it is held join it), the offer's expiry where the module has
-// one, the clean and restore flags (restoring holds the shared restore tracker's token), the count of
-// cleans that moved something, and the failure note. It runs the module's clean or undo work on the
+// one, the guard scope the record's cleans widened their guard with (it goes with the record), the clean
+// and restore flags (restoring holds the shared restore tracker's token), the count of cleans that moved
+// something, and the failure note. It runs the module's clean or undo work on the
 // thread pool and applies its result here before handing it to the module, which words its own texts
 // and prunes its own lists. Decides nothing about when a clean or undo may start beyond `canUndo`.
 // Lives on the GUI thread.
@@ -32,6 +34,8 @@ public:
     // Runs on a pool thread; it must only use what it captured.
     using CleanWork = std::function<CleanReport()>;
     using UndoWork = std::function<UndoResult(const CleanReport& report)>;
+    // The same, also given the scope the record's cleans widened their guard with.
+    using ScopedUndoWork = std::function<UndoResult(const CleanReport& report, const GuardScope& scope)>;
     // `current`: no `advance` happened since the work started.
     using CleanApplied = std::function<void(const CleanReport& latest, bool current)>;
     using UndoApplied = std::function<void(const UndoResult& result, bool current)>;
@@ -51,15 +55,21 @@ public:
     // The undo record: what an undo would move back.
     const std::optional<CleanReport>& report() const { return m_report; }
     bool hasReport() const { return m_report.has_value(); }
-    // Replaces the record (none: withdraws it) and arms its expiry; an older expiry no longer applies.
-    void record(std::optional<CleanReport> report);
+    // Replaces the record (none: withdraws it) and its guard scope, and arms its expiry; an older expiry
+    // no longer applies. A scope given without a record is dropped.
+    void record(std::optional<CleanReport> report, GuardScope scope = {});
+    // What the cleans of the record widened their guard with, joined in recording order; empty without a
+    // record, and gone with it (withdrawn, expired, taken by an undo).
+    const GuardScope& scope() const { return m_scope; }
     // Drops the record at once; its items stay in the Trash. While an undo runs it also closes the
     // offer of what that undo leaves in the Trash.
     void withdraw();
     // Counts every `record` and `withdraw`; an expiry applies only while it is unchanged.
     int reportToken() const { return m_reportToken; }
 
-    bool cleaning() const { return m_cleaning; }
+    // Some clean of this session runs: from `clean` until its result is applied, while any of several
+    // cleans started one beside another runs.
+    bool cleaning() const { return m_cleanJobs > 0; }
     // Some work of this session's module may be moving items back out of the Trash: an undo, or a
     // clean that may put an item back.
     bool restoring() const { return m_restoreJobs > 0; }
@@ -79,16 +89,20 @@ public:
     // recording what it means to offer for undo itself.
     enum class Recording { joined, byModule };
 
-    // Runs `work` on the pool with `cleaning` set. Its report is recorded as `recording` says, a clean
-    // that moved anything is counted, and then `applied` runs, unless the session is gone by then.
-    void clean(CleanWork work, CleanApplied applied, Recording recording = Recording::joined);
+    // Runs `work` on the pool with `cleaning` set. Its report is recorded as `recording` says (joined:
+    // with `scope`, the guard's widening it moved under, added to the record's when it moved anything),
+    // a clean that moved anything is counted, and then `applied` runs, unless the session is gone by then.
+    void clean(CleanWork work, CleanApplied applied, Recording recording = Recording::joined,
+               GuardScope scope = {});
     // Takes the record, sets `restoring` and runs `work` on it on the pool; `applied` runs once
     // `restoring` is clear again. Then, with `recording` joined, the items of the record the undo left
     // in the Trash after a failed move (`remainderOf`) are offered again, as a new recording ahead of
     // any record made meanwhile, so the module's own rules time the offer; a rescan `applied` starts
-    // does not close it, a withdrawal while the undo ran does. Does nothing (and returns false) when
-    // `canUndo` does not hold.
+    // does not close it, a withdrawal while the undo ran does; the record's guard scope goes with that
+    // offer. Does nothing (and returns false) when `canUndo` does not hold.
     bool undo(UndoWork work, UndoApplied applied, Recording recording = Recording::joined);
+    // The same, with the record's guard scope handed to `work` beside the record.
+    bool undo(ScopedUndoWork work, UndoApplied applied, Recording recording = Recording::joined);
 
     // The earlier record's trashed items followed by the latest ones, with the latest failures and
     // their details; nothing when nothing was trashed.
@@ -123,7 +137,9 @@ signals:
 
 private:
     void setReport(std::optional<CleanReport> report);
-    void setCleaning(bool value);
+    // Counts one running clean more or less; `cleaning` holds while any runs.
+    void beginCleaning();
+    void endCleaning();
 
     std::unique_ptr<RestoreTracker> m_ownTracker;
     RestoreTracker* m_tracker = nullptr;
@@ -137,7 +153,8 @@ private:
     int m_generation = 0;
     int m_reportToken = 0;
     std::optional<CleanReport> m_report;
-    bool m_cleaning = false;
+    GuardScope m_scope;
+    int m_cleanJobs = 0;
     int m_cleanCompletions = 0;
     QString m_failureNote;
     bool m_failureNeedsFullDiskAccess = false;

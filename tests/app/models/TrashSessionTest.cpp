@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,12 +35,14 @@ CleanReport movedOne(const char* original)
     return report;
 }
 
-// Runs a clean whose work hands back `report` and waits for it to be applied; returns `current`.
-std::optional<bool> cleanWith(TrashSession& session, const CleanReport& report)
+// Runs a clean whose work hands back `report` (moved under `scope`) and waits for it to be applied;
+// returns `current`.
+std::optional<bool> cleanWith(TrashSession& session, const CleanReport& report, GuardScope scope = {})
 {
     std::optional<bool> current;
     session.clean([report] { return report; },
-                  [&current](const CleanReport&, bool isCurrent) { current = isCurrent; });
+                  [&current](const CleanReport&, bool isCurrent) { current = isCurrent; },
+                  TrashSession::Recording::joined, std::move(scope));
     EXPECT_TRUE(session.cleaning());
     EXPECT_TRUE(settle([&] { return current.has_value(); }));
     EXPECT_FALSE(session.cleaning());
@@ -309,6 +312,106 @@ TEST(TrashSession, TheRemainderHoldsOnlyTheRecordsItemsStillInTheTrash)
     EXPECT_EQ(idsOf(remainder->trashed), (std::vector<QUuid>{report.trashed[3].id}))
         << "neither a skipped nor a gone item, nor one the record never held";
     EXPECT_FALSE(TrashSession::remainderOf(report, UndoResult{4, 0, 4}).has_value());
+}
+
+TEST(TrashSession, CleansStartedOneBesideAnotherAreCleaningUntilTheLastIsApplied)
+{
+    TrashSession session(nullptr);
+    QSignalSpy changed(&session, &TrashSession::cleaningChanged);
+    test::ThreadGate first;
+    test::ThreadGate second;
+    int applied = 0;
+    for (test::ThreadGate* gate : {&first, &second}) {
+        gate->arm();
+        session.clean(
+            [gate] {
+                gate->pass();
+                return movedOne("/h/a");
+            },
+            [&applied](const CleanReport&, bool) { ++applied; });
+        ASSERT_TRUE(settle([gate] { return gate->holding(); }));
+    }
+    EXPECT_TRUE(session.cleaning());
+    second.release();
+    ASSERT_TRUE(settle([&] { return applied == 1; }));
+    EXPECT_TRUE(session.cleaning()) << "the first clean still runs";
+    first.release();
+    ASSERT_TRUE(settle([&] { return applied == 2; }));
+    EXPECT_FALSE(session.cleaning());
+    EXPECT_EQ(changed.count(), 2) << "announced as it started and as it ended";
+}
+
+// The roots and items a record's cleans widened their guard with stay exactly as long as the record.
+TEST(TrashSession, TheGuardScopeJoinsItsRecordAndGoesWithIt)
+{
+    const GuardScope a{{"/h/A"}, {"/h/.a"}};
+    const GuardScope b{{"/h/B"}, {}};
+    struct Row
+    {
+        const char* how;
+        std::function<void(TrashSession&, FakeClock&)> drop;
+    };
+    const Row rows[] = {
+        {"withdrawn", [](TrashSession& session, FakeClock&) { session.withdraw(); }},
+        {"expired", [](TrashSession&, FakeClock& clock) { clock.advance(15s); }},
+        {"replaced by nothing", [](TrashSession& session, FakeClock&) { session.record(std::nullopt, {}); }},
+        {"undone whole",
+         [](TrashSession& session, FakeClock&) {
+             FakeTrashUndo trash{ENOSPC, 10};
+             undoWith(session, trash.work());
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        FakeClock clock;
+        TrashSession session(nullptr);
+        session.expireAfter(clock, 15s);
+        cleanWith(session, movedOne("/h/A/x"), a);
+        EXPECT_EQ(session.scope(), a);
+        cleanWith(session, CleanReport{}, b);
+        EXPECT_EQ(session.scope(), a) << "a clean that moved nothing widens nothing";
+        cleanWith(session, movedOne("/h/B/y"), b);
+        cleanWith(session, movedOne("/h/B/z"), b);
+        EXPECT_EQ(session.scope(), (GuardScope{{"/h/A", "/h/B"}, {"/h/.a"}})) << "each path once, in order";
+
+        row.drop(session, clock);
+        EXPECT_FALSE(session.hasReport());
+        EXPECT_TRUE(session.scope().empty());
+        cleanWith(session, movedOne("/h/c"));
+        EXPECT_TRUE(session.scope().empty()) << "a later record inherited a dropped one's widening";
+    }
+    TrashSession session(nullptr);
+    session.record(CleanReport{}, a);
+    EXPECT_EQ(session.scope(), a) << "a record given with its scope";
+}
+
+TEST(TrashSession, AnUndoIsHandedItsRecordsScopeAndWhatItLeftKeepsIt)
+{
+    const GuardScope a{{"/h/A"}, {"/h/.a"}};
+    const GuardScope c{{"/h/C"}, {}};
+    TrashSession session(nullptr);
+    cleanWith(session, moved({"/h/A/a", "/h/A/b"}), a);
+    test::ThreadGate gate;
+    gate.arm();
+    FakeTrashUndo trash{ENOSPC, 1};
+    std::optional<GuardScope> given;
+    bool applied = false;
+    ASSERT_TRUE(session.undo(
+        [&gate, &given, work = trash.work()](const CleanReport& report, const GuardScope& scope) {
+            given = scope;
+            gate.pass();
+            return work(report);
+        },
+        [&applied](const UndoResult&, bool) { applied = true; }));
+    EXPECT_TRUE(session.scope().empty()) << "taken with the record";
+    ASSERT_TRUE(settle([&] { return gate.holding(); }));
+    cleanWith(session, movedOne("/h/C/c"), c);
+    gate.release();
+    ASSERT_TRUE(settle([&] { return applied; }));
+    EXPECT_EQ(given, a);
+    ASSERT_TRUE(session.hasReport());
+    EXPECT_EQ(session.report()->trashed.size(), 2u) << "what stayed in the Trash, then the newer record";
+    EXPECT_EQ(session.scope(), (GuardScope{{"/h/A", "/h/C"}, {"/h/.a"}}));
 }
 
 TEST(TrashSession, AShownFailureIsAnnouncedAgainWhileASetNoteOnlyOnChange)
