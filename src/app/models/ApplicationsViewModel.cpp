@@ -8,8 +8,6 @@
 #include "core/CoreInfo.h"
 #include "core/apps/SnapPackages.h"
 #include "core/cleaning/BoundedSizer.h"
-#include "core/cleaning/Cleaner.h"
-#include "core/cleaning/SafetyGuard.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccess.h"
@@ -63,24 +61,6 @@ bool stillThere(const FileSystem& fileSystem, const Path& path)
     return !status.error().isPosix(ENOENT) && !status.error().isPosix(ENOTDIR);
 }
 
-// The leftovers among `items` that lie directly in the home, which the guard admits one by one.
-std::vector<Path> homeItemsOf(const Places& places, const std::vector<ScanItem>& items)
-{
-    std::vector<Path> urls;
-    for (const ScanItem& item : items)
-        urls.push_back(item.url);
-    return LeftoverFinder::homeItems(places, urls);
-}
-
-// True when `report` moved `item` (as given or standardised) to the Trash.
-bool trashedItem(const CleanReport& report, const Path& item)
-{
-    const std::string standardized = FileSystem::standardize(item).native();
-    return std::any_of(report.trashed.begin(), report.trashed.end(), [&](const TrashedItem& t) {
-        return t.original.native() == item.native() || t.original.native() == standardized;
-    });
-}
-
 // The sizer the model measures with when none is given: the bounded sizer of the scanner over the
 // home and the system root.
 AppInventory::Sizer defaultSizer(const Path& home, const Path& systemRoot)
@@ -89,6 +69,17 @@ AppInventory::Sizer defaultSizer(const Path& home, const Path& systemRoot)
                const Path& of, const std::vector<Path>& excluding, qint64 nodeLimit, bool flagCapAsIncomplete,
                double deadline, CoverageFlag* coverage, std::stop_token stop) {
         return sizer.size(of, excluding, nodeLimit, flagCapAsIncomplete, deadline, coverage, std::move(stop));
+    };
+}
+
+// The administrator move when none is given: an application's own folder under `opt`, which no
+// package owns, with the system's prompt.
+Uninstaller::AdminMove adminMoveUnder(const Path& opt)
+{
+    return [opt](const Path& folder) {
+        PrivilegedUninstall::Environment environment;
+        environment.appDirectories = {opt};
+        return PrivilegedUninstall::moveToUserTrash(folder, environment);
     };
 }
 
@@ -108,8 +99,12 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
       m_own(services.own ? std::move(*services.own)
                          : OwnIdentity{FileSystem::resolveLinks("/proc/self/exe")}),
       m_exists(std::move(services.exists)), m_workspace(std::move(services.workspace)),
-      m_adminMove(std::move(services.adminMove)),
-      m_trash(services.trash ? std::move(*services.trash) : Trash()),
+      m_uninstaller(
+          m_planner.guardRoots(), services.trash ? std::move(*services.trash) : Trash(),
+          [inventory = m_inventory](const InstalledApp& app, std::stop_token stop) {
+              return inventory.measure(app, std::move(stop));
+          },
+          services.adminMove ? std::move(services.adminMove) : adminMoveUnder(m_places.optionalSoftware())),
       m_fullDiskAccess(std::move(services.fullDiskAccess)), m_session(services.restoreTracker),
       m_sheet(new UninstallSheetState(
           std::nullopt, [this]() -> Workspace& { return workspace(); }, m_clock, this)),
@@ -123,13 +118,6 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
           *m_list, [this](const InstalledApp& app) { return isOwn(app); }))
 {
     connectSheet();
-    if (!m_adminMove)
-        m_adminMove = [opt = m_places.optionalSoftware()](const Path& folder) {
-            // An application's own folder under /opt, which no package owns.
-            PrivilegedUninstall::Environment environment;
-            environment.appDirectories = {opt};
-            return PrivilegedUninstall::moveToUserTrash(folder, environment);
-        };
     if (!m_fullDiskAccess) {
         m_fullDiskAccess = [places = m_places] { return FullDiskAccess::isGranted(places); };
     }
@@ -144,6 +132,7 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::reportChanged, this, &ApplicationsViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &ApplicationsViewModel::restoringChanged);
     connect(&m_session, &TrashSession::canUndoChanged, this, &ApplicationsViewModel::canUndoChanged);
+    connect(&m_session, &TrashSession::cleaningChanged, this, &ApplicationsViewModel::uninstallingChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this,
             &ApplicationsViewModel::uninstallFailureChanged);
     connect(&m_session, &TrashSession::cleanCompletionsChanged, this,
@@ -502,25 +491,6 @@ void ApplicationsViewModel::replaceSheet(std::optional<InstalledApp> app, bool a
 
 // ---- the uninstall flow ----
 
-namespace {
-
-ScanItem uninstallItem(const Path& url, const QString& name, qint64 bytes)
-{
-    ScanItem item;
-    item.url = url;
-    item.name = name;
-    item.bytes = bytes;
-    item.isSelected = true;
-    return item;
-}
-
-template <typename T> void append(std::vector<T>& to, const std::vector<T>& from)
-{
-    to.insert(to.end(), from.begin(), from.end());
-}
-
-} // namespace
-
 Workspace& ApplicationsViewModel::workspace() const
 {
     if (!m_workspace)
@@ -689,67 +659,39 @@ void ApplicationsViewModel::confirmUninstall()
         return;
     const InstalledApp app = *selectedApp();
     UninstallPlan plan = selectedPlan();
+    // The application itself: its program (or AppImage), which the trash road moves first.
+    const Path& itself = app.removal.empty() ? app.url : app.removal.front();
     switch (plan.road) {
-    case UninstallPlan::Road::leftoversOnly:
-        uninstallLeftoversOnly(app, std::move(plan));
-        return;
-    case UninstallPlan::Road::refusedLink: {
+    case UninstallPlan::Road::refusedLink:
         // Nothing moves: the application would stay installed where the link points.
         dismissUninstaller();
-        const QString reason = AppScanner::linkedBundleRefusal();
-        applyNormalUninstall(app,
-                             CleanReport{{},
-                                         //: %1 is an application's name, %2 why it was not removed.
-                                         {tr("%1: %2").arg(app.name, reason)},
-                                         {CleanFailure{app.url, app.name, reason, false}}},
-                             CleanReport{});
+        showFailure(
+            UninstallFailureNote::notTrashed(app.name, itself,
+                                             //: %1 is an application's name, %2 why it was not removed.
+                                             tr("%1: %2").arg(app.name, AppScanner::linkedBundleRefusal())));
         return;
-    }
     case UninstallPlan::Road::refusedOwnership:
         dismissUninstaller();
-        showFailure(UninstallFailureNote::ownedByOthers(app.name, app.removal.front()));
+        showFailure(UninstallFailureNote::ownedByOthers(app.name, itself));
         return;
     case UninstallPlan::Road::trash:
+    case UninstallPlan::Road::leftoversOnly:
         break;
     }
-    // What the road moves: the application itself first, then what goes with it (its menu entry).
-    std::vector<Path> items = std::move(plan.items);
-    const qint64 bytes = plan.appBytes;
-    // An undo puts the program back into its folder, which the guard must admit then too.
-    append(m_undoRoots, plan.guardRoots);
-    append(m_undoItems, plan.homeItems);
     closeSheetForAction(app);
-
-    const QPointer<ApplicationsViewModel> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, app, items = std::move(items), bytes, leftovers = std::move(plan.leftovers),
-         inventory = m_inventory, roots = std::move(plan.guardRoots), homeItems = std::move(plan.homeItems),
-         trash = m_trash] {
-            const Cleaner cleaner{SafetyGuard(roots, homeItems), trash};
-            const qint64 known = bytes >= 1 ? bytes : inventory.measure(app, std::stop_token());
-            auto bundleReport =
-                std::make_shared<CleanReport>(cleaner.clean({uninstallItem(items.front(), app.name, known)}));
-            const bool removed = trashedItem(*bundleReport, items.front());
-            // What goes with the application (its menu entry) only once the application went: an
-            // entry moved from beside a program that stayed would hide an installed program.
-            if (removed && items.size() > 1) {
-                std::vector<ScanItem> rest;
-                for (std::size_t i = 1; i < items.size(); ++i)
-                    rest.push_back(uninstallItem(items[i], FileSystem::displayName(items[i].filename()), 0));
-                const CleanReport restReport = cleaner.clean(rest);
-                append(bundleReport->trashed, restReport.trashed);
-                append(bundleReport->failures, restReport.failures);
-                append(bundleReport->failureDetails, restReport.failureDetails);
-            }
-            // Leftovers only once the application went: an application still installed keeps its data.
-            auto leftoverReport = std::make_shared<CleanReport>();
-            if (removed && !leftovers.empty())
-                *leftoverReport = cleaner.clean(leftovers);
-            postTo(self, [app, bundleReport, leftoverReport](ApplicationsViewModel& model) {
-                model.applyNormalUninstall(app, *bundleReport, *leftoverReport);
-            });
+    // The session records what moved, with what the plan widened the guard by, which its undo needs.
+    // The outcome's parts are worded here once it is applied; the session's queued hand-over orders
+    // the pool's write of it before that read.
+    auto outcome = std::make_shared<Uninstaller::Outcome>();
+    const UninstallPlan::Road road = plan.road;
+    GuardScope scope = m_uninstaller.scopeOf(plan);
+    m_session.clean(
+        [outcome, uninstaller = m_uninstaller, app, plan = std::move(plan)] {
+            *outcome = uninstaller.run(app, plan);
+            return outcome->report();
         },
-        kUserInitiatedPriority);
+        [this, app, road, outcome](const CleanReport&, bool) { applyUninstall(app, road, *outcome); },
+        TrashSession::Recording::joined, std::move(scope));
 }
 
 void ApplicationsViewModel::closeSheetForAction(const InstalledApp& app)
@@ -760,38 +702,35 @@ void ApplicationsViewModel::closeSheetForAction(const InstalledApp& app)
     replaceSheet(std::nullopt, true);
 }
 
-void ApplicationsViewModel::uninstallLeftoversOnly(const InstalledApp& app, UninstallPlan plan)
+void ApplicationsViewModel::applyUninstall(const InstalledApp& app, UninstallPlan::Road road,
+                                           const Uninstaller::Outcome& outcome)
 {
-    append(m_undoItems, plan.homeItems);
-    closeSheetForAction(app);
-
-    const QPointer<ApplicationsViewModel> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, app, leftovers = std::move(plan.leftovers), roots = std::move(plan.guardRoots),
-         homeItems = std::move(plan.homeItems), trash = m_trash] {
-            auto report = std::make_shared<CleanReport>();
-            if (!leftovers.empty())
-                *report = Cleaner(SafetyGuard(roots, homeItems), trash).clean(leftovers);
-            postTo(self,
-                   [app, report](ApplicationsViewModel& model) { model.applyLeftoversOnly(app, *report); });
-        },
-        kUserInitiatedPriority);
-}
-
-void ApplicationsViewModel::applyLeftoversOnly(const InstalledApp& app, const CleanReport& report)
-{
-    // The application stays installed and listed: only its leftovers join the undo report.
-    if (std::optional<CleanReport> joined = TrashSession::merged(lastReport(), report)) {
-        m_session.record(std::move(joined));
-        setUninstalledNames(m_uninstalledNames + QStringList{app.name},
-                            m_stayedNames + QStringList{app.name});
-        setLastAppName(app.name);
-        countUninstallCompletion();
-    }
-    if (!report.failures.empty())
-        showFailure(UninstallFailureNote::leftovers(UninstallFailureNote::leftoversOnlyLead(app.name), report,
-                                                    m_fullDiskAccess));
     m_inFlightActionIDs.erase(app.id());
+    if (road == UninstallPlan::Road::leftoversOnly) {
+        // The application stays installed and listed: only its leftovers joined the undo record.
+        if (!outcome.leftovers.trashed.empty()) {
+            setUninstalledNames(m_uninstalledNames + QStringList{app.name},
+                                m_stayedNames + QStringList{app.name});
+            setLastAppName(app.name);
+        }
+        if (!outcome.leftovers.failures.empty())
+            showFailure(UninstallFailureNote::leftovers(UninstallFailureNote::leftoversOnlyLead(app.name),
+                                                        outcome.leftovers, m_fullDiskAccess));
+        return;
+    }
+    if (!outcome.appWent) {
+        showFailure(UninstallFailureNote::notTrashed(
+            app.name, app.removal.empty() ? app.url : app.removal.front(),
+            outcome.app.failures.empty() ? QString() : outcome.app.failures.front()));
+        return;
+    }
+    removeFromInventory(app.id());
+    setUninstalledNames(m_uninstalledNames + QStringList{app.name}, m_stayedNames);
+    setLastAppName(app.name);
+    setLastAdminUninstallName(std::nullopt);
+    if (!outcome.leftovers.failures.empty())
+        showFailure(UninstallFailureNote::leftovers(UninstallFailureNote::removedButLead(app.name),
+                                                    outcome.leftovers, m_fullDiskAccess));
 }
 
 QString ApplicationsViewModel::softwareCentreUrl(const InstalledApp& app)
@@ -841,62 +780,31 @@ void ApplicationsViewModel::openInSoftwareCentre()
         workspace().openUrl(QUrl(url));
 }
 
-void ApplicationsViewModel::applyNormalUninstall(const InstalledApp& app, const CleanReport& bundleReport,
-                                                 const CleanReport& leftoverReport)
-{
-    // The application itself: its program (or AppImage), which the road moves first.
-    const Path& itself = app.removal.empty() ? app.url : app.removal.front();
-    if (!trashedItem(bundleReport, itself)) {
-        showFailure(UninstallFailureNote::notTrashed(
-            app.name, itself, bundleReport.failures.empty() ? QString() : bundleReport.failures.front()));
-        m_inFlightActionIDs.erase(app.id());
-        return;
-    }
-
-    removeFromInventory(app.id());
-    // This uninstall's items, failures and their details, side by side as every report keeps them.
-    CleanReport own = bundleReport;
-    append(own.trashed, leftoverReport.trashed);
-    append(own.failures, leftoverReport.failures);
-    append(own.failureDetails, leftoverReport.failureDetails);
-
-    m_session.record(TrashSession::merged(lastReport(), own));
-    if (hasLastReport())
-        setUninstalledNames(m_uninstalledNames + QStringList{app.name}, m_stayedNames);
-    else
-        setUninstalledNames({});
-    setLastAppName(app.name);
-    setLastAdminUninstallName(std::nullopt);
-    if (!own.trashed.empty())
-        countUninstallCompletion();
-    if (!leftoverReport.failures.empty())
-        showFailure(UninstallFailureNote::leftovers(UninstallFailureNote::removedButLead(app.name),
-                                                    leftoverReport, m_fullDiskAccess));
-    m_inFlightActionIDs.erase(app.id());
-}
-
 void ApplicationsViewModel::confirmAdminUninstall()
 {
     if (!selectedApp() || m_adminUninstalling || m_inFlightActionIDs.contains(selectedApp()->id()))
         return;
     const InstalledApp app = *selectedApp();
-    const UninstallPlan plan = selectedPlan();
-    std::vector<ScanItem> leftovers = plan.leftovers;
+    UninstallPlan plan = selectedPlan();
     setAdminUninstalling(true);
     m_inFlightActionIDs.insert(app.id());
 
+    // This road runs beside the session: its move waits on the administrator's password prompt for as
+    // long as the user takes, a dismissed prompt leaves the sheet as it was, and nothing of the road
+    // joins the undo record (no undo here has the rights to put the folder back), so it is no clean
+    // of the session's to record, count or undo.
     const QPointer<ApplicationsViewModel> self(this);
     QThreadPool::globalInstance()->start(
-        [self, app, target = plan.adminTarget, leftovers = std::move(leftovers), move = m_adminMove] {
-            const PrivilegedUninstall::Result result = move(target);
-            postTo(self, [app, leftovers, result](ApplicationsViewModel& model) {
-                model.applyAdminMove(app, leftovers, result);
+        [self, app, plan = std::move(plan), uninstaller = m_uninstaller] {
+            const PrivilegedUninstall::Result result = uninstaller.moveAsAdministrator(plan);
+            postTo(self, [app, plan, result](ApplicationsViewModel& model) {
+                model.applyAdminMove(app, plan, result);
             });
         },
         kUserInitiatedPriority);
 }
 
-void ApplicationsViewModel::applyAdminMove(const InstalledApp& app, std::vector<ScanItem> leftovers,
+void ApplicationsViewModel::applyAdminMove(const InstalledApp& app, const UninstallPlan& plan,
                                            const PrivilegedUninstall::Result& result)
 {
     setAdminUninstalling(false);
@@ -915,17 +823,14 @@ void ApplicationsViewModel::applyAdminMove(const InstalledApp& app, std::vector<
     case PrivilegedUninstall::Result::Kind::success:
         break;
     }
-    if (leftovers.empty()) {
+    if (plan.leftovers.empty()) {
         applyAdminLeftovers(app, stillSelected, result.trashFiles, CleanReport{});
         return;
     }
     const QPointer<ApplicationsViewModel> self(this);
-    std::vector<Path> homeItems = homeItemsOf(m_places, leftovers);
     QThreadPool::globalInstance()->start(
-        [self, app, stillSelected, trashFiles = result.trashFiles, homeItems = std::move(homeItems),
-         leftovers = std::move(leftovers), roots = m_planner.guardRoots(app), trash = m_trash] {
-            auto report =
-                std::make_shared<CleanReport>(Cleaner(SafetyGuard(roots, homeItems), trash).clean(leftovers));
+        [self, app, stillSelected, trashFiles = result.trashFiles, plan, uninstaller = m_uninstaller] {
+            auto report = std::make_shared<CleanReport>(uninstaller.moveLeftovers(plan));
             postTo(self, [app, stillSelected, trashFiles, report](ApplicationsViewModel& model) {
                 model.applyAdminLeftovers(app, stillSelected, trashFiles, *report);
             });
@@ -958,11 +863,10 @@ void ApplicationsViewModel::quitAndUninstall(bool needsAdmin)
 void ApplicationsViewModel::undoLast()
 {
     // An emptying of the Trash would delete what this moves back, and a second restore would race it.
-    std::vector<Path> undoRoots = m_planner.guardRoots();
-    append(undoRoots, m_undoRoots);
+    // The record's own scope admits the program folders its uninstalls moved out of.
     if (!m_session.undo(
-            [roots = std::move(undoRoots), items = m_undoItems, trash = m_trash](const CleanReport& report) {
-                return Cleaner(SafetyGuard(roots, items), trash).undo(report);
+            [uninstaller = m_uninstaller](const CleanReport& report, const GuardScope& scope) {
+                return uninstaller.undo(report, scope);
             },
             [this](const UndoResult& result, bool) { applyUndo(result); }))
         return;

@@ -14,6 +14,7 @@
 #include "core/apps/LeftoverItem.h"
 #include "core/apps/PrivilegedUninstall.h"
 #include "core/apps/UninstallPlanner.h"
+#include "core/apps/Uninstaller.h"
 #include "core/cleaning/CoverageFlag.h"
 #include "core/model/CleanReport.h"
 #include "core/model/UndoResult.h"
@@ -56,9 +57,10 @@ class Workspace;
 // into the next; `ApplicationSizeUpdater` measures the listed applications in batches;
 // `ApplicationListModel` holds the inventory's rows and `ApplicationFilterModel`, a proxy over them,
 // searches and sorts; `UninstallSheetState`, one per opened sheet, holds the
-// sheet's state and its quit wait; `UninstallPlanner` (core) decides each uninstall's road;
-// `TrashSession` holds the undo record and the failure note. The counters that drop stale results
-// stay here.
+// sheet's state and its quit wait; `UninstallPlanner` (core) decides each uninstall's road and
+// `Uninstaller` (core) carries it out; `TrashSession` runs the uninstalls with the user's rights as its
+// cleans and holds the undo record with the guard scope it was moved under, and the failure note. The
+// counters that drop stale results stay here.
 //
 // Every move with the user's rights, and every restore, goes through a `Cleaner` whose guard admits
 // only items strictly below an application folder or one of the leftover roots.
@@ -138,6 +140,9 @@ class ApplicationsViewModel : public QObject
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
     // `undoLast` would run now: an undo handle is held, no undo runs and the Trash is not being emptied.
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    // An uninstall with the user's rights is moving items to the Trash (from its confirmation until
+    // its result is applied); not the administrator road (`adminUninstalling`).
+    Q_PROPERTY(bool uninstalling READ uninstalling NOTIFY uninstallingChanged)
 
 public:
     // `loading` until a listing started by `load()` completes (a stale one included), then `loaded`.
@@ -294,6 +299,7 @@ public:
     void setFailureNeedsFullDiskAccess(bool value);
     bool restoring() const { return m_session.restoring(); }
     bool canUndo() const { return m_session.canUndo(); }
+    bool uninstalling() const { return m_session.cleaning(); }
     // The `files/` folder of the Trash the last administrator move went to; kept beside
     // `lastAdminUninstallName` and gone with it.
     const std::optional<Path>& lastAdminTrashFiles() const { return m_lastAdminTrashFiles; }
@@ -442,6 +448,7 @@ signals:
     void uninstallTotalsChanged();
     void uninstalledSummaryChanged();
     void restoringChanged();
+    void uninstallingChanged();
 
 private:
     void setPhase(Phase phase);
@@ -471,20 +478,17 @@ private:
     void showFailure(const UninstallFailureNote& note);
     // The plan of uninstalling the selected application with its selected leftovers.
     UninstallPlan selectedPlan() const;
-    // The road of an application the package manager owns: only the chosen leftovers go to the
-    // Trash (undoable); the application stays installed and listed.
-    void uninstallLeftoversOnly(const InstalledApp& app, UninstallPlan plan);
     // Marks `app` busy and closes its sheet (a new generation, no selection, no leftovers) before an
     // uninstall road starts its background work.
     void closeSheetForAction(const InstalledApp& app);
-    void applyLeftoversOnly(const InstalledApp& app, const CleanReport& report);
     // Removes the application with `bundle` from the inventory and bumps `listScanGeneration`.
     void removeFromInventory(const std::string& bundle);
     void applyMeasurement(const std::string& bundle, qint64 bytes);
     void applyLeftovers(qint64 generation, LeftoverFinder::Found found);
-    void applyNormalUninstall(const InstalledApp& app, const CleanReport& bundleReport,
-                              const CleanReport& leftoverReport);
-    void applyAdminMove(const InstalledApp& app, std::vector<ScanItem> leftovers,
+    // Words what an uninstall of `app` on `road` (trash or leftovers only) did; the session recorded it.
+    void applyUninstall(const InstalledApp& app, UninstallPlan::Road road,
+                        const Uninstaller::Outcome& outcome);
+    void applyAdminMove(const InstalledApp& app, const UninstallPlan& plan,
                         const PrivilegedUninstall::Result& result);
     void applyAdminLeftovers(const InstalledApp& app, bool wasSelected, const Path& trashFiles,
                              const CleanReport& leftoverReport);
@@ -505,8 +509,9 @@ private:
     OwnIdentity m_own;
     ExistenceTest m_exists;
     mutable std::shared_ptr<Workspace> m_workspace;
-    AdminMove m_adminMove;
-    Trash m_trash;
+    // Runs every uninstall's moves (the Trash and administrator moves given, or the real ones) and its
+    // undo.
+    Uninstaller m_uninstaller;
     std::function<bool()> m_fullDiskAccess;
     // The undo record the uninstalls since the last listing join (no expiry), the restore, the
     // uninstall failure and the completions; its generation is the uninstall sheet's.
@@ -531,8 +536,6 @@ private:
     qint64 m_listScanGeneration = 0;
     std::set<std::string> m_inFlightActionIDs;
     ApplicationSizeUpdater m_sizes;
-    std::vector<Path> m_undoRoots; // the program folders of the uninstalls an undo may put back
-    std::vector<Path> m_undoItems; // the leftovers directly in the home an undo may put back
 
     // The inventory, in listing order (never null), and the search and sort over it.
     std::unique_ptr<ApplicationListModel> m_list;

@@ -2,6 +2,8 @@
 #include "app/models/ApplicationsViewModel.h"
 #include "app/models/CleanupViewModel.h"
 #include "app/models/RestoreTracker.h"
+#include "core/cleaning/Cleaner.h"
+#include "core/cleaning/SafetyGuard.h"
 #include "core/model/Formatting.h"
 #include "platform/Workspace.h"
 #include "support/EntryIdentity.h"
@@ -550,6 +552,59 @@ TEST_F(UninstallFlowTest, ASecondConfirmationWhileTheFirstRunsStartsNothing)
     EXPECT_TRUE(present(trashFiles() / "alpha"));
     EXPECT_TRUE(present(trashFiles() / "com.example.alpha.desktop"));
     EXPECT_EQ(std::distance(fs::directory_iterator(trashFiles()), fs::directory_iterator()), 2);
+}
+
+// An uninstall is the session's clean: it is under way from the confirmation until its result is
+// applied, also while a second application's uninstall starts and ends beside it.
+TEST_F(UninstallFlowTest, AnUninstallIsCleaningUntilItsResultIsApplied)
+{
+    const fs::path alpha = homeApp("Alpha", "Alpha", "com.example.alpha");
+    const fs::path beta = homeApp("Beta", "Beta", "com.example.beta");
+    make();
+    loadAndSettle();
+    EXPECT_FALSE(apps->uninstalling());
+    open(alpha);
+    trashGate->arm(FsStep::Move);
+    apps->confirmUninstall();
+    EXPECT_TRUE(apps->uninstalling());
+    ASSERT_TRUE(settle([&] { return trashGate->holding(); }));
+
+    open(beta);
+    apps->confirmUninstall();
+    ASSERT_TRUE(settle([&] { return !apps->inFlightActionIDs().contains(beta.native()); }));
+    EXPECT_FALSE(listed(beta));
+    EXPECT_TRUE(apps->uninstalling()) << "Alpha's uninstall still runs";
+
+    trashGate->release();
+    ASSERT_TRUE(settle([&] { return apps->inFlightActionIDs().empty(); }));
+    EXPECT_FALSE(apps->uninstalling());
+    EXPECT_EQ(apps->uninstallCompletions(), 2);
+}
+
+// An undo may put a program back into its folder in the home only while the record of that uninstall
+// is held: once an undo took it, a record of the same place made elsewhere is restored under the
+// module's own roots, which do not admit that folder.
+TEST_F(UninstallFlowTest, TheUndoGuardsWideningGoesWithItsRecord)
+{
+    const fs::path alpha = homeApp("Alpha", "Alpha", "com.example.alpha");
+    const fs::path program = programOf(alpha);
+    make();
+    loadAndSettle();
+    open(alpha);
+    uninstallAndSettle();
+    undoAndSettle();
+    ASSERT_TRUE(present(program)) << "its own record's undo brings it back";
+
+    ScanItem item;
+    item.url = program;
+    item.name = QStringLiteral("alpha");
+    item.isSelected = true;
+    const CleanReport elsewhere = Cleaner(SafetyGuard({program.parent_path()}), Trash()).clean({item});
+    ASSERT_EQ(elsewhere.trashed.size(), 1u);
+    apps->setLastReport(elsewhere);
+    undoAndSettle();
+    EXPECT_FALSE(present(program)) << "restored under the guard of a record that is gone";
+    EXPECT_TRUE(present(elsewhere.trashed.front().inTrash));
 }
 
 TEST_F(UninstallFlowTest, OpeningBBeforeALeftoversArriveDropsAs)
