@@ -73,6 +73,8 @@ class ApplicationsViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The view-model container owns the module models")
 
+    // Whether the inventory is being listed (`loading`) or a listing has ended (`loaded`); a refresh
+    // keeps `loaded`.
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // `phase` is `loaded` (QML cannot name the enum's lower-case values).
     Q_PROPERTY(bool loaded READ loaded NOTIFY phaseChanged)
@@ -84,52 +86,82 @@ class ApplicationsViewModel : public QObject
     // The rows the page lists: the inventory's rows through the search and sort (`filteredApps`);
     // the same model for the model's life.
     Q_PROPERTY(qm::ApplicationFilterModel* filteredApps READ filteredAppsModel CONSTANT)
+    // The newest listing read every place it looked in whole; false when it skipped some (then the
+    // leftover search trusts the inventory less). True before the first listing.
     Q_PROPERTY(bool inventoryComplete READ inventoryComplete NOTIFY inventoryCompleteChanged)
+    // A refresh (`refresh`) is listing the inventory again while the page keeps showing it; false
+    // during a first `load`.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    // The search text as typed (never trimmed); empty lists every application. Writing it filters the
+    // rows at once and starts no listing.
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    // The rows are listed largest first (ties in listing order) instead of in listing order.
     Q_PROPERTY(bool sortBySize READ sortBySize WRITE setSortBySize NOTIFY sortBySizeChanged)
     // The application whose uninstall sheet is open, as a map (`appId`, `name`, `bundleID`,
-    // `version`, `sizeBytes`, `path`, `iconPath`); empty when no sheet is open.
+    // `version`, `sizeBytes` in bytes, `path`, `iconPath`, `iconId`, `packageManaged`, `packageName`,
+    // `removalCommand`); empty when no sheet is open.
     Q_PROPERTY(QVariantMap selectedApp READ selectedAppMap NOTIFY selectedAppChanged)
+    // An uninstall sheet is open (`selectedApp` is not empty).
     Q_PROPERTY(bool hasSelectedApp READ hasSelectedApp NOTIFY selectedAppChanged)
     // The leftovers found for the selected application: maps with `id` (UUID without braces),
-    // `name`, `location`, `path`, `bytes` and `isSelected`.
+    // `name`, `location`, `path`, `bytes` (allocated bytes) and `isSelected`.
     Q_PROPERTY(QVariantList leftovers READ leftoverList NOTIFY leftoversChanged)
-    // The summed bytes of the selected leftovers.
+    // The summed allocated bytes of the selected leftovers; 0 when none is selected.
     Q_PROPERTY(qint64 selectedLeftoverBytes READ selectedLeftoverBytes NOTIFY leftoversChanged)
+    // The leftover search of the open sheet runs; a newer opening's search replaces it.
     Q_PROPERTY(bool findingLeftovers READ findingLeftovers NOTIFY findingLeftoversChanged)
+    // The last leftover search could not read every place it looked in, so some leftovers may be
+    // missing; it stays shown after the sheet closes until the next search.
     Q_PROPERTY(bool leftoverScanIncomplete READ leftoverScanIncomplete NOTIFY leftoverScanIncompleteChanged)
+    // The normal uninstall's confirmation is shown; writing it only shows or hides it (nothing moves).
     Q_PROPERTY(bool showConfirm READ showConfirm WRITE setShowConfirm NOTIFY showConfirmChanged)
+    // The selected application runs now (checked on opening and about once a second while a sheet is
+    // open); false without a selection.
     Q_PROPERTY(bool selectedAppIsRunning READ selectedAppIsRunning NOTIFY selectedAppIsRunningChanged)
+    // The quit-first road waits for the selected application to quit (at most 10 s).
     Q_PROPERTY(bool quittingApp READ quittingApp NOTIFY quittingAppChanged)
-    // Empty when there is no such sentence.
+    // Why the quit-first road stopped (the application did not quit); empty when there is no such
+    // sentence.
     Q_PROPERTY(QString quitRefusedMessage READ quitRefusedMessageText NOTIFY quitRefusedMessageChanged)
+    // The administrator uninstall's confirmation is shown; writing it only shows or hides it.
     Q_PROPERTY(
         bool showAdminConfirm READ showAdminConfirm WRITE setShowAdminConfirm NOTIFY showAdminConfirmChanged)
+    // The administrator road's move runs (its password prompt may be open); not its leftovers' move.
     Q_PROPERTY(bool adminUninstalling READ adminUninstalling NOTIFY adminUninstallingChanged)
-    // Empty when the last uninstall was not an administrator one.
+    // The name of the application the last administrator uninstall removed; empty when the last
+    // uninstall was not an administrator one.
     Q_PROPERTY(
         QString lastAdminUninstallName READ lastAdminUninstallNameText NOTIFY lastAdminUninstallNameChanged)
     // An undo handle is held.
     Q_PROPERTY(bool hasLastReport READ hasLastReport NOTIFY lastReportChanged)
     // The bytes the undo handle holds, as a file-style byte count; empty without a handle.
     Q_PROPERTY(QString formattedFreed READ formattedFreed NOTIFY lastReportChanged)
+    // The name of the application last uninstalled with the user's rights (kept after an undo); empty
+    // before the first.
     Q_PROPERTY(QString lastAppName READ lastAppName NOTIFY lastAppNameChanged)
+    // The names of the applications whose uninstalls the undo record holds, in order; emptied by an
+    // undo.
     Q_PROPERTY(QStringList uninstalledNames READ uninstalledNames NOTIFY uninstalledNamesChanged)
     // Every application of the undo record went; false once one of them stays installed and only its
     // data moved. True with no names.
     Q_PROPERTY(bool everyAppWent READ everyAppWent NOTIFY uninstalledNamesChanged)
+    // How many uninstalls completed (one that moved something, or an administrator one for the open
+    // sheet); only grows.
     Q_PROPERTY(qint64 uninstallCompletions READ uninstallCompletions NOTIFY uninstallCompletionsChanged)
-    // Empty when there is no failure to show.
+    // The failure sentence to show; empty when there is no failure to show.
     Q_PROPERTY(QString uninstallFailure READ uninstallFailureText NOTIFY uninstallFailureChanged)
     // The display text of the item offered for revealing, empty when there is none.
     Q_PROPERTY(QString pendingRevealPath READ pendingRevealPath NOTIFY pendingRevealURLChanged)
+    // The failure concerns a folder Quillmere may not read or change (a permission problem), so the
+    // alert adds the permissions hint; it offers no switch to turn.
     Q_PROPERTY(bool failureNeedsFullDiskAccess READ failureNeedsFullDiskAccess NOTIFY
                    failureNeedsFullDiskAccessChanged)
-    // The sheet's figures: selected leftovers plus the application itself; the bundle's bytes; and
-    // their sum as text ("—" while it is below 1 byte).
+    // The sheet's count: the selected leftovers plus 1 for the application itself, unless it stays
+    // installed.
     Q_PROPERTY(int uninstallItemCount READ uninstallItemCount NOTIFY uninstallTotalsChanged)
+    // The selected application's allocated bytes as the inventory knows them; 0 without a selection.
     Q_PROPERTY(qint64 selectedAppBytes READ selectedAppBytes NOTIFY uninstallTotalsChanged)
+    // What the sheet would free as a file-style byte count ("—" while it is below 1 byte).
     Q_PROPERTY(QString formattedUninstallTotal READ formattedUninstallTotal NOTIFY uninstallTotalsChanged)
     // Uninstall would move something: the application itself, or, for one that stays installed, some
     // of its data the user chose. False without a selection.
@@ -234,71 +266,119 @@ public:
     ~ApplicationsViewModel() override;
 
     // ---- published state ----
+    // The getters read what the properties above publish; the setters change it and announce the
+    // change only when the value differs. No setter starts work, moves anything or checks the value
+    // against the model's other state (tests and the screens' harnesses use them).
+
+    // `phase`.
     Phase phase() const { return m_phase; }
+    // `loaded`: `phase` is `loaded`.
     bool loaded() const { return m_phase == Phase::loaded; }
+    // The inventory as listed, this program included, in listing order.
     const std::vector<InstalledApp>& apps() const { return m_list->rows(); }
+    // `appCount`: how many entries `apps` holds.
     int appCount() const { return int(apps().size()); }
+    // `inventoryComplete`.
     bool inventoryComplete() const { return m_inventoryComplete; }
+    // `refreshing`.
     bool refreshing() const { return m_refreshing; }
+    // `query`, and its setter, which filters the rows at once (no listing starts).
     const QString& query() const { return m_filtered->query(); }
     void setQuery(const QString& query);
+    // `sortBySize`, and its setter, which sorts the rows at once.
     bool sortBySize() const { return m_filtered->sortBySize(); }
     void setSortBySize(bool sortBySize);
-    // The sheet's state, forwarded to the open sheet (the setters too).
+    // The open sheet's application (none while no sheet is open), and its setter, which replaces it
+    // in the open sheet without searching leftovers or checking whether it runs (`openUninstaller`
+    // does).
     const std::optional<InstalledApp>& selectedApp() const { return m_sheet->app(); }
     void setSelectedApp(std::optional<InstalledApp> app) { m_sheet->setApp(std::move(app)); }
+    // `hasSelectedApp`.
     bool hasSelectedApp() const { return m_sheet->app().has_value(); }
+    // `selectedApp` as the property's map; empty without a selection.
     QVariantMap selectedAppMap() const;
+    // The open sheet's leftovers in the finder's order, and their setter (which searches nothing).
     const std::vector<LeftoverItem>& leftovers() const { return m_sheet->leftovers(); }
     void setLeftovers(std::vector<LeftoverItem> leftovers) { m_sheet->setLeftovers(std::move(leftovers)); }
+    // `leftovers` as the property's list of maps.
     QVariantList leftoverList() const;
+    // `findingLeftovers`, and its setter (which starts and stops no search).
     bool findingLeftovers() const { return m_sheet->findingLeftovers(); }
     void setFindingLeftovers(bool value) { m_sheet->setFindingLeftovers(value); }
+    // `leftoverScanIncomplete`, and its setter.
     bool leftoverScanIncomplete() const { return m_sheet->leftoverScanIncomplete(); }
     void setLeftoverScanIncomplete(bool value) { m_sheet->setLeftoverScanIncomplete(value); }
+    // `showConfirm`, and its setter (which moves nothing).
     bool showConfirm() const { return m_sheet->showConfirm(); }
     void setShowConfirm(bool value) { m_sheet->setShowConfirm(value); }
+    // `selectedAppIsRunning`, and its setter (which asks the desktop nothing).
     bool selectedAppIsRunning() const { return m_sheet->running(); }
     void setSelectedAppIsRunning(bool value) { m_sheet->setRunning(value); }
+    // `quittingApp`, and its setter (which starts and stops no wait).
     bool quittingApp() const { return m_sheet->quitting(); }
     void setQuittingApp(bool value) { m_sheet->setQuitting(value); }
+    // The quit-first road's refusal (none when there is no such sentence), and its setter.
     const std::optional<QString>& quitRefusedMessage() const { return m_sheet->quitRefusedMessage(); }
     void setQuitRefusedMessage(std::optional<QString> message)
     {
         m_sheet->setQuitRefusedMessage(std::move(message));
     }
+    // `quitRefusedMessage` as the property's text, empty without one.
     QString quitRefusedMessageText() const { return quitRefusedMessage().value_or(QString()); }
+    // `showAdminConfirm`, and its setter (which moves nothing).
     bool showAdminConfirm() const { return m_sheet->showAdminConfirm(); }
     void setShowAdminConfirm(bool value) { m_sheet->setShowAdminConfirm(value); }
+    // `adminUninstalling`, and its setter (which starts and stops no move).
     bool adminUninstalling() const { return m_adminUninstalling; }
     void setAdminUninstalling(bool value);
+    // The last administrator uninstall's application name (none after a normal uninstall), and its
+    // setter; setting none also forgets `lastAdminTrashFiles`.
     const std::optional<QString>& lastAdminUninstallName() const { return m_lastAdminUninstallName; }
     void setLastAdminUninstallName(std::optional<QString> name);
+    // `lastAdminUninstallName` as the property's text, empty without one.
     QString lastAdminUninstallNameText() const { return m_lastAdminUninstallName.value_or(QString()); }
+    // The undo record (none without one), and its setter, which replaces the record with no guard
+    // scope of its own (an undo of it admits only the module's own roots) and touches no name.
     const std::optional<CleanReport>& lastReport() const { return m_session.report(); }
     void setLastReport(std::optional<CleanReport> report);
+    // `hasLastReport`: an undo record is held.
     bool hasLastReport() const { return m_session.hasReport(); }
+    // `formattedFreed`: the record's trashed bytes as a file-style byte count; empty without a record.
     QString formattedFreed() const;
+    // `lastAppName`, and its setter.
     const QString& lastAppName() const { return m_lastAppName; }
     void setLastAppName(const QString& name);
+    // `uninstalledNames`.
     const QStringList& uninstalledNames() const { return m_uninstalledNames; }
     // The names of the undo record's applications, and those of them that stay installed (only their
     // data moved); it does not check that `stayed` is part of `names`.
     void setUninstalledNames(const QStringList& names, const QStringList& stayed = {});
+    // `everyAppWent`: no name of the record stays installed.
     bool everyAppWent() const { return m_stayedNames.isEmpty(); }
+    // `uninstallCompletions`.
     qint64 uninstallCompletions() const { return m_session.cleanCompletions(); }
     // Counts one more completed uninstall; the count only grows.
     void countUninstallCompletion();
+    // The failure sentence (none when there is nothing to show), and its setter, which announces only
+    // a change and leaves the item to reveal and the permissions hint alone (`dismissFailure` clears
+    // all three).
     std::optional<QString> uninstallFailure() const;
     void setUninstallFailure(std::optional<QString> failure);
+    // `uninstallFailure` as the property's text, empty without one.
     QString uninstallFailureText() const { return m_session.failureNote(); }
+    // The raw path of the item a failure offers to reveal (none without one), and its setter.
     const std::optional<Path>& pendingRevealURL() const { return m_pendingRevealURL; }
     void setPendingRevealURL(std::optional<Path> url);
+    // `pendingRevealPath`: `pendingRevealURL` decoded for display, empty without one.
     QString pendingRevealPath() const;
+    // `failureNeedsFullDiskAccess`, and its setter.
     bool failureNeedsFullDiskAccess() const { return m_failureNeedsFullDiskAccess; }
     void setFailureNeedsFullDiskAccess(bool value);
+    // `restoring`: an undo of this module runs.
     bool restoring() const { return m_session.restoring(); }
+    // `canUndo`.
     bool canUndo() const { return m_session.canUndo(); }
+    // `uninstalling`: some uninstall with the user's rights runs (several may run at once).
     bool uninstalling() const { return m_session.cleaning(); }
     // The `files/` folder of the Trash the last administrator move went to; kept beside
     // `lastAdminUninstallName` and gone with it.
@@ -310,10 +390,13 @@ public:
     // guards every write of a listing or a prune into the inventory; `quitToken`: counts the waits for
     // an application to quit that were started or dropped (each sheet drops its own wait with it).
     qint64 generation() const { return m_session.generation(); }
+    // See `generation`.
     qint64 loadGeneration() const { return m_loadGeneration; }
+    // See `generation`.
     qint64 listScanGeneration() const { return m_listScanGeneration; }
+    // See `generation`.
     qint64 quitToken() const { return m_quitToken; }
-    // The leftover finder.
+    // The leftover finder the sheets search with (a copy runs each search on the pool).
     const LeftoverFinder& finder() const { return m_finder; }
     // Listed paths (bytes) of the applications whose uninstall is under way.
     const std::set<std::string>& inFlightActionIDs() const { return m_inFlightActionIDs; }
@@ -326,11 +409,13 @@ public:
     bool isOwn(const InstalledApp& app) const;
     // The inventory in order without this program itself.
     std::vector<InstalledApp> uninstallableApps() const;
+    // `uninstallableCount`: how many entries `uninstallableApps` holds, without copying them.
     int uninstallableCount() const;
     // `uninstallableApps` whose name or bundle identifier contains `query` regardless of case and
     // diacritics (the query as typed, never trimmed; an empty query keeps all), largest first with
     // ties in listing order when `sortBySize`.
     std::vector<InstalledApp> filteredApps() const { return m_filtered->rows(); }
+    // `filteredApps` as the proxy model the page lists; owned by this model, never null.
     ApplicationFilterModel* filteredAppsModel() const { return m_filtered.get(); }
     // The summed bytes of the selected leftovers; 0 when none is selected.
     qint64 selectedLeftoverBytes() const { return m_sheet->selectedLeftoverBytes(); }
@@ -376,6 +461,7 @@ public:
     // is not known, and searches its leftovers (a newer opening drops this one's result). Does nothing
     // for this program itself. The string form takes a row's `appId`; an unknown one does nothing.
     void openUninstaller(const InstalledApp& app);
+    // `openUninstaller` for the listed application whose row has `appId`; an unknown one does nothing.
     Q_INVOKABLE void openUninstaller(const QString& appId);
     // Publishes whether the selected application runs now (false without a selection). Also called
     // whenever an application starts or stops running while a sheet is open (the workspace is
@@ -383,6 +469,7 @@ public:
     Q_INVOKABLE void refreshRunningState();
     // Flips the selection of the leftover with `id`; an unknown id does nothing.
     void toggleLeftover(const QUuid& id);
+    // The same for `id` as text (a UUID with or without braces); text that is no UUID does nothing.
     Q_INVOKABLE void toggleLeftover(const QString& id);
     // `appNeedsAdmin` for the selected application (false without one).
     Q_INVOKABLE bool selectedAppNeedsAdmin() const;
@@ -419,35 +506,68 @@ public:
     Q_INVOKABLE void dismissFailure();
 
 signals:
+    // The signals announce a change of the properties they notify, on the GUI thread; they carry no
+    // value (read the property).
+
+    // `phase` and `loaded` changed.
     void phaseChanged();
     // Every publication of the inventory, also one that changes nothing but sizes.
     void appsChanged();
+    // `inventoryComplete` changed.
     void inventoryCompleteChanged();
+    // `refreshing` changed.
     void refreshingChanged();
+    // `query` changed (the rows were filtered already).
     void queryChanged();
+    // `sortBySize` changed (the rows were sorted already).
     void sortBySizeChanged();
+    // `selectedApp` or `hasSelectedApp` changed: a sheet opened, closed or its application's size
+    // landed.
     void selectedAppChanged();
+    // The open sheet's leftovers or their selection changed.
     void leftoversChanged();
+    // `findingLeftovers` changed.
     void findingLeftoversChanged();
+    // `leftoverScanIncomplete` changed.
     void leftoverScanIncompleteChanged();
+    // `showConfirm` changed.
     void showConfirmChanged();
+    // `selectedAppIsRunning` changed.
     void selectedAppIsRunningChanged();
+    // `quittingApp` changed.
     void quittingAppChanged();
+    // `quitRefusedMessage` changed.
     void quitRefusedMessageChanged();
+    // `showAdminConfirm` changed.
     void showAdminConfirmChanged();
+    // `adminUninstalling` changed.
     void adminUninstallingChanged();
+    // `lastAdminUninstallName` changed.
     void lastAdminUninstallNameChanged();
+    // The undo record was made, joined, replaced or dropped (`hasLastReport`, `formattedFreed`).
     void lastReportChanged();
+    // `canUndo` may have changed.
     void canUndoChanged();
+    // `lastAppName` changed.
     void lastAppNameChanged();
+    // `uninstalledNames` or `everyAppWent` changed.
     void uninstalledNamesChanged();
+    // One more uninstall completed.
     void uninstallCompletionsChanged();
+    // The failure sentence changed, or was shown again.
     void uninstallFailureChanged();
+    // `pendingRevealPath` changed.
     void pendingRevealURLChanged();
+    // `failureNeedsFullDiskAccess` changed.
     void failureNeedsFullDiskAccessChanged();
+    // The sheet's figures may have changed (`uninstallItemCount`, `selectedAppBytes`,
+    // `formattedUninstallTotal`, `canUninstall`).
     void uninstallTotalsChanged();
+    // `uninstalledSummary` may have changed.
     void uninstalledSummaryChanged();
+    // `restoring` changed.
     void restoringChanged();
+    // `uninstalling` changed.
     void uninstallingChanged();
 
 private:
