@@ -2,6 +2,7 @@
 
 #include "core/cleaning/FileErrors.h"
 #include "core/files/LargeFileList.h"
+#include "core/files/WalkOrder.h"
 #include "platform/Processors.h"
 #include "platform/SystemClock.h"
 
@@ -122,6 +123,16 @@ bool notLaterThan(qint64 modifiedNs, qint64 cutoffMs)
     return ms < cutoffMs || (ms == cutoffMs && rest == 0);
 }
 
+// A modification time as a date. Dates keep milliseconds; the walk's nanoseconds are cut, never
+// rounded up past the real time.
+QDateTime dateOf(qint64 modifiedNs)
+{
+    qint64 ms = modifiedNs / 1'000'000;
+    if (modifiedNs % 1'000'000 < 0)
+        --ms;
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
 std::string_view lastComponent(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
@@ -201,11 +212,7 @@ FileScanner::Meta FileScanner::meta(std::string_view path, const DirectoryWalk::
     m.isDataless = m_services.isDataless && m_services.isDataless(path, status);
     m.allocatedBytes = status.allocated;
     m.logicalBytes = status.size;
-    // Dates keep milliseconds; the walk's nanoseconds are cut, never rounded up past the real time.
-    qint64 ms = status.modifiedNs / 1'000'000;
-    if (status.modifiedNs % 1'000'000 < 0)
-        --ms;
-    m.modified = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    m.modified = dateOf(status.modifiedNs);
     m.linkCount = status.links;
     m.dev = status.device;
     m.ino = status.inode;
@@ -243,6 +250,12 @@ Result<void> FileScanner::walk(const Path& root, DeniedFlag& denied, std::stop_t
     if (limits.threads > 1)
         limits.maxOpenFolders = foldersPerThread(limits.threads);
     limits.sortedNames = true;
+    return walk(root, denied, std::move(stop), visit, limits);
+}
+
+Result<void> FileScanner::walk(const Path& root, DeniedFlag& denied, std::stop_token stop,
+                               const DirectoryWalk::Visitor& visit, DirectoryWalk::Limits limits) const
+{
     limits.followRootLink = true;
     DirectoryWalk::Shared shared;
     if (m_services.mounts)
@@ -257,6 +270,11 @@ Result<void> FileScanner::walk(const Path& root, DeniedFlag& denied, std::stop_t
             denied.hit.store(true, std::memory_order_relaxed);
     };
     return DirectoryWalk(limits, shared).run(root, std::move(stop), skipHidden, onError);
+}
+
+int FileScanner::largeFileThreads() const
+{
+    return m_services.largeFileThreads > 0 ? m_services.largeFileThreads : Processors::count();
 }
 
 FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 minBytes,
@@ -277,11 +295,37 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
             cutoffMs = cutoff.toMSecsSinceEpoch();
     }
 
-    LargeFileList list(std::size_t(m_services.maxLargeFileResults > 0 ? m_services.maxLargeFileResults
-                                                                      : kMaxLargeFileResults));
-    qint64 visited = 0;
+    // Each walking thread keeps its own list under the cap, ranked by size and then by the place a
+    // one-thread sorted walk gives the file; joined, they keep what one list offered every file would,
+    // whichever thread met which file and in whatever order.
+    const std::size_t cap = std::size_t(m_services.maxLargeFileResults > 0 ? m_services.maxLargeFileResults
+                                                                           : kMaxLargeFileResults);
+    DirectoryWalk::Limits limits;
+    limits.threads = largeFileThreads();
+    if (limits.threads > 1)
+        limits.maxOpenFolders = foldersPerThread(limits.threads);
+    limits.splitLargeFolders = true;
+    struct alignas(64) ThreadList // a cache line of its own, so that threads adding files do not share one
+    {
+        LargeFileList list;
+    };
+    // The walk writes the root as given, then "/" unless it ends in one, then the relative path.
+    const std::string& rootText = root.native();
+    const std::size_t rootLength = rootText.size() + (!rootText.empty() && rootText.back() == '/' ? 0 : 1);
+    std::vector<ThreadList> perThread(std::size_t(limits.threads), ThreadList{LargeFileList(cap)});
+
+    // One count for every thread; only the calling thread (the walk's worker 0) reports it.
+    std::atomic<qint64> visited{0};
+    qint64 reported = 0;
+    const auto report = [&](qint64 count) {
+        const qint64 due = count - count % kVisitStep;
+        if (due > reported && progress) {
+            reported = due;
+            progress(due);
+        }
+    };
+
     DeniedFlag denied;
-    IdSource ids;
     const auto visit = [&](const DirectoryWalk::Entry& entry) {
         switch (filter(entry.path, stop)) {
         case Filter::End:
@@ -291,9 +335,10 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
         case Filter::Visit:
             break;
         }
-        if (++visited % 200 == 0 && progress)
-            progress(visited);
-        // The cheap tests on the walk's own status first; the entry is built only for a file kept.
+        const qint64 count = visited.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (entry.worker == 0)
+            report(count);
+        // The cheap tests on the walk's own status first.
         const DirectoryWalk::Status& status = entry.status;
         if (!status.isRegular() || status.size < minBytes)
             return DirectoryWalk::Action::Continue;
@@ -301,21 +346,43 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
             return DirectoryWalk::Action::Continue;
         if (m_services.isDataless && m_services.isDataless(entry.path, status))
             return DirectoryWalk::Action::Continue;
-        list.add(status.allocated, [&] {
-            const Meta m = meta(entry.path, status);
-            return FileEntry{.id = ids.next(),
-                             .url = Path(entry.path),
-                             .name = Path(entry.name),
-                             .bytes = m.allocatedBytes,
-                             .modified = m.modified,
-                             .sharesInode = m.linkCount > 1};
+        const std::string_view relative = entry.path.substr(rootLength);
+        perThread[std::size_t(entry.worker)].list.add(status.allocated, relative, [&] {
+            return LargeFileList::Candidate{WalkOrder::key(relative), status.allocated, status.modifiedNs,
+                                            status.links > 1};
         });
         return DirectoryWalk::Action::Continue;
     };
-    if (!walk(root, denied, stop, visit))
+    if (!walk(root, denied, stop, visit, limits))
         return {{}, true};
-    const bool capped = list.capped();
-    return {list.sorted(), capped || denied.hit.load(std::memory_order_relaxed)};
+    report(visited.load(std::memory_order_relaxed));
+
+    // Entries only for the files that stay.
+    std::vector<LargeFileList> lists;
+    lists.reserve(perThread.size());
+    for (ThreadList& own : perThread)
+        lists.push_back(std::move(own.list));
+    LargeFileList all = LargeFileList::merged(std::move(lists));
+    const bool capped = all.capped();
+    const std::vector<LargeFileList::Candidate> kept = all.ranked();
+    LargeFiles found;
+    found.incomplete = capped || denied.hit.load(std::memory_order_relaxed);
+    found.entries.reserve(kept.size());
+    IdSource ids;
+    std::string path = rootText.substr(0, rootLength);
+    if (path.size() < rootLength)
+        path.push_back('/');
+    for (const LargeFileList::Candidate& file : kept) {
+        path.resize(rootLength);
+        path += WalkOrder::relativePath(file.key);
+        found.entries.push_back(FileEntry{.id = ids.next(),
+                                          .url = Path(path),
+                                          .name = Path(lastComponent(path)),
+                                          .bytes = file.bytes,
+                                          .modified = dateOf(file.modifiedNs),
+                                          .sharesInode = file.sharesInode});
+    }
+    return found;
 }
 
 int FileScanner::hashThreads() const

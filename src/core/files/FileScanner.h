@@ -93,6 +93,9 @@ public:
         std::function<std::optional<QString>(const Path& path)> extentKey;
         int maxDuplicateCandidates = 0;
         int hashThreads = 0;
+        // The threads the large-file search walks with; 0: one per processor this process may run on.
+        // With more than one, `isDataless` is called from several walking threads at once.
+        int largeFileThreads = 0;
     };
 
     // Called with each sized child, and with (measured, total) progress, from the sizer's one
@@ -112,8 +115,9 @@ public:
         std::vector<FileEntry> entries;
         bool incomplete = false;
     };
-    // Called with the number of paths the large-file search has visited, every 200 of them.
+    // Called with the number of paths the large-file search has visited, a multiple of kVisitStep.
     using VisitSink = std::function<void(qint64 visited)>;
+    static constexpr qint64 kVisitStep = 200;
 
     FileScanner() : FileScanner(Services{}) {}
     explicit FileScanner(Services services);
@@ -137,6 +141,9 @@ public:
     // The threads the duplicate finder walks and hashes with: Services::hashThreads, or one per
     // processor this process may run on.
     int hashThreads() const;
+    // The threads the large-file search walks with: Services::largeFileThreads, or one per processor
+    // this process may run on.
+    int largeFileThreads() const;
 
     // lstat of `path` summarised; nothing when it fails (also for a path longer than PATH_MAX).
     std::optional<Meta> meta(const Path& path) const;
@@ -180,14 +187,16 @@ public:
     // `sharesInode` when it has more than one hard link. With `olderThanMonths` above 0 only files
     // modified at or before the cutoff count: the clock's present moment, read once, minus that many
     // calendar months in local time (a day past the end of a shorter month becomes its last day; more
-    // than a million years count as a million). Sorted by bytes, largest first, equal sizes in list
-    // order: the order the walk met them, except that a file which displaced another takes its place.
-    // At most the cap's number of files are kept (a newcomer replaces the first of the smallest when it
-    // is larger, see LargeFileList); a newcomer met with the list full marks it incomplete, as does a
-    // permission denial or a root that cannot be opened as a folder (then the list is empty). `progress` gets
-    // the visited count (folders, links and small files included, pruned paths not) at every multiple of 200,
-    // on the calling thread. Cancellation returns what was found so far, sorted. Runs on the calling thread
-    // only.
+    // than a million years count as a million). Sorted by bytes, largest first, equal sizes in the
+    // order a one-thread walk over sorted names meets them (WalkOrder), whatever order the walk took.
+    // At most the cap's number of files are kept, chosen by the same order (of equal sizes at the cap,
+    // the file met earlier stays; see LargeFileList); more files than the cap mark the list incomplete,
+    // as does a permission denial or a root that cannot be opened as a folder (then the list is empty).
+    // Walks with largeFileThreads() threads, the calling thread among them. `progress` gets the count
+    // of visited paths (folders, links and small files included, pruned paths not) rounded down to a
+    // multiple of kVisitStep, each time that has grown, and once more at the end; always on the calling
+    // thread, never twice at once; while the walk runs on one thread (a small tree) at every multiple.
+    // Cancellation returns what was found so far, sorted.
     LargeFiles scanLargeFiles(const Path& root, qint64 minBytes, std::optional<int> olderThanMonths,
                               const VisitSink& progress = {}, std::stop_token stop = {}) const;
 
@@ -200,6 +209,8 @@ private:
         bool unreadable = false;
     };
 
+    Result<void> walk(const Path& root, DeniedFlag& denied, std::stop_token stop,
+                      const DirectoryWalk::Visitor& visit, DirectoryWalk::Limits limits) const;
     std::optional<SizedEntry> sizeChild(const Child& child, const Operation& op, std::stop_token stop) const;
     Subtree subtreeSize(const Child& child, const Operation& op, std::stop_token stop) const;
     void checkpoint(Checkpoint point, qint64 index) const;

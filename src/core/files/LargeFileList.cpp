@@ -1,54 +1,63 @@
 #include "core/files/LargeFileList.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qm {
+namespace {
+
+// The heap's order: the front is the candidate that ranks last.
+bool heapOrder(const LargeFileList::Candidate& a, const LargeFileList::Candidate& b)
+{
+    return LargeFileList::ranksBefore(a, b);
+}
+
+} // namespace
 
 LargeFileList::LargeFileList(std::size_t cap) : m_cap(std::max<std::size_t>(cap, 1)) {}
 
-std::vector<FileEntry> LargeFileList::sorted()
+LargeFileList LargeFileList::merged(std::vector<LargeFileList> lists)
 {
-    std::vector<FileEntry> entries = std::move(m_entries);
-    m_entries.clear();
-    m_heap.clear();
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const FileEntry& a, const FileEntry& b) { return a.bytes > b.bytes; });
-    return entries;
-}
-
-void LargeFileList::buildHeap()
-{
-    m_heap.resize(m_entries.size());
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_heap[i] = Key{m_entries[i].bytes, i};
-    for (std::size_t i = m_heap.size() / 2; i-- > 0;)
-        siftDown(i);
-}
-
-void LargeFileList::replaceSmallest(FileEntry entry)
-{
-    Key& top = m_heap.front();
-    top.bytes = entry.bytes;
-    m_entries[top.place] = std::move(entry);
-    siftDown(0);
-}
-
-void LargeFileList::siftDown(std::size_t at)
-{
-    const std::size_t n = m_heap.size();
-    const Key moving = m_heap[at];
-    for (;;) {
-        std::size_t child = 2 * at + 1;
-        if (child >= n)
-            break;
-        if (child + 1 < n && m_heap[child + 1] < m_heap[child])
-            ++child;
-        if (!(m_heap[child] < moving))
-            break;
-        m_heap[at] = m_heap[child];
-        at = child;
+    if (lists.empty())
+        return LargeFileList(1);
+    LargeFileList all(lists.front().m_cap);
+    std::size_t held = 0;
+    for (const LargeFileList& list : lists)
+        held += list.m_kept.size();
+    all.m_kept.reserve(held);
+    for (LargeFileList& list : lists) {
+        all.m_offered += list.m_offered;
+        std::move(list.m_kept.begin(), list.m_kept.end(), std::back_inserter(all.m_kept));
+        std::vector<Candidate>().swap(list.m_kept);
     }
-    m_heap[at] = moving;
+    if (all.m_kept.size() > all.m_cap) {
+        std::nth_element(all.m_kept.begin(), all.m_kept.begin() + std::ptrdiff_t(all.m_cap), all.m_kept.end(),
+                         heapOrder);
+        all.m_kept.resize(all.m_cap);
+    }
+    if (all.m_kept.size() == all.m_cap)
+        all.makeHeap();
+    return all;
+}
+
+std::vector<LargeFileList::Candidate> LargeFileList::ranked()
+{
+    std::vector<Candidate> kept = std::move(m_kept);
+    m_kept.clear();
+    std::sort(kept.begin(), kept.end(), heapOrder);
+    return kept;
+}
+
+void LargeFileList::makeHeap()
+{
+    std::make_heap(m_kept.begin(), m_kept.end(), heapOrder);
+}
+
+void LargeFileList::replaceLast(Candidate candidate)
+{
+    std::pop_heap(m_kept.begin(), m_kept.end(), heapOrder);
+    m_kept.back() = std::move(candidate);
+    std::push_heap(m_kept.begin(), m_kept.end(), heapOrder);
 }
 
 } // namespace qm

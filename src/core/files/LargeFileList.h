@@ -1,69 +1,83 @@
 #pragma once
 
-#include "core/files/FileEntry.h"
+#include "core/files/WalkOrder.h"
+
+#include <QtGlobal>
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace qm {
 
-// The result list of the large-file search, held under a cap. Below the cap every entry is appended.
-// Once full, every newcomer marks the list capped; a newcomer no larger than the smallest entry is
-// dropped, a larger one takes the smallest entry's place. "The smallest entry" is the first of equal
-// minima in list order. A min-heap of (bytes, place in the list) names it in O(log n) per displacement
-// where a rescan of the whole list would cost O(n): the same entry, since the places are distinct.
-// `sorted()` gives the entries largest first, equal sizes in list order. Not thread-safe.
+// The files the large-file search keeps under its cap, ranked largest first and, among equal sizes, in
+// the order a one-thread walk over sorted names meets them (by their WalkOrder keys). Which files are
+// kept depends on that rank alone, never on the order they are offered in: below the cap every file is
+// kept; once full, a newcomer that ranks after the last kept file is dropped, one that ranks before it
+// takes its place. So one list per walking thread, joined by `merged`, keeps exactly what one list
+// offered every file would. Holds plain candidates, not entries: the search builds entries only for the
+// files that stay. Not thread-safe; give each thread its own.
 class LargeFileList
 {
 public:
-    // `cap` entries at most (at least 1).
-    explicit LargeFileList(std::size_t cap);
-
-    // Offers a file of `bytes` allocated bytes; `make()` builds its entry (with those bytes) only
-    // when the entry is kept, so a dropped newcomer costs one comparison.
-    template <typename Make> void add(qint64 bytes, Make&& make)
+    // One kept file.
+    struct Candidate
     {
-        if (m_entries.size() < m_cap) {
-            m_entries.push_back(std::forward<Make>(make)());
-            if (m_entries.size() == m_cap)
-                buildHeap();
-            return;
-        }
-        m_capped = true;
-        if (m_heap.front().bytes >= bytes)
-            return;
-        replaceSmallest(std::forward<Make>(make)());
-    }
-
-    // True once a newcomer met a full list (even when nothing changed).
-    bool capped() const { return m_capped; }
-    std::size_t size() const { return m_entries.size(); }
-    // The entries in list order.
-    const std::vector<FileEntry>& entries() const { return m_entries; }
-    // Moves the entries out, sorted by bytes, largest first; equal sizes keep their list order. The
-    // list is empty afterwards (its capped flag stays).
-    std::vector<FileEntry> sorted();
-
-private:
-    struct Key
-    {
-        qint64 bytes;
-        std::size_t place;
-        bool operator<(const Key& other) const
-        {
-            return bytes != other.bytes ? bytes < other.bytes : place < other.place;
-        }
+        std::string key;       // WalkOrder::key of the path below the root
+        qint64 bytes = 0;      // allocated bytes: 512-byte blocks times 512
+        qint64 modifiedNs = 0; // content modification time, nanoseconds since the epoch
+        bool sharesInode = false;
     };
 
-    void buildHeap();
-    void replaceSmallest(FileEntry entry);
-    void siftDown(std::size_t at);
+    // `cap` files at most (at least 1).
+    explicit LargeFileList(std::size_t cap);
+
+    // Offers a file of `bytes` allocated bytes at `relativePath` (below the root); `make()` builds its
+    // candidate (with those bytes and that path's key) only when it is kept, so a dropped newcomer costs
+    // a comparison or two.
+    template <typename Make> void add(qint64 bytes, std::string_view relativePath, Make&& make)
+    {
+        ++m_offered;
+        if (m_kept.size() < m_cap) {
+            m_kept.push_back(std::forward<Make>(make)());
+            if (m_kept.size() == m_cap)
+                makeHeap();
+            return;
+        }
+        const Candidate& last = m_kept.front();
+        if (bytes < last.bytes || (bytes == last.bytes && !(WalkOrder::key(relativePath) < last.key)))
+            return;
+        replaceLast(std::forward<Make>(make)());
+    }
+
+    // Joins lists of one cap into one holding the best `cap` of all their files, and counting every
+    // file offered to any of them. Nothing is offered to the joined list afterwards.
+    static LargeFileList merged(std::vector<LargeFileList> lists);
+
+    // True when more files were offered than the cap holds (even when the newcomers changed nothing).
+    bool capped() const { return m_offered > qint64(m_cap); }
+    // Files offered so far, kept or not.
+    qint64 offered() const { return m_offered; }
+    std::size_t size() const { return m_kept.size(); }
+    // Moves the kept files out in rank order. The list is empty afterwards (its count of offers stays).
+    std::vector<Candidate> ranked();
+
+    // The rank: larger first, then the walk's order.
+    static bool ranksBefore(const Candidate& a, const Candidate& b)
+    {
+        return a.bytes != b.bytes ? a.bytes > b.bytes : a.key < b.key;
+    }
+
+private:
+    void makeHeap();
+    void replaceLast(Candidate candidate);
 
     std::size_t m_cap;
-    bool m_capped = false;
-    std::vector<FileEntry> m_entries;
-    std::vector<Key> m_heap; // filled once the list is full; m_heap[0] is the smallest entry
+    qint64 m_offered = 0;
+    // Below the cap in the order offered; once full a heap whose front is the last in rank.
+    std::vector<Candidate> m_kept;
 };
 
 } // namespace qm

@@ -1,7 +1,10 @@
 #include "core/files/LargeFileList.h"
 
+#include "core/files/WalkOrder.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,28 +12,11 @@
 namespace qm {
 namespace {
 
-FileEntry entry(const std::string& tag, qint64 bytes)
-{
-    FileEntry e;
-    e.url = "/t/" + tag;
-    e.name = tag;
-    e.bytes = bytes;
-    return e;
-}
-
 struct Offer
 {
-    std::string tag;
+    std::string path;
     qint64 bytes;
 };
-
-std::vector<std::string> tags(const std::vector<FileEntry>& entries)
-{
-    std::vector<std::string> out;
-    for (const FileEntry& e : entries)
-        out.push_back(e.name.native());
-    return out;
-}
 
 struct Outcome
 {
@@ -38,60 +24,29 @@ struct Outcome
     bool capped = false;
 };
 
-Outcome run(std::size_t cap, const std::vector<Offer>& offers, int* made = nullptr)
+// Offers every file to the list of its `lists` index (one list per walking thread), then joins them.
+Outcome run(std::size_t cap, const std::vector<Offer>& offers, const std::vector<int>& listOf = {},
+            int* made = nullptr)
 {
-    LargeFileList list(cap);
-    for (const Offer& o : offers) {
-        list.add(o.bytes, [&] {
+    const int lists = listOf.empty() ? 1 : *std::max_element(listOf.begin(), listOf.end()) + 1;
+    std::vector<LargeFileList> perThread(std::size_t(lists), LargeFileList{cap});
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        const Offer& o = offers[i];
+        perThread[listOf.empty() ? 0 : std::size_t(listOf[i])].add(o.bytes, o.path, [&] {
             if (made)
                 ++*made;
-            return entry(o.tag, o.bytes);
+            return LargeFileList::Candidate{WalkOrder::key(o.path), o.bytes, 0, false};
         });
     }
-    const bool capped = list.capped();
-    return {tags(list.sorted()), capped};
-}
-
-// The list as the search first described it: after each change to a full list the whole list is
-// scanned again from the front, the smallest index moving only to a strictly smaller entry.
-Outcome linearRescan(std::size_t cap, const std::vector<Offer>& offers)
-{
-    std::vector<Offer> list;
-    std::size_t smallest = 0;
-    bool capped = false;
-    const auto rescan = [&] {
-        smallest = 0;
-        for (std::size_t i = 1; i < list.size(); ++i) {
-            if (list[i].bytes < list[smallest].bytes)
-                smallest = i;
-        }
-    };
-    for (const Offer& o : offers) {
-        if (list.size() < cap) {
-            list.push_back(o);
-            if (list.size() == cap)
-                rescan();
-            continue;
-        }
-        capped = true;
-        if (list[smallest].bytes >= o.bytes)
-            continue;
-        list[smallest] = o;
-        rescan();
-    }
-    // A stable sort, largest first, written out as an insertion sort.
-    for (std::size_t i = 1; i < list.size(); ++i) {
-        for (std::size_t j = i; j > 0 && list[j - 1].bytes < list[j].bytes; --j)
-            std::swap(list[j - 1], list[j]);
-    }
+    LargeFileList all = LargeFileList::merged(std::move(perThread));
     Outcome out;
-    for (const Offer& o : list)
-        out.order.push_back(o.tag);
-    out.capped = capped;
+    out.capped = all.capped();
+    for (const LargeFileList::Candidate& c : all.ranked())
+        out.order.push_back(WalkOrder::relativePath(c.key));
     return out;
 }
 
-TEST(LargeFileListTest, CapOfThreeDropsAnEqualNewcomerAndKeepsTiesInListOrder)
+TEST(LargeFileListTest, CapOfThreeKeepsTheFirstInSizeAndWalkOrder)
 {
     struct Case
     {
@@ -99,74 +54,114 @@ TEST(LargeFileListTest, CapOfThreeDropsAnEqualNewcomerAndKeepsTiesInListOrder)
         std::vector<Offer> offers;
         std::vector<std::string> expected;
         bool capped;
-        int made; // entries built: a dropped newcomer builds none
+        int made; // candidates built: a dropped newcomer builds none
     };
     const std::vector<Case> cases{
-        {"below the cap", {{"a", 10}, {"b", 30}}, {"b", "a"}, false, 2},
-        {"exactly full is not capped", {{"a", 10}, {"b", 30}, {"c", 20}}, {"b", "c", "a"}, false, 3},
-        {"an equal newcomer is dropped but marks the list",
-         {{"a", 10}, {"b", 30}, {"c", 20}, {"d", 10}},
-         {"b", "c", "a"},
+        {"below the cap", {{"r/a", 10}, {"r/b", 30}}, {"r/b", "r/a"}, false, 2},
+        {"exactly full is not capped",
+         {{"r/a", 10}, {"r/b", 30}, {"r/c", 20}},
+         {"r/b", "r/c", "r/a"},
+         false,
+         3},
+        {"an equal newcomer met later is dropped but marks the list",
+         {{"r/a", 10}, {"r/b", 30}, {"r/c", 20}, {"r/d", 10}},
+         {"r/b", "r/c", "r/a"},
          true,
          3},
+        {"an equal newcomer met earlier takes the place of the one met later",
+         {{"r/d", 10}, {"r/b", 30}, {"r/c", 20}, {"r/a", 10}},
+         {"r/b", "r/c", "r/a"},
+         true,
+         4},
         {"a smaller newcomer is dropped",
-         {{"a", 10}, {"b", 30}, {"c", 20}, {"d", 5}},
-         {"b", "c", "a"},
+         {{"r/a", 10}, {"r/b", 30}, {"r/c", 20}, {"r/d", 5}},
+         {"r/b", "r/c", "r/a"},
          true,
          3},
         {"a larger newcomer replaces the smallest",
-         {{"a", 10}, {"b", 30}, {"c", 20}, {"d", 25}},
-         {"b", "d", "c"},
+         {{"r/a", 10}, {"r/b", 30}, {"r/c", 20}, {"r/d", 25}},
+         {"r/b", "r/d", "r/c"},
          true,
          4},
-        {"the first of equal minima is replaced, ties keep list order",
-         {{"a", 5}, {"b", 5}, {"c", 5}, {"d", 6}, {"e", 5}, {"f", 7}},
-         {"f", "d", "c"},
+        {"a larger newcomer pushes out the last met of equal minima",
+         {{"r/a", 5}, {"r/b", 5}, {"r/c", 5}, {"r/d", 6}},
+         {"r/d", "r/a", "r/b"},
          true,
-         5},
-        {"equal sizes come out in list order", {{"x", 8}, {"y", 9}, {"z", 8}}, {"y", "x", "z"}, false, 3},
+         4},
+        {"equal sizes in walk order, not offer order",
+         {{"r/z", 8}, {"r/y", 9}, {"r/x", 8}},
+         {"r/y", "r/x", "r/z"},
+         false,
+         3},
+        {"components compare one by one: a/b before a-c/d",
+         {{"r/a-c/d", 8}, {"r/a/b", 8}, {"r/b", 1}},
+         {"r/a/b", "r/a-c/d", "r/b"},
+         false,
+         3},
+        {"a folder's own file before its sub-folders' files",
+         {{"r/a/b", 8}, {"r/a-c", 8}, {"r/z", 8}},
+         {"r/a-c", "r/z", "r/a/b"},
+         false,
+         3},
     };
     for (const Case& c : cases) {
         int made = 0;
-        const Outcome out = run(3, c.offers, &made);
+        const Outcome out = run(3, c.offers, {}, &made);
         EXPECT_EQ(out.order, c.expected) << c.what;
         EXPECT_EQ(out.capped, c.capped) << c.what;
         EXPECT_EQ(made, c.made) << c.what;
-        EXPECT_EQ(linearRescan(3, c.offers).order, c.expected) << c.what << " (the reference itself)";
     }
 }
 
-TEST(LargeFileListTest, RandomOffersGiveWhatLinearRescansGive)
+TEST(LargeFileListTest, AnySplitIntoListsAndAnyOfferOrderKeepTheSameFiles)
 {
-    std::mt19937 random(20261210);
+    // Paths written down in the order a one-thread sorted walk meets them.
+    const std::vector<std::string> walked{
+        "r/A",     "r/a",      "r/a-c", "r/b",     "r/z",        "r/a/b",     "r/a/c",    "r/a/x/1",
+        "r/a/x/2", "r/a-c0/d", "r/b/a", "r/b/b/c", "r/b/b/c0/q", "r/b\xff/a", "r/\xff/x",
+    };
+    std::mt19937 random(20261212);
     for (int round = 0; round < 3000; ++round) {
-        const std::size_t cap = 1 + random() % 7;
-        const int count = int(random() % 40);
+        const std::size_t cap = 1 + random() % 8;
         // Few distinct sizes, so that ties and equal newcomers are common.
-        const qint64 sizes = 1 + random() % 12;
+        const qint64 sizes = 1 + random() % 5;
         std::vector<Offer> offers;
-        for (int i = 0; i < count; ++i)
-            offers.push_back({std::to_string(i), qint64(random() % sizes)});
-        const Outcome got = run(cap, offers);
-        const Outcome expected = linearRescan(cap, offers);
-        ASSERT_EQ(got.order, expected.order) << "round " << round << ", cap " << cap;
+        for (const std::string& path : walked) {
+            if (random() % 4 != 0)
+                offers.push_back({path, qint64(random() % sizes)});
+        }
+        // The files of the walk's order, largest first; a stable sort keeps that order among equals.
+        std::vector<Offer> byRank = offers;
+        std::stable_sort(byRank.begin(), byRank.end(),
+                         [](const Offer& a, const Offer& b) { return a.bytes > b.bytes; });
+        Outcome expected;
+        for (std::size_t i = 0; i < byRank.size() && i < cap; ++i)
+            expected.order.push_back(byRank[i].path);
+        expected.capped = offers.size() > cap;
+
+        std::shuffle(offers.begin(), offers.end(), random);
+        std::vector<int> listOf;
+        const int lists = 1 + int(random() % 4);
+        for (std::size_t i = 0; i < offers.size(); ++i)
+            listOf.push_back(int(random() % unsigned(lists)));
+        const Outcome got = run(cap, offers, listOf);
+        ASSERT_EQ(got.order, expected.order) << "round " << round << ", cap " << cap << ", lists " << lists;
         ASSERT_EQ(got.capped, expected.capped) << "round " << round;
     }
 }
 
 TEST(LargeFileListTest, AscendingSizesBeyondTheCapKeepTheLargest)
 {
-    // The cap's worst case for a rescan: every newcomer displaces the smallest.
+    // The cap's worst case: every newcomer displaces the smallest.
     constexpr std::size_t kCap = 1000;
     std::vector<Offer> offers;
     for (int i = 0; i < 5000; ++i)
-        offers.push_back({std::to_string(i), qint64(i)});
+        offers.push_back({"r/" + std::to_string(i), qint64(i)});
     const Outcome out = run(kCap, offers);
     ASSERT_EQ(out.order.size(), kCap);
     EXPECT_TRUE(out.capped);
-    EXPECT_EQ(out.order.front(), "4999");
-    EXPECT_EQ(out.order.back(), "4000");
-    EXPECT_EQ(out.order, linearRescan(kCap, offers).order);
+    EXPECT_EQ(out.order.front(), "r/4999");
+    EXPECT_EQ(out.order.back(), "r/4000");
 }
 
 } // namespace

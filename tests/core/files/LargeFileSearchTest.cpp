@@ -1,3 +1,4 @@
+#include "core/cleaning/DirectoryWalk.h"
 #include "core/files/FileScanner.h"
 #include "platform/ProcessRunner.h"
 #include "support/FakeClock.h"
@@ -13,14 +14,18 @@
 #include <ctime>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace qm {
 namespace {
 
 constexpr qint64 kMin = 100'000;
+constexpr std::size_t kMaxLargeFileResultsForTest = FileScanner::kMaxLargeFileResults;
 
 FileScanner::Services at(const Path& home, const Path& systemRoot)
 {
@@ -443,12 +448,16 @@ TEST(LargeFileSearchTest, MissingRootGivesAnEmptyIncompleteList)
 TEST(LargeFileSearchTest, CancellationReturnsThePartialListSorted)
 {
     test::TempTree tree;
-    // 600 files in one folder, met in name order, with sizes in no order and many ties.
-    std::vector<Path> files;
+    // 600 files in one folder (too few for a second walking thread), with sizes in no order and many
+    // ties.
+    std::map<std::string, qint64> allocated;
     for (int i = 0; i < 600; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "f%03d", i);
-        files.push_back(tree.file(name, 1000 + (i * 7919 % 600) * 20));
+        const Path file = tree.file(name, 1000 + (i * 7919 % 600) * 20);
+        struct stat st;
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        allocated[file.native()] = qint64(st.st_blocks) * 512;
     }
     const FileScanner scanner(at(tree.path("home"), tree.path("sys")));
     std::stop_source stop;
@@ -460,20 +469,153 @@ TEST(LargeFileSearchTest, CancellationReturnsThePartialListSorted)
         },
         stop.get_token());
 
-    // The first 200 files, largest first by their allocation, ties in name order.
-    std::vector<std::pair<qint64, std::string>> expected;
-    for (int i = 0; i < 200; ++i) {
-        struct stat st;
-        ASSERT_EQ(::lstat(files[std::size_t(i)].c_str(), &st), 0);
-        expected.emplace_back(qint64(st.st_blocks) * 512, files[std::size_t(i)].native());
-    }
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // The 200 files met before the stop, largest first by their allocation, ties in name order.
     std::vector<std::pair<qint64, std::string>> got;
-    for (const FileEntry& e : found.entries)
+    for (const FileEntry& e : found.entries) {
+        ASSERT_TRUE(allocated.count(e.url.native())) << e.url;
+        EXPECT_EQ(e.bytes, allocated.at(e.url.native())) << e.url;
         got.emplace_back(e.bytes, e.url.native());
+    }
+    EXPECT_EQ(got.size(), 200u);
+    std::vector<std::pair<qint64, std::string>> expected = got;
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     EXPECT_EQ(got, expected);
     EXPECT_FALSE(found.incomplete);
+}
+
+// What a list shows, below the root: each file's relative path and bytes, in list order.
+std::vector<std::pair<std::string, qint64>> shown(const FileScanner::LargeFiles& found, const Path& root)
+{
+    std::vector<std::pair<std::string, qint64>> out;
+    for (const FileEntry& e : found.entries)
+        out.emplace_back(e.url.native().substr(root.native().size() + 1), e.bytes);
+    return out;
+}
+
+TEST(LargeFileSearchTest, EqualSizesKeepTheOneThreadWalksOrderWhateverTheThreadsAndCreationOrder)
+{
+    // Large files in four sizes (runs of equal sizes across folders and depths, under names where a
+    // byte compare of whole paths and the walk disagree), among enough small files for the walk to
+    // take its helper threads.
+    std::vector<std::pair<std::string, qint64>> large;
+    const std::vector<std::string> tied{"a-c",      "a/b",   "a/a-c",   "a-c0/d",    "d07/x", "d07/a/x",
+                                        "d21/\xff", "d21/Z", "d33/m",   "d33/m0/k",  "d41/y", "d49/z",
+                                        "d49/z0/z", "d55/x", "d58/d/e", "zz/late/x", "zz/a"};
+    for (std::size_t i = 0; i < tied.size(); ++i)
+        large.emplace_back(tied[i], i % 3 == 0 ? 2 * kMin : kMin + 1);
+    large.emplace_back("d30/big", 3 * kMin);
+    large.emplace_back("zz/last/largest", 4 * kMin); // met last: it displaces one of the tied at the cap
+    large.emplace_back("d05/q/big", 3 * kMin);
+    std::vector<std::string> small;
+    for (int d = 0; d < 60; ++d) {
+        for (int f = 0; f < 80; ++f)
+            small.push_back("d" + std::string(d < 10 ? "0" : "") + std::to_string(d) + "/s" +
+                            std::to_string(f));
+    }
+
+    struct Built
+    {
+        std::unique_ptr<test::TempTree> tree;
+        const char* order;
+    };
+    std::vector<Built> trees;
+    for (const bool reversed : {false, true}) {
+        auto tree = std::make_unique<test::TempTree>();
+        std::vector<std::pair<std::string, qint64>> files = large;
+        for (const std::string& name : small)
+            files.emplace_back(name, 10);
+        if (reversed)
+            std::reverse(files.begin(), files.end());
+        for (const auto& [name, size] : files)
+            tree->file(name, size);
+        trees.push_back({std::move(tree), reversed ? "created in reverse" : "created in order"});
+    }
+
+    // What must come out: every large file by allocated bytes, and among equal sizes in the order a
+    // one-thread walk over sorted names meets them.
+    const auto expectedOf = [&](const test::TempTree& tree, std::size_t cap) {
+        std::vector<std::pair<std::string, qint64>> walked;
+        DirectoryWalk::Limits limits;
+        limits.sortedNames = true;
+        const Result<void> ran = DirectoryWalk(limits).run(
+            tree.root(), {},
+            [&](const DirectoryWalk::Entry& entry) {
+                if (entry.status.isRegular() && entry.status.size >= kMin)
+                    walked.emplace_back(std::string(entry.path.substr(tree.root().native().size() + 1)),
+                                        entry.status.allocated);
+                return DirectoryWalk::Action::Continue;
+            },
+            {});
+        EXPECT_TRUE(ran.ok());
+        std::stable_sort(walked.begin(), walked.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (walked.size() > cap)
+            walked.resize(cap);
+        return walked;
+    };
+
+    struct Row
+    {
+        int threads;
+        std::size_t cap; // 0: the default
+    };
+    constexpr std::size_t kCap = 5;
+    const std::vector<Row> rows{{1, 0}, {2, 0}, {8, 0}, {1, kCap}, {2, kCap}, {8, kCap}};
+    for (const Built& built : trees) {
+        const test::TempTree& tree = *built.tree;
+        const auto full = expectedOf(tree, kMaxLargeFileResultsForTest);
+        ASSERT_EQ(full.size(), large.size()) << "the fixture";
+        const auto capped = expectedOf(tree, kCap);
+        ASSERT_EQ(capped.back().second, full[kCap].second)
+            << "the fixture: the cap cuts a run of equal sizes";
+        ASSERT_NE(capped.front().second, capped.back().second)
+            << "the fixture: the cap cuts a run of equal sizes";
+        EXPECT_EQ(capped, expectedOf(*trees.front().tree, kCap)) << "the fixture: one order in both trees";
+        for (const Row& row : rows) {
+            FileScanner::Services services = at(tree.path("home"), tree.path("sys"));
+            services.largeFileThreads = row.threads;
+            services.maxLargeFileResults = int(row.cap);
+            const FileScanner::LargeFiles found = FileScanner(services).scanLargeFiles(tree.root(), kMin, {});
+            const std::string what = std::string(built.order) + ", " + std::to_string(row.threads) +
+                                     " threads, cap " + std::to_string(row.cap);
+            EXPECT_EQ(shown(found, tree.root()), row.cap ? capped : full) << what;
+            EXPECT_EQ(found.incomplete, row.cap != 0) << what;
+        }
+    }
+}
+
+TEST(LargeFileSearchTest, ProgressComesFromTheCallingThreadInRisingSteps)
+{
+    test::TempTree tree;
+    for (int d = 0; d < 30; ++d) {
+        for (int f = 0; f < 150; ++f)
+            tree.file("d" + std::to_string(d) + "/f" + std::to_string(f), 10);
+    }
+    FileScanner::Services services = at(tree.path("home"), tree.path("sys"));
+    services.largeFileThreads = 8;
+    const FileScanner scanner(services);
+    const qint64 visited = findVisited(tree.root(), scanner);
+    ASSERT_EQ(visited, 30 * 151) << "the fixture";
+
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<qint64> calls;
+    bool elsewhere = false;
+    scanner.scanLargeFiles(tree.root(), kMin, {}, [&](qint64 count) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        calls.push_back(count);
+    });
+    EXPECT_FALSE(elsewhere);
+    ASSERT_FALSE(calls.empty());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i] % FileScanner::kVisitStep, 0) << calls[i];
+        if (i > 0) {
+            EXPECT_GT(calls[i], calls[i - 1]);
+        }
+    }
+    EXPECT_EQ(calls.back(), visited - visited % FileScanner::kVisitStep)
+        << "the last step is the whole count";
 }
 
 } // namespace

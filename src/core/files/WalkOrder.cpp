@@ -1,0 +1,34 @@
+#include "core/files/WalkOrder.h"
+
+namespace qm {
+
+// A NUL sorts before every byte a name can hold: a shorter component comes before a longer one it
+// begins ("a" before "a-c"), and the extra NUL before the name puts a folder's own entries before
+// anything in its sub-folders.
+std::string WalkOrder::key(std::string_view relativePath)
+{
+    std::string key;
+    key.reserve(relativePath.size() + 1);
+    const std::size_t slash = relativePath.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    for (std::size_t i = 0; i < nameStart; ++i)
+        key.push_back(relativePath[i] == '/' ? '\0' : relativePath[i]);
+    key.push_back('\0');
+    key.append(relativePath.substr(nameStart));
+    return key;
+}
+
+std::string WalkOrder::relativePath(std::string_view key)
+{
+    const std::size_t marker = key.rfind('\0');
+    if (marker == std::string_view::npos)
+        return std::string(key);
+    std::string path;
+    path.reserve(key.size() - 1);
+    for (std::size_t i = 0; i < marker; ++i)
+        path.push_back(key[i] == '\0' ? '/' : key[i]);
+    path.append(key.substr(marker + 1));
+    return path;
+}
+
+} // namespace qm
