@@ -1,34 +1,42 @@
-// Measures FileScanner::scanLargeFiles against a plain find(1) with the search's hidden-folder rule,
-// warm cache:
+// Measures FileScanner::scanLargeFiles against a plain find(1) with the search's hidden-folder rule:
 //   find ROOT -mindepth 1 -name '.*' -prune -o -type f -size +(N-1)c -printf '%b %p\n'
 // over three trees: a generated tree of about 240,000 entries (files of mixed sizes and hidden folders
-// whose contents both leave out), /usr, and a tree of 300,000
-// qualifying files met in ascending size, the cap's worst case: once 200,000 are held, every later file
-// displaces the smallest. Its files are hard links to a few dozen inodes of 1 to 60 blocks, so the tree
-// costs no disk space; find and the search read the same 300,000 names and statuses. Rounds run the
-// peers in turn (search, find, search, find, ...) after one warm-up each; min and median are printed
-// with the ratio find / search (above 1: the search is faster) headed by the medians. With
-// --whole-process the search also runs as a process of its own (start-up included, as find's time
-// includes its own). For the worst case the cost of the list alone is also shown beside a list that
-// rescans all its entries after each displacement. Every tree checks that the search lists as many
-// files as find does (up to the search's cap), and the bench exits with 1 on a difference.
+// whose contents both leave out), /usr, and a tree of 300,000 qualifying files met in ascending size,
+// the cap's worst case: once 200,000 are held, every later file displaces the smallest. Its files are
+// hard links to a few dozen inodes of 1 to 60 blocks, so the tree costs no disk space; find and the
+// search read the same 300,000 names and statuses. Each tree is measured in three conditions: quiet
+// (warm cache), loaded (warm cache, one busy loop per processor, which the search's threads and find
+// share alike) and cold (page, dentry and inode caches dropped with `sync; echo 3 >
+// /proc/sys/vm/drop_caches` before every run of every side; needs root, and says so and skips
+// without it). Rounds run the peers in turn (search, find, search, find, ...), after one warm-up each
+// when warm; min and median are printed with the ratio find / search (above 1: the search is faster)
+// headed by the medians, the load average beside every table. With --whole-process the search also
+// runs as a process of its own (start-up included, as find's time includes its own). Every tree checks
+// that the search lists as many files as find does (up to the search's cap) and exactly the list of a
+// search walking with one thread (same files, same order), and the bench exits with 1 on a difference.
+// Last, the cost of the result lists alone is timed on the worst case's 300,000 files.
 //
-// Usage: qm_large_files_bench [--entries N] [--runs R] [--min BYTES] [--dir DIR] [--usr PATH]
-//                             [--whole-process]
-//   --entries  entries of the generated tree (default 240000)
-//   --runs     measured rounds per tree (default 7)
-//   --min      the size threshold in bytes (default 1000000)
-//   --dir      the folder to build the trees in, made if absent and kept; one holding the trees of an
-//              earlier run is searched again as it is (default: a new folder in the system's temporary
-//              folder, removed at the end)
-//   --usr      the second tree to search (default /usr)
+// Usage: qm_large_files_bench [--entries N] [--runs R] [--cold-runs R] [--min BYTES] [--dir DIR]
+//                             [--usr PATH] [--no-load] [--no-cold] [--whole-process]
+//   --entries    entries of the generated tree (default 240000)
+//   --runs       measured rounds per tree, quiet and loaded (default 7)
+//   --cold-runs  measured rounds per tree with the caches dropped (default 3)
+//   --min        the size threshold in bytes (default 1000000)
+//   --dir        the folder to build the trees in, made if absent and kept; one holding the trees of an
+//                earlier run is searched again as it is (default: a new folder in the system's temporary
+//                folder, removed at the end)
+//   --usr        the second tree to search (default /usr)
+//   --no-load    leave out the loaded condition
+//   --no-cold    leave out the cold condition
 //   --whole-process  also time the search as a process of its own
 
 #include "../support/BenchSupport.h"
 #include "core/files/FileScanner.h"
 #include "core/files/LargeFileList.h"
+#include "core/files/WalkOrder.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessRunner.h"
+#include "platform/Processors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,6 +47,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,10 +59,27 @@ struct Options
 {
     long entries = 240'000;
     int runs = 7;
+    int coldRuns = 3;
     qint64 minBytes = 1'000'000;
     std::filesystem::path dir;
     std::filesystem::path usr = "/usr";
+    bool load = true;
+    bool cold = true;
+    bool wholeProcess = false;
 };
+
+// Writes back dirty pages and drops the page, dentry and inode caches. False when this process may
+// not (only root may).
+bool dropCaches()
+{
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, "3\n", 2) == 2;
+    ::close(fd);
+    return written;
+}
 
 int openFolder(int parent, const std::string& name)
 {
@@ -161,6 +188,12 @@ long generateAscending(const std::filesystem::path& root, qint64 minBytes)
     return made;
 }
 
+struct LargeFileListOffer
+{
+    std::string path; // below the root
+    qint64 bytes = 0;
+};
+
 struct Peer
 {
     std::string name;
@@ -169,12 +202,20 @@ struct Peer
     long listed = 0;
 };
 
-void measure(std::vector<Peer>& peers, int runs)
+// Runs the peers in turn for `runs` rounds, after one warm-up each unless `cold`; when `cold`, the
+// caches are dropped before every run of every side (not timed).
+void measure(std::vector<Peer>& peers, int runs, bool cold)
 {
     for (Peer& peer : peers)
-        peer.run(); // warm the cache, and the peer
+        peer.seconds.clear();
+    if (!cold) {
+        for (Peer& peer : peers)
+            peer.run(); // warm the cache, and the peer
+    }
     for (int round = 0; round < runs; ++round) {
         for (Peer& peer : peers) {
+            if (cold && !dropCaches())
+                fail("drop the caches");
             const auto start = Clock::now();
             peer.listed = peer.run();
             peer.seconds.push_back(seconds(Clock::now() - start));
@@ -184,8 +225,9 @@ void measure(std::vector<Peer>& peers, int runs)
 
 void print(const std::string& title, const std::vector<Peer>& peers)
 {
-    std::printf("\n%s (load average %.1f)\n%-24s %10s %10s %10s %16s\n", title.c_str(), loadAverage(), "peer",
-                "min s", "median s", "listed", "median / search");
+    std::printf("\n%s, %zu rounds (load average %.1f)\n%-24s %10s %10s %10s %16s\n", title.c_str(),
+                peers[0].seconds.size(), loadAverage(), "peer", "min s", "median s", "listed",
+                "median / search");
     const double base = median(peers[0].seconds);
     for (const Peer& peer : peers) {
         std::printf("%-24s %10.4f %10.4f %10ld %16.2f\n", peer.name.c_str(), minimum(peer.seconds),
@@ -242,16 +284,65 @@ int oursOnce(int argc, char** argv)
 
 bool g_checksPassed = true;
 
-void compare(const std::string& title, const std::filesystem::path& root, qint64 minBytes, int runs,
-             bool wholeProcess)
+enum class Condition { Quiet, Loaded, Cold };
+
+const char* nameOf(Condition condition)
+{
+    switch (condition) {
+    case Condition::Quiet:
+        return "quiet";
+    case Condition::Loaded:
+        return "loaded, one busy loop per processor";
+    case Condition::Cold:
+        return "cold, caches dropped before every run";
+    }
+    return "";
+}
+
+// What a list shows, in its order: each file's path and bytes.
+std::vector<std::pair<std::string, qint64>> shown(const qm::FileScanner::LargeFiles& found)
+{
+    std::vector<std::pair<std::string, qint64>> out;
+    out.reserve(found.entries.size());
+    for (const qm::FileEntry& e : found.entries)
+        out.emplace_back(e.url.native(), e.bytes);
+    return out;
+}
+
+// The search's list against the one of a search walking with one thread: the same files in the same
+// order, whatever the threads met first.
+void checkAgainstOneThread(const std::filesystem::path& root, qint64 minBytes)
+{
+    qm::FileScanner::Services oneThread;
+    oneThread.largeFileThreads = 1;
+    const auto single = shown(qm::FileScanner(oneThread).scanLargeFiles(root, minBytes, std::nullopt));
+    const auto parallel = shown(qm::FileScanner().scanLargeFiles(root, minBytes, std::nullopt));
+    const bool same = single == parallel;
+    std::printf("check: %zu files in %d threads' list and in one thread's: %s\n", parallel.size(),
+                qm::FileScanner().largeFileThreads(), same ? "same files, same order" : "DIFFERENT");
+    if (!same) {
+        for (std::size_t i = 0; i < std::min(single.size(), parallel.size()); ++i) {
+            if (single[i] != parallel[i]) {
+                std::printf("  first difference at %zu: %s (%lld) against %s (%lld)\n", i,
+                            parallel[i].first.c_str(), static_cast<long long>(parallel[i].second),
+                            single[i].first.c_str(), static_cast<long long>(single[i].second));
+                break;
+            }
+        }
+    }
+    g_checksPassed = g_checksPassed && same;
+}
+
+void compare(const std::string& title, const std::filesystem::path& root, const Options& options,
+             Condition condition)
 {
     const qm::FileScanner scanner;
-    const qm::ProcessRequest find = findRequest(root, minBytes);
+    const qm::ProcessRequest find = findRequest(root, options.minBytes);
     bool incomplete = false;
     std::vector<Peer> peers{
         {"search (scanLargeFiles)",
          [&] {
-             const auto found = scanner.scanLargeFiles(root, minBytes, std::nullopt);
+             const auto found = scanner.scanLargeFiles(root, options.minBytes, std::nullopt);
              incomplete = found.incomplete;
              return long(found.entries.size());
          },
@@ -259,16 +350,18 @@ void compare(const std::string& title, const std::filesystem::path& root, qint64
          0},
         {"find -printf '%b %p'", [&] { return runFind(find); }, {}, 0},
     };
-    if (wholeProcess)
+    if (options.wholeProcess)
         peers.push_back(
             {"search as a process",
              [&] {
-                 return std::atol(runOursOnce({root.native(), std::to_string(minBytes)}).output.c_str());
+                 return std::atol(
+                     runOursOnce({root.native(), std::to_string(options.minBytes)}).output.c_str());
              },
              {},
              0});
-    measure(peers, runs);
-    print(title + (incomplete ? " (search incomplete)" : ""), peers);
+    const bool cold = condition == Condition::Cold;
+    measure(peers, cold ? options.coldRuns : options.runs, cold);
+    print(title + ", " + nameOf(condition) + (incomplete ? " (search incomplete)" : ""), peers);
     const long expected = std::min<long>(peers[1].listed, long(qm::FileScanner::kMaxLargeFileResults));
     const bool same = peers[0].listed == expected;
     std::printf("check: the search lists %ld files, find %ld (%ld within the cap): %s\n", peers[0].listed,
@@ -276,64 +369,36 @@ void compare(const std::string& title, const std::filesystem::path& root, qint64
     g_checksPassed = g_checksPassed && same;
 }
 
-// The list alone on the worst case's sizes in walk order, beside one that rescans after each
-// displacement; the rescanning list is stopped after `budget` seconds and its full time extrapolated.
-void compareLists(qint64 minBytes)
+// The list alone on the worst case's 300,000 files (60 sizes, in ascending order of size and of walk
+// order), offered to one list and to one list per processor as the search's threads would offer them,
+// then joined and ranked.
+void compareLists()
 {
-    std::vector<qint64> sizes;
+    std::vector<LargeFileListOffer> offers;
+    offers.reserve(300'000);
     for (int k = 0; k < 300; ++k) {
-        const qint64 blocks = 1 + k / 5;
-        (void)minBytes;
-        sizes.insert(sizes.end(), 1000, blocks * 4096);
+        for (int i = 0; i < 1000; ++i) {
+            char path[16];
+            std::snprintf(path, sizeof path, "d%03d/f%04d", k, i);
+            offers.push_back({path, qint64(1 + k / 5) * 4096});
+        }
     }
     const std::size_t cap = qm::FileScanner::kMaxLargeFileResults;
-
-    auto start = Clock::now();
-    qm::LargeFileList list(cap);
-    for (qint64 bytes : sizes) {
-        // No identifier is drawn: this measures the list, not the entries.
-        list.add(bytes, [&] {
-            return qm::FileEntry{.id = QUuid(), .url = {}, .name = {}, .bytes = bytes, .modified = {}};
-        });
-    }
-    const auto kept = list.sorted();
-    const double heap = seconds(Clock::now() - start);
-
-    constexpr double kBudget = 5.0;
-    start = Clock::now();
-    std::vector<qint64> rescanned;
-    std::size_t smallest = 0;
-    long displacements = 0;
-    long done = 0;
-    const long total = 100'000; // sizes after the list fills that displace the smallest
-    const auto rescan = [&] {
-        smallest = 0;
-        for (std::size_t i = 1; i < rescanned.size(); ++i) {
-            if (rescanned[i] < rescanned[smallest])
-                smallest = i;
+    std::printf("\nthe list alone, 300,000 files in ascending size, cap %zu\n", cap);
+    for (const int lists : {1, qm::Processors::count()}) {
+        const auto start = Clock::now();
+        std::vector<qm::LargeFileList> perThread(std::size_t(lists), qm::LargeFileList{cap});
+        for (std::size_t i = 0; i < offers.size(); ++i) {
+            const LargeFileListOffer& o = offers[i];
+            // Each thread takes whole folders, as the walk hands them out.
+            perThread[(i / 1000) % std::size_t(lists)].add(o.bytes, o.path, [&] {
+                return qm::LargeFileList::Candidate{qm::WalkOrder::key(o.path), o.bytes, 0, false};
+            });
         }
-    };
-    for (qint64 bytes : sizes) {
-        if (rescanned.size() < cap) {
-            rescanned.push_back(bytes);
-            if (rescanned.size() == cap)
-                rescan();
-            continue;
-        }
-        if (rescanned[smallest] >= bytes)
-            continue;
-        rescanned[smallest] = bytes;
-        rescan();
-        ++displacements;
-        if (++done % 256 == 0 && seconds(Clock::now() - start) > kBudget)
-            break;
+        const std::size_t kept = qm::LargeFileList::merged(std::move(perThread)).ranked().size();
+        std::printf("%2d list(s), joined and ranked %10.4f s (%zu kept)\n", lists,
+                    seconds(Clock::now() - start), kept);
     }
-    const double linear = seconds(Clock::now() - start);
-    const double projected = linear * double(total) / double(std::max(displacements, 1L));
-    std::printf("\nthe list alone, 300,000 sizes in ascending order, cap %zu (%zu kept)\n", cap, kept.size());
-    std::printf("%-34s %10.4f s\n", "min-heap of (bytes, place)", heap);
-    std::printf("%-34s %10.4f s for %ld of %ld displacements, about %.1f s in all (%.0f x)\n",
-                "rescan after each displacement", linear, displacements, total, projected, projected / heap);
 }
 
 } // namespace
@@ -342,8 +407,10 @@ int main(int argc, char** argv)
 {
     if (isOursOnce(argc, argv))
         return oursOnce(argc, argv);
-    const bool wholeProcess = takeFlag(argc, argv, kWholeProcess);
     Options options;
+    options.wholeProcess = takeFlag(argc, argv, kWholeProcess);
+    options.load = !takeFlag(argc, argv, "--no-load");
+    options.cold = !takeFlag(argc, argv, "--no-cold");
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -351,6 +418,8 @@ int main(int argc, char** argv)
             options.entries = std::atol(argv[++i]);
         else if (flag == "--runs" && hasValue)
             options.runs = std::max(1, std::atoi(argv[++i]));
+        else if (flag == "--cold-runs" && hasValue)
+            options.coldRuns = std::max(1, std::atoi(argv[++i]));
         else if (flag == "--min" && hasValue)
             options.minBytes = std::max<qint64>(1, std::atoll(argv[++i]));
         else if (flag == "--dir" && hasValue)
@@ -376,15 +445,35 @@ int main(int argc, char** argv)
         mixedEntries = generate(mixed, options.entries, options.minBytes);
         ascendingEntries = generateAscending(ascending, options.minBytes);
     }
-    std::printf("threshold %lld bytes; %d rounds each\n", static_cast<long long>(options.minBytes),
-                options.runs);
+    std::printf("threshold %lld bytes; %d rounds each warm, %d cold; the search walks with %d threads on %u "
+                "processors\n",
+                static_cast<long long>(options.minBytes), options.runs, options.coldRuns,
+                qm::FileScanner().largeFileThreads(), std::thread::hardware_concurrency());
 
-    compare("generated tree, " + std::to_string(mixedEntries) + " entries", mixed, options.minBytes,
-            options.runs, wholeProcess);
-    compare(options.usr.native(), options.usr, options.minBytes, options.runs, wholeProcess);
-    compare("ascending sizes, " + std::to_string(ascendingEntries) + " entries (300,000 qualifying files)",
-            ascending, options.minBytes, options.runs, wholeProcess);
-    compareLists(options.minBytes);
+    const std::vector<std::pair<std::string, std::filesystem::path>> trees{
+        {"generated tree, " + std::to_string(mixedEntries) + " entries", mixed},
+        {options.usr.native(), options.usr},
+        {"ascending sizes, " + std::to_string(ascendingEntries) + " entries (300,000 qualifying files)",
+         ascending},
+    };
+    for (const auto& [title, root] : trees) {
+        compare(title, root, options, Condition::Quiet);
+        checkAgainstOneThread(root, options.minBytes);
+    }
+    if (options.load) {
+        const BusyLoops load(int(std::max(1u, std::thread::hardware_concurrency())));
+        for (const auto& [title, root] : trees)
+            compare(title, root, options, Condition::Loaded);
+    }
+    if (options.cold) {
+        if (!dropCaches()) {
+            std::printf("\ncold: skipped; dropping the caches needs root (/proc/sys/vm/drop_caches)\n");
+        } else {
+            for (const auto& [title, root] : trees)
+                compare(title, root, options, Condition::Cold);
+        }
+    }
+    compareLists();
 
     return g_checksPassed ? 0 : 1;
 }
