@@ -395,7 +395,10 @@ void compareLists()
                 return qm::LargeFileList::Candidate{qm::WalkOrder::key(o.path), o.bytes, 0, false};
             });
         }
-        const std::size_t kept = qm::LargeFileList::merged(std::move(perThread)).ranked().size();
+        std::vector<std::vector<qm::LargeFileList::Candidate>> ranked;
+        for (qm::LargeFileList& list : perThread)
+            ranked.push_back(list.ranked());
+        const std::size_t kept = qm::LargeFileList::joined(std::move(ranked), cap).size();
         std::printf("%2d list(s), joined and ranked %10.4f s (%zu kept)\n", lists,
                     seconds(Clock::now() - start), kept);
     }

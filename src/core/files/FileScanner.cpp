@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -132,6 +134,31 @@ QDateTime dateOf(qint64 modifiedNs)
         --ms;
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
+
+// Runs work(part, parts) for each part of `parts`: part 0 on the calling thread, the others on threads
+// of their own (or on the calling thread after it when a thread cannot be started). Returns when all
+// have run.
+void inParts(int parts, const std::function<void(int part, int parts)>& work)
+{
+    std::vector<std::jthread> threads;
+    std::vector<int> left;
+    for (int part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back(work, part, parts);
+        } catch (const std::system_error&) {
+            left.push_back(part);
+        }
+    }
+    work(0, parts);
+    for (const int part : left)
+        work(part, parts);
+}
+
+// Below this many files kept, the large-file search ranks and builds its list on the calling thread
+// alone: starting threads would cost more.
+constexpr std::size_t kKeptPerPart = 8192;
+// Visits a helper thread of the large-file search counts before it adds them to the shared count.
+constexpr qint64 kCountedTogether = 64;
 
 std::string_view lastComponent(std::string_view path)
 {
@@ -308,6 +335,7 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
     struct alignas(64) ThreadList // a cache line of its own, so that threads adding files do not share one
     {
         LargeFileList list;
+        qint64 uncounted = 0; // visits of a helper thread not yet added to the shared count
     };
     // The walk writes the root as given, then "/" unless it ends in one, then the relative path.
     const std::string& rootText = root.native();
@@ -335,9 +363,14 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
         case Filter::Visit:
             break;
         }
-        const qint64 count = visited.fetch_add(1, std::memory_order_relaxed) + 1;
-        if (entry.worker == 0)
-            report(count);
+        ThreadList& own = perThread[std::size_t(entry.worker)];
+        if (entry.worker == 0) {
+            report(visited.fetch_add(1, std::memory_order_relaxed) + 1);
+        } else if (++own.uncounted == kCountedTogether) {
+            // Helpers add their visits in batches, so that the threads rarely contend for the count.
+            visited.fetch_add(kCountedTogether, std::memory_order_relaxed);
+            own.uncounted = 0;
+        }
         // The cheap tests on the walk's own status first.
         const DirectoryWalk::Status& status = entry.status;
         if (!status.isRegular() || status.size < minBytes)
@@ -347,7 +380,7 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
         if (m_services.isDataless && m_services.isDataless(entry.path, status))
             return DirectoryWalk::Action::Continue;
         const std::string_view relative = entry.path.substr(rootLength);
-        perThread[std::size_t(entry.worker)].list.add(status.allocated, relative, [&] {
+        own.list.add(status.allocated, relative, [&] {
             return LargeFileList::Candidate{WalkOrder::key(relative), status.allocated, status.modifiedNs,
                                             status.links > 1};
         });
@@ -355,32 +388,57 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
     };
     if (!walk(root, denied, stop, visit, limits))
         return {{}, true};
+    for (const ThreadList& own : perThread)
+        visited.fetch_add(own.uncounted, std::memory_order_relaxed);
     report(visited.load(std::memory_order_relaxed));
 
-    // Entries only for the files that stay.
-    std::vector<LargeFileList> lists;
-    lists.reserve(perThread.size());
-    for (ThreadList& own : perThread)
-        lists.push_back(std::move(own.list));
-    LargeFileList all = LargeFileList::merged(std::move(lists));
-    const bool capped = all.capped();
-    const std::vector<LargeFileList::Candidate> kept = all.ranked();
+    // Ranks each thread's list, joins them, and builds entries only for the files that stay; a long
+    // list spreads the ranking and the building over the walk's threads.
+    qint64 offered = 0;
+    std::size_t held = 0;
+    for (const ThreadList& own : perThread) {
+        offered += own.list.offered();
+        held += own.list.size();
+    }
+    const int parts = held < kKeptPerPart ? 1 : limits.threads;
+    std::vector<std::vector<LargeFileList::Candidate>> ranked(perThread.size());
+    inParts(held < kKeptPerPart ? 1 : int(perThread.size()), [&](int part, int count) {
+        for (std::size_t i = std::size_t(part); i < perThread.size(); i += std::size_t(count))
+            ranked[i] = perThread[i].list.ranked();
+    });
+    const std::vector<LargeFileList::Candidate> kept = LargeFileList::joined(std::move(ranked), cap);
+
+    std::string prefix = rootText.substr(0, rootLength);
+    if (prefix.size() < rootLength)
+        prefix.push_back('/');
+    std::vector<std::vector<FileEntry>> built(static_cast<std::size_t>(parts));
+    inParts(parts, [&](int part, int count) {
+        const std::size_t first = kept.size() * std::size_t(part) / std::size_t(count);
+        const std::size_t end = kept.size() * std::size_t(part + 1) / std::size_t(count);
+        std::vector<FileEntry>& entries = built[std::size_t(part)];
+        entries.reserve(end - first);
+        IdSource ids;
+        std::string path = prefix;
+        for (std::size_t i = first; i < end; ++i) {
+            const LargeFileList::Candidate& file = kept[i];
+            path.resize(rootLength);
+            path += WalkOrder::relativePath(file.key);
+            entries.push_back(FileEntry{.id = ids.next(),
+                                        .url = Path(path),
+                                        .name = Path(lastComponent(path)),
+                                        .bytes = file.bytes,
+                                        .modified = dateOf(file.modifiedNs),
+                                        .sharesInode = file.sharesInode});
+        }
+    });
     LargeFiles found;
-    found.incomplete = capped || denied.hit.load(std::memory_order_relaxed);
-    found.entries.reserve(kept.size());
-    IdSource ids;
-    std::string path = rootText.substr(0, rootLength);
-    if (path.size() < rootLength)
-        path.push_back('/');
-    for (const LargeFileList::Candidate& file : kept) {
-        path.resize(rootLength);
-        path += WalkOrder::relativePath(file.key);
-        found.entries.push_back(FileEntry{.id = ids.next(),
-                                          .url = Path(path),
-                                          .name = Path(lastComponent(path)),
-                                          .bytes = file.bytes,
-                                          .modified = dateOf(file.modifiedNs),
-                                          .sharesInode = file.sharesInode});
+    found.incomplete = offered > qint64(cap) || denied.hit.load(std::memory_order_relaxed);
+    if (built.size() == 1) {
+        found.entries = std::move(built.front());
+    } else {
+        found.entries.reserve(kept.size());
+        for (std::vector<FileEntry>& entries : built)
+            std::move(entries.begin(), entries.end(), std::back_inserter(found.entries));
     }
     return found;
 }

@@ -1,7 +1,7 @@
 #include "core/files/LargeFileList.h"
 
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 namespace qm {
 namespace {
@@ -16,27 +16,33 @@ bool heapOrder(const LargeFileList::Candidate& a, const LargeFileList::Candidate
 
 LargeFileList::LargeFileList(std::size_t cap) : m_cap(std::max<std::size_t>(cap, 1)) {}
 
-LargeFileList LargeFileList::merged(std::vector<LargeFileList> lists)
+std::vector<LargeFileList::Candidate> LargeFileList::joined(std::vector<std::vector<Candidate>> ranked,
+                                                            std::size_t cap)
 {
-    if (lists.empty())
-        return LargeFileList(1);
-    LargeFileList all(lists.front().m_cap);
+    std::vector<Candidate> all;
     std::size_t held = 0;
-    for (const LargeFileList& list : lists)
-        held += list.m_kept.size();
-    all.m_kept.reserve(held);
-    for (LargeFileList& list : lists) {
-        all.m_offered += list.m_offered;
-        std::move(list.m_kept.begin(), list.m_kept.end(), std::back_inserter(all.m_kept));
-        std::vector<Candidate>().swap(list.m_kept);
+    for (const std::vector<Candidate>& list : ranked)
+        held += list.size();
+    all.reserve(std::min(held, cap));
+    // The lists' heads in a heap whose front is the head that ranks first.
+    std::vector<std::pair<std::size_t, std::size_t>> heads; // (list, position)
+    const auto later = [&](const auto& a, const auto& b) {
+        return ranksBefore(ranked[b.first][b.second], ranked[a.first][a.second]);
+    };
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        if (!ranked[i].empty())
+            heads.emplace_back(i, 0);
     }
-    if (all.m_kept.size() > all.m_cap) {
-        std::nth_element(all.m_kept.begin(), all.m_kept.begin() + std::ptrdiff_t(all.m_cap), all.m_kept.end(),
-                         heapOrder);
-        all.m_kept.resize(all.m_cap);
+    std::make_heap(heads.begin(), heads.end(), later);
+    while (!heads.empty() && all.size() < cap) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        auto& [list, position] = heads.back();
+        all.push_back(std::move(ranked[list][position]));
+        if (++position < ranked[list].size())
+            std::push_heap(heads.begin(), heads.end(), later);
+        else
+            heads.pop_back();
     }
-    if (all.m_kept.size() == all.m_cap)
-        all.makeHeap();
     return all;
 }
 

@@ -16,7 +16,7 @@ namespace qm {
 // the order a one-thread walk over sorted names meets them (by their WalkOrder keys). Which files are
 // kept depends on that rank alone, never on the order they are offered in: below the cap every file is
 // kept; once full, a newcomer that ranks after the last kept file is dropped, one that ranks before it
-// takes its place. So one list per walking thread, joined by `merged`, keeps exactly what one list
+// takes its place. So one list per walking thread, joined by `joined`, keeps exactly what one list
 // offered every file would. Holds plain candidates, not entries: the search builds entries only for the
 // files that stay. Not thread-safe; give each thread its own.
 class LargeFileList
@@ -52,9 +52,9 @@ public:
         replaceLast(std::forward<Make>(make)());
     }
 
-    // Joins lists of one cap into one holding the best `cap` of all their files, and counting every
-    // file offered to any of them. Nothing is offered to the joined list afterwards.
-    static LargeFileList merged(std::vector<LargeFileList> lists);
+    // Joins what several lists' `ranked()` gave into the first `cap` files of all of them, in rank
+    // order: what one list offered every file would have kept.
+    static std::vector<Candidate> joined(std::vector<std::vector<Candidate>> ranked, std::size_t cap);
 
     // True when more files were offered than the cap holds (even when the newcomers changed nothing).
     bool capped() const { return m_offered > qint64(m_cap); }

@@ -38,10 +38,15 @@ Outcome run(std::size_t cap, const std::vector<Offer>& offers, const std::vector
             return LargeFileList::Candidate{WalkOrder::key(o.path), o.bytes, 0, false};
         });
     }
-    LargeFileList all = LargeFileList::merged(std::move(perThread));
     Outcome out;
-    out.capped = all.capped();
-    for (const LargeFileList::Candidate& c : all.ranked())
+    std::vector<std::vector<LargeFileList::Candidate>> ranked;
+    qint64 offered = 0;
+    for (LargeFileList& list : perThread) {
+        offered += list.offered();
+        ranked.push_back(list.ranked());
+    }
+    out.capped = offered > qint64(cap);
+    for (const LargeFileList::Candidate& c : LargeFileList::joined(std::move(ranked), cap))
         out.order.push_back(WalkOrder::relativePath(c.key));
     return out;
 }

@@ -494,6 +494,31 @@ std::vector<std::pair<std::string, qint64>> shown(const FileScanner::LargeFiles&
     return out;
 }
 
+// What a search must list: every file of at least `minBytes` by allocated bytes, and among equal sizes
+// in the order a one-thread walk over sorted names meets them; the first `cap` of them.
+std::vector<std::pair<std::string, qint64>> expectedOf(const test::TempTree& tree, qint64 minBytes,
+                                                       std::size_t cap)
+{
+    std::vector<std::pair<std::string, qint64>> walked;
+    DirectoryWalk::Limits limits;
+    limits.sortedNames = true;
+    const Result<void> ran = DirectoryWalk(limits).run(
+        tree.root(), {},
+        [&](const DirectoryWalk::Entry& entry) {
+            if (entry.status.isRegular() && entry.status.size >= minBytes)
+                walked.emplace_back(std::string(entry.path.substr(tree.root().native().size() + 1)),
+                                    entry.status.allocated);
+            return DirectoryWalk::Action::Continue;
+        },
+        {});
+    EXPECT_TRUE(ran.ok());
+    std::stable_sort(walked.begin(), walked.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    if (walked.size() > cap)
+        walked.resize(cap);
+    return walked;
+}
+
 TEST(LargeFileSearchTest, EqualSizesKeepTheOneThreadWalksOrderWhateverTheThreadsAndCreationOrder)
 {
     // Large files in four sizes (runs of equal sizes across folders and depths, under names where a
@@ -533,29 +558,6 @@ TEST(LargeFileSearchTest, EqualSizesKeepTheOneThreadWalksOrderWhateverTheThreads
         trees.push_back({std::move(tree), reversed ? "created in reverse" : "created in order"});
     }
 
-    // What must come out: every large file by allocated bytes, and among equal sizes in the order a
-    // one-thread walk over sorted names meets them.
-    const auto expectedOf = [&](const test::TempTree& tree, std::size_t cap) {
-        std::vector<std::pair<std::string, qint64>> walked;
-        DirectoryWalk::Limits limits;
-        limits.sortedNames = true;
-        const Result<void> ran = DirectoryWalk(limits).run(
-            tree.root(), {},
-            [&](const DirectoryWalk::Entry& entry) {
-                if (entry.status.isRegular() && entry.status.size >= kMin)
-                    walked.emplace_back(std::string(entry.path.substr(tree.root().native().size() + 1)),
-                                        entry.status.allocated);
-                return DirectoryWalk::Action::Continue;
-            },
-            {});
-        EXPECT_TRUE(ran.ok());
-        std::stable_sort(walked.begin(), walked.end(),
-                         [](const auto& a, const auto& b) { return a.second > b.second; });
-        if (walked.size() > cap)
-            walked.resize(cap);
-        return walked;
-    };
-
     struct Row
     {
         int threads;
@@ -565,14 +567,15 @@ TEST(LargeFileSearchTest, EqualSizesKeepTheOneThreadWalksOrderWhateverTheThreads
     const std::vector<Row> rows{{1, 0}, {2, 0}, {8, 0}, {1, kCap}, {2, kCap}, {8, kCap}};
     for (const Built& built : trees) {
         const test::TempTree& tree = *built.tree;
-        const auto full = expectedOf(tree, kMaxLargeFileResultsForTest);
+        const auto full = expectedOf(tree, kMin, kMaxLargeFileResultsForTest);
         ASSERT_EQ(full.size(), large.size()) << "the fixture";
-        const auto capped = expectedOf(tree, kCap);
+        const auto capped = expectedOf(tree, kMin, kCap);
         ASSERT_EQ(capped.back().second, full[kCap].second)
             << "the fixture: the cap cuts a run of equal sizes";
         ASSERT_NE(capped.front().second, capped.back().second)
             << "the fixture: the cap cuts a run of equal sizes";
-        EXPECT_EQ(capped, expectedOf(*trees.front().tree, kCap)) << "the fixture: one order in both trees";
+        EXPECT_EQ(capped, expectedOf(*trees.front().tree, kMin, kCap))
+            << "the fixture: one order in both trees";
         for (const Row& row : rows) {
             FileScanner::Services services = at(tree.path("home"), tree.path("sys"));
             services.largeFileThreads = row.threads;
@@ -583,6 +586,33 @@ TEST(LargeFileSearchTest, EqualSizesKeepTheOneThreadWalksOrderWhateverTheThreads
             EXPECT_EQ(shown(found, tree.root()), row.cap ? capped : full) << what;
             EXPECT_EQ(found.incomplete, row.cap != 0) << what;
         }
+    }
+}
+
+TEST(LargeFileSearchTest, ALongListIsRankedAndBuiltWholeOnEveryThreadCount)
+{
+    // Enough files kept for the ranking and the entries to be spread over threads: 12,000 of three
+    // sizes in 60 folders, a fifth of them below the threshold.
+    test::TempTree tree;
+    for (int d = 0; d < 60; ++d) {
+        for (int f = 0; f < 250; ++f)
+            tree.file("d" + std::to_string(d) + "/f" + std::to_string(f),
+                      f % 5 == 0 ? 1 : 2 + (d * 7 + f) % 3 * 5000);
+    }
+    const auto expected = expectedOf(tree, 2, kMaxLargeFileResultsForTest);
+    ASSERT_EQ(expected.size(), 12'000u) << "the fixture";
+    for (const int threads : {1, 3, 8}) {
+        FileScanner::Services services = at(tree.path("home"), tree.path("sys"));
+        services.largeFileThreads = threads;
+        const FileScanner::LargeFiles found = FileScanner(services).scanLargeFiles(tree.root(), 2, {});
+        EXPECT_EQ(shown(found, tree.root()), expected) << threads << " threads";
+        EXPECT_FALSE(found.incomplete) << threads << " threads";
+        std::set<QUuid> ids;
+        for (const FileEntry& e : found.entries) {
+            ids.insert(e.id);
+            EXPECT_EQ(e.name, e.url.filename()) << e.url;
+        }
+        EXPECT_EQ(ids.size(), found.entries.size()) << threads << " threads: one identifier each";
     }
 }
 
