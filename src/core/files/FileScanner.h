@@ -193,10 +193,11 @@ public:
     // the file met earlier stays; see LargeFileList); more files than the cap mark the list incomplete,
     // as does a permission denial or a root that cannot be opened as a folder (then the list is empty).
     // Walks with largeFileThreads() threads, the calling thread among them. `progress` gets the count
-    // of visited paths (folders, links and small files included, pruned paths not) rounded down to a
-    // multiple of kVisitStep, each time that has grown, and once more at the end; always on the calling
-    // thread, never twice at once; while the walk runs on one thread (a small tree) at every multiple.
-    // Cancellation returns what was found so far, sorted.
+    // of visited paths (folders, links and small files included, pruned paths not) of all threads,
+    // rounded down to a multiple of kVisitStep, whenever that has grown: looked at for each path the
+    // calling thread walks itself, and once at the end. Always on the calling thread, so never twice at
+    // once; while the walk has only that thread (a small tree) at every multiple. Cancellation returns
+    // what was found so far, sorted.
     LargeFiles scanLargeFiles(const Path& root, qint64 minBytes, std::optional<int> olderThanMonths,
                               const VisitSink& progress = {}, std::stop_token stop = {}) const;
 
