@@ -6,11 +6,15 @@
 namespace qm {
 namespace {
 
-// The heap's order: the front is the candidate that ranks last.
-bool heapOrder(const LargeFileList::Candidate& a, const LargeFileList::Candidate& b)
+// The rank as a type of its own, so that sorts and heaps inline it. As a heap's order it puts the
+// candidate that ranks last at the front.
+struct RankOrder
 {
-    return LargeFileList::ranksBefore(a, b);
-}
+    bool operator()(const LargeFileList::Candidate& a, const LargeFileList::Candidate& b) const
+    {
+        return LargeFileList::ranksBefore(a, b);
+    }
+};
 
 } // namespace
 
@@ -50,20 +54,20 @@ std::vector<LargeFileList::Candidate> LargeFileList::ranked()
 {
     std::vector<Candidate> kept = std::move(m_kept);
     m_kept.clear();
-    std::sort(kept.begin(), kept.end(), heapOrder);
+    std::sort(kept.begin(), kept.end(), RankOrder());
     return kept;
 }
 
 void LargeFileList::makeHeap()
 {
-    std::make_heap(m_kept.begin(), m_kept.end(), heapOrder);
+    std::make_heap(m_kept.begin(), m_kept.end(), RankOrder());
 }
 
 void LargeFileList::replaceLast(Candidate candidate)
 {
-    std::pop_heap(m_kept.begin(), m_kept.end(), heapOrder);
+    std::pop_heap(m_kept.begin(), m_kept.end(), RankOrder());
     m_kept.back() = std::move(candidate);
-    std::push_heap(m_kept.begin(), m_kept.end(), heapOrder);
+    std::push_heap(m_kept.begin(), m_kept.end(), RankOrder());
 }
 
 } // namespace qm
