@@ -49,6 +49,15 @@ struct FileBirth
     bool matches(const FileBirth& now) const;
 };
 
+// What tells one file from every other, now and later: its identity and its birth marks, read together.
+struct FileIdentity
+{
+    FileId id;
+    FileBirth birth;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // What `lstat`/`stat` said about one file.
 struct FileStatus
 {
@@ -67,8 +76,9 @@ struct FileStatus
 };
 
 // The steps at which a test may interfere, each just before the act that a preceding check guards
-// (List: just before a folder is opened for `list` or `openFolderAt`).
-enum class FsStep { Move, CreateExclusive, Remove, Open, List };
+// (List: just before a folder is opened for `list` or `openFolderAt`; Identify: just before an entry is
+// opened for `identity`).
+enum class FsStep { Move, CreateExclusive, Remove, Open, List, Identify };
 
 // The file-system seam: the POSIX calls every engine uses, with errors as values. Nothing here
 // follows a final symbolic link unless its name says so, removal never follows links at any
@@ -108,6 +118,11 @@ public:
     // when the entry is a regular file or a folder that is still the entry examined (no device or FIFO
     // is ever opened). Fails only when the entry cannot be examined at all; no test hook step.
     Result<FileBirth> birth(const Path& path) const;
+    // The identity (device and inode) and the birth marks of the path itself, as `status` and `birth`
+    // read them, but both from one descriptor of the entry, so they describe the same file even when
+    // the name is given to another file meanwhile. Fails only when the entry cannot be examined at all
+    // (test hook step: Identify).
+    Result<FileIdentity> identity(const Path& path) const;
     // True when anything, a dangling link included, exists at the path.
     bool exists(const Path& path) const;
     // Opens a file for reading without following a final symbolic link (ELOOP), without blocking

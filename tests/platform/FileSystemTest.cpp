@@ -234,6 +234,31 @@ TEST(FileSystem, BirthMarksAsTheToolsReadThemAndAcrossInodeReuse)
     EXPECT_FALSE(before.matches(*fs.birth(file)));
 }
 
+// The identity of an entry is its status's device and inode and its birth marks, the link's own for a
+// link; a test's hook sees each entry just before it is examined.
+TEST(FileSystem, IdentityIsTheEntrysOwnIdAndBirthMarks)
+{
+    test::TempTree tree;
+    const Path file = tree.file("f", 10);
+    const Path folder = tree.folder("d");
+    const Path link = tree.symlink(file, "l");
+    const Path fifo = tree.fifo("p");
+    std::vector<Path> seen;
+    const FileSystem fs([&seen](FsStep step, const Path& path) {
+        if (step == FsStep::Identify)
+            seen.push_back(path);
+    });
+    for (const Path& path : {file, folder, link, fifo}) {
+        SCOPED_TRACE(path.native());
+        const Result<FileIdentity> identity = fs.identity(path);
+        ASSERT_TRUE(identity.ok());
+        EXPECT_EQ(identity->id, fs.status(path)->id);
+        EXPECT_EQ(identity->birth, *fs.birth(path));
+    }
+    EXPECT_FALSE(fs.identity(tree.root() / "absent").ok());
+    EXPECT_EQ(seen, (std::vector<Path>{file, folder, link, fifo, tree.root() / "absent"}));
+}
+
 // The status without its time says all the full status says of a file, a folder, a link and a
 // missing path, and leaves the time null.
 TEST(FileSystem, StatusWithoutTimeIsTheStatusLessItsTime)

@@ -317,15 +317,11 @@ bool FileBirth::matches(const FileBirth& now) const
            (!generation || generation == now.generation);
 }
 
-Result<FileBirth> FileSystem::birth(const Path& path) const
+namespace {
+
+// The birth marks of the entry open (O_PATH, no link followed) as `entry`, whose statx answer is `sx`.
+FileBirth birthOf(const UniqueFd& entry, const struct statx& sx)
 {
-    const UniqueFd entry(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct statx sx
-    {
-    };
-    if (!entry.valid() ||
-        ::statx(entry.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
-        return Error::posix(errno, describe(path));
     FileBirth birth;
     if ((sx.stx_mask & STATX_BTIME) != 0)
         birth.bornAtNanoseconds = qint64(sx.stx_btime.tv_sec) * 1'000'000'000 + qint64(sx.stx_btime.tv_nsec);
@@ -342,6 +338,37 @@ Result<FileBirth> FileSystem::birth(const Path& path) const
         }
     }
     return birth;
+}
+
+} // namespace
+
+Result<FileBirth> FileSystem::birth(const Path& path) const
+{
+    const UniqueFd entry(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct statx sx
+    {
+    };
+    if (!entry.valid() ||
+        ::statx(entry.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
+        return Error::posix(errno, describe(path));
+    return birthOf(entry, sx);
+}
+
+Result<FileIdentity> FileSystem::identity(const Path& path) const
+{
+    beforeAct(FsStep::Identify, path);
+    const UniqueFd entry(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct statx sx
+    {
+    };
+    struct stat st
+    {
+    };
+    // The device as lstat gives it, from the same descriptor.
+    if (!entry.valid() || ::fstat(entry.get(), &st) != 0 ||
+        ::statx(entry.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
+        return Error::posix(errno, describe(path));
+    return FileIdentity{fromStatWithoutTime(st).id, birthOf(entry, sx)};
 }
 
 bool FileSystem::exists(const Path& path) const
