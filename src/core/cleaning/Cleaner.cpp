@@ -62,24 +62,21 @@ std::optional<Error> refusal(const Path& path, const MountTable& mounts)
 }
 
 // Why the Trash copy of `item` can no longer be taken for the item that was trashed, or nothing when
-// it still can: its identity (device and inode, and the birth marks where they were recorded) must
-// still match.
-std::optional<Error> changedSince(const TrashedItem& item)
+// it still can: its identity (device and inode, and the birth marks where they were recorded), as `fs`
+// reads it now, must still match.
+std::optional<Error> changedSince(const FileSystem& fs, const TrashedItem& item)
 {
     if (!item.fileID)
         return Error::posix(ENODATA); // never identified: nothing tells it from another file
-    const auto current = Cleaner::fileID(item.inTrash);
-    if (!current)
+    const Result<FileIdentity> now = fs.identity(item.inTrash);
+    if (!now)
         return Error::posix(ENOENT);
-    if (*current != *item.fileID)
+    if (now->id.toText() != *item.fileID)
         return Error::posix(ESTALE);
     // Once the Trash is emptied elsewhere, a new file may get the same inode and, trashed from
     // the same place, the same info file: only its birth marks tell it from ours.
-    if (item.birth.known()) {
-        const Result<FileBirth> now = FileSystem().birth(item.inTrash);
-        if (!now || !item.birth.matches(*now))
-            return Error::posix(ESTALE);
-    }
+    if (item.birth.known() && !item.birth.matches(now->birth))
+        return Error::posix(ESTALE);
     return std::nullopt;
 }
 
@@ -88,14 +85,6 @@ std::optional<Error> changedSince(const TrashedItem& item)
 Cleaner::Cleaner(SafetyGuard guardrail, Trash trash)
     : m_guardrail(std::move(guardrail)), m_trash(std::move(trash))
 {}
-
-std::optional<QString> Cleaner::fileID(const Path& path)
-{
-    const auto status = FileSystem().status(path);
-    if (!status)
-        return std::nullopt;
-    return status->id.toText();
-}
 
 CleanReport Cleaner::clean(const std::vector<ScanItem>& items) const
 {
@@ -128,9 +117,10 @@ CleanReport Cleaner::clean(const std::vector<ScanItem>& items) const
         trashed.original = FileSystem::standardize(item.url);
         trashed.inTrash = *moved;
         trashed.bytes = item.bytes;
-        trashed.fileID = fileID(trashed.inTrash);
-        if (const Result<FileBirth> birth = FileSystem().birth(trashed.inTrash))
-            trashed.birth = *birth;
+        if (const Result<FileIdentity> identity = m_trash.fileSystem().identity(trashed.inTrash)) {
+            trashed.fileID = identity->id.toText();
+            trashed.birth = identity->birth;
+        }
         report.trashed.push_back(std::move(trashed));
     }
     return report;
@@ -151,7 +141,7 @@ UndoResult Cleaner::undo(const CleanReport& report) const
             notRestored(item, NotRestored::State::placeTaken, Error::posix(EEXIST));
             continue;
         }
-        if (const std::optional<Error> changed = changedSince(item)) {
+        if (const std::optional<Error> changed = changedSince(fs, item)) {
             notRestored(item, NotRestored::State::gone, *changed);
             continue;
         }
@@ -181,7 +171,7 @@ UndoResult Cleaner::undo(const CleanReport& report) const
         } else {
             // A full disk or a volume turned read-only fails the move before anything moved; whether the
             // item is still there as trashed is asked again rather than assumed.
-            const bool intact = !changedSince(item) && Trash::recordedOriginal(item.inTrash).has_value();
+            const bool intact = !changedSince(fs, item) && Trash::recordedOriginal(item.inTrash).has_value();
             notRestored(item, intact ? NotRestored::State::inTrash : NotRestored::State::gone,
                         restored.error());
         }

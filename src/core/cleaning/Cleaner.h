@@ -13,7 +13,8 @@ namespace qm {
 
 // The trash-first remover behind every removal: each item the guard admits is moved to the
 // Trash and recorded with its file identity, so that an undo moves exactly that file back.
-// Nothing is deleted. Synchronous and stateless; run it off the GUI thread.
+// Nothing is deleted. The moves, and every reading of a Trash copy's identity, go through the given
+// Trash's file system. Synchronous and stateless; run it off the GUI thread.
 class Cleaner
 {
 public:
@@ -38,9 +39,6 @@ public:
     // read-only volume, a refusal: a later undo may take it back), or gone from the Trash as trashed.
     UndoResult undo(const CleanReport& report) const;
 
-    // "<device>:<inode>" of the path itself (a final link is not followed), or nothing when it
-    // cannot be read.
-    static std::optional<QString> fileID(const Path& path);
     // Why the guard kept an item where it is, in the user's language: every failure line of a
     // refusal starts with it. Says nothing of failures of the move itself.
     static QString skippedForSafety();

@@ -245,6 +245,67 @@ Path trashAsAnotherClient(test::TempTree& tree, const Path& item)
     return inTrash;
 }
 
+// The trash copy's identity is read through the cleaner's own file system, in a clean and in an undo
+// alike: whatever happens to the copy just before it is examined (another client empties the Trash, or
+// puts a file of its own under the same name) decides what the record holds and what an undo does.
+TEST_F(CleanerTest, TheTrashCopyIsIdentifiedThroughTheCleanersFileSystem)
+{
+    enum class When { clean, undo };
+    enum class Act { remove, replace };
+    struct Row
+    {
+        const char* what;
+        When when;
+        Act act;
+        int error; // why the undo leaves the item
+    };
+    const Row rows[] = {
+        {"gone before the clean identifies it: recorded without identity", When::clean, Act::remove, ENODATA},
+        {"gone before the undo identifies it", When::undo, Act::remove, ENOENT},
+        {"replaced before the undo identifies it", When::undo, Act::replace, ESTALE},
+    };
+    std::optional<When> armed;
+    When phase = When::clean;
+    Act act = Act::remove;
+    std::vector<Path> identified;
+    const Trash hooked(FileSystem([&](FsStep step, const Path& path) {
+        if (step != FsStep::Identify || armed != phase)
+            return;
+        armed.reset();
+        identified.push_back(path);
+        if (act == Act::remove) {
+            ASSERT_TRUE(FileSystem().removeTree(path));
+            return;
+        }
+        // Made before the copy goes, so it cannot take the copy's inode number.
+        home.fileWithContent(path.parent_path() / "theirs", "theirs");
+        ASSERT_EQ(::rename((path.parent_path() / "theirs").c_str(), path.c_str()), 0);
+    }));
+    const Cleaner cleaner(SafetyGuard({caches}), hooked);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Path file = home.fileWithContent("Library/Caches/item", "ours");
+        armed = row.when;
+        act = row.act;
+        identified.clear();
+        phase = When::clean;
+        const CleanReport report = cleaner.clean({itemAt(file)});
+        ASSERT_EQ(report.trashed.size(), 1u);
+        const Path inTrash = report.trashed[0].inTrash;
+        EXPECT_EQ(report.trashed[0].fileID.has_value(), row.when != When::clean);
+        phase = When::undo;
+        const UndoResult undone = cleaner.undo(report);
+        EXPECT_EQ(identified, std::vector<Path>{inTrash}) << "the hook saw the copy examined once, armed";
+        EXPECT_EQ(undone, (UndoResult{0, 0, 1}));
+        ASSERT_EQ(undone.notRestored.size(), 1u);
+        EXPECT_EQ(undone.notRestored[0].state, NotRestored::State::gone);
+        EXPECT_TRUE(undone.notRestored[0].error.isPosix(row.error)) << undone.notRestored[0].error.code();
+        EXPECT_FALSE(FileSystem().exists(file));
+        EXPECT_EQ(readAll(inTrash), row.act == Act::replace ? "theirs" : "");
+        emptyTrashAsAnotherClient();
+    }
+}
+
 // Once another client empties the Trash, a new file made at the cleaned place and trashed by that
 // client lies under the same name with the same info file, and may get the freed inode number too:
 // only the birth marks tell it from the file the report moved. A report made without marks (or on a
