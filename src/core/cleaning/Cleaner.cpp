@@ -1,13 +1,10 @@
 #include "core/cleaning/Cleaner.h"
 
 #include "core/cleaning/FileErrors.h"
-#include "core/cleaning/MountTable.h"
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cerrno>
-#include <string_view>
 
 namespace qm {
 
@@ -19,46 +16,31 @@ QString Cleaner::skippedForSafety()
 
 namespace {
 
-bool atOrBelow(std::string_view path, std::string_view folder)
+// The guard's refusal as a report carries it, in the user's language. Not a permission denial: no
+// folder permission would let such an item go, so no such hint is given.
+Error errorFor(SafetyGuard::Refusal refusal)
 {
-    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
-// Nothing on this platform keeps root from moving the system's own files, so the Trash refuses them
-// whoever runs; /usr/local holds what the administrator installed by hand and is not among them.
-bool isSystemFile(std::string_view path)
-{
-    static constexpr std::string_view kSystemFolders[] = {"/usr", "/etc",   "/boot",  "/bin",    "/sbin",
-                                                          "/lib", "/lib32", "/lib64", "/libx32", "/var/lib"};
-    if (path.starts_with("/usr/local/"))
-        return false;
-    return std::any_of(std::begin(kSystemFolders), std::end(kSystemFolders),
-                       [&](std::string_view folder) { return atOrBelow(path, folder); });
-}
-
-// True when a mount point lies anywhere below `folder`: the rename would carry the live mount into the
-// Trash, where it could not be emptied. (The top of a mount itself is refused by the Trash.)
-bool holdsAMount(const std::string& folder, const MountTable& mounts)
-{
-    const std::string prefix = folder + '/';
-    return std::any_of(mounts.mounts().begin(), mounts.mounts().end(), [&](const MountTable::Mount& mount) {
-        return mount.mountPoint.native().starts_with(prefix);
-    });
-}
-
-// Why the Trash must not take the entry at `path` (its folder's links resolved), or nothing.
-std::optional<Error> refusal(const Path& path, const MountTable& mounts)
-{
-    if (isSystemFile(path.native()))
-        // Not a permission denial: no folder permission would let it go, so no such hint is given.
+    switch (refusal) {
+    case SafetyGuard::Refusal::systemFolder:
         return Error(
             ErrorDomain::Posix, ENOTSUP,
             QCoreApplication::translate("Cleaner", "This is a system file and can't be moved to the Trash."));
-    if (holdsAMount(path.native(), mounts))
+    case SafetyGuard::Refusal::holdsAMount:
         return Error(ErrorDomain::Posix, EBUSY,
                      QCoreApplication::translate(
                          "Cleaner", "This folder holds a mounted volume and can't be moved to the Trash."));
-    return std::nullopt;
+    case SafetyGuard::Refusal::malformed:
+    case SafetyGuard::Refusal::outsideTheRoots:
+    case SafetyGuard::Refusal::trashFolder:
+        break;
+    }
+    return Error(ErrorDomain::Posix, ECANCELED, Cleaner::skippedForSafety());
+}
+
+// True when the safety rules alone keep the item, with nothing more to say than that.
+bool skippedForSafetyAlone(SafetyGuard::Refusal refusal)
+{
+    return refusal != SafetyGuard::Refusal::systemFolder && refusal != SafetyGuard::Refusal::holdsAMount;
 }
 
 // Why the Trash copy of `item` can no longer be taken for the item that was trashed, or nothing when
@@ -89,20 +71,19 @@ Cleaner::Cleaner(SafetyGuard guardrail, Trash trash)
 CleanReport Cleaner::clean(const std::vector<ScanItem>& items) const
 {
     CleanReport report;
-    const MountTable mounts = MountTable::current();
     for (const ScanItem& item : items) {
         // The guard's answer is where the move happens: the Trash opens the item's folder beneath the
         // root the guard found it under, never by this path again.
-        const std::optional<AnchoredPath> place = m_guardrail.placementOf(item.url);
-        if (!place) {
+        const SafetyGuard::Placement place = m_guardrail.placementOf(item.url);
+        if (!place && skippedForSafetyAlone(place.error())) {
             //: A line of the failures of a clean; %1 is the item's name.
             report.failures.push_back(
                 QCoreApplication::translate("Cleaner", "Skipped for safety: %1").arg(item.name));
             report.failureDetails.push_back(CleanFailure{item.url, item.name, skippedForSafety(), false});
             continue;
         }
-        const std::optional<Error> refused = refusal(place->path(), mounts);
-        const Result<Path> moved = refused ? Result<Path>(*refused) : m_trash.moveToTrash(*place);
+        const Result<Path> moved =
+            place ? m_trash.moveToTrash(*place) : Result<Path>(errorFor(place.error()));
         if (!moved) {
             const QString reason = moved.error().description();
             //: A line of the failures of a clean: %1 is the item's name, %2 why it could not be moved.
@@ -148,12 +129,11 @@ UndoResult Cleaner::undo(const CleanReport& report) const
         // Judged again now, and the restore made through the answer: a parent swapped for a link since
         // the clean, or during this undo, must not carry the restore elsewhere. A refused item stays in
         // the Trash as it was.
-        const std::optional<AnchoredPath> place = m_guardrail.placementOf(original);
+        const SafetyGuard::Placement place = m_guardrail.placementOf(original);
         if (!place) {
             const bool recorded = Trash::recordedOriginal(item.inTrash).has_value();
             notRestored(item, recorded ? NotRestored::State::inTrash : NotRestored::State::gone,
-                        recorded ? Error(ErrorDomain::Posix, ECANCELED, skippedForSafety())
-                                 : Error::posix(ENOENT));
+                        recorded ? errorFor(place.error()) : Error::posix(ENOENT));
             continue;
         }
         // The inode may have gone to another file since: only the item whose info file still names

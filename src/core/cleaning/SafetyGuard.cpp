@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace qm {
 
@@ -43,6 +44,41 @@ std::vector<Path> trashFoldersOfThisUser()
     return folders;
 }
 
+bool isMalformed(const Path& path)
+{
+    if (!path.is_absolute())
+        return true;
+    return std::any_of(path.begin(), path.end(), [](const Path& component) { return component == ".."; });
+}
+
+// Nothing on this platform keeps root from moving the system's own files; /usr/local holds what the
+// administrator installed by hand and is not among them.
+bool isSystemFile(const std::string& path)
+{
+    static const Path kSystemFolders[] = {"/usr", "/etc",   "/boot",  "/bin",    "/sbin",
+                                          "/lib", "/lib32", "/lib64", "/libx32", "/var/lib"};
+    if (path.starts_with("/usr/local/"))
+        return false;
+    return std::any_of(std::begin(kSystemFolders), std::end(kSystemFolders),
+                       [&](const Path& folder) { return atOrBelow(path, folder); });
+}
+
+// True when a mount point lies anywhere below the folder `entry`, as the mount table says now. Only a
+// folder can hold one, so nothing else costs a reading of the table.
+bool holdsAMount(const Path& entry)
+{
+    const Result<FileStatus> status = FileSystem().statusWithoutTime(entry);
+    if (status && !status->isDirectory())
+        return false;
+    if (!status && status.error().isPosix(ENOENT))
+        return false;
+    const std::string prefix = entry.native() + '/';
+    const MountTable mounts = MountTable::current();
+    return std::any_of(mounts.mounts().begin(), mounts.mounts().end(), [&](const MountTable::Mount& mount) {
+        return mount.mountPoint.native().starts_with(prefix);
+    });
+}
+
 } // namespace
 
 SafetyGuard::SafetyGuard(const std::vector<Path>& allowedRoots, const std::vector<Path>& allowedItems,
@@ -61,29 +97,59 @@ SafetyGuard::SafetyGuard(const std::vector<Path>& allowedRoots, const std::vecto
 
 bool SafetyGuard::isCleanable(const Path& path) const
 {
-    for (const Path& component : path) {
-        if (component == "..")
-            return false;
-    }
-    if (!path.is_absolute())
+    if (isMalformed(path))
         return false;
-
-    if (!m_allowedItems.empty()) {
-        const Path item = itemForm(path);
-        if (item != item.root_path() &&
-            std::find(m_allowedItems.begin(), m_allowedItems.end(), item) != m_allowedItems.end())
-            return !inATrash(item.native());
-    }
     const Path entry = itemForm(path);
-    const std::string target =
-        m_finalLink == FinalLink::asEntry ? entry.native() : FileSystem::resolveLinks(path).native();
-    return belowARoot(target) && !inATrash(target) && !inATrash(entry.native());
+    if (entry != entry.root_path() && isAllowedItem(entry))
+        return !inATrash(entry);
+    const Path target = m_finalLink == FinalLink::asEntry ? entry : FileSystem::resolveLinks(path);
+    return belowARoot(target.native()) && !inATrash(target) && (target == entry || !inATrash(entry));
 }
 
-bool SafetyGuard::inATrash(const std::string& target) const
+SafetyGuard::Placement SafetyGuard::placementOf(const Path& path) const
+{
+    if (isMalformed(path))
+        return Refusal::malformed;
+    // The folder is resolved once here; the target and the anchor are both read from this one answer.
+    const Path entry = itemForm(path);
+    if (entry == entry.root_path() || !entry.has_filename())
+        return Refusal::malformed;
+    const auto place = [&]() -> Placement {
+        if (isAllowedItem(entry)) {
+            if (inATrash(entry))
+                return Refusal::trashFolder;
+            return AnchoredPath{entry.parent_path(), Path(), entry.filename()};
+        }
+        const Path target = m_finalLink == FinalLink::asEntry ? entry : FileSystem::resolveLinks(entry);
+        if (!belowARoot(target.native()))
+            return Refusal::outsideTheRoots;
+        if (inATrash(target) || (target != entry && inATrash(entry)))
+            return Refusal::trashFolder;
+        for (const Path& root : m_allowedRoots) {
+            if (auto anchored = AnchoredPath::beneath(root, entry))
+                return *anchored;
+        }
+        // A link outside every root, admitted by where it leads, is not moved.
+        return Refusal::outsideTheRoots;
+    }();
+    if (!place)
+        return place;
+    if (isSystemFile(entry.native()))
+        return Refusal::systemFolder;
+    if (holdsAMount(entry))
+        return Refusal::holdsAMount;
+    return place;
+}
+
+bool SafetyGuard::isAllowedItem(const Path& entry) const
+{
+    return std::find(m_allowedItems.begin(), m_allowedItems.end(), entry) != m_allowedItems.end();
+}
+
+bool SafetyGuard::inATrash(const Path& target) const
 {
     return std::any_of(m_trashFolders.begin(), m_trashFolders.end(),
-                       [&](const Path& folder) { return atOrBelow(target, folder); });
+                       [&](const Path& folder) { return atOrBelow(target.native(), folder); });
 }
 
 bool SafetyGuard::belowARoot(const std::string& target) const
@@ -97,34 +163,6 @@ bool SafetyGuard::belowARoot(const std::string& target) const
             return true;
     }
     return false;
-}
-
-std::optional<AnchoredPath> SafetyGuard::placementOf(const Path& path) const
-{
-    for (const Path& component : path) {
-        if (component == "..")
-            return std::nullopt;
-    }
-    if (!path.is_absolute())
-        return std::nullopt;
-    // The folder is resolved once here; the target and the anchor are both read from this one answer.
-    const Path entry = itemForm(path);
-    if (entry == entry.root_path() || !entry.has_filename())
-        return std::nullopt;
-    if (!m_allowedItems.empty() &&
-        std::find(m_allowedItems.begin(), m_allowedItems.end(), entry) != m_allowedItems.end()) {
-        if (inATrash(entry.native()))
-            return std::nullopt;
-        return AnchoredPath{entry.parent_path(), Path(), entry.filename()};
-    }
-    const Path target = m_finalLink == FinalLink::asEntry ? entry : FileSystem::resolveLinks(entry);
-    if (!belowARoot(target.native()) || inATrash(target.native()) || inATrash(entry.native()))
-        return std::nullopt;
-    for (const Path& root : m_allowedRoots) {
-        if (auto place = AnchoredPath::beneath(root, entry))
-            return place;
-    }
-    return std::nullopt;
 }
 
 } // namespace qm

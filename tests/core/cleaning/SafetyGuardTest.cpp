@@ -1,7 +1,10 @@
 #include "core/cleaning/SafetyGuard.h"
 
 #include "core/cleaning/RootOnlyPath.h"
+#include "platform/Trash.h"
+#include "support/FixtureHome.h"
 #include "support/PrivilegeDrop.h"
+#include "support/ScratchMount.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +105,63 @@ TEST(SafetyGuard, LinksJudgedAsEntries)
     for (const Case& c : cases) {
         EXPECT_EQ(entries.isCleanable(c.path), c.asEntry) << c.what;
         EXPECT_EQ(resolved.isCleanable(c.path), c.whenResolved) << c.what;
+    }
+}
+
+// The placement names the first rule that refuses an item, and anchors an admitted one at the root it
+// lies under, or at its own folder for an allowed item.
+TEST(SafetyGuard, PlacementAnchorsOrNamesTheRuleThatRefuses)
+{
+    test::FixtureHome home;
+    const Path r = home.root();
+    home.folder("Caches/app");
+    home.file("outside/secret");
+    home.symlink(r / "Caches/app", "outside/into-root");
+    home.file(Trash::homeTrashDirectory() / "files/old.txt");
+    home.file("items/.xsession-errors");
+    const Path mountHolder = home.folder("Caches/holder");
+    const test::ScratchMount mount = test::ScratchMount::tmpfs(mountHolder / "deep/mounted");
+    QM_SKIP_UNLESS_SCRATCH_MOUNTED(mount);
+
+    using Refusal = SafetyGuard::Refusal;
+    const SafetyGuard guard({r / "Caches", Path("/")}, {r / "items/.xsession-errors"});
+    const SafetyGuard caches({r / "Caches"});
+    struct Case
+    {
+        const char* what;
+        const SafetyGuard& guard;
+        Path path;
+        std::optional<Refusal> refusal;
+        AnchoredPath place;
+    };
+    const Case cases[] = {
+        {"a child of a root", caches, r / "Caches/app/x", {}, {r / "Caches", "app", "x"}},
+        {"an allowed item", guard, r / "items/.xsession-errors", {}, {r / "items", "", ".xsession-errors"}},
+        {"a relative path", caches, "Caches/app", Refusal::malformed, {}},
+        {"a '..' component", caches, r / "Caches/app/../app", Refusal::malformed, {}},
+        {"the root folder", guard, "/", Refusal::malformed, {}},
+        {"a root itself", caches, r / "Caches", Refusal::outsideTheRoots, {}},
+        {"outside every root", caches, r / "outside/secret", Refusal::outsideTheRoots, {}},
+        {"a link outside leading in", caches, r / "outside/into-root", Refusal::outsideTheRoots, {}},
+        {"the home trash", guard, Trash::homeTrashDirectory(), Refusal::trashFolder, {}},
+        {"in the home trash", guard, Trash::homeTrashDirectory() / "files/old.txt", Refusal::trashFolder, {}},
+        {"a system folder's file", guard, "/usr/lib/libc.so.6", Refusal::systemFolder, {}},
+        {"a folder of /etc", guard, "/etc", Refusal::systemFolder, {}},
+        {"a folder holding a mount", caches, mountHolder, Refusal::holdsAMount, {}},
+        {"a missing item beside it",
+         caches,
+         r / "Caches/holder-not-there",
+         {},
+         {r / "Caches", "", "holder-not-there"}},
+    };
+    for (const Case& c : cases) {
+        const SafetyGuard::Placement placement = c.guard.placementOf(c.path);
+        const std::optional<Refusal> refusal =
+            placement ? std::nullopt : std::optional<Refusal>(placement.error());
+        EXPECT_EQ(refusal, c.refusal) << c.what;
+        const AnchoredPath place = placement ? *placement : AnchoredPath{};
+        EXPECT_EQ(place.anchor, c.place.anchor) << c.what;
+        EXPECT_EQ(place.path(), c.place.path()) << c.what;
     }
 }
 
