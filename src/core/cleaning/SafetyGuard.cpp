@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace qm {
 
@@ -30,18 +33,52 @@ bool atOrBelow(const std::string& target, const Path& folder)
     return target.starts_with(prefix);
 }
 
-// The trash folders of this user: the home trash (which lies in the data home, a root of several
-// modules) and, at the top of every mount, `.Trash-$uid` and `.Trash/$uid`.
-std::vector<Path> trashFoldersOfThisUser()
+// The identity of the folder at `path` when it is a real folder (lstat: a link is not followed).
+std::optional<FileId> folderIdentity(const Path& path)
 {
-    std::vector<Path> folders{FileSystem::resolveLinks(Trash::homeTrashDirectory())};
+    const Result<FileStatus> status = FileSystem().statusWithoutTime(path);
+    if (!status || !status->isDirectory())
+        return std::nullopt;
+    return status->id;
+}
+
+// The trash folders of this user: the home trash (which lies in the data home, a root of several
+// modules) and, at the top of every mount, `.Trash-$uid` and `.Trash/$uid`; by path, and by the identity
+// of each one that exists and of its items, info and expunged folders, so that the same folders reached
+// through another mount of their file system are known too. The mounts of the kernel's pseudo file
+// systems hold no trash and are not looked into (an automount would mount on being looked into).
+std::pair<std::vector<Path>, std::vector<FileId>> trashFoldersOfThisUser()
+{
+    std::vector<Path> paths{FileSystem::resolveLinks(Trash::homeTrashDirectory())};
+    std::vector<Path> examined = paths;
     const std::string uid = std::to_string(::geteuid());
     const MountTable table = MountTable::current();
     for (const MountTable::Mount& mount : table.mounts()) {
-        folders.push_back(mount.mountPoint / Path(".Trash-" + uid));
-        folders.push_back(mount.mountPoint / ".Trash" / Path(uid));
+        const Path own = mount.mountPoint / Path(".Trash-" + uid);
+        const Path shared = mount.mountPoint / ".Trash" / Path(uid);
+        paths.push_back(own);
+        paths.push_back(shared);
+        if (MountTable::isPseudoType(mount.type))
+            continue;
+        examined.push_back(own);
+        // Looked into only where `.Trash` is a real folder, so no link leads the look elsewhere.
+        if (folderIdentity(shared.parent_path()))
+            examined.push_back(shared);
     }
-    return folders;
+    std::sort(examined.begin(), examined.end());
+    examined.erase(std::unique(examined.begin(), examined.end()), examined.end());
+    std::vector<FileId> ids;
+    for (const Path& folder : examined) {
+        const std::optional<FileId> id = folderIdentity(folder);
+        if (!id)
+            continue;
+        ids.push_back(*id);
+        for (const char* inside : {"files", "info", "expunged"}) {
+            if (const std::optional<FileId> insideId = folderIdentity(folder / inside))
+                ids.push_back(*insideId);
+        }
+    }
+    return {std::move(paths), std::move(ids)};
 }
 
 bool isMalformed(const Path& path)
@@ -83,8 +120,9 @@ bool holdsAMount(const Path& entry)
 
 SafetyGuard::SafetyGuard(const std::vector<Path>& allowedRoots, const std::vector<Path>& allowedItems,
                          FinalLink finalLink)
-    : m_trashFolders(trashFoldersOfThisUser()), m_finalLink(finalLink)
+    : m_finalLink(finalLink)
 {
+    std::tie(m_trashFolders, m_trashFolderIds) = trashFoldersOfThisUser();
     m_allowedRoots.reserve(allowedRoots.size());
     for (const Path& root : allowedRoots)
         m_allowedRoots.push_back(FileSystem::resolveLinks(root));
@@ -148,8 +186,29 @@ bool SafetyGuard::isAllowedItem(const Path& entry) const
 
 bool SafetyGuard::inATrash(const Path& target) const
 {
-    return std::any_of(m_trashFolders.begin(), m_trashFolders.end(),
-                       [&](const Path& folder) { return atOrBelow(target.native(), folder); });
+    if (std::any_of(m_trashFolders.begin(), m_trashFolders.end(),
+                    [&](const Path& folder) { return atOrBelow(target.native(), folder); }))
+        return true;
+    return throughATrashFolder(target);
+}
+
+bool SafetyGuard::throughATrashFolder(const Path& target) const
+{
+    if (m_trashFolderIds.empty())
+        return false;
+    Path folder;
+    for (const Path& component : target) {
+        folder /= component;
+        const Result<FileStatus> status = FileSystem().statusWithoutTime(folder);
+        if (!status)
+            return false; // nothing below it can be looked at either
+        if (std::find(m_trashFolderIds.begin(), m_trashFolderIds.end(), status->id) != m_trashFolderIds.end())
+            return true;
+        // What lies beyond a link is reached only through it, and a move opens no link on its way.
+        if (status->isSymlink())
+            return false;
+    }
+    return false;
 }
 
 bool SafetyGuard::belowARoot(const std::string& target) const

@@ -19,7 +19,12 @@ namespace qm {
 //    comparison, the final one by where it leads or by where it lies (FinalLink), and the entry itself
 //    must lie below the root it is moved from. Paths compare byte for byte.
 //  - It is not one of the Trash's own folders nor anything in them: the home trash and each volume's
-//    `.Trash-$uid` and `.Trash/$uid` of this user, as they are when the guard is made.
+//    `.Trash-$uid` and `.Trash/$uid` of this user, as they are when the guard is made. They are known by
+//    path, and those that exist also by identity (device and inode of the trash folder and of its
+//    `files`, `info` and `expunged` folders), compared along the item's folders and the item itself
+//    without following a link, so a trash reached through another mount of its file system (a bind
+//    mount of the home, the disk mounted twice) is refused as well. This applies to the target a link
+//    leads to and to the entry itself.
 //  - Only for a move: it does not lie in the system's own folders (/usr but not /usr/local, /etc, /boot,
 //    /bin, /sbin, /lib, /lib32, /lib64, /libx32, /var/lib). Nothing on this platform keeps root from
 //    moving them, so they are refused whoever runs.
@@ -79,14 +84,18 @@ public:
 private:
     // True when `target` (normalised) lies strictly below one of the roots.
     bool belowARoot(const std::string& target) const;
-    // True when `target` (normalised) is one of the trash folders or lies in one.
+    // True when `target` (normalised) is one of the trash folders or lies in one, by path or by identity.
     bool inATrash(const Path& target) const;
+    // True when `target` or one of its folders has the identity of a trash folder: one lstat per
+    // component from "/" down, stopping at the first that is missing or a link.
+    bool throughATrashFolder(const Path& target) const;
     // True when `entry` is one of the allowed items.
     bool isAllowedItem(const Path& entry) const;
 
     std::vector<Path> m_allowedRoots;
     std::vector<Path> m_allowedItems;
     std::vector<Path> m_trashFolders;
+    std::vector<FileId> m_trashFolderIds;
     FinalLink m_finalLink = FinalLink::resolved;
 };
 

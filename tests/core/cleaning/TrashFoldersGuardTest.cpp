@@ -3,6 +3,7 @@
 // while it still admits what lies beside them.
 #include "core/apps/LeftoverFinder.h"
 #include "core/browsers/BrowserTable.h"
+#include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/malware/MalwareScanner.h"
@@ -10,6 +11,7 @@
 #include "platform/Trash.h"
 #include "support/FixtureHome.h"
 #include "support/ScratchMount.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -83,6 +85,85 @@ TEST(TrashFoldersGuard, EveryModulesGuardRefusesTheTrashAndWhatIsInIt)
     EXPECT_TRUE(cleanup.isCleanable(places.dataHome() / "SomeApp"));
     EXPECT_TRUE(cleanup.isCleanable(volume.at() / ".Trash-other"));
     EXPECT_TRUE(cleanup.isCleanable(volume.at() / ".Trash"));
+}
+
+// The home trash reached through another mount of its file system (a bind mount of the home, the same
+// disk mounted twice, or a bind mount of the trash's own items folder) is still the home trash: a clean
+// of it, of its folders or of what is in them is refused with the reason the direct path gets, and
+// nothing moves.
+TEST(TrashFoldersGuard, TheTrashReachedThroughAnotherMountIsRefusedAlike)
+{
+    test::FixtureHome home;
+    const Path trash = Trash::homeTrashDirectory();
+    home.file(trash / "files/old.txt", 10);
+    home.file(trash / "info/old.txt.trashinfo", 10);
+    test::TempTree elsewhere;
+    const test::ScratchMount boundHome = test::ScratchMount::bind(home.home(), elsewhere.path("home"));
+    QM_SKIP_UNLESS_SCRATCH_MOUNTED(boundHome);
+    const test::ScratchMount boundFiles = test::ScratchMount::bind(trash / "files", elsewhere.path("files"));
+    QM_SKIP_UNLESS_SCRATCH_MOUNTED(boundFiles);
+    const Path trashThroughHome = boundHome.at() / trash.lexically_relative(home.home());
+
+    struct Row
+    {
+        const char* what;
+        Path direct;
+        Path through;
+    };
+    const Row rows[] = {
+        {"the trash", trash, trashThroughHome},
+        {"its items folder", trash / "files", trashThroughHome / "files"},
+        {"its info folder", trash / "info", trashThroughHome / "info"},
+        {"an item in it", trash / "files/old.txt", trashThroughHome / "files/old.txt"},
+        {"an info file", trash / "info/old.txt.trashinfo", trashThroughHome / "info/old.txt.trashinfo"},
+        {"its items folder mounted elsewhere", trash / "files", boundFiles.at()},
+        {"an item through that mount", trash / "files/old.txt", boundFiles.at() / "old.txt"},
+    };
+    struct Guard
+    {
+        const char* name;
+        std::vector<Path> roots;
+    };
+    const Guard guards[] = {
+        {"a file tool's folders, the home and its other mount",
+         {home.home(), boundHome.at(), elsewhere.root()}},
+        {"the whole disk", {Path("/")}},
+    };
+    const auto itemAt = [](const Path& path) {
+        ScanItem item;
+        item.url = path;
+        item.name = FileSystem::displayName(path.filename());
+        return item;
+    };
+    for (const Guard& guard : guards) {
+        const Cleaner cleaner{SafetyGuard(guard.roots)};
+        for (const Row& row : rows) {
+            EXPECT_FALSE(cleaner.guardrail().isCleanable(row.through)) << guard.name << ": " << row.what;
+            const auto refusal = [&](const Path& path) -> std::optional<SafetyGuard::Refusal> {
+                const SafetyGuard::Placement placement = cleaner.guardrail().placementOf(path);
+                return placement ? std::nullopt : std::optional(placement.error());
+            };
+            EXPECT_EQ(refusal(row.direct), std::optional(SafetyGuard::Refusal::trashFolder))
+                << guard.name << ": " << row.what;
+            EXPECT_EQ(refusal(row.through), refusal(row.direct)) << guard.name << ": " << row.what;
+            const CleanReport report = cleaner.clean({itemAt(row.direct), itemAt(row.through)});
+            const bool moved = !report.trashed.empty();
+            (void)cleaner.undo(
+                report); // puts back whatever moved, so that the next row finds the trash whole
+            EXPECT_FALSE(moved) << guard.name << ": " << row.what;
+            EXPECT_EQ(report.failureDetails.size(), 2u) << guard.name << ": " << row.what;
+            if (report.failureDetails.size() != 2u)
+                continue;
+            EXPECT_EQ(report.failureDetails[1].reason.toStdString(),
+                      report.failureDetails[0].reason.toStdString())
+                << guard.name << ": " << row.what;
+            EXPECT_EQ(report.failures[1].toStdString(),
+                      (QStringLiteral("Skipped for safety: ") + report.failureDetails[1].name).toStdString())
+                << guard.name << ": " << row.what;
+        }
+    }
+    EXPECT_TRUE(FileSystem().exists(trash / "info/old.txt.trashinfo"));
+    EXPECT_TRUE(FileSystem().exists(trash / "files/old.txt"));
 }
 
 } // namespace
