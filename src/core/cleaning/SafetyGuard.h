@@ -25,12 +25,12 @@ namespace qm {
 //    without following a link, so a trash reached through another mount of its file system (a bind
 //    mount of the home, the disk mounted twice) is refused as well. This applies to the target a link
 //    leads to and to the entry itself.
-//  - Only for a move: it does not lie in the system's own folders (/usr but not /usr/local, /etc, /boot,
-//    /bin, /sbin, /lib, /lib32, /lib64, /libx32, /var/lib). Nothing on this platform keeps root from
-//    moving them, so they are refused whoever runs.
-//  - Only for a move: no mount point lies anywhere below it, as the mount table says at that moment (a
-//    move would carry the live mount into the Trash, which could not then be emptied). Whether the entry
-//    is itself the top of a mount is the Trash's to tell, at the rename.
+//  - Only for a move (a move back included): it does not lie in the system's own folders (/usr but
+//    not /usr/local, /etc, /boot, /bin, /sbin, /lib, /lib32, /lib64, /libx32, /var/lib). Nothing on this
+//    platform keeps root from moving them, so they are refused whoever runs.
+//  - Only for a move (a move back included): no mount point lies anywhere below it, as the mount table
+//    says at that moment (a move would carry the live mount into the Trash, which could not then be
+//    emptied). Whether the entry is itself the top of a mount is the Trash's to tell, at the rename.
 // An immutable value, cheap to copy and safe to share between threads; empty lists admit nothing.
 class SafetyGuard
 {
@@ -56,7 +56,8 @@ public:
 
     SafetyGuard() = default;
     // Normalises each root once (standardised, links resolved), keeping the given order, and reads
-    // where this user's trash folders lie (the environment and the mount table).
+    // where this user's trash folders lie (the environment and the mount table) and the identity of
+    // each that exists (lstat; on the kernel's pseudo file systems, where no trash lies, nothing is read).
     explicit SafetyGuard(const std::vector<Path>& allowedRoots, const std::vector<Path>& allowedItems = {},
                          FinalLink finalLink = FinalLink::resolved);
     SafetyGuard(const std::vector<Path>& allowedRoots, FinalLink finalLink)
