@@ -520,15 +520,17 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
     op.shared.helpers = std::make_shared<DirectoryWalk::HelperBudget>(op.limits.threads > 1 ? helpers : 0);
     op.limits.maxOpenFolders = foldersPerThread(sizers + op.shared.helpers->available());
 
-    // Sizings start in list order; each finished one, once collected, lets the next one start, so at
-    // most w run at once. Results come back to this thread in completion order.
+    // Sizings start in list order. A sizer that finishes hands its result over and takes the next child
+    // at once, without waiting for this thread to collect it: at most w sizings run (one per sizer) and
+    // at most w results wait (a sizer whose result finds w waiting waits for room). This thread calls
+    // the callbacks, one result at a time, in completion order.
     std::mutex mutex;
-    std::condition_variable started;  // a worker may take the next item
     std::condition_variable finished; // a result waits
+    std::condition_variable room;     // a waiting result was taken
     qint64 next = 0;
-    qint64 permits = sizers;
     bool quit = false;
     std::deque<std::optional<SizedEntry>> results;
+    const std::size_t mostWaiting = std::size_t(sizers);
 
     const auto sizeOne = [&](qint64 index) {
         checkpoint(Checkpoint::Sizing, index);
@@ -537,21 +539,16 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
         return entry;
     };
     const auto workLoop = [&] {
-        for (;;) {
-            qint64 index = 0;
-            {
-                std::unique_lock lock(mutex);
-                started.wait(lock, [&] { return quit || (permits > 0 && next < n); });
-                if (quit)
-                    return;
-                index = next++;
-                --permits;
-            }
+        std::unique_lock lock(mutex);
+        while (!quit && next < n) {
+            const qint64 index = next++;
+            lock.unlock();
             std::optional<SizedEntry> entry = sizeOne(index);
-            {
-                const std::lock_guard lock(mutex);
-                results.push_back(std::move(entry));
-            }
+            lock.lock();
+            room.wait(lock, [&] { return quit || results.size() < mostWaiting; });
+            if (quit)
+                return;
+            results.push_back(std::move(entry));
             finished.notify_one();
         }
     };
@@ -570,7 +567,7 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
             const std::lock_guard lock(mutex);
             quit = true;
         }
-        started.notify_all();
+        room.notify_all();
         workers.clear(); // joins: each ends its sizing first (cancelled walks end at their next entry)
     };
 
@@ -584,6 +581,10 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
             finished.wait(lock, [&] { return !results.empty(); });
             entry = std::move(results.front());
             results.pop_front();
+            lock.unlock();
+            // Every take, not only one from a full queue: two takes may pass before a sizer woken by the
+            // first has put its result in, and a second sizer waiting then needs a wake of its own.
+            room.notify_one();
         }
         checkpoint(Checkpoint::Collecting, measured);
         if (stop.stop_requested()) {
@@ -594,13 +595,6 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
         if (entry && onEntry)
             onEntry(*entry);
         progress(measured, n);
-        if (!workers.empty()) {
-            {
-                const std::lock_guard lock(mutex);
-                ++permits;
-            }
-            started.notify_one();
-        }
     }
     stopWorkers();
     return false;

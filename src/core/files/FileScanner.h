@@ -173,10 +173,11 @@ public:
     // below it (hard links once per child, placeholders not counted, packages and hidden files
     // included, the folder's own blocks not); a folder child with nothing counted is left out unless a
     // permission denial left it unreadable; a file or link child gives its own allocation, or nothing
-    // when that is 0. At most width() children are sized at once. A failed listing gives one
-    // onProgress(0, 0) and true; everything else, cancellation included, returns false. A final link of
-    // `folder` is followed; nothing below it is. Threads: the caller's collects, width() size, and large
-    // children borrow helpers for their walk from one budget of one thread per processor. Descriptors:
+    // when that is 0. At most width() children are sized at once; a sizer that ends one child starts the
+    // next without waiting for the callbacks, and at most width() results wait for them. A failed listing
+    // gives one onProgress(0, 0) and true; everything else, cancellation included, returns false. A final
+    // link of `folder` is followed; nothing below it is. Threads: the caller's collects, width() size, and
+    // large children borrow helpers for their walk from one budget of one thread per processor. Descriptors:
     // each walking thread holds a share of the process's limit; only when even two folders each would
     // not fit is the soft limit raised towards the hard one.
     bool streamChildren(const Path& folder, const EntrySink& onEntry, const ProgressSink& onProgress,

@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -35,21 +37,32 @@ struct Streamed
     std::map<std::string, SizedEntry> byName; // raw name -> entry
     bool result = false;
     bool foreignThread = false;
+    bool overlapping = false; // a callback began while another had not returned
 
-    static Streamed of(const FileScanner& scanner, const Path& folder, std::stop_token stop = {})
+    // `watch`, when given, sees each event from inside its callback.
+    static Streamed of(const FileScanner& scanner, const Path& folder, std::stop_token stop = {},
+                       const std::function<void(const Event&)>& watch = {})
     {
         Streamed s;
         const auto caller = std::this_thread::get_id();
+        std::atomic<bool> inside = false;
+        const auto record = [&](Event event) {
+            s.overlapping |= inside.exchange(true);
+            s.foreignThread |= std::this_thread::get_id() != caller;
+            if (event.entry)
+                s.byName.emplace(event.entry->name.native(), *event.entry);
+            s.events.push_back(event);
+            if (watch)
+                watch(event);
+            inside.store(false);
+        };
         s.result = scanner.streamChildren(
             folder,
             [&](const SizedEntry& e) {
-                s.foreignThread |= std::this_thread::get_id() != caller;
-                s.events.push_back({e, {-1, -1}});
-                s.byName.emplace(e.name.native(), e);
+                record({e, {-1, -1}});
             },
             [&](qint64 m, qint64 n) {
-                s.foreignThread |= std::this_thread::get_id() != caller;
-                s.events.push_back({std::nullopt, {m, n}});
+                record({std::nullopt, {m, n}});
             },
             stop);
         return s;
@@ -80,6 +93,7 @@ struct Streamed
             EXPECT_EQ(events[i].progress, Progress(++m, n)) << "event " << i;
         }
         EXPECT_FALSE(foreignThread);
+        EXPECT_FALSE(overlapping);
     }
 };
 
@@ -370,37 +384,114 @@ TEST(StreamChildrenTest, WidthFollowsTheAffinityMask)
     EXPECT_EQ(FileScanner().width(), FileScanner::defaultWidth());
 }
 
-TEST(StreamChildrenInstrumentedTest, NeverMoreThanWSizingsAtOnce)
+// The sizer's checkpoints counted, with waits for a count. A wait is bounded only so that a sizer that
+// never gets there fails the test instead of hanging it; no figure depends on the bound.
+class SizingCounter
+{
+public:
+    void at(FileScanner::Checkpoint point)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (point == FileScanner::Checkpoint::Sizing) {
+            ++m_running;
+            m_most = std::max(m_most, m_running);
+        } else if (point == FileScanner::Checkpoint::SizingEnded) {
+            --m_running;
+            ++m_ended;
+        }
+        m_changed.notify_all();
+    }
+    bool waitForMost(int count)
+    {
+        return waitFor([&] { return m_most >= count; });
+    }
+    bool waitForEnded(int count)
+    {
+        return waitFor([&] { return m_ended >= count; });
+    }
+    int most()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_most;
+    }
+    int ended()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_ended;
+    }
+
+private:
+    template <typename Done> bool waitFor(Done done)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), done);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_running = 0;
+    int m_most = 0;
+    int m_ended = 0;
+};
+
+TEST(StreamChildrenInstrumentedTest, KeepsItsContractAtEachWidth)
 {
     test::TempTree tree;
     for (int i = 0; i < 40; ++i)
         tree.file("c" + std::to_string(i) + "/f", 100 * (i % 9));
     for (const int width : {1, 3, 7}) {
         SCOPED_TRACE("width " + std::to_string(width));
-        std::atomic<int> running = 0;
-        std::atomic<int> most = 0;
+        SizingCounter sizings;
+        bool heldUntilWide = true;
         FileScanner::Services services;
         services.width = width;
         services.hook = [&](FileScanner::Checkpoint point, qint64) {
-            if (point == FileScanner::Checkpoint::Sizing) {
-                const int now = ++running;
-                int seen = most.load();
-                while (now > seen && !most.compare_exchange_weak(seen, now)) {
-                }
-                // Hold each sizing until `width` run at once (bounded, so a walk that cannot widen
-                // fails the check below instead of hanging); a loaded machine cannot hide the width.
-                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-                while (most.load() < width && std::chrono::steady_clock::now() < until)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            } else if (point == FileScanner::Checkpoint::SizingEnded) {
-                --running;
-            }
+            sizings.at(point);
+            // The first sizings wait until `width` run at once, so that a sizer which cannot widen
+            // shows, whatever the machine's load.
+            if (point == FileScanner::Checkpoint::Sizing && !sizings.waitForMost(width))
+                heldUntilWide = false;
         };
-        const Streamed s = Streamed::of(FileScanner(services), tree.root());
-        s.expectOrder(40);
+        bool progressAhead = false;
+        const Streamed s =
+            Streamed::of(FileScanner(services), tree.root(), {}, [&](const Streamed::Event& event) {
+                // One step per finished sizing: the m-th step never comes before m sizings ended.
+                if (!event.entry && sizings.ended() < event.progress.first)
+                    progressAhead = true;
+            });
+        s.expectOrder(40); // one step each, from the calling thread, never two callbacks at once
         EXPECT_EQ(s.byName.size(), 40u - 5u); // the five children whose file is empty add nothing
-        EXPECT_LE(most.load(), width);
-        EXPECT_EQ(most.load(), width); // and the width is used
+        EXPECT_EQ(sizings.ended(), 40);
+        EXPECT_FALSE(progressAhead);
+        EXPECT_TRUE(heldUntilWide);
+        EXPECT_LE(sizings.most(), width);
+        EXPECT_EQ(sizings.most(), width); // and the width is used
+    }
+}
+
+TEST(StreamChildrenInstrumentedTest, ASizerStartsTheNextChildWithoutWaitingForTheCallbacks)
+{
+    for (const int width : {1, 3}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        // One child more than the width: the last can only start when a sizer ended one.
+        test::TempTree tree;
+        for (int i = 0; i <= width; ++i)
+            tree.file("c" + std::to_string(i) + "/f", 5000);
+        SizingCounter sizings;
+        FileScanner::Services services;
+        services.width = width;
+        services.hook = [&](FileScanner::Checkpoint point, qint64) { sizings.at(point); };
+        bool allEndedWhileHeld = false;
+        const Streamed s =
+            Streamed::of(FileScanner(services), tree.root(), {}, [&](const Streamed::Event& event) {
+                // The callbacks of the first result hold the collecting thread until every child has
+                // been sized.
+                if (!event.entry && event.progress.first == 1)
+                    allEndedWhileHeld = sizings.waitForEnded(width + 1);
+            });
+        EXPECT_TRUE(allEndedWhileHeld);
+        s.expectOrder(width + 1);
+        EXPECT_EQ(s.byName.size(), std::size_t(width + 1));
     }
 }
 
