@@ -1,29 +1,44 @@
-// Measures FileScanner::streamChildren against `gdu -n -p` and `du -s -B1` on a generated folder of
-// about 40 uneven children (one holds a quarter of the entries) and on /usr, with a warm cache. Every
-// round runs every peer once, side by side; min and median are printed with the ratio of each peer's
-// time to the sizer's (above 1: the sizer is faster) headed by the medians. The same rounds are then
-// repeated under load: one busy loop per processor, which the sizer's threads and the peers share
-// alike. With --whole-process the sizer also runs as a process of its own (start-up included, as the
-// peers' times include theirs).
-// Totals differ by design: du and gdu count each folder's own blocks and each hard-linked file once
-// per run, the sizer leaves out the children's own folder blocks and counts a file linked from two
-// children in both.
+// Measures FileScanner::streamChildren against a minimal parallel walker (the floor: the same sum
+// from getdents64 and one statx per entry, one thread per processor, work-stealing by folder), `gdu -n
+// -p` and `du -s -B1` on a generated folder of about 40 uneven children (one holds a quarter of the
+// entries) and on /usr, with a warm cache. Every round runs every side once, interleaved; min and
+// median are printed with each side's processor time and the ratio of each side's time to the
+// sizer's (above 1: the sizer is faster), with the load average over the rounds beside them. The same
+// rounds are then repeated under load (one busy loop per processor, which every side shares alike)
+// and, with --cold, with the page, dentry and inode caches dropped before every run of every side.
+// With --whole-process the sizer also runs as a process of its own (start-up included, as the peers'
+// times include theirs).
+// The floor's total must equal the sizer's (the bench exits with 1 otherwise). du and gdu differ by
+// design: they count each folder's own blocks and each hard-linked file once per run, the sizer leaves
+// out the children's own folder blocks and counts a file linked from two children in both.
 //
-// Usage: qm_sizer_children_bench [--entries N] [--runs R] [--dir DIR] [--usr PATH] [--no-load]
-//                                [--whole-process]
+// Usage: qm_sizer_children_bench [--entries N] [--runs R] [--dir DIR] [--usr PATH] [--no-usr]
+//                                [--no-load] [--cold] [--floor-threads N] [--helpers-after N,N,...]
+//                                [--bounded] [--whole-process]
 //   --entries  entries of the generated folder (default 240000)
 //   --runs     rounds per condition (default 5)
 //   --dir      the folder to build the tree in ("tree" in it, which must be absent), made if absent and
 //              kept (default: a new folder in the system's temporary folder, removed at the end)
-//   --usr      the second folder to size (default /usr)
+//   --usr      the second folder to size (default /usr); --no-usr sizes the generated folder only
 //   --no-load  measure only the quiet machine
+//   --cold     also measure with the caches dropped before every run of every side (needs root; the
+//              rounds are skipped, with a note, without it)
+//   --floor-threads  the floor's threads (default: the processors this process may run on)
+//   --helpers-after  also time the sizer with each of these helper thresholds (entries a child's walk
+//              reports before helpers may join it)
+//   --bounded  on the second folder, also time the bounded sizer (CleanupScanner::size, every entry
+//              once, no node limit in reach) beside the floor
 //   --whole-process  also time the sizer as a process of its own
 
 #include "../support/BenchSupport.h"
+#include "FloorWalk.h"
+#include "core/cleaning/CleanupScanner.h"
 #include "core/files/FileScanner.h"
 #include "platform/ProcessRunner.h"
+#include "platform/Processors.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +60,10 @@ struct Options
     std::filesystem::path dir;
     std::filesystem::path usr = "/usr";
     bool load = true;
+    bool cold = false;
+    bool bounded = false;
+    int floorThreads = 0;
+    std::vector<long> helpersAfter;
 };
 
 int openFolder(int parent, const char* name)
@@ -121,11 +140,43 @@ long generate(const std::filesystem::path& root, long entries)
 
 struct Peer
 {
+    // `compared`: its total must equal the sizer's.
+    Peer(std::string name, std::function<long long()> run, bool compared = true)
+        : name(std::move(name)), run(std::move(run)), compared(compared)
+    {}
+
     std::string name;
     std::function<long long()> run; // returns the total it found
     std::vector<double> seconds;
+    std::vector<double> cpu; // processor seconds of each run: this process's threads, or the child's
     long long total = 0;
+    bool compared = true;
 };
+
+double cpuSeconds(int who)
+{
+    struct rusage usage = {};
+    ::getrusage(who, &usage);
+    const auto of = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return of(usage.ru_utime) + of(usage.ru_stime);
+}
+
+// Whether the caches can be dropped (root, and the file is there to write).
+bool canDropCaches()
+{
+    return ::geteuid() == 0 && ::access("/proc/sys/vm/drop_caches", W_OK) == 0;
+}
+
+// Writes back dirty pages, then drops the page, dentry and inode caches, so that the next walk reads
+// folders and inodes from the disk.
+void dropCaches()
+{
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || ::write(fd, "3", 1) != 1)
+        fail("drop caches");
+    ::close(fd);
+}
 
 long long runTool(const qm::ProcessRequest& request)
 {
@@ -164,34 +215,73 @@ long long sizeChildren(const qm::FileScanner& scanner, const std::filesystem::pa
     return total;
 }
 
-void measure(std::vector<Peer>& peers, int runs)
+// The load averages seen at the start of each round, for the figures they stand beside.
+struct Loads
+{
+    double least = 1e9;
+    double most = 0;
+    void see(double load)
+    {
+        least = std::min(least, load);
+        most = std::max(most, load);
+    }
+};
+
+// Interleaved rounds: each round runs every side once, in turn; `cold` drops the caches before each.
+Loads measure(std::vector<Peer>& peers, int runs, bool cold)
 {
     for (Peer& peer : peers) {
         peer.seconds.clear();
-        peer.run(); // warm the cache, and the peer
+        peer.cpu.clear();
+        if (!cold)
+            peer.run(); // warm the cache, and the peer
     }
+    Loads loads;
     for (int round = 0; round < runs; ++round) {
+        loads.see(loadAverage());
         for (Peer& peer : peers) {
+            if (cold)
+                dropCaches();
+            const double selfBefore = cpuSeconds(RUSAGE_SELF);
+            const double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
             const auto start = Clock::now();
             peer.total = peer.run();
             peer.seconds.push_back(seconds(Clock::now() - start));
+            peer.cpu.push_back(cpuSeconds(RUSAGE_SELF) - selfBefore + cpuSeconds(RUSAGE_CHILDREN) -
+                               childrenBefore);
         }
     }
+    loads.see(loadAverage());
+    return loads;
 }
 
-void print(const char* title, const std::vector<Peer>& peers)
+// Prints the table and the goals' ratios; false when a compared total differs from the sizer's.
+bool print(const std::string& title, const std::vector<Peer>& peers, const Loads& loads, std::size_t floor,
+           std::size_t gdu)
 {
     const double base = median(peers[0].seconds);
-    std::printf("\n%s\n%-26s %10s %10s %18s %14s\n", title, "peer", "min s", "median s", "total bytes",
+    std::printf("\n%s; load average %.1f to %.1f over the rounds\n%-34s %10s %10s %10s %18s %14s\n",
+                title.c_str(), loads.least, loads.most, "side", "min s", "median s", "cpu s", "total bytes",
                 "median / sizer");
+    bool same = true;
     for (const Peer& peer : peers) {
         const double m = median(peer.seconds);
-        std::printf("%-26s %10.4f %10.4f %18lld %14.2f\n", peer.name.c_str(), minimum(peer.seconds), m,
-                    peer.total, m / base);
+        const bool differs = peer.compared && peer.total != peers[0].total;
+        same = same && !differs;
+        std::printf("%-34s %10.4f %10.4f %10.3f %18lld %14.2f%s\n", peer.name.c_str(), minimum(peer.seconds),
+                    m, median(peer.cpu), peer.total, m / base, differs ? "   TOTAL DIFFERS" : "");
     }
-    printRatio(peers[1].name, peers[1].seconds, peers[0].name, peers[0].seconds);
-    if (peers.size() > 4)
-        printRatio(peers[1].name, peers[1].seconds, peers[4].name, peers[4].seconds);
+    std::printf("  sizer / floor = %.2f (medians; minimums %.2f)   goal: at most 1.1 quiet, 1.25 loaded\n",
+                base / median(peers[floor].seconds),
+                minimum(peers[0].seconds) / minimum(peers[floor].seconds));
+    printRatio(peers[gdu].name, peers[gdu].seconds, peers[0].name, peers[0].seconds);
+    std::printf("  (goal for gdu / sizer: at least 3 quiet)\n");
+    for (std::size_t i = 1; i < peers.size(); ++i) {
+        if (i != floor)
+            std::printf("  %s / floor = %.2f (medians)\n", peers[i].name.c_str(),
+                        median(peers[i].seconds) / median(peers[floor].seconds));
+    }
+    return same;
 }
 
 // The sizer as a process of its own: `--ours-once FOLDER` prints the children's total.
@@ -214,6 +304,7 @@ int main(int argc, char** argv)
         return oursOnce(argc, argv);
     const bool wholeProcess = takeFlag(argc, argv, kWholeProcess);
     Options options;
+    bool sizeUsr = true;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -225,8 +316,24 @@ int main(int argc, char** argv)
             options.dir = argv[++i];
         else if (flag == "--usr" && hasValue)
             options.usr = argv[++i];
+        else if (flag == "--no-usr")
+            sizeUsr = false;
         else if (flag == "--no-load")
             options.load = false;
+        else if (flag == "--cold")
+            options.cold = true;
+        else if (flag == "--bounded")
+            options.bounded = true;
+        else if (flag == "--floor-threads" && hasValue)
+            options.floorThreads = std::max(1, std::atoi(argv[++i]));
+        else if (flag == "--helpers-after" && hasValue) {
+            const std::string list = argv[++i];
+            for (std::size_t at = 0; at < list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                options.helpersAfter.push_back(std::atol(list.substr(at, comma - at).c_str()));
+                at = comma + 1;
+            }
+        }
     }
     const WorkDir work(options.dir, "sizer-children");
     options.dir = work.path() / "tree";
@@ -237,15 +344,28 @@ int main(int argc, char** argv)
 
     std::printf("generating %ld entries in %s ...\n", options.entries, options.dir.c_str());
     const long made = generate(options.dir, options.entries);
-    std::printf("tree: %ld entries under 40 children; width %d on %u processors\n", made,
-                qm::FileScanner::defaultWidth(), std::thread::hardware_concurrency());
+    const int processors = qm::Processors::count();
+    const qm::bench::FloorWalk floorWalk(options.floorThreads > 0 ? options.floorThreads : processors);
+    std::printf("tree: %ld entries under 40 children; width %d on %d processors; the floor walks with %d "
+                "threads\n",
+                made, qm::FileScanner::defaultWidth(), processors, floorWalk.threads());
 
     const qm::FileScanner sizer;
     qm::FileScanner::Services oneThread;
     oneThread.walkThreads = 1;
     const qm::FileScanner sizerOneThread(oneThread);
+    std::vector<qm::FileScanner> thresholds;
+    for (const long after : options.helpersAfter) {
+        qm::FileScanner::Services services;
+        services.walkHelpersAfter = after;
+        thresholds.emplace_back(services);
+    }
 
-    for (const std::filesystem::path& folder : {options.dir, options.usr}) {
+    bool same = true;
+    std::vector<std::filesystem::path> folders{options.dir};
+    if (sizeUsr)
+        folders.push_back(options.usr);
+    for (const std::filesystem::path& folder : folders) {
         qm::ProcessRequest du;
         du.program = "/usr/bin/du";
         du.arguments = {"-s", "-B1", folder.native()};
@@ -255,34 +375,60 @@ int main(int argc, char** argv)
         gdu.environment.push_back("HOME=/nonexistent");
 
         long entries = 0;
+        const std::string floorName = "floor (" + std::to_string(floorWalk.threads()) + " threads)";
         std::vector<Peer> peers{
-            {"sizer (streamChildren)", [&] { return sizeChildren(sizer, folder, entries); }, {}, 0},
-            {"gdu -n -p", [&] { return runGdu(gdu); }, {}, 0},
-            {"du -s -B1", [&] { return runTool(du); }, {}, 0},
+            {"sizer (streamChildren)", [&] { return sizeChildren(sizer, folder, entries); }},
+            {floorName, [&] { return floorWalk.sizeChildren(folder); }},
+            {"gdu -n -p", [&] { return runGdu(gdu); }, false},
+            {"du -s -B1", [&] { return runTool(du); }, false},
             {"sizer, no helper threads",
              [&] {
                  long ignored = 0;
                  return sizeChildren(sizerOneThread, folder, ignored);
-             },
-             {},
-             0},
+             }},
         };
+        for (std::size_t i = 0; i < thresholds.size(); ++i) {
+            peers.push_back({"sizer, helpers after " + std::to_string(options.helpersAfter[i]), [&, i] {
+                                 long ignored = 0;
+                                 return sizeChildren(thresholds[i], folder, ignored);
+                             }});
+        }
+        if (options.bounded && folder != options.dir) {
+            peers.push_back({"bounded sizer size()",
+                             [&] {
+                                 return qlonglong(qm::CleanupScanner().size(
+                                     folder, {}, made * 1000 + 100'000'000, false, 3600.0, nullptr, {}));
+                             },
+                             false});
+        }
         if (wholeProcess)
             peers.push_back({"sizer as a process",
-                             [&] { return std::atoll(runOursOnce({folder.native()}).output.c_str()); },
-                             {},
-                             0});
-        measure(peers, options.runs);
-        const std::string quiet =
-            folder.native() + ", quiet (" + std::to_string(entries) + " children sized)";
-        print(quiet.c_str(), peers);
+                             [&] { return std::atoll(runOursOnce({folder.native()}).output.c_str()); }});
+        constexpr std::size_t floor = 1;
+        constexpr std::size_t gduRow = 2;
+        Loads loads = measure(peers, options.runs, false);
+        same = print(folder.native() + ", quiet (" + std::to_string(entries) + " children sized)", peers,
+                     loads, floor, gduRow) &&
+               same;
         if (options.load) {
-            const BusyLoops load(int(std::max(1u, std::thread::hardware_concurrency())));
-            measure(peers, options.runs);
-            const std::string loaded = folder.native() + ", under load (one busy loop per processor)";
-            print(loaded.c_str(), peers);
+            const BusyLoops load(processors);
+            loads = measure(peers, options.runs, false);
+            same = print(folder.native() + ", under load (one busy loop per processor)", peers, loads, floor,
+                         gduRow) &&
+                   same;
+        }
+        if (options.cold) {
+            if (!canDropCaches()) {
+                std::printf("\n%s, cold: skipped (dropping the caches needs root)\n", folder.c_str());
+            } else {
+                loads = measure(peers, options.runs, true);
+                same = print(folder.native() + ", cold (caches dropped before every run of every side)",
+                             peers, loads, floor, gduRow) &&
+                       same;
+            }
         }
     }
-
-    return 0;
+    if (!same)
+        std::printf("\na total differs from the sizer's\n");
+    return same ? 0 : 1;
 }

@@ -517,6 +517,8 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
     const int sizers = int(std::min<qint64>(n, w));
     const int helpers = Processors::count();
     op.limits.threads = m_services.walkThreads > 0 ? m_services.walkThreads : std::min(helpers, 4) + 1;
+    if (m_services.walkHelpersAfter > 0)
+        op.limits.parallelAfterEntries = m_services.walkHelpersAfter;
     op.shared.helpers = std::make_shared<DirectoryWalk::HelperBudget>(op.limits.threads > 1 ? helpers : 0);
     op.limits.maxOpenFolders = foldersPerThread(sizers + op.shared.helpers->available());
 

@@ -82,6 +82,8 @@ public:
         Hook hook;               // called from the sizer's threads; must be safe for that
         int width = 0;           // sizings at once; 0: defaultWidth()
         int walkThreads = 0;     // threads one child's walk may use; 0: a few, by the processor count
+        // Entries a child's walk reports on its own before helpers may join it; 0: DirectoryWalk's default.
+        qint64 walkHelpersAfter = 0;
         std::shared_ptr<const Clock> clock; // the large-file search's present moment; empty: the system's
         int maxLargeFileResults = 0;        // the large-file search's cap; 0: kMaxLargeFileResults
         // The duplicate finder's (it walks with this scanner and reads these through `services`): opens
