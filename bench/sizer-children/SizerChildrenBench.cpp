@@ -13,17 +13,19 @@
 // out the children's own folder blocks and counts a file linked from two children in both.
 //
 // Usage: qm_sizer_children_bench [--entries N] [--runs R] [--dir DIR] [--usr PATH] [--no-usr]
-//                                [--no-load] [--cold] [--floor-threads N] [--helpers-after N,N,...]
+//                                [--no-du] [--no-load] [--cold] [--floor-threads N] [--helpers-after N,N,...]
 //                                [--bounded] [--whole-process]
 //   --entries  entries of the generated folder (default 240000)
 //   --runs     rounds per condition (default 5)
 //   --dir      the folder to build the tree in ("tree" in it, which must be absent), made if absent and
 //              kept (default: a new folder in the system's temporary folder, removed at the end)
 //   --usr      the second folder to size (default /usr); --no-usr sizes the generated folder only
+//   --no-du    leave du out (it takes longest on a large tree)
 //   --no-load  measure only the quiet machine
 //   --cold     also measure with the caches dropped before every run of every side (needs root; the
 //              rounds are skipped, with a note, without it)
-//   --floor-threads  the floor's threads (default: the processors this process may run on)
+//   --floor-threads  the floor's threads (default: the processors this process may run on); it is
+//              also timed with width() threads, and the goal's ratio is taken to the faster of the two
 //   --helpers-after  also time the sizer with each of these helper thresholds (entries a child's walk
 //              reports before helpers may join it)
 //   --bounded  on the second folder, also time the bounded sizer (CleanupScanner::size, every entry
@@ -33,6 +35,7 @@
 #include "../support/BenchSupport.h"
 #include "FloorWalk.h"
 #include "core/cleaning/CleanupScanner.h"
+#include "core/cleaning/DirectoryWalk.h"
 #include "core/files/FileScanner.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Processors.h"
@@ -60,6 +63,7 @@ struct Options
     std::filesystem::path dir;
     std::filesystem::path usr = "/usr";
     bool load = true;
+    bool du = true;
     bool cold = false;
     bool bounded = false;
     int floorThreads = 0;
@@ -215,6 +219,36 @@ long long sizeChildren(const qm::FileScanner& scanner, const std::filesystem::pa
     return total;
 }
 
+// One DirectoryWalk of `folder` as the bounded sizer walks (large folders split, helpers from a
+// budget of threads - 1), summing every entry that is not a folder: that sizer's walk without its
+// shared node count.
+long long walkAlone(const std::filesystem::path& folder, int threads)
+{
+    struct alignas(64) Slot
+    {
+        long long bytes = 0;
+    };
+    std::vector<Slot> totals(static_cast<std::size_t>(threads));
+    qm::DirectoryWalk::Limits limits;
+    limits.threads = threads;
+    limits.maxOpenFolders = 16;
+    limits.splitLargeFolders = true;
+    const qm::DirectoryWalk::Shared shared{nullptr,
+                                           std::make_shared<qm::DirectoryWalk::HelperBudget>(threads - 1)};
+    (void)qm::DirectoryWalk(limits, shared)
+        .run(folder, {},
+             [&](const qm::DirectoryWalk::Entry& e) {
+                 if (!e.status.isDirectory())
+                     totals[std::size_t(e.worker)].bytes += e.status.allocated;
+                 return qm::DirectoryWalk::Action::Continue;
+             },
+             {});
+    long long sum = 0;
+    for (const Slot& slot : totals)
+        sum += slot.bytes;
+    return sum;
+}
+
 // The load averages seen at the start of each round, for the figures they stand beside.
 struct Loads
 {
@@ -257,7 +291,7 @@ Loads measure(std::vector<Peer>& peers, int runs, bool cold)
 
 // Prints the table and the goals' ratios; false when a compared total differs from the sizer's.
 bool print(const std::string& title, const std::vector<Peer>& peers, const Loads& loads, std::size_t floor,
-           std::size_t gdu)
+           std::size_t wideFloor, std::size_t gdu)
 {
     const double base = median(peers[0].seconds);
     std::printf("\n%s; load average %.1f to %.1f over the rounds\n%-34s %10s %10s %10s %18s %14s\n",
@@ -271,13 +305,17 @@ bool print(const std::string& title, const std::vector<Peer>& peers, const Loads
         std::printf("%-34s %10.4f %10.4f %10.3f %18lld %14.2f%s\n", peer.name.c_str(), minimum(peer.seconds),
                     m, median(peer.cpu), peer.total, m / base, differs ? "   TOTAL DIFFERS" : "");
     }
-    std::printf("  sizer / floor = %.2f (medians; minimums %.2f)   goal: at most 1.1 quiet, 1.25 loaded\n",
-                base / median(peers[floor].seconds),
-                minimum(peers[0].seconds) / minimum(peers[floor].seconds));
+    // The floor is the faster of the minimal walker's two thread counts.
+    const std::size_t best =
+        median(peers[wideFloor].seconds) < median(peers[floor].seconds) ? wideFloor : floor;
+    std::printf("  sizer / floor = %.2f against %s (medians; minimums %.2f)   goal: at most 1.1 quiet, 1.25 "
+                "loaded\n",
+                base / median(peers[best].seconds), peers[best].name.c_str(),
+                minimum(peers[0].seconds) / minimum(peers[best].seconds));
     printRatio(peers[gdu].name, peers[gdu].seconds, peers[0].name, peers[0].seconds);
     std::printf("  (goal for gdu / sizer: at least 3 quiet)\n");
     for (std::size_t i = 1; i < peers.size(); ++i) {
-        if (i != floor)
+        if (i != floor && i != wideFloor)
             std::printf("  %s / floor = %.2f (medians)\n", peers[i].name.c_str(),
                         median(peers[i].seconds) / median(peers[floor].seconds));
     }
@@ -303,6 +341,7 @@ int main(int argc, char** argv)
     if (isOursOnce(argc, argv))
         return oursOnce(argc, argv);
     const bool wholeProcess = takeFlag(argc, argv, kWholeProcess);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes, also into a file
     Options options;
     bool sizeUsr = true;
     for (int i = 1; i < argc; ++i) {
@@ -318,6 +357,8 @@ int main(int argc, char** argv)
             options.usr = argv[++i];
         else if (flag == "--no-usr")
             sizeUsr = false;
+        else if (flag == "--no-du")
+            options.du = false;
         else if (flag == "--no-load")
             options.load = false;
         else if (flag == "--cold")
@@ -346,6 +387,9 @@ int main(int argc, char** argv)
     const long made = generate(options.dir, options.entries);
     const int processors = qm::Processors::count();
     const qm::bench::FloorWalk floorWalk(options.floorThreads > 0 ? options.floorThreads : processors);
+    // The sizer runs up to width() walks at once; under load, more threads take a larger share of the
+    // processors, so the floor is also timed with as many.
+    const qm::bench::FloorWalk wideFloor(qm::FileScanner::defaultWidth());
     std::printf("tree: %ld entries under 40 children; width %d on %d processors; the floor walks with %d "
                 "threads\n",
                 made, qm::FileScanner::defaultWidth(), processors, floorWalk.threads());
@@ -375,18 +419,22 @@ int main(int argc, char** argv)
         gdu.environment.push_back("HOME=/nonexistent");
 
         long entries = 0;
-        const std::string floorName = "floor (" + std::to_string(floorWalk.threads()) + " threads)";
+        const auto floorName = [](const qm::bench::FloorWalk& walk) {
+            return "floor (" + std::to_string(walk.threads()) + " threads)";
+        };
         std::vector<Peer> peers{
             {"sizer (streamChildren)", [&] { return sizeChildren(sizer, folder, entries); }},
-            {floorName, [&] { return floorWalk.sizeChildren(folder); }},
+            {floorName(floorWalk), [&] { return floorWalk.sizeChildren(folder); }},
             {"gdu -n -p", [&] { return runGdu(gdu); }, false},
-            {"du -s -B1", [&] { return runTool(du); }, false},
+            {floorName(wideFloor), [&] { return wideFloor.sizeChildren(folder); }},
             {"sizer, no helper threads",
              [&] {
                  long ignored = 0;
                  return sizeChildren(sizerOneThread, folder, ignored);
              }},
         };
+        if (options.du)
+            peers.push_back({"du -s -B1", [&] { return runTool(du); }, false});
         for (std::size_t i = 0; i < thresholds.size(); ++i) {
             peers.push_back({"sizer, helpers after " + std::to_string(options.helpersAfter[i]), [&, i] {
                                  long ignored = 0;
@@ -400,21 +448,29 @@ int main(int argc, char** argv)
                                      folder, {}, made * 1000 + 100'000'000, false, 3600.0, nullptr, {}));
                              },
                              false});
+            // The bounded sizer's walk alone (no node cap counted, no walker thread to hand over to),
+            // with its four threads per processor and with one per processor: where its time goes.
+            for (const int perProcessor : {4, 1}) {
+                peers.push_back({"its walk alone, " + std::to_string(perProcessor * processors) + " threads",
+                                 [&, perProcessor] { return walkAlone(folder, perProcessor * processors); },
+                                 false});
+            }
         }
         if (wholeProcess)
             peers.push_back({"sizer as a process",
                              [&] { return std::atoll(runOursOnce({folder.native()}).output.c_str()); }});
         constexpr std::size_t floor = 1;
         constexpr std::size_t gduRow = 2;
+        constexpr std::size_t wideRow = 3;
         Loads loads = measure(peers, options.runs, false);
         same = print(folder.native() + ", quiet (" + std::to_string(entries) + " children sized)", peers,
-                     loads, floor, gduRow) &&
+                     loads, floor, wideRow, gduRow) &&
                same;
         if (options.load) {
             const BusyLoops load(processors);
             loads = measure(peers, options.runs, false);
             same = print(folder.native() + ", under load (one busy loop per processor)", peers, loads, floor,
-                         gduRow) &&
+                         wideRow, gduRow) &&
                    same;
         }
         if (options.cold) {
@@ -423,7 +479,7 @@ int main(int argc, char** argv)
             } else {
                 loads = measure(peers, options.runs, true);
                 same = print(folder.native() + ", cold (caches dropped before every run of every side)",
-                             peers, loads, floor, gduRow) &&
+                             peers, loads, floor, wideRow, gduRow) &&
                        same;
             }
         }
