@@ -753,7 +753,10 @@ TEST_F(ShellWindowTest, AMenuClosedWithEscapeOpensAgainWithOneClick)
         if (QQuickItem* next = shell.menuBarItem((i + 1) % titles.size())) {
             QObject* nextMenu = next->property("menu").value<QObject*>();
             shell.hover(next);
-            QTest::qWait(50);
+            // The bar opens a menu on the title's hover, so once the title knows it is hovered, a
+            // menu that would open is open.
+            ASSERT_TRUE(waitFor([&] { return next->property("hovered").toBool(); }));
+            QCoreApplication::processEvents();
             EXPECT_FALSE(nextMenu->property("visible").toBool()) << "hovering another title opens nothing";
             shell.hover(title);
         }
