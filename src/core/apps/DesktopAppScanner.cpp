@@ -102,11 +102,11 @@ struct DesktopAppScanner::Walk
 };
 
 DesktopAppScanner::DesktopAppScanner(Places places, std::shared_ptr<const PackageDatabase> packages,
-                                     QString localeName, QString iconTheme)
+                                     QString localeName, QString iconTheme, std::size_t maxEntries)
     : m_places(std::move(places)),
       m_packages(packages ? std::move(packages) : std::make_shared<DpkgDatabase>(m_places.systemRoot())),
       m_locale(localeName.isEmpty() ? QLocale::system().name() : std::move(localeName)),
-      m_iconTheme(std::move(iconTheme))
+      m_iconTheme(std::move(iconTheme)), m_maxEntries(maxEntries)
 {}
 
 std::vector<Path> DesktopAppScanner::entryFolders() const
@@ -134,7 +134,7 @@ void DesktopAppScanner::readFolder(const Path& root, const Path& folder, const Q
     const FileSystem fs;
     // The exports of a Flatpak installation are links into its deployments; the folders themselves
     // are not, so no linked folder is entered.
-    const auto listing = fs.list(folder, kMaxEntries);
+    const auto listing = fs.list(folder, m_maxEntries);
     if (!listing) {
         if (fs.exists(folder))
             walk.complete = false;
@@ -149,8 +149,12 @@ void DesktopAppScanner::readFolder(const Path& root, const Path& folder, const Q
             walk.complete = false;
             return;
         }
-        if (isHidden(name) || ++walk.entries > kMaxEntries)
+        if (isHidden(name))
             continue;
+        if (++walk.entries > m_maxEntries) {
+            walk.complete = false; // an application may lie among the entries left unread
+            continue;
+        }
         const Path file = folder / name;
         const QString fileName = QString::fromUtf8(name.native());
         if (!endsWith(name.native(), ".desktop")) {
@@ -492,7 +496,9 @@ void DesktopAppScanner::finish(Walk& walk) const
     for (InstalledApp& app : walk.apps)
         app.icon = iconFile(app.iconName);
 
-    if (const auto listing = fs.list(images, kMaxEntries)) {
+    if (const auto listing = fs.list(images, m_maxEntries)) {
+        if (listing->truncated)
+            walk.complete = false;
         std::vector<Path> names = listing->names;
         std::sort(names.begin(), names.end());
         for (const Path& name : names) {

@@ -33,7 +33,8 @@ class DesktopAppScanner
 public:
     // The most bytes read of one Flatpak's release description.
     static constexpr qint64 kMaxMetainfoBytes = 1024 * 1024;
-    // The most entries one "applications" folder and its sub-folders hold that are looked at.
+    // The most entries looked at in all the entry folders and their sub-folders together, and apart
+    // from them in ~/Applications; past it the listing is incomplete.
     static constexpr std::size_t kMaxEntries = 100'000;
     // The most bytes read of an installation's "product-info.json".
     static constexpr qint64 kMaxProductInfoBytes = 1024 * 1024;
@@ -44,9 +45,11 @@ public:
 
     // `packages` answers which package owns a file (null: Debian's database under the system root).
     // `localeName` ("de_DE"; empty: the system's) picks the localized Name. `iconTheme` is the
-    // desktop's current icon theme ("Adwaita"; empty: hicolor alone).
+    // desktop's current icon theme ("Adwaita"; empty: hicolor alone). `maxEntries` replaces
+    // kMaxEntries (tests use a small bound).
     explicit DesktopAppScanner(Places places, std::shared_ptr<const PackageDatabase> packages = nullptr,
-                               QString localeName = {}, QString iconTheme = {});
+                               QString localeName = {}, QString iconTheme = {},
+                               std::size_t maxEntries = kMaxEntries);
 
     // The folders entries are read from, in order of precedence: the data home's "applications", the
     // user's and the system's Flatpak exports and snapd's entries (when the data dirs do not name
@@ -55,7 +58,8 @@ public:
 
     // Lists the applications, sorted by name (locale-aware, ignoring case; equal names keep discovery
     // order), each with `sizeBytes` 0. `complete` turns false when an entry folder that exists cannot be
-    // listed, an entry cannot be read for another reason than not being one, or `stop` is triggered.
+    // listed, an entry cannot be read for another reason than not being one, entries past the bound
+    // are left unread, or `stop` is triggered.
     // Synchronous; never fails.
     AppScanner::Listing listApps(std::stop_token stop = {}) const;
 
@@ -87,6 +91,7 @@ private:
     std::shared_ptr<const PackageDatabase> m_packages;
     QString m_locale;
     QString m_iconTheme;
+    std::size_t m_maxEntries;
 };
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "core/apps/LeftoverFinder.h"
 #include "support/FakePackageDatabase.h"
 #include "support/FixtureHome.h"
+#include "support/PrivilegeDrop.h"
 #include "support/SizeOracle.h"
 #include "support/TempTree.h"
 
@@ -199,6 +200,66 @@ TEST_F(DesktopAppScannerTest, ALauncherWhoseProgramIsGoneIsNotListed)
     for (const Case& c : cases)
         EXPECT_EQ(byName(listing, QStringLiteral("Case ") + QString::fromUtf8(c.id)) != nullptr, c.listed)
             << c.id;
+}
+
+// A listing that may lack an application says so, and the orphan search then trusts it less: an
+// entry folder the user may not list, entries past the bound (the fixture's folders hold 12 entries
+// together, no folder more than 7, so only the bound over them all withholds any), and a stop. The
+// control beside each: what could be read is still listed.
+TEST_F(DesktopAppScannerTest, AListingThatMayLackAnApplicationIsIncomplete)
+{
+    struct Case
+    {
+        const char* what;
+        std::size_t maxEntries;
+        bool private_; // a sub-folder of the system's entries only root may list, read as "nobody"
+        bool stop;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"everything read", DesktopAppScanner::kMaxEntries, false, false, true},
+        {"the bound met exactly", 12, false, false, true},
+        {"past the bound", 11, false, false, false},
+        {"an entry folder the user may not list", DesktopAppScanner::kMaxEntries, true, false, false},
+        {"stopped", DesktopAppScanner::kMaxEntries, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.private_ && !test::canDropPrivileges())
+            continue;
+        FixtureHome mine;
+        TempTree root;
+        const Path sys = root.folder("system");
+        root.fileWithContent("system/usr/share/applications/org.example.Editor.desktop",
+                             entry("Name=Editor\nExec=/usr/bin/editor\n"));
+        root.file("system/usr/bin/editor", 100);
+        for (int i = 0; i < 6; ++i)
+            root.fileWithContent("system/usr/share/applications/other" + std::to_string(i) + ".desktop",
+                                 entry("Name=Other\nNoDisplay=true\n"));
+        for (int i = 0; i < 5; ++i)
+            mine.fileWithContent(".local/share/applications/mine" + std::to_string(i) + ".desktop",
+                                 entry("Name=Mine\nNoDisplay=true\n"));
+        if (c.private_) {
+            const Path closed = root.folder("system/usr/share/applications/private");
+            root.fileWithContent(closed / "secret.desktop", entry("Name=Secret\n"));
+            root.chmod(closed, 0700);
+        }
+        std::stop_source stop;
+        if (c.stop)
+            stop.request_stop();
+        const DesktopAppScanner scanner(mine.places(sys), packages, QStringLiteral("C"), {}, c.maxEntries);
+        AppScanner::Listing listing;
+        if (c.private_) {
+            test::DroppedPrivileges dropped;
+            listing = scanner.listApps(stop.get_token());
+        } else {
+            listing = scanner.listApps(stop.get_token());
+        }
+        EXPECT_EQ(listing.complete, c.complete);
+        if (!c.stop) {
+            EXPECT_TRUE(byName(listing, QStringLiteral("Editor"))) << "what could be read is listed";
+        }
+    }
 }
 
 // Icons are looked up as the icon theme specification says: the current theme, then hicolor, the
