@@ -33,6 +33,9 @@ using Phase = LargeFilesViewModel::Phase;
 class LargeFilesViewModelTest : public ::testing::Test
 {
 protected:
+    // A search held by a test never keeps the next one from running, also on one processor.
+    LargeFilesViewModelTest() { test::widenPool(); }
+
     void TearDown() override
     {
         gate->release();

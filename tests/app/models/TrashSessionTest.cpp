@@ -274,6 +274,9 @@ TEST(TrashSession, TheRemainderOutlastsARescanInTheUndosOwnStepButNotAWithdrawal
 
 TEST(TrashSession, ARecordMadeWhileTheUndoRanJoinsBehindTheRemainder)
 {
+    // The clean runs while the undo is held, which a pool of one thread (one processor) would keep it
+    // from.
+    test::widenPool();
     TrashSession session(nullptr);
     const CleanReport first = moved({"/h/a", "/h/b"});
     cleanWith(session, first);

@@ -2,6 +2,7 @@
 
 #include "app/models/ApplicationIconProvider.h"
 #include "app/shell/ModuleModels.h"
+#include "support/EventLoopWait.h"
 
 #include <QQmlComponent>
 #include <QSettings>
@@ -17,6 +18,9 @@ namespace qm::test {
 
 ShellHarness::ShellHarness()
 {
+    // A reading held by a test keeps its pool thread; the raster paint engine waits on the same pool,
+    // so with one thread (one processor) the window would never draw again.
+    widenPool();
     // The offscreen platform reports no mouse, so controls would ignore hovering; the menu bar
     // behaves differently while the pointer rests on a title. Read when the first control is made.
     qputenv("QT_QUICK_CONTROLS_HOVER_ENABLED", "1");

@@ -1,6 +1,7 @@
 #include "core/system/StorageMonitor.h"
 
 #include "support/DfOracle.h"
+#include "support/EventLoopWait.h"
 #include "support/FakeAppActivity.h"
 #include "support/FakeClock.h"
 #include "support/TempTree.h"
@@ -118,6 +119,9 @@ TEST(StorageMonitor, TheTimerStartsWhateverTheStateAtCreation)
 
 TEST(StorageMonitor, AnOlderReadingThatArrivesLastIsDropped)
 {
+    // The newer reading runs beside the slow one, which a pool of one thread (one processor) would
+    // keep it from.
+    test::widenPool();
     test::FakeClock clock;
     test::FakeAppActivity activity(AppActivity::State::Inactive);
     std::atomic<int> call{0};

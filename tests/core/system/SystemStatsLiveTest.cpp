@@ -66,7 +66,9 @@ TEST(SystemStatsLive, RootVolumeAgreesWithDf)
 TEST(SystemStatsLive, ProcessorsVersionAndLoadAgreeWithTheSystemsTools)
 {
     const SystemSnapshot s = SystemStats::snapshot(std::nullopt);
-    EXPECT_EQ(s.cores, outputOf("/usr/bin/nproc", {}).trimmed().toInt());
+    // The processors online, as getconf counts them; not nproc's, which are only those this process
+    // may run on (one, under taskset -c 0).
+    EXPECT_EQ(s.cores, outputOf("/usr/bin/getconf", {"_NPROCESSORS_ONLN"}).trimmed().toInt());
     const QByteArray pretty = outputOf("/bin/sh", {"-c", ". /etc/os-release && printf %s \"$PRETTY_NAME\""});
     EXPECT_EQ(s.osVersion, QString::fromUtf8(pretty));
     EXPECT_FALSE(s.osVersion.isEmpty());
