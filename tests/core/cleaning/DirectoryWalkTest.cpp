@@ -439,20 +439,27 @@ TEST(DirectoryWalkSharedTest, HelpersGivenBackByOtherWalksAreTakenLater)
     test::TempTree tree;
     for (int i = 0; i < 3000; ++i)
         tree.file("d" + std::to_string(i % 60) + "/f" + std::to_string(i), 0);
-    // None free when the walk goes parallel; two come free (another walk ended) while it runs.
+    // None free when the walk goes parallel; two come free (another walk ended) while it runs, and the
+    // walk takes them: a later visit sees none free. Whether a helper then gets a folder before the
+    // walk ends is up to the scheduler (on one processor it may not), so the test does not ask.
     auto budget = std::make_shared<DirectoryWalk::HelperBudget>(0);
     std::atomic<int> calls = 0;
+    std::atomic<bool> takenAgain = false;
     Collected seen;
     ASSERT_TRUE(DirectoryWalk(limitsWith(3), DirectoryWalk::Shared{nullptr, budget})
                     .run(tree.root(), {}, seen.visitor([&](const auto&) {
-                        if (++calls == 50)
+                        const int call = ++calls;
+                        if (call == 50)
                             budget->give(2);
+                        else if (call > 50 && budget->available() == 0)
+                            takenAgain = true;
                         return Action::Continue;
                     }),
                          {}));
     EXPECT_EQ(seen.visits.size(), 3060u);
-    EXPECT_GT(seen.workers.size(), 1u);
-    EXPECT_EQ(budget->available(), 2);
+    EXPECT_TRUE(takenAgain.load());
+    EXPECT_LE(seen.workers.size(), 3u);
+    EXPECT_EQ(budget->available(), 2); // given back when the walk ends
 }
 
 TEST(DirectoryWalkSharedTest, AnInjectedMountTableDecidesWhatIsPseudo)
