@@ -105,7 +105,9 @@ private:
     QQuickWindow* m_window = nullptr;
 };
 
-// Runs the event loop until `done` holds or 10 s pass; returns `done()`.
+// Runs the event loop until `done` holds or 30 s pass (a generous bound, never a measurement: a scan
+// of the fixture home takes longer than 10 s under the sanitizer's whole stacks on a busy machine);
+// returns `done()`.
 template <typename Predicate> bool waitFor(Predicate done);
 
 } // namespace qm::test
@@ -117,7 +119,7 @@ template <typename Predicate> bool qm::test::waitFor(Predicate done)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 10'000)
+    while (!done() && timer.elapsed() < 30'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
