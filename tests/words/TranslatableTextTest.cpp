@@ -54,7 +54,7 @@ const std::vector<Allowed>& allowList()
           "not found", "No such file or directory", "System has not been booted with systemd",
           "Failed to connect to bus"},
          "what pkexec and systemctl write, matched to word the failure in a sentence of ours"},
-        {"app/models/ApplicationsViewModel.cpp",
+        {"core/apps/PackageRemoval.cpp",
          {"sudo apt remove ", "flatpak uninstall ", "snap remove "},
          "commands the user may run, shown as they are typed"},
         {"core/junk/CleanupScanner.cpp",

@@ -5,8 +5,8 @@
 #include "app/models/PostToModel.h"
 #include "app/models/UninstallFailureNote.h"
 #include "app/platform/GuiWorkspace.h"
-#include "core/CoreInfo.h"
-#include "core/apps/SnapPackages.h"
+#include "core/apps/OwnProgram.h"
+#include "core/apps/PackageRemoval.h"
 #include "core/cleaning/BoundedSizer.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
@@ -21,7 +21,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
 namespace qm {
@@ -44,42 +43,8 @@ QVariantMap appMap(const InstalledApp& app)
         {QStringLiteral("iconPath"), app.icon ? FileSystem::displayName(*app.icon) : QString()},
         {QStringLiteral("iconId"), ApplicationListModel::iconId(app)},
         {QStringLiteral("packageManaged"), app.packageManaged() || app.origin == AppOrigin::other},
-        {QStringLiteral("packageName"), !app.packageName.isEmpty() ? app.packageName
-                                        : !app.flatpakId.isEmpty() ? app.flatpakId
-                                                                   : app.snapName},
-        {QStringLiteral("removalCommand"), ApplicationsViewModel::removalCommand(app)},
-    };
-}
-
-// Only a path the file system reports missing is gone: a folder that cannot be examined for another
-// reason (a denial, a failing disk) still holds its application.
-bool stillThere(const FileSystem& fileSystem, const Path& path)
-{
-    const auto status = fileSystem.status(path);
-    if (status)
-        return true;
-    return !status.error().isPosix(ENOENT) && !status.error().isPosix(ENOTDIR);
-}
-
-// The sizer the model measures with when none is given: the bounded sizer of the scanner over the
-// home and the system root.
-AppInventory::Sizer defaultSizer(const Path& home, const Path& systemRoot)
-{
-    return [sizer = CleanupScanner(FileSystem(), home, systemRoot)](
-               const Path& of, const std::vector<Path>& excluding, qint64 nodeLimit, bool flagCapAsIncomplete,
-               double deadline, CoverageFlag* coverage, std::stop_token stop) {
-        return sizer.size(of, excluding, nodeLimit, flagCapAsIncomplete, deadline, coverage, std::move(stop));
-    };
-}
-
-// The administrator move when none is given: an application's own folder under `opt`, which no
-// package owns, with the system's prompt.
-Uninstaller::AdminMove adminMoveUnder(const Path& opt)
-{
-    return [opt](const Path& folder) {
-        PrivilegedUninstall::Environment environment;
-        environment.appDirectories = {opt};
-        return PrivilegedUninstall::moveToUserTrash(folder, environment);
+        {QStringLiteral("packageName"), PackageRemoval::packageName(app)},
+        {QStringLiteral("removalCommand"), PackageRemoval::removalCommand(app)},
     };
 }
 
@@ -95,7 +60,7 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
       m_finder(services.finder ? std::move(*services.finder)
                                : LeftoverFinder(FileSystem(), BoundedSizer(), m_places)),
       m_planner(m_places, m_home), m_lister(std::move(services.lister)),
-      m_inventory(m_desktop, services.sizer ? std::move(services.sizer) : defaultSizer(m_home, m_systemRoot)),
+      m_inventory(m_desktop, services.sizer ? std::move(services.sizer) : AppInventory::boundedSizer()),
       m_own(services.own ? std::move(*services.own)
                          : OwnIdentity{FileSystem::resolveLinks("/proc/self/exe")}),
       m_exists(std::move(services.exists)), m_workspace(std::move(services.workspace)),
@@ -104,7 +69,8 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
           [inventory = m_inventory](const InstalledApp& app, std::stop_token stop) {
               return inventory.measure(app, std::move(stop));
           },
-          services.adminMove ? std::move(services.adminMove) : adminMoveUnder(m_places.optionalSoftware())),
+          services.adminMove ? std::move(services.adminMove)
+                             : Uninstaller::adminMoveUnder(m_places.optionalSoftware())),
       m_fullDiskAccess(std::move(services.fullDiskAccess)), m_session(services.restoreTracker),
       m_sheet(new UninstallSheetState(
           std::nullopt, [this]() -> Workspace& { return workspace(); }, m_clock, this)),
@@ -144,7 +110,9 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
         };
     }
     if (!m_exists)
-        m_exists = [fileSystem = FileSystem()](const Path& path) { return stillThere(fileSystem, path); };
+        m_exists = [fileSystem = FileSystem()](const Path& path) {
+            return AppInventory::stillThere(fileSystem, path);
+        };
 }
 
 ApplicationsViewModel::~ApplicationsViewModel()
@@ -563,9 +531,7 @@ void ApplicationsViewModel::openUninstaller(const QString& appId)
 
 bool ApplicationsViewModel::isOwn(const InstalledApp& app) const
 {
-    // Our own entry, or any entry that starts this very program.
-    return app.desktopId == ownDesktopId() ||
-           (!app.programName.isEmpty() && app.programName == FileSystem::displayName(m_own.url.filename()));
+    return OwnProgram::isOwn(app, m_own.url);
 }
 
 void ApplicationsViewModel::openUninstaller(const InstalledApp& app)
@@ -733,38 +699,6 @@ void ApplicationsViewModel::applyUninstall(const InstalledApp& app, UninstallPla
                                                     outcome.leftovers, m_fullDiskAccess));
 }
 
-QString ApplicationsViewModel::softwareCentreUrl(const InstalledApp& app)
-{
-    if (!app.packageManaged())
-        return {};
-    if (app.origin == AppOrigin::snap)
-        return SnapPackages::isValidName(app.snapName) ? QStringLiteral("snap://") + app.snapName : QString();
-    QString id = app.flatpakId.isEmpty() ? app.desktopId : app.flatpakId;
-    if (id.isEmpty())
-        return {};
-    if (app.flatpakId.isEmpty() && id.count(QLatin1Char('.')) < 2)
-        id += QStringLiteral(".desktop");
-    return QStringLiteral("appstream://") + id;
-}
-
-QString ApplicationsViewModel::removalCommand(const InstalledApp& app)
-{
-    switch (app.origin) {
-    case AppOrigin::debianPackage:
-        return QStringLiteral("sudo apt remove ") + app.packageName;
-    case AppOrigin::userFlatpak:
-        return QStringLiteral("flatpak uninstall --user ") + app.flatpakId;
-    case AppOrigin::systemFlatpak:
-        return QStringLiteral("flatpak uninstall ") + app.flatpakId;
-    case AppOrigin::snap:
-        // The name goes to a tool: only one snap itself would accept.
-        return SnapPackages::isValidName(app.snapName) ? QStringLiteral("snap remove ") + app.snapName
-                                                       : QString();
-    default:
-        return {};
-    }
-}
-
 bool ApplicationsViewModel::softwareCentreAvailable() const
 {
     return std::any_of(apps().begin(), apps().end(),
@@ -775,7 +709,7 @@ void ApplicationsViewModel::openInSoftwareCentre()
 {
     if (!selectedApp())
         return;
-    const QString url = softwareCentreUrl(*selectedApp());
+    const QString url = PackageRemoval::softwareCentreUrl(*selectedApp());
     if (!url.isEmpty())
         workspace().openUrl(QUrl(url));
 }

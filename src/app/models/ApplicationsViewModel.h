@@ -12,6 +12,7 @@
 #include "core/apps/InstalledApp.h"
 #include "core/apps/LeftoverFinder.h"
 #include "core/apps/LeftoverItem.h"
+#include "core/apps/PackageRemoval.h"
 #include "core/apps/PrivilegedUninstall.h"
 #include "core/apps/UninstallPlanner.h"
 #include "core/apps/Uninstaller.h"
@@ -221,7 +222,7 @@ public:
         std::shared_ptr<const PackageDatabase> packages = nullptr;
         // Default: DesktopAppScanner::listApps over the places above, on the thread pool.
         Lister lister = {};
-        // Default: the bounded sizer the scanner carries.
+        // Default: AppInventory::boundedSizer, the bounded sizer every scanner measures with.
         Sizer sizer = {};
         // Default: a finder over the home folder.
         std::optional<LeftoverFinder> finder = std::nullopt;
@@ -247,15 +248,15 @@ public:
     // Sizes are published after every this many applications measured, and once for the rest.
     static constexpr int kSizeBatch = 25;
 
-    // The address that opens `app` in the desktop's software centre ("appstream://<component id>":
-    // the Flatpak id, or the desktop id, with ".desktop" when it is not a reverse-DNS name; a snap's
-    // "snap://<name>", the address software centres with snap support open); empty for an application
+    // PackageRemoval::softwareCentreUrl: the address that opens `app` in the desktop's software
+    // centre; empty for an application the package manager does not own.
+    static QString softwareCentreUrl(const InstalledApp& app)
+    {
+        return PackageRemoval::softwareCentreUrl(app);
+    }
+    // PackageRemoval::removalCommand: the command that removes `app` by hand; empty for an application
     // the package manager does not own.
-    static QString softwareCentreUrl(const InstalledApp& app);
-    // The command that removes `app` by hand ("sudo apt remove <package>", "flatpak uninstall [--user]
-    // <id>", "snap remove <name>"); empty for an application the package manager does not own, and
-    // for a snap whose name snap's own rule refuses.
-    static QString removalCommand(const InstalledApp& app);
+    static QString removalCommand(const InstalledApp& app) { return PackageRemoval::removalCommand(app); }
     // Whether some listed application handles "appstream:" addresses (a software centre is installed).
     Q_INVOKABLE bool softwareCentreAvailable() const;
 

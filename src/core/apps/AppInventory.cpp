@@ -3,9 +3,19 @@
 #include "core/cleaning/BoundedSizer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace qm {
+
+AppInventory::Sizer AppInventory::boundedSizer()
+{
+    return [sizer = BoundedSizer()](const Path& of, const std::vector<Path>& excluding, qint64 nodeLimit,
+                                    bool flagCapAsIncomplete, double deadline, CoverageFlag* coverage,
+                                    std::stop_token stop) {
+        return sizer.size(of, excluding, nodeLimit, flagCapAsIncomplete, deadline, coverage, std::move(stop));
+    };
+}
 
 AppInventory::AppInventory(DesktopAppScanner desktop, Sizer sizer)
     : m_desktop(std::move(desktop)), m_sizer(std::move(sizer))
@@ -60,6 +70,14 @@ std::vector<InstalledApp> AppInventory::without(std::vector<InstalledApp> apps, 
 {
     std::erase_if(apps, [&](const InstalledApp& app) { return app.id() == id; });
     return apps;
+}
+
+bool AppInventory::stillThere(const FileSystem& fileSystem, const Path& path)
+{
+    const auto status = fileSystem.status(path);
+    if (status)
+        return true;
+    return !status.error().isPosix(ENOENT) && !status.error().isPosix(ENOTDIR);
 }
 
 std::set<std::string> AppInventory::missing(const std::vector<InstalledApp>& apps,

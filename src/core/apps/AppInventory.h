@@ -37,6 +37,9 @@ public:
     static constexpr qint64 kSizeNodeLimit = 200'000;
     static constexpr double kSizeDeadlineSeconds = 90.0;
 
+    // The sizer of the real file system (BoundedSizer::size), which measures when none is given.
+    static Sizer boundedSizer();
+
     // Lists with `desktop` and measures size roots with `sizer` (which must not be empty).
     AppInventory(DesktopAppScanner desktop, Sizer sizer);
 
@@ -59,6 +62,11 @@ public:
     // The applications of `apps` whose bundle `exists` says is gone. Calls `exists` once per entry.
     static std::set<std::string> missing(const std::vector<InstalledApp>& apps,
                                          const std::function<bool(const Path&)>& exists);
+    // Whether an application still lies at `path` as `fileSystem` sees it, the existence test of a
+    // prune: only a path the file system reports missing (no such entry, or a part of it not a folder)
+    // is gone; one that cannot be examined for another reason (a denial, a failing disk) still holds
+    // its application. A link is examined itself, never followed.
+    static bool stillThere(const FileSystem& fileSystem, const Path& path);
     // `apps` without the entries `gone` names whose bundle `exists` still says is gone (one put back
     // since the first look stays); nullopt when nothing goes.
     static std::optional<std::vector<InstalledApp>> pruned(std::vector<InstalledApp> apps,

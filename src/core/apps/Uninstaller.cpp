@@ -55,6 +55,15 @@ CleanReport Uninstaller::Outcome::report() const
     return all;
 }
 
+Uninstaller::AdminMove Uninstaller::adminMoveUnder(const Path& opt)
+{
+    return [opt](const Path& folder) {
+        PrivilegedUninstall::Environment environment;
+        environment.appDirectories = {opt};
+        return PrivilegedUninstall::moveToUserTrash(folder, environment);
+    };
+}
+
 Uninstaller::Uninstaller(std::vector<Path> ownRoots, Trash trash, Measure measure, AdminMove adminMove)
     : m_ownRoots(std::move(ownRoots)), m_trash(std::move(trash)), m_measure(std::move(measure)),
       m_adminMove(std::move(adminMove))

@@ -47,6 +47,10 @@ public:
         CleanReport report() const;
     };
 
+    // The real administrator move: an application's own folder under `opt` (which no package owns)
+    // to the user's Trash with the system's password prompt (PrivilegedUninstall::moveToUserTrash).
+    static AdminMove adminMoveUnder(const Path& opt);
+
     // `ownRoots`: what every undo of an uninstall admits (the planner's roots for no application in
     // particular). Moves with the user's rights go to and come back from `trash`; `measure` sizes an
     // application whose plan knows no size; `adminMove` is the administrator road's move.
