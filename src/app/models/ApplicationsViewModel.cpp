@@ -3,6 +3,7 @@
 #include "app/models/FileToolCleaning.h"
 #include "app/models/PluralCount.h"
 #include "app/models/PostToModel.h"
+#include "app/models/PublishedValue.h"
 #include "app/models/UninstallFailureNote.h"
 #include "app/platform/GuiWorkspace.h"
 #include "core/apps/OwnProgram.h"
@@ -130,10 +131,7 @@ bool ApplicationsViewModel::sizing() const
 
 void ApplicationsViewModel::setPhase(Phase phase)
 {
-    if (m_phase == phase)
-        return;
-    m_phase = phase;
-    emit phaseChanged();
+    publish(this, m_phase, phase, &ApplicationsViewModel::phaseChanged);
 }
 
 void ApplicationsViewModel::setApps(std::vector<InstalledApp> apps)
@@ -145,18 +143,12 @@ void ApplicationsViewModel::setApps(std::vector<InstalledApp> apps)
 
 void ApplicationsViewModel::setInventoryComplete(bool value)
 {
-    if (m_inventoryComplete == value)
-        return;
-    m_inventoryComplete = value;
-    emit inventoryCompleteChanged();
+    publish(this, m_inventoryComplete, value, &ApplicationsViewModel::inventoryCompleteChanged);
 }
 
 void ApplicationsViewModel::setRefreshing(bool value)
 {
-    if (m_refreshing == value)
-        return;
-    m_refreshing = value;
-    emit refreshingChanged();
+    publish(this, m_refreshing, value, &ApplicationsViewModel::refreshingChanged);
 }
 
 void ApplicationsViewModel::setQuery(const QString& query)
@@ -199,10 +191,7 @@ QVariantList ApplicationsViewModel::leftoverList() const
 
 void ApplicationsViewModel::setAdminUninstalling(bool value)
 {
-    if (m_adminUninstalling == value)
-        return;
-    m_adminUninstalling = value;
-    emit adminUninstallingChanged();
+    publish(this, m_adminUninstalling, value, &ApplicationsViewModel::adminUninstallingChanged);
 }
 
 void ApplicationsViewModel::setLastAdminUninstallName(std::optional<QString> name)
@@ -210,10 +199,8 @@ void ApplicationsViewModel::setLastAdminUninstallName(std::optional<QString> nam
     // The Trash folder of the last administrator move goes with its name.
     if (!name)
         m_lastAdminTrashFiles.reset();
-    if (m_lastAdminUninstallName == name)
-        return;
-    m_lastAdminUninstallName = std::move(name);
-    emit lastAdminUninstallNameChanged();
+    publish(this, m_lastAdminUninstallName, std::move(name),
+            &ApplicationsViewModel::lastAdminUninstallNameChanged);
 }
 
 void ApplicationsViewModel::setLastReport(std::optional<CleanReport> report)
@@ -223,10 +210,7 @@ void ApplicationsViewModel::setLastReport(std::optional<CleanReport> report)
 
 void ApplicationsViewModel::setLastAppName(const QString& name)
 {
-    if (m_lastAppName == name)
-        return;
-    m_lastAppName = name;
-    emit lastAppNameChanged();
+    publish(this, m_lastAppName, name, &ApplicationsViewModel::lastAppNameChanged);
 }
 
 void ApplicationsViewModel::setUninstalledNames(const QStringList& names, const QStringList& stayed)
@@ -256,10 +240,7 @@ void ApplicationsViewModel::setUninstallFailure(std::optional<QString> failure)
 
 void ApplicationsViewModel::setPendingRevealURL(std::optional<Path> url)
 {
-    if (m_pendingRevealURL == url)
-        return;
-    m_pendingRevealURL = std::move(url);
-    emit pendingRevealURLChanged();
+    publish(this, m_pendingRevealURL, std::move(url), &ApplicationsViewModel::pendingRevealURLChanged);
 }
 
 QString ApplicationsViewModel::pendingRevealPath() const
@@ -269,10 +250,8 @@ QString ApplicationsViewModel::pendingRevealPath() const
 
 void ApplicationsViewModel::setFailureNeedsFullDiskAccess(bool value)
 {
-    if (m_failureNeedsFullDiskAccess == value)
-        return;
-    m_failureNeedsFullDiskAccess = value;
-    emit failureNeedsFullDiskAccessChanged();
+    publish(this, m_failureNeedsFullDiskAccess, value,
+            &ApplicationsViewModel::failureNeedsFullDiskAccessChanged);
 }
 
 // ---- derived lists ----
