@@ -23,6 +23,7 @@ class ApplicationFilterModel : public QSortFilterProxyModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The Applications model owns its list")
+    // How many rows the search and this program's exclusion leave shown (not the inventory's size).
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -38,10 +39,12 @@ public:
     // The applications shown, in the order shown (copies).
     std::vector<InstalledApp> rows() const;
 
+    // The search text as last set (never trimmed); empty keeps every row.
     const QString& query() const { return m_query; }
     // Keeps the rows whose name or identifier contains `query` (as typed, never trimmed) regardless of
     // case and diacritics; an empty query keeps every row. Rows come and go as inserts and removals.
     void setQuery(const QString& query);
+    // Whether the rows are shown largest first (false: in listing order).
     bool sortBySize() const { return m_sortBySize; }
     // Largest first, equal sizes in listing order (a size change moves the row); otherwise listing
     // order. A change resets the model once.
@@ -51,6 +54,8 @@ public:
     int ownCount() const { return m_ownCount; }
 
 signals:
+    // `count` changed: emitted once after a reset, a layout change, an insert or a removal that left a
+    // different number of rows shown; never for a change that kept the number.
     void countChanged();
 
 protected:

@@ -38,10 +38,14 @@ public:
     };
     Q_ENUM(Role)
 
+    // An empty list with the roles above.
     explicit ApplicationListModel(QObject* parent = nullptr);
 
+    // The value of `role` for the row at `index` (Qt::DisplayRole is the name); an invalid value for an
+    // index outside the rows or a role not listed above. Reads nothing from disk.
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // The applications, in listing order.
     const std::vector<InstalledApp>& rows() const { return m_rows; }
     // The application of row `row`; null when there is no such row.
     const InstalledApp* at(int row) const;

@@ -127,12 +127,23 @@ public:
                            const std::function<bool()>& fullDiskAccess);
 
 signals:
+    // The signals carry no value (read the getter); all are emitted on the GUI thread.
+
+    // `advance` moved the generation on (every call, also when nobody holds a result).
     void generationChanged();
+    // The record was made, joined, replaced or dropped; not emitted when no record is dropped again.
     void reportChanged();
+    // `cleaning` turned true (the first running clean) or false (the last one's report came back, just
+    // before its `applied` runs).
     void cleaningChanged();
+    // `restoring` turned true or false (the first hold of the restore token, or its last release).
     void restoringChanged();
+    // `canUndo` may have changed: the record, `restoring` or the Trash's emptying changed, or a record
+    // joined while an undo ran. It may fire without a change.
     void canUndoChanged();
+    // `cleanCompletions` grew by one.
     void cleanCompletionsChanged();
+    // The failure note changed, or `showFailure` showed it again (even the same sentence).
     void failureNoteChanged();
 
 private:

@@ -53,24 +53,39 @@ public:
     // Stops watching and drops a quit wait; the sheet changes by itself no more.
     void retire();
 
+    // The getters read the sheet's state; each setter changes it and announces the change only when
+    // the value differs (the leftovers' toggle always announces). No setter starts or stops work,
+    // asks the desktop anything or checks the value against the rest of the sheet.
+
+    // The sheet's application (none: a closed sheet). Setting it also starts watching the desktop's
+    // launches and terminations (with an application) or stops (without); it checks nothing itself.
     const std::optional<InstalledApp>& app() const { return m_app; }
     void setApp(std::optional<InstalledApp> app);
+    // The leftovers found for the application, in the finder's order, with their choices; setting
+    // them searches nothing.
     const std::vector<LeftoverItem>& leftovers() const { return m_leftovers; }
     void setLeftovers(std::vector<LeftoverItem> leftovers);
     // Flips the choice of the leftover with `id`; false (and nothing changes) for an unknown id.
     bool toggleLeftover(const QUuid& id);
+    // The leftover search for this sheet runs (the model runs it; this only shows it).
     bool findingLeftovers() const { return m_findingLeftovers; }
     void setFindingLeftovers(bool value);
+    // The last leftover search could not read every place it looked in.
     bool leftoverScanIncomplete() const { return m_leftoverScanIncomplete; }
     void setLeftoverScanIncomplete(bool value);
+    // The normal uninstall's confirmation is shown; showing it moves nothing.
     bool showConfirm() const { return m_showConfirm; }
     void setShowConfirm(bool value);
+    // The administrator uninstall's confirmation is shown; showing it moves nothing.
     bool showAdminConfirm() const { return m_showAdminConfirm; }
     void setShowAdminConfirm(bool value);
+    // The application runs, as last checked (`refreshRunning`) or set.
     bool running() const { return m_running; }
     void setRunning(bool value);
+    // A quit wait runs (`quitAndConfirm`); setting it starts and stops no wait.
     bool quitting() const { return m_quitting; }
     void setQuitting(bool value);
+    // Why the quit wait ended without a confirmation (the application still ran); none otherwise.
     const std::optional<QString>& quitRefusedMessage() const { return m_quitRefusedMessage; }
     void setQuitRefusedMessage(std::optional<QString> message);
 
@@ -97,14 +112,26 @@ public:
     static std::vector<RunningApplication> runningInstances(Workspace& workspace, const InstalledApp& app);
 
 signals:
+    // Each announces a change of the value its name says, on the GUI thread, and carries no value.
+    // None is emitted by `carryOver`, nor after `retire` by the watch or the quit wait.
+
+    // `app` changed.
     void appChanged();
+    // The leftovers or a choice among them changed.
     void leftoversChanged();
+    // `findingLeftovers` changed.
     void findingLeftoversChanged();
+    // `leftoverScanIncomplete` changed.
     void leftoverScanIncompleteChanged();
+    // `showConfirm` changed.
     void showConfirmChanged();
+    // `showAdminConfirm` changed.
     void showAdminConfirmChanged();
+    // `running` changed, or `refreshRunning` checked it again (also with an unchanged answer).
     void runningChanged();
+    // `quitting` changed.
     void quittingChanged();
+    // `quitRefusedMessage` changed.
     void quitRefusedMessageChanged();
 
 private:
