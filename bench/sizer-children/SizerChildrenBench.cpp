@@ -28,13 +28,13 @@
 //              also timed with width() threads, and the goal's ratio is taken to the faster of the two
 //   --helpers-after  also time the sizer with each of these helper thresholds (entries a child's walk
 //              reports before helpers may join it)
-//   --bounded  on the second folder, also time the bounded sizer (CleanupScanner::size, every entry
+//   --bounded  on the second folder, also time the bounded sizer (BoundedSizer::size, every entry
 //              once, no node limit in reach) beside the floor
 //   --whole-process  also time the sizer as a process of its own
 
 #include "../support/BenchSupport.h"
 #include "FloorWalk.h"
-#include "core/cleaning/CleanupScanner.h"
+#include "core/cleaning/BoundedSizer.h"
 #include "core/cleaning/DirectoryWalk.h"
 #include "core/files/FileScanner.h"
 #include "platform/ProcessRunner.h"
@@ -444,7 +444,7 @@ int main(int argc, char** argv)
         if (options.bounded && folder != options.dir) {
             peers.push_back({"bounded sizer size()",
                              [&] {
-                                 return qlonglong(qm::CleanupScanner().size(
+                                 return qlonglong(qm::BoundedSizer().size(
                                      folder, {}, made * 1000 + 100'000'000, false, 3600.0, nullptr, {}));
                              },
                              false});
