@@ -8,6 +8,8 @@
 // and, with --cold, with the page, dentry and inode caches dropped before every run of every side.
 // With --whole-process the sizer also runs as a process of its own (start-up included, as the peers'
 // times include theirs).
+// On the generated folder the goals are judged: sizer / floor at most 1.1 quiet and 1.25 loaded, gdu /
+// sizer at least 3 quiet; a missed goal makes the exit status 3.
 // The floor's total must equal the sizer's (the bench exits with 1 otherwise). du and gdu differ by
 // design: they count each folder's own blocks and each hard-linked file once per run, the sizer leaves
 // out the children's own folder blocks and counts a file linked from two children in both.
@@ -289,9 +291,14 @@ Loads measure(std::vector<Peer>& peers, int runs, bool cold)
     return loads;
 }
 
-// Prints the table and the goals' ratios; false when a compared total differs from the sizer's.
+// The goals a condition is held to on the generated tree (none on the second folder, nor cold, whose gap
+// is measured and explained instead).
+enum class Held { none, quiet, loaded };
+
+// Prints the table and the goals' ratios, judging them in `goals` as `held` says; false when a compared
+// total differs from the sizer's.
 bool print(const std::string& title, const std::vector<Peer>& peers, const Loads& loads, std::size_t floor,
-           std::size_t wideFloor, std::size_t gdu)
+           std::size_t wideFloor, std::size_t gdu, Held held, Goals& goals)
 {
     const double base = median(peers[0].seconds);
     std::printf("\n%s; load average %.1f to %.1f over the rounds\n%-34s %10s %10s %10s %18s %14s\n",
@@ -308,12 +315,16 @@ bool print(const std::string& title, const std::vector<Peer>& peers, const Loads
     // The floor is the faster of the minimal walker's two thread counts.
     const std::size_t best =
         median(peers[wideFloor].seconds) < median(peers[floor].seconds) ? wideFloor : floor;
-    std::printf("  sizer / floor = %.2f against %s (medians; minimums %.2f)   goal: at most 1.1 quiet, 1.25 "
-                "loaded\n",
-                base / median(peers[best].seconds), peers[best].name.c_str(),
-                minimum(peers[0].seconds) / minimum(peers[best].seconds));
+    const double toFloor = base / median(peers[best].seconds);
+    std::printf("  sizer / floor = %.2f against %s (medians; minimums %.2f)\n", toFloor,
+                peers[best].name.c_str(), minimum(peers[0].seconds) / minimum(peers[best].seconds));
     printRatio(peers[gdu].name, peers[gdu].seconds, peers[0].name, peers[0].seconds);
-    std::printf("  (goal for gdu / sizer: at least 3 quiet)\n");
+    if (held == Held::quiet) {
+        goals.atMost("sizer / floor, quiet", toFloor, 1.10);
+        goals.atLeast("gdu / sizer, quiet", median(peers[gdu].seconds) / base, 3.0);
+    } else if (held == Held::loaded) {
+        goals.atMost("sizer / floor, loaded", toFloor, 1.25);
+    }
     for (std::size_t i = 1; i < peers.size(); ++i) {
         if (i != floor && i != wideFloor)
             std::printf("  %s / floor = %.2f (medians)\n", peers[i].name.c_str(),
@@ -406,6 +417,7 @@ int main(int argc, char** argv)
     }
 
     bool same = true;
+    Goals goals;
     std::vector<std::filesystem::path> folders{options.dir};
     if (sizeUsr)
         folders.push_back(options.usr);
@@ -463,14 +475,15 @@ int main(int argc, char** argv)
         constexpr std::size_t gduRow = 2;
         constexpr std::size_t wideRow = 3;
         Loads loads = measure(peers, options.runs, false);
+        const bool generated = folder == options.dir;
         same = print(folder.native() + ", quiet (" + std::to_string(entries) + " children sized)", peers,
-                     loads, floor, wideRow, gduRow) &&
+                     loads, floor, wideRow, gduRow, generated ? Held::quiet : Held::none, goals) &&
                same;
         if (options.load) {
             const BusyLoops load(processors);
             loads = measure(peers, options.runs, false);
             same = print(folder.native() + ", under load (one busy loop per processor)", peers, loads, floor,
-                         wideRow, gduRow) &&
+                         wideRow, gduRow, generated ? Held::loaded : Held::none, goals) &&
                    same;
         }
         if (options.cold) {
@@ -479,12 +492,14 @@ int main(int argc, char** argv)
             } else {
                 loads = measure(peers, options.runs, true);
                 same = print(folder.native() + ", cold (caches dropped before every run of every side)",
-                             peers, loads, floor, wideRow, gduRow) &&
+                             peers, loads, floor, wideRow, gduRow, Held::none, goals) &&
                        same;
             }
         }
     }
-    if (!same)
+    if (!same) {
         std::printf("\na total differs from the sizer's\n");
-    return same ? 0 : 1;
+        return 1;
+    }
+    return goals.exitStatus();
 }

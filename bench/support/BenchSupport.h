@@ -131,6 +131,11 @@ public:
     {
         return record(what, value, value >= floor, "at least", floor);
     }
+    // Prints "goal: WHAT = VALUE (at most CEILING): met" (or "MISSED"); true when met.
+    bool atMost(const std::string& what, double value, double ceiling)
+    {
+        return record(what, value, value <= ceiling, "at most", ceiling);
+    }
     // Prints "goal: WHAT = VALUE (under CEILING): met" (or "MISSED"); true when met.
     bool under(const std::string& what, double value, double ceiling)
     {
