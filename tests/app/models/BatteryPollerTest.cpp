@@ -227,8 +227,9 @@ TEST_F(BatteryPollerTest, StartedInTheBackgroundItWaitsForTheApplication)
 
 TEST_F(BatteryPollerTest, AReadingThatEndsAfterThePollerIsGoneIsDropped)
 {
-    make();
+    // Armed before the poller exists: its first reading starts on the pool at once.
     source->gate.arm();
+    make();
     ASSERT_TRUE(settle([&] { return source->gate.holding(); }));
     poller.reset();
     source->gate.release();
