@@ -319,6 +319,9 @@ TEST(TrashSession, TheRemainderHoldsOnlyTheRecordsItemsStillInTheTrash)
 
 TEST(TrashSession, CleansStartedOneBesideAnotherAreCleaningUntilTheLastIsApplied)
 {
+    // The second clean runs while the first is held, which a pool of one thread (one processor) would
+    // keep it from.
+    test::widenPool();
     TrashSession session(nullptr);
     QSignalSpy changed(&session, &TrashSession::cleaningChanged);
     test::ThreadGate first;
@@ -390,6 +393,9 @@ TEST(TrashSession, TheGuardScopeJoinsItsRecordAndGoesWithIt)
 
 TEST(TrashSession, AnUndoIsHandedItsRecordsScopeAndWhatItLeftKeepsIt)
 {
+    // The clean that joins runs while the undo is held, which a pool of one thread (one processor)
+    // would keep it from.
+    test::widenPool();
     const GuardScope a{{"/h/A"}, {"/h/.a"}};
     const GuardScope c{{"/h/C"}, {}};
     TrashSession session(nullptr);
