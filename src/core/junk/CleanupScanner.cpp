@@ -3,6 +3,7 @@
 #include "core/apps/AppScanner.h"
 #include "core/apps/DesktopAppScanner.h"
 #include "core/apps/LeftoverFinder.h"
+#include "core/apps/SnapPackages.h"
 #include "core/cleaning/MountTable.h"
 #include "core/cleaning/RootFolders.h"
 
@@ -73,29 +74,6 @@ std::vector<Path> ownFolders(const FileSystem& files, const Path& folder)
     return out;
 }
 
-// A snap revision's folder name: digits, or "x" and digits for a revision installed from a file.
-bool isRevisionName(std::string_view name)
-{
-    if (!name.empty() && name.front() == 'x')
-        name.remove_prefix(1);
-    return !name.empty() && name.size() <= 20 &&
-           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The revision folder `<snap folder>/current` names: its link is read, never walked through, and
-// counts only when it names a revision folder beside it.
-std::optional<Path> currentRevision(const FileSystem& files, const Path& snapFolder)
-{
-    std::array<char, 64> target{};
-    const ssize_t length = ::readlink((snapFolder / "current").c_str(), target.data(), target.size());
-    if (length <= 0 || std::size_t(length) >= target.size())
-        return std::nullopt;
-    const std::string_view name(target.data(), std::size_t(length));
-    if (!isRevisionName(name) || !isOwnFolder(files, snapFolder / name))
-        return std::nullopt;
-    return Path(std::string(name));
-}
-
 // Each sandboxed application's own cache home, one item each named by its application: Flatpak's
 // ~/.var/app/<id>/cache, and a snap's ~/snap/<name>/common/.cache, then the .cache of the revision
 // its `current` link names, then those of its other revisions. Only folders count, never links to
@@ -121,11 +99,11 @@ std::vector<CleanupScanner::RootRow> sandboxCacheRows(const Places& places)
     for (const Path& name : ownFolders(files, snaps)) {
         const Path folder = snaps / name;
         add(name, folder / "common/.cache");
-        const std::optional<Path> current = currentRevision(files, folder);
+        const std::optional<Path> current = SnapPackages::currentRevision(folder);
         if (current)
-            add(name, folder / *current / ".cache");
+            add(name, *current / ".cache");
         for (const Path& revision : ownFolders(files, folder)) {
-            if (isRevisionName(revision.native()) && revision != current)
+            if (SnapPackages::isRevisionName(revision.native()) && folder / revision != current)
                 add(name, folder / revision / ".cache");
         }
     }

@@ -1,6 +1,7 @@
 #include "core/privacy/PrivacyScanner.h"
 
 #include "core/browsers/BrowserTable.h"
+#include "core/cleaning/SafetyGuard.h"
 #include "support/PrivilegeDrop.h"
 #include "support/SizeOracle.h"
 #include "support/SqliteFile.h"
@@ -358,6 +359,53 @@ TEST_F(PrivacyScannerTest, EveryBrowserInTableOrderNativeThenFlatpak)
     EXPECT_EQ(seen(items), expected);
     for (const PrivacyItem& item : items)
         EXPECT_EQ(item.bytes, test::findAllocatedSize(item.url)) << item.url;
+}
+
+TEST_F(PrivacyScannerTest, SnapBrowsersAsUbuntuLaysThemOut)
+{
+    // Stock Ubuntu's Firefox and Chromium are snaps keeping their profiles and caches in the folder
+    // kept across revisions; the Brave snap keeps its profiles in the revision "current" links to.
+    const Path snaps = home / "snap";
+    const Path mozilla = snaps / "firefox/common/.mozilla/firefox";
+    tree.fileWithContent(mozilla / "profiles.ini",
+                         "[Profile0]\nName=default\nIsRelative=1\nPath=k3jd9x.default\nDefault=1\n\n"
+                         "[Install4F96D1932A9F858E]\nDefault=p2x8q1.default-release\nLocked=1\n");
+    const Path ff = mozilla / "p2x8q1.default-release";
+    database(ff / "places.sqlite");
+    database(ff / "cookies.sqlite");
+    database(mozilla / "k3jd9x.default/places.sqlite"); // not the default profile
+    const Path ffCache = cacheFolder(snaps / "firefox/common/.cache/mozilla/firefox/p2x8q1.default-release");
+    const Path chromium = chromiumProfile(snaps / "chromium/common/chromium", "Default");
+    const Path chromiumCache = cacheFolder(snaps / "chromium/common/.cache/chromium");
+    const Path brave = chromiumProfile(snaps / "brave/412/.config/BraveSoftware/Brave-Browser", "Default");
+    const Path braveCache = cacheFolder(snaps / "brave/common/.cache/BraveSoftware/Brave-Browser");
+    chromiumProfile(snaps / "brave/398/.config/BraveSoftware/Brave-Browser", "Default"); // an older revision
+    tree.symlink("412", snaps / "brave/current");
+
+    const auto items = scanner().scan();
+    EXPECT_EQ(seen(items), (std::vector<Seen>{
+                               cache("Brave", braveCache),
+                               history("Brave", "History", brave / "History"),
+                               cookies("Brave", "Cookies", brave / "Cookies"),
+                               cookies("Brave", "Cookies", brave / "Network/Cookies"),
+                               cache("Chromium", chromiumCache),
+                               history("Chromium", "History", chromium / "History"),
+                               cookies("Chromium", "Cookies", chromium / "Cookies"),
+                               cookies("Chromium", "Cookies", chromium / "Network/Cookies"),
+                               cache("Firefox", ffCache),
+                               history("Firefox", "History & Bookmarks", ff / "places.sqlite"),
+                               cookies("Firefox", "Cookies", ff / "cookies.sqlite"),
+                           }));
+    for (const PrivacyItem& item : items)
+        EXPECT_EQ(item.bytes, test::findAllocatedSize(item.url)) << item.url;
+
+    // Every item is placed where it was found, beneath an allowed root, so a clean moves that path.
+    const SafetyGuard guard(PrivacyScanner::allowedRoots(placesOf(home)));
+    for (const PrivacyItem& item : items) {
+        const SafetyGuard::Placement placement = guard.placementOf(item.url);
+        ASSERT_TRUE(placement) << item.url;
+        EXPECT_EQ(placement->path(), item.url);
+    }
 }
 
 TEST_F(PrivacyScannerTest, TheOtherPlatformsPlacesAndArcAndSafariFindNothing)
