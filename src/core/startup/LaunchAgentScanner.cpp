@@ -222,12 +222,18 @@ public:
                     command = service.unit;
             }
             if (!command.program.isEmpty()) {
-                agent.program = command.program;
-                agent.arguments = command.arguments;
-                agent.script = LaunchAgentParser::scriptFor(
-                    agent.program, agent.arguments.isEmpty()
-                                       ? std::nullopt
-                                       : std::optional<QString>(agent.arguments.front()));
+                if (std::optional<QStringList> words = command.expandedCommand(dir.specifiers)) {
+                    agent.program = words->takeFirst();
+                    agent.arguments = std::move(*words);
+                    agent.script = LaunchAgentParser::scriptFor(
+                        agent.program, agent.arguments.isEmpty()
+                                           ? std::nullopt
+                                           : std::optional<QString>(agent.arguments.front()));
+                } else {
+                    agent.program = command.program;
+                    agent.arguments = command.arguments;
+                    agent.programAsWritten = true;
+                }
             }
             agent.description = found.unit.description;
             agent.enableLinks = links;
@@ -301,17 +307,20 @@ std::vector<LaunchAgentScanner::Folder> LaunchAgentScanner::standardDirs(const P
     const std::vector<Path> systemUnits{
         places.system("etc/systemd/system"), places.system("usr/local/lib/systemd/system"),
         places.system("usr/lib/systemd/system"), places.system("lib/systemd/system")};
+    // Units enabled for every user run in each user's own manager, as the user's units do.
+    const SystemdSpecifiers userManager =
+        SystemdSpecifiers::forUser(places, SystemdSpecifiers::Account::current());
     std::vector<Folder> dirs{
         {LaunchDomain::userAgent, places.configHome() / "autostart", LaunchSource::autostartEntry, {}},
-        {LaunchDomain::userAgent, places.configHome() / "systemd/user", LaunchSource::systemdUnit,
-         userUnits}};
+        {LaunchDomain::userAgent, places.configHome() / "systemd/user", LaunchSource::systemdUnit, userUnits,
+         userManager}};
     for (const Path& configDir : places.configDirs())
         dirs.push_back(
             {LaunchDomain::systemAgent, configDir / "autostart", LaunchSource::autostartEntry, {}});
-    dirs.push_back(
-        {LaunchDomain::systemAgent, places.system("etc/systemd/user"), LaunchSource::systemdUnit, userUnits});
+    dirs.push_back({LaunchDomain::systemAgent, places.system("etc/systemd/user"), LaunchSource::systemdUnit,
+                    userUnits, userManager});
     dirs.push_back({LaunchDomain::systemDaemon, places.system("etc/systemd/system"),
-                    LaunchSource::systemdUnit, systemUnits});
+                    LaunchSource::systemdUnit, systemUnits, SystemdSpecifiers::forSystem(places)});
     return dirs;
 }
 
