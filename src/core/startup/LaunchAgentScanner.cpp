@@ -77,6 +77,17 @@ std::optional<std::string> templateOf(const std::string& name)
     return name.substr(0, at + 1) + name.substr(dot);
 }
 
+// Gives `agent` the command `words` (the program first, never empty) runs, and the script an
+// interpreter among them is given.
+void setCommand(LaunchAgent& agent, QStringList words)
+{
+    agent.program = words.takeFirst();
+    agent.arguments = std::move(words);
+    agent.script = LaunchAgentParser::scriptFor(
+        agent.program,
+        agent.arguments.isEmpty() ? std::nullopt : std::optional<QString>(agent.arguments.front()));
+}
+
 // Where a unit was found by name.
 struct FoundUnit
 {
@@ -138,14 +149,8 @@ public:
             agent.runAtLoad = true;
             const QString shownName = entry->string(QStringLiteral("Name")).value_or(QString());
             agent.label = shownName.isEmpty() ? nameWithoutExtension(file) : shownName;
-            if (std::optional<QStringList> arguments = entry->execArguments(file)) {
-                agent.program = arguments->takeFirst();
-                agent.arguments = std::move(*arguments);
-                agent.script = LaunchAgentParser::scriptFor(
-                    agent.program, agent.arguments.isEmpty()
-                                       ? std::nullopt
-                                       : std::optional<QString>(agent.arguments.front()));
-            }
+            if (std::optional<QStringList> arguments = entry->execArguments(file))
+                setCommand(agent, std::move(*arguments));
             agent.description = entry->string(QStringLiteral("Comment")).value_or(QString());
             agent.onlyShowIn = entry->stringList(QStringLiteral("OnlyShowIn"));
             agent.notShowIn = entry->stringList(QStringLiteral("NotShowIn"));
@@ -223,12 +228,7 @@ public:
             }
             if (!command.program.isEmpty()) {
                 if (std::optional<QStringList> words = command.expandedCommand(dir.specifiers)) {
-                    agent.program = words->takeFirst();
-                    agent.arguments = std::move(*words);
-                    agent.script = LaunchAgentParser::scriptFor(
-                        agent.program, agent.arguments.isEmpty()
-                                           ? std::nullopt
-                                           : std::optional<QString>(agent.arguments.front()));
+                    setCommand(agent, std::move(*words));
                 } else {
                     agent.program = command.program;
                     agent.arguments = command.arguments;

@@ -60,6 +60,15 @@ Seen cookies(const QString& browser, const QString& kind, const Path& url)
     return {browser, kind, QStringLiteral("info.circle"), url};
 }
 
+// What one Chromium-family installation with one profile gives: its cache, then the profile's
+// history and both cookie databases.
+std::vector<Seen> chromiumItems(const QString& browser, const Path& cacheDir, const Path& profile)
+{
+    return {cache(browser, cacheDir), history(browser, "History", profile / "History"),
+            cookies(browser, "Cookies", profile / "Cookies"),
+            cookies(browser, "Cookies", profile / "Network/Cookies")};
+}
+
 class PrivacyScannerTest : public ::testing::Test
 {
 protected:
@@ -383,19 +392,13 @@ TEST_F(PrivacyScannerTest, SnapBrowsersAsUbuntuLaysThemOut)
     tree.symlink("412", snaps / "brave/current");
 
     const auto items = scanner().scan();
-    EXPECT_EQ(seen(items), (std::vector<Seen>{
-                               cache("Brave", braveCache),
-                               history("Brave", "History", brave / "History"),
-                               cookies("Brave", "Cookies", brave / "Cookies"),
-                               cookies("Brave", "Cookies", brave / "Network/Cookies"),
-                               cache("Chromium", chromiumCache),
-                               history("Chromium", "History", chromium / "History"),
-                               cookies("Chromium", "Cookies", chromium / "Cookies"),
-                               cookies("Chromium", "Cookies", chromium / "Network/Cookies"),
-                               cache("Firefox", ffCache),
-                               history("Firefox", "History & Bookmarks", ff / "places.sqlite"),
-                               cookies("Firefox", "Cookies", ff / "cookies.sqlite"),
-                           }));
+    std::vector<Seen> expected = chromiumItems("Brave", braveCache, brave);
+    for (Seen& item : chromiumItems("Chromium", chromiumCache, chromium))
+        expected.push_back(std::move(item));
+    expected.push_back(cache("Firefox", ffCache));
+    expected.push_back(history("Firefox", "History & Bookmarks", ff / "places.sqlite"));
+    expected.push_back(cookies("Firefox", "Cookies", ff / "cookies.sqlite"));
+    EXPECT_EQ(seen(items), expected);
     for (const PrivacyItem& item : items)
         EXPECT_EQ(item.bytes, test::findAllocatedSize(item.url)) << item.url;
 
