@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace qm {
@@ -134,6 +135,32 @@ private:
     std::map<quint64, std::vector<FileId>> m_known;
 };
 
+class SafetyGuard::KnownFolders
+{
+public:
+    bool contains(const std::string& folder)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_folders.contains(folder);
+    }
+
+    void add(std::vector<std::string> folders)
+    {
+        const std::lock_guard lock(m_mutex);
+        // Bounded: past the limit the guard starts over, walking from "/" again.
+        if (m_folders.size() + folders.size() > kLimit)
+            m_folders.clear();
+        for (std::string& folder : folders)
+            m_folders.insert(std::move(folder));
+    }
+
+private:
+    static constexpr std::size_t kLimit = 20'000;
+
+    std::mutex m_mutex;
+    std::unordered_set<std::string> m_folders;
+};
+
 namespace {
 
 bool isMalformed(const Path& path)
@@ -183,6 +210,7 @@ SafetyGuard::SafetyGuard(const std::vector<Path>& allowedRoots, const std::vecto
         if (!MountTable::isPseudoType(mount.type))
             volumes.push_back(mount);
     }
+    m_knownFolders = std::make_shared<KnownFolders>();
     m_volumeTrashes = std::make_shared<VolumeTrashes>(
         m_fs, seams.clock ? std::move(seams.clock) : std::make_shared<const SystemClock>(),
         std::move(volumes));
@@ -279,17 +307,35 @@ bool SafetyGuard::holdsAMount(const Path& entry) const
 
 bool SafetyGuard::throughATrashFolder(const Path& target) const
 {
+    enum class Seen { trashFolder, nothingBelow, goOn };
+    const auto look = [&](const Path& path) {
+        const Result<FileStatus> status = m_fs.statusWithoutTime(path);
+        if (!status)
+            return Seen::nothingBelow; // nothing below it can be looked at either
+        if (isTrashFolderId(status->id))
+            return Seen::trashFolder;
+        // What lies beyond a link is reached only through it, and a move opens no link on its way.
+        if (status->isSymlink())
+            return Seen::nothingBelow;
+        return Seen::goOn;
+    };
+    // The items of one clean share their folders: once a walk found an item's folder and every one
+    // above it to be none, the items beside it are looked at alone.
+    const Path above = target.parent_path();
+    if (m_knownFolders && above != target && m_knownFolders->contains(above.native()))
+        return look(target) == Seen::trashFolder;
+    std::vector<std::string> found;
     Path folder;
     for (const Path& component : target) {
         folder /= component;
-        const Result<FileStatus> status = m_fs.statusWithoutTime(folder);
-        if (!status)
-            return false; // nothing below it can be looked at either
-        if (isTrashFolderId(status->id))
-            return true;
-        // What lies beyond a link is reached only through it, and a move opens no link on its way.
-        if (status->isSymlink())
-            return false;
+        const Seen seen = look(folder);
+        if (seen != Seen::goOn)
+            return seen == Seen::trashFolder;
+        found.push_back(folder.native());
+    }
+    if (m_knownFolders && !found.empty()) {
+        found.pop_back(); // the target itself
+        m_knownFolders->add(std::move(found));
     }
     return false;
 }

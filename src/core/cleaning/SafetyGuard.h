@@ -27,14 +27,14 @@ namespace qm {
 //    `.Trash-$uid` and `.Trash/$uid` of this user, at the mounts listed when the guard is made. They are
 //    known by path, and those that exist also by identity (device and inode of the trash folder and of
 //    its `files`, `info` and `expunged` folders), compared along the item's folders and the item itself
-//    without following a link, so a trash reached through another mount of its file system (a bind
-//    mount of the home, the disk mounted twice) is refused as well. This applies to the target a link
-//    leads to and to the entry itself. The home trash's identities are read when the guard is made. A
-//    volume's are read only when an item's folders reach a file system with the volume's device number
-//    (as the mount table gives it), once per guard and device, on a thread of their own within
-//    `kVolumeTrashLimit`: the trash folders of other devices are never looked into, so a network mount
-//    that stopped answering holds no guard of another device, and a trash that does not answer in time
-//    is refused by path alone.
+//    without following a link (a folder the guard once found to be none is not looked at again), so a
+//    trash reached through another mount of its file system (a bind mount of the home, the disk mounted
+//    twice) is refused as well. This applies to the target a link leads to and to the entry itself. The
+//    home trash's identities are read when the guard is made. A volume's are read only when an item's
+//    folders reach a file system with the volume's device number (as the mount table gives it), once
+//    per guard and device, on a thread of their own within `kVolumeTrashLimit`: the trash folders of
+//    other devices are never looked into, so a network mount that stopped answering holds no guard of
+//    another device, and a trash that does not answer in time is refused by path alone.
 //  - Only for a move (a move back included): it does not lie in the system's own folders (/usr but
 //    not /usr/local, /etc, /boot, /bin, /sbin, /lib, /lib32, /lib64, /libx32, /var/lib). Nothing on this
 //    platform keeps root from moving them, so they are refused whoever runs.
@@ -119,7 +119,9 @@ private:
     // True when `target` (normalised) is one of the trash folders or lies in one, by path or by identity.
     bool inATrash(const Path& target) const;
     // True when `target` or one of its folders has the identity of a trash folder: one lstat per
-    // component from "/" down, stopping at the first that is missing or a link.
+    // component from "/" down, stopping at the first that is missing or a link. The folders found to be
+    // none are remembered by the guard and its copies (a bounded number of them) and not looked at
+    // again, so the items of one clean cost about one lstat each.
     bool throughATrashFolder(const Path& target) const;
     // True when `id` is the identity of one of the trash folders or of their items, info or expunged
     // folders; reads a volume's trash folders the first time one of its device is asked about.
@@ -132,6 +134,8 @@ private:
     // The identities of the volumes' trash folders, read by device when first needed; shared by the
     // copies of one guard.
     class VolumeTrashes;
+    // The folders walks of this guard found to be no trash folder, all of their own folders too.
+    class KnownFolders;
 
     std::vector<Path> m_allowedRoots;
     std::vector<Path> m_allowedItems;
@@ -141,6 +145,7 @@ private:
     FileSystem m_fs;
     std::function<MountTable()> m_mounts;
     std::shared_ptr<VolumeTrashes> m_volumeTrashes;
+    std::shared_ptr<KnownFolders> m_knownFolders;
 };
 
 } // namespace qm
