@@ -209,6 +209,31 @@ protected:
     FakePortal portal;
 };
 
+// Settings that read motion on from the stand-in portal (GNOME's animations on, KDE's speed normal), with
+// no other source of the setting, and now follow what the portal announces.
+class MotionSettingsFollowing : public MotionSettingsPortal
+{
+protected:
+    void SetUp() override
+    {
+        MotionSettingsPortal::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        portal.answer = QVariant::fromValue(QDBusVariant(true));
+        portal.kdeAnswer = QVariant::fromValue(QDBusVariant(1.0));
+        QSignalSpy read(&settings, &MotionSettings::preferenceRead);
+        settings.readDesktopPreference(bus.address);
+        ASSERT_TRUE(test::settle([&] { return read.count() == 2; }));
+        ASSERT_FALSE(settings.reduceMotion());
+    }
+
+    QTemporaryDir config;
+    const ScopedEnv configHome{"XDG_CONFIG_HOME", QFile::encodeName(config.path())};
+    const ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
+    const ScopedEnv runtime{"XDG_RUNTIME_DIR", std::nullopt};
+    MotionSettings settings;
+};
+
 TEST_F(MotionSettingsPortal, OnlyABooleanFromThePortalDecides)
 {
     const struct
@@ -360,19 +385,8 @@ TEST_F(MotionSettingsPortal, GnomesAndKdesSettingsAtTheStartWithKdeglobalsAsFall
 
 // Each change the portal announces is followed, in order; a change of another key or of a value of
 // another type changes nothing.
-TEST_F(MotionSettingsPortal, FollowsTheChangesThePortalAnnounces)
+TEST_F(MotionSettingsFollowing, FollowsTheChangesThePortalAnnounces)
 {
-    QTemporaryDir config;
-    const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
-    const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
-    portal.answer = QVariant::fromValue(QDBusVariant(true));
-    portal.kdeAnswer = QVariant::fromValue(QDBusVariant(1.0));
-    MotionSettings settings;
-    QSignalSpy read(&settings, &MotionSettings::preferenceRead);
-    settings.readDesktopPreference(bus.address);
-    ASSERT_TRUE(test::settle([&] { return read.count() == 2; }));
-    ASSERT_FALSE(settings.reduceMotion());
     std::vector<bool> seen;
     QObject::connect(&settings, &MotionSettings::reduceMotionChanged,
                      [&] { seen.push_back(settings.reduceMotion()); });
@@ -421,20 +435,8 @@ TEST_F(MotionSettingsPortal, FollowsTheChangesThePortalAnnounces)
 // A `SettingChanged` of another shape than the portal's (a bare dictionary where the value's variant
 // belongs, a missing value) is passed over without taking the program down, and a well-formed change
 // after it is still followed.
-TEST_F(MotionSettingsPortal, ASignalOfAnotherShapeIsPassedOver)
+TEST_F(MotionSettingsFollowing, ASignalOfAnotherShapeIsPassedOver)
 {
-    QTemporaryDir config;
-    const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
-    const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
-    portal.answer = QVariant::fromValue(QDBusVariant(true));
-    portal.kdeAnswer = QVariant::fromValue(QDBusVariant(1.0));
-    MotionSettings settings;
-    QSignalSpy read(&settings, &MotionSettings::preferenceRead);
-    settings.readDesktopPreference(bus.address);
-    ASSERT_TRUE(test::settle([&] { return read.count() == 2; }));
-    ASSERT_FALSE(settings.reduceMotion());
-
     const QString gnome = QStringLiteral("org.gnome.desktop.interface");
     const QString animations = QStringLiteral("enable-animations");
     const QVariantMap bare{{QStringLiteral("enable-animations"), false}};

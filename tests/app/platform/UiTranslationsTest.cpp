@@ -246,6 +246,23 @@ TEST(UiTranslationsTest, PassesOverWhatIsNotACatalogue)
     EXPECT_EQ(utf8(scan()), "Durchsuchen");
 }
 
+// Runs this program's test `UiTranslationsTest.<test>` alone in a child process with `env`, and expects it
+// to run and pass there (a crash of the child fails the case, not this process).
+void expectPassesInChild(const char* test, const QProcessEnvironment& env)
+{
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=UiTranslationsTest.") + QString::fromUtf8(test)});
+    ASSERT_TRUE(child.waitForFinished(120'000));
+    const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+}
+
 // The blocks of a compiled catalogue and the messages its hash table leads to, to damage it with.
 class CompiledCatalogue
 {
@@ -371,16 +388,7 @@ TEST(UiTranslationsTest, ADamagedCatalogueThatQtLoadsIsPassedOver)
     folders.tree().fileWithContent(folders.file(0, "en"), damaged);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromUtf8(kDamagedMarker), QString::fromStdString(folders.tree().root().string()));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=UiTranslationsTest.InChildReadsPastADamagedCatalogue")});
-    ASSERT_TRUE(child.waitForFinished(120'000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    expectPassesInChild("InChildReadsPastADamagedCatalogue", env);
 }
 
 TEST(UiTranslationsTest, InChildReadsPastADamagedCatalogue)
@@ -523,16 +531,7 @@ TEST(UiTranslationsTest, LanguageVariableChoosesThePseudoLanguage)
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.path("data").string()));
     env.insert(QStringLiteral("XDG_DATA_DIRS"), QString::fromStdString(home.path("none").string()));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=UiTranslationsTest.InChildReadsTheUsersChoice")});
-    ASSERT_TRUE(child.waitForFinished(120'000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+    expectPassesInChild("InChildReadsTheUsersChoice", env);
 }
 
 TEST(UiTranslationsTest, InChildReadsTheUsersChoice)
