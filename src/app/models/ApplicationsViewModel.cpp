@@ -66,7 +66,7 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
                          : OwnIdentity{FileSystem::resolveLinks("/proc/self/exe")}),
       m_exists(std::move(services.exists)), m_workspace(std::move(services.workspace)),
       m_uninstaller(
-          m_planner.guardRoots(), services.trash ? std::move(*services.trash) : Trash(),
+          services.trash ? std::move(*services.trash) : Trash(),
           [inventory = m_inventory](const InstalledApp& app, std::stop_token stop) {
               return inventory.measure(app, std::move(stop));
           },
@@ -624,19 +624,17 @@ void ApplicationsViewModel::confirmUninstall()
         break;
     }
     closeSheetForAction(app);
-    // The session records what moved, with what the plan widened the guard by, which its undo needs.
+    // The session records what moved, with the scope of the plan's guard, which its undo is judged by.
     // The outcome's parts are worded here once it is applied; the session's queued hand-over orders
     // the pool's write of it before that read.
     auto outcome = std::make_shared<Uninstaller::Outcome>();
     const UninstallPlan::Road road = plan.road;
-    GuardScope scope = m_uninstaller.scopeOf(plan);
     m_session.clean(
         [outcome, uninstaller = m_uninstaller, app, plan = std::move(plan)] {
             *outcome = uninstaller.run(app, plan);
             return outcome->report();
         },
-        [this, app, road, outcome](const CleanReport&, bool) { applyUninstall(app, road, *outcome); },
-        TrashSession::Recording::joined, std::move(scope));
+        [this, app, road, outcome](const CleanReport&, bool) { applyUninstall(app, road, *outcome); });
 }
 
 void ApplicationsViewModel::closeSheetForAction(const InstalledApp& app)
@@ -778,9 +776,7 @@ void ApplicationsViewModel::undoLast()
     // An emptying of the Trash would delete what this moves back, and a second restore would race it.
     // The record's own scope admits the program folders its uninstalls moved out of.
     if (!m_session.undo(
-            [uninstaller = m_uninstaller](const CleanReport& report, const GuardScope& scope) {
-                return uninstaller.undo(report, scope);
-            },
+            [uninstaller = m_uninstaller](const CleanReport& report) { return uninstaller.undo(report); },
             [this](const UndoResult& result, bool) { applyUndo(result); }))
         return;
     setUninstalledNames({});

@@ -304,7 +304,7 @@ TEST_F(CleanupViewModelTest, WhatAnUndoCouldNotPutBackIsWordedAndStaysOnOffer)
     std::atomic<bool> undoing{false};
     int moves = 0;
     beforeTrashStep = [&](FsStep step) {
-        // Just before the second move back, after the largest item came back.
+        // Just before the second move back, after the last cleaned (the smallest) came back.
         if (undoing && step == FsStep::Move && ++moves == 2) {
             ASSERT_TRUE(volume.setReadOnly(true));
         }
@@ -314,19 +314,18 @@ TEST_F(CleanupViewModelTest, WhatAnUndoCouldNotPutBackIsWordedAndStaysOnOffer)
     cleanAndSettle();
     ASSERT_TRUE(model->hasUndoOffer());
     ASSERT_EQ(model->lastReport()->trashed.size(), 3u);
+    const qint64 oneBytes = model->lastReport()->trashed[0].bytes;
     const qint64 twoBytes = model->lastReport()->trashed[1].bytes;
-    const qint64 threeBytes = model->lastReport()->trashed[2].bytes;
 
     undoing = true;
     model->undoLast();
     ASSERT_TRUE(settle([&] { return !model->restoring() && model->phase() == Phase::results; }));
-    EXPECT_TRUE(fs::exists(one));
+    EXPECT_TRUE(fs::exists(three));
     EXPECT_FALSE(fs::exists(two));
     EXPECT_EQ(model->failureNote(), QStringLiteral("2 of 3 items couldn't be put back \u2014 the volume is "
                                                    "read-only. They are still in the Trash."));
     ASSERT_TRUE(model->hasUndoOffer()) << "what is still in the Trash stays on offer";
-    EXPECT_EQ(model->undoOfferText(), QStringLiteral("Freed ") +
-                                          Formatting::byteCount(twoBytes + threeBytes) +
+    EXPECT_EQ(model->undoOfferText(), QStringLiteral("Freed ") + Formatting::byteCount(oneBytes + twoBytes) +
                                           QStringLiteral(" \u2014 2 items in Trash"));
     clock.advance(14s);
     EXPECT_TRUE(model->hasUndoOffer());
