@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThreadPool>
 
@@ -289,6 +290,35 @@ TEST_F(CleanupViewModelTest, ScanSelectCleanUndoAndTheAutomaticRescan)
               (std::vector<QString>{QStringLiteral("userCaches"), QStringLiteral("logs"),
                                     QStringLiteral("developerCaches")}));
     ASSERT_TRUE(settle([&] { return model->trashCount() == 0; })) << "and by a Trash refresh";
+}
+
+// A sandboxed application's own cache home is offered only while it exists, so once it is in the Trash
+// no scan would admit its place again: the undo is judged by the guard the clean moved it under, and
+// every one comes back whole.
+TEST_F(CleanupViewModelTest, SandboxedCacheHomesComeBackAfterTheirFoldersWentToTheTrash)
+{
+    const std::vector<std::pair<fs::path, QByteArray>> files{
+        {home.fileWithContent("snap/firefox/common/.cache/a/blob", "snap common"), "snap common"},
+        {home.fileWithContent("snap/firefox/123/.cache/b", "snap revision"), "snap revision"},
+        {home.fileWithContent(".var/app/org.example.App/cache/c", "flatpak"), "flatpak"},
+    };
+    home.symlink("123", home.path("snap/firefox/current"));
+    make();
+    scanAndSettle();
+    cleanAndSettle();
+    ASSERT_TRUE(model->hasUndoOffer());
+    for (const auto& [file, content] : files)
+        ASSERT_FALSE(fs::exists(file.parent_path())) << file;
+
+    model->undoLast();
+    ASSERT_TRUE(settle([&] { return !model->restoring() && model->phase() == Phase::results; }));
+    for (const auto& [file, content] : files) {
+        QFile back(QString::fromStdString(file.native()));
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly)) << file;
+        EXPECT_EQ(back.readAll(), content) << file;
+    }
+    EXPECT_TRUE(model->failureNote().isEmpty()) << model->failureNote().toStdString();
+    EXPECT_FALSE(model->hasUndoOffer()) << "nothing left on offer";
 }
 
 // The volume that holds the caches turns read-only while an undo moves them back: the rescan shows
