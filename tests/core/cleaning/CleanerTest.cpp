@@ -382,6 +382,41 @@ TEST_F(CleanerTest, UndoRecreatesMissingParents)
     EXPECT_EQ(readAll(file), "data");
 }
 
+// A report carries the scope of the guards its clean moved under (roots, items, link mode), and an
+// undo within that scope is judged by guards made from it at undo time: an item admitted on its own
+// comes back although nothing admits its place once it went, a link judged where it lay comes back as
+// the link, the scopes of two cleans join by link mode, and a report without a scope gets nothing back
+// (its items stay in the Trash, still on offer).
+TEST_F(CleanerTest, AnUndoWithinItsScopeIsJudgedByTheGuardsItsCleansMovedUnder)
+{
+    const Path own = home.fileWithContent("Library/Caches/own/blob", "own").parent_path();
+    const Path outside = home.fileWithContent("outside/target", "target");
+    const Path link = home.symlink(outside, caches / "link");
+    const CleanReport items = Cleaner(SafetyGuard({}, {own})).clean({itemAt(own)});
+    const CleanReport links =
+        Cleaner(SafetyGuard({caches}, SafetyGuard::FinalLink::asEntry)).clean({itemAt(link)});
+    ASSERT_EQ(items.trashed.size(), 1u);
+    ASSERT_EQ(links.trashed.size(), 1u);
+    EXPECT_EQ(items.scope, UndoScope(GuardScope{{}, {FileSystem::resolveLinks(own)}}));
+    EXPECT_EQ(links.scope,
+              UndoScope(GuardScope{{FileSystem::resolveLinks(caches)}, {}, SafetyGuard::FinalLink::asEntry}));
+
+    CleanReport unscoped = items;
+    unscoped.scope = UndoScope();
+    const UndoResult refused = Cleaner::undoWithinScope(unscoped);
+    EXPECT_EQ(refused, (UndoResult{0, 0, 1}));
+    EXPECT_EQ(refused.stillInTrash(), 1);
+    EXPECT_FALSE(FileSystem().exists(own));
+
+    CleanReport both = items;
+    both.trashed.push_back(links.trashed[0]);
+    both.scope = items.scope.joined(links.scope);
+    ASSERT_EQ(both.scope.scopes.size(), 2u) << "one scope per link mode";
+    EXPECT_EQ(Cleaner::undoWithinScope(both), (UndoResult{2, 0, 2}));
+    EXPECT_EQ(readAll(own / "blob"), "own");
+    EXPECT_EQ(std::filesystem::read_symlink(link), outside);
+}
+
 // A folder and an item inside it in one record come back whole, however the pair arose: the item
 // cleaned first and its folder after it (a cache and the orphan folder that holds it, both selected),
 // or the folder cleaned first and the item made again inside a new folder and cleaned later.
