@@ -506,31 +506,45 @@ TEST_F(CleanerTest, AnItemWhosePlaceThisUndoFilledStaysInTheTrash)
     }
 }
 
-// A folder on the item's way replaced by a link to another folder inside the roots: the guard places
-// the item there, where its info file does not name, so it stays in the Trash, still the user's to
-// take back (never "gone"); an info file that names another path is gone as before.
-TEST_F(CleanerTest, AnItemWhoseFolderBecameALinkInsideTheRootsIsStillInTheTrash)
+// A folder on the item's way replaced by a link, to another folder inside the roots or outside them:
+// the guard refuses the restore or places the item where its info file does not name, so it stays in
+// the Trash, still the user's to take back (never "gone", which only an info file naming another path
+// means), and nothing lands where the link leads. Once the link is gone the same record comes back.
+TEST_F(CleanerTest, UndoRefusesARestoreThatALinkedParentWouldCarryElsewhere)
 {
-    const Path file = home.fileWithContent("Library/Caches/app/item", "data");
-    const CleanReport report = cleaner.clean({itemAt(file)});
-    ASSERT_EQ(report.trashed.size(), 1u);
-    ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
-    const Path elsewhere = home.folder("Library/Caches/elsewhere");
-    home.symlink(elsewhere, caches / "app");
+    struct Row
+    {
+        const char* what;
+        const char* linkedTo; // relative to the home
+    };
+    const Row rows[] = {
+        {"a folder inside the roots", "Library/Caches/elsewhere"},
+        {"a folder outside the roots", "outside"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Path file = home.fileWithContent("Library/Caches/app/item", "data");
+        const CleanReport report = cleaner.clean({itemAt(file)});
+        ASSERT_EQ(report.trashed.size(), 1u);
+        ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
+        const Path elsewhere = home.folder(row.linkedTo);
+        home.symlink(elsewhere, caches / "app");
 
-    const UndoResult undone = cleaner.undo(report);
-    EXPECT_EQ(undone, (UndoResult{0, 0, 1}));
-    ASSERT_EQ(undone.notRestored.size(), 1u);
-    EXPECT_EQ(undone.notRestored[0].state, NotRestored::State::inTrash);
-    EXPECT_TRUE(undone.notRestored[0].error.isPosix(ECANCELED)) << undone.notRestored[0].error.code();
-    EXPECT_EQ(undone.gone(), 0);
-    EXPECT_FALSE(FileSystem().exists(elsewhere / "item"));
-    EXPECT_EQ(readAll(report.trashed[0].inTrash), "data");
+        const UndoResult undone = cleaner.undo(report);
+        EXPECT_EQ(undone, (UndoResult{0, 0, 1}));
+        ASSERT_EQ(undone.notRestored.size(), 1u);
+        EXPECT_EQ(undone.notRestored[0].state, NotRestored::State::inTrash);
+        EXPECT_TRUE(undone.notRestored[0].error.isPosix(ECANCELED)) << undone.notRestored[0].error.code();
+        EXPECT_EQ(undone.gone(), 0);
+        EXPECT_FALSE(FileSystem().exists(elsewhere / "item"));
+        EXPECT_EQ(readAll(report.trashed[0].inTrash), "data");
 
-    // The link gone again, the same record comes back.
-    ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
-    EXPECT_EQ(cleaner.undo(report), (UndoResult{1, 0, 1}));
-    EXPECT_EQ(readAll(file), "data");
+        ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
+        EXPECT_EQ(cleaner.undo(report), (UndoResult{1, 0, 1}));
+        EXPECT_EQ(readAll(file), "data");
+        ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
+        ASSERT_TRUE(FileSystem().removeTree(elsewhere));
+    }
 }
 
 // The info file is read through the Cleaner's own Trash and file system, so what races it there is
@@ -658,19 +672,6 @@ TEST_F(CleanerTest, ItemsAnUndoCouldNotPutBackStayInTheTrashForALaterUndo)
         EXPECT_EQ(readAll(items["a/one"]), "a/one");
         EXPECT_EQ(readAll(items["b/two"]), "b/two");
     }
-}
-
-TEST_F(CleanerTest, UndoRefusesARestoreThatALinkedParentWouldCarryOutside)
-{
-    const Path file = home.fileWithContent("Library/Caches/app/item", "data");
-    const CleanReport report = cleaner.clean({itemAt(file)});
-    ASSERT_EQ(report.trashed.size(), 1u);
-    ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
-    const Path outside = home.folder("outside");
-    home.symlink(outside, caches / "app");
-    EXPECT_EQ(cleaner.undo(report), (UndoResult{0, 0, 1}));
-    EXPECT_FALSE(FileSystem().exists(outside / "item"));
-    EXPECT_EQ(readAll(report.trashed[0].inTrash), "data");
 }
 
 // Another process exchanges a folder on the way with a link to an outside folder of same-named files
