@@ -40,7 +40,7 @@ struct UndoScope
 
     UndoScope() = default;
     // One guard's scope (none when it is empty).
-    UndoScope(GuardScope scope);
+    explicit UndoScope(GuardScope scope);
 
     // No scope: such a record's undo admits nothing.
     bool empty() const;
