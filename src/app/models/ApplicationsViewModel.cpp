@@ -9,6 +9,7 @@
 #include "core/apps/OwnProgram.h"
 #include "core/apps/PackageRemoval.h"
 #include "core/cleaning/BoundedSizer.h"
+#include "core/jobs/JobPool.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccess.h"
@@ -97,6 +98,7 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
             &ApplicationsViewModel::uninstalledSummaryChanged);
     connect(this, &ApplicationsViewModel::lastAppNameChanged, this,
             &ApplicationsViewModel::uninstalledSummaryChanged);
+    connect(&m_session, &TrashSession::reportChanged, this, &ApplicationsViewModel::nameRecordedUninstalls);
     connect(&m_session, &TrashSession::reportChanged, this, &ApplicationsViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &ApplicationsViewModel::restoringChanged);
     connect(&m_session, &TrashSession::canUndoChanged, this, &ApplicationsViewModel::canUndoChanged);
@@ -107,8 +109,8 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
             &ApplicationsViewModel::uninstallCompletionsChanged);
     if (!m_lister) {
         m_lister = [inventory = m_inventory](ListingDone done) {
-            QThreadPool::globalInstance()->start(
-                [inventory, done = std::move(done)] { done(inventory.list()); }, kUserInitiatedPriority);
+            jobPool()->start([inventory, done = std::move(done)] { done(inventory.list()); },
+                             kUserInitiatedPriority);
         };
     }
     if (!m_exists)
@@ -361,7 +363,7 @@ void ApplicationsViewModel::pruneUninstalledApps()
     const qint64 listScanGeneration = m_listScanGeneration;
 
     const QPointer<ApplicationsViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, listScanGeneration, listed = apps(), exists = m_exists] {
             std::set<std::string> gone = AppInventory::missing(listed, exists);
             if (gone.empty())
@@ -530,7 +532,7 @@ void ApplicationsViewModel::openUninstaller(const InstalledApp& app)
     if (!listed || listed->sizeBytes == 0) {
         // Not guarded by the sheet's generation: the size belongs to the application, wherever the
         // sheet went meanwhile.
-        QThreadPool::globalInstance()->start(
+        jobPool()->start(
             [self, id = app.id(), app, inventory = m_inventory] {
                 const qint64 bytes = inventory.measure(app, std::stop_token());
                 postTo(self,
@@ -539,7 +541,7 @@ void ApplicationsViewModel::openUninstaller(const InstalledApp& app)
             kUserInitiatedPriority);
     }
 
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, finder = m_finder, app, installed = apps(), complete = m_inventoryComplete] {
             auto found = std::make_shared<LeftoverFinder::Found>(finder.find(app, installed, complete));
             postTo(self, [generation, found](ApplicationsViewModel& model) {
@@ -650,9 +652,19 @@ void ApplicationsViewModel::applyUninstall(const InstalledApp& app, UninstallPla
                                            const Uninstaller::Outcome& outcome)
 {
     m_inFlightActionIDs.erase(app.id());
+    const auto record = [&] {
+        const auto ids = [](const CleanReport& report) {
+            std::set<QUuid> out;
+            for (const TrashedItem& item : report.trashed)
+                out.insert(item.id);
+            return out;
+        };
+        m_recorded.push_back(RecordedUninstall{app.name, ids(outcome.app), ids(outcome.leftovers)});
+    };
     if (road == UninstallPlan::Road::leftoversOnly) {
         // The application stays installed and listed: only its leftovers joined the undo record.
         if (!outcome.leftovers.trashed.empty()) {
+            record();
             setUninstalledNames(m_uninstalledNames + QStringList{app.name},
                                 m_stayedNames + QStringList{app.name});
             setLastAppName(app.name);
@@ -669,6 +681,7 @@ void ApplicationsViewModel::applyUninstall(const InstalledApp& app, UninstallPla
         return;
     }
     removeFromInventory(app.id());
+    record();
     setUninstalledNames(m_uninstalledNames + QStringList{app.name}, m_stayedNames);
     setLastAppName(app.name);
     setLastAdminUninstallName(std::nullopt);
@@ -706,7 +719,7 @@ void ApplicationsViewModel::confirmAdminUninstall()
     // joins the undo record (no undo here has the rights to put the folder back), so it is no clean
     // of the session's to record, count or undo.
     const QPointer<ApplicationsViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, app, plan = std::move(plan), uninstaller = m_uninstaller] {
             const PrivilegedUninstall::Result result = uninstaller.moveAsAdministrator(plan);
             postTo(self, [app, plan, result](ApplicationsViewModel& model) {
@@ -740,7 +753,7 @@ void ApplicationsViewModel::applyAdminMove(const InstalledApp& app, const Uninst
         return;
     }
     const QPointer<ApplicationsViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, app, stillSelected, trashFiles = result.trashFiles, plan, uninstaller = m_uninstaller] {
             auto report = std::make_shared<CleanReport>(uninstaller.moveLeftovers(plan));
             postTo(self, [app, stillSelected, trashFiles, report](ApplicationsViewModel& model) {
@@ -775,17 +788,54 @@ void ApplicationsViewModel::quitAndUninstall(bool needsAdmin)
 void ApplicationsViewModel::undoLast()
 {
     // An emptying of the Trash would delete what this moves back, and a second restore would race it.
-    // The record's own scope admits the program folders its uninstalls moved out of.
+    // The record's own scope admits the program folders its uninstalls moved out of. Taking the record
+    // drops its names; what the undo leaves in the Trash is offered again and named after these.
+    std::vector<RecordedUninstall> undone = m_recorded;
     if (!m_session.undo(
             [uninstaller = m_uninstaller](const CleanReport& report) { return uninstaller.undo(report); },
-            [this](const UndoResult& result, bool) { applyUndo(result); }))
+            [this, undone = std::move(undone)](const UndoResult& result, bool) {
+                applyUndo(result, undone);
+            }))
         return;
-    setUninstalledNames({});
     m_session.advance();
 }
 
-void ApplicationsViewModel::applyUndo(const UndoResult& result)
+void ApplicationsViewModel::nameRecordedUninstalls()
 {
+    const std::optional<CleanReport>& record = lastReport();
+    if (!record) {
+        m_recorded.clear();
+        setUninstalledNames({});
+        return;
+    }
+    if (m_recorded.empty())
+        return;
+    std::set<QUuid> held;
+    for (const TrashedItem& item : record->trashed)
+        held.insert(item.id);
+    const auto anyHeld = [&held](const std::set<QUuid>& ids) {
+        return std::any_of(ids.begin(), ids.end(), [&held](const QUuid& id) { return held.contains(id); });
+    };
+    std::erase_if(m_recorded, [&](const RecordedUninstall& uninstall) {
+        return !anyHeld(uninstall.own) && !anyHeld(uninstall.data);
+    });
+    QStringList names;
+    QStringList stayed;
+    for (const RecordedUninstall& uninstall : m_recorded) {
+        names.append(uninstall.name);
+        if (!anyHeld(uninstall.own))
+            stayed.append(uninstall.name);
+    }
+    setUninstalledNames(names, stayed);
+}
+
+void ApplicationsViewModel::applyUndo(const UndoResult& result, std::vector<RecordedUninstall> undone)
+{
+    // The remainder of the undone record goes ahead of anything recorded while the undo ran, and is
+    // named once the session offers it again.
+    undone.insert(undone.end(), std::make_move_iterator(m_recorded.begin()),
+                  std::make_move_iterator(m_recorded.end()));
+    m_recorded = std::move(undone);
     // Items left in the Trash because their place is taken again count as handled.
     if (const std::optional<QString> note =
             FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item))

@@ -2,6 +2,7 @@
 
 #include "app/models/CleanFailureNote.h"
 #include "app/models/PostToModel.h"
+#include "core/jobs/JobPool.h"
 #include "platform/Clock.h"
 
 #include <QPointer>
@@ -158,7 +159,7 @@ void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recordi
     beginCleaning();
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, recording, work = std::move(work), applied = std::move(applied)] {
             CleanReport report = work();
             postTo(self, [generation, recording, applied, report = std::move(report)](TrashSession& session) {
@@ -184,7 +185,7 @@ bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
     beginRestoring();
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, recording, work = std::move(work), applied = std::move(applied), report] {
             auto result = std::make_shared<const UndoResult>(work(*report));
             postTo(self, [generation, recording, applied, report, result](TrashSession& session) {
