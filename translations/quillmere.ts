@@ -658,6 +658,11 @@
         <source>Signed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Can&apos;t tell — the package records could not be read in full</source>
+        <extracomment>A program&apos;s note when the package manager&apos;s records could not all be read, so whether a package installed it cannot be told.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConfirmationDialog</name>
