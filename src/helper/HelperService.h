@@ -5,6 +5,7 @@
 #include "helper/SystemThreatRemover.h"
 #include "platform/CodeSigner.h"
 #include "platform/ProcessRunner.h"
+#include "protocol/HelperProtocol.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -86,6 +87,12 @@ public:
     // How long the bus and polkit have to answer an admission question (milliseconds); no answer from
     // polkit refuses the call, no answer from the bus turns it away as limits-exceeded.
     static constexpr int kAdmissionTimeoutMs = 15'000;
+    // How long a removal's administrator prompt may wait for the user (milliseconds). Then the helper
+    // cancels polkit's question (the prompt closes) and answers that no administrator approved the
+    // removal. The question itself may wait a little longer for polkit's answer to the cancellation.
+    // The application's own wait for a removal is longer than this (HelperClient).
+    static constexpr int kApprovalTimeoutMs = int(HelperProtocol::kApprovalTimeout.count());
+    static constexpr int kApprovalQuestionTimeoutMs = kApprovalTimeoutMs + kAdmissionTimeoutMs;
 
     // Opens the first connection for admission's questions (and one ahead) on the system bus.
     HelperService(const HelperSettings& settings, std::shared_ptr<const ProcessRunner> runner,
@@ -138,7 +145,11 @@ private:
     void charge(Holding& holding, const Admission& admission);
     void release(const std::shared_ptr<Admission>& admission);
     static std::shared_ptr<QuestionLine> openLine(const QString& name);
-    QDBusPendingCallWatcher* ask(const QDBusMessage& question, std::shared_ptr<QuestionLine>& line);
+    QDBusPendingCallWatcher* ask(const QDBusMessage& question, std::shared_ptr<QuestionLine>& line,
+                                 int timeoutMs = kAdmissionTimeoutMs);
+    QDBusPendingCallWatcher* askApproval(const std::shared_ptr<Admission>& admission,
+                                         std::shared_ptr<QuestionLine>& line);
+    void approvalAnswered(const std::shared_ptr<Admission>& admission, const QDBusMessage& reply);
     void questionEnded(const std::shared_ptr<QuestionLine>& line, const QDBusMessage& reply);
     void openSpareLine();
     void takeSpareLine();
@@ -162,6 +173,8 @@ private:
     std::shared_ptr<QuestionLine> m_spareLine;
     bool m_openingSpareLine = false;
     int m_linesOpened = 0;
+    // Names the cancellation id of each removal's question to polkit.
+    quint64 m_approvalsAsked = 0;
     MaintenanceActions m_actions;
     SystemThreatRemover m_remover;
     QThreadPool m_workers;

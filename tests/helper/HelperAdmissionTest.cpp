@@ -43,6 +43,10 @@ using Answer = FakePolkitAuthority::Answer;
 
 const QString kAccessDenied = QStringLiteral("error\torg.freedesktop.DBus.Error.AccessDenied");
 const QString kVersion = QStringLiteral("version\t1.0");
+const QString kApprovalNotGiven = QStringLiteral("reply\t0\tNot removed \u2014 an administrator's approval "
+                                                 "is needed and was not given\tapproval-not-given");
+const QString kApprovalDismissed =
+    QStringLiteral("reply\t0\tNot removed \u2014 administrator approval was cancelled\tapproval-dismissed");
 const QString kOtherUser = QString::number(TempTree::kOtherUid);
 const std::string kDaemon = "/etc/systemd/system/root-owned.service";
 
@@ -57,15 +61,18 @@ using HelperAdmission = HelperBusTest;
 TEST_F(HelperAdmission, PolkitDecidesEveryCallOfTheInstalledClient)
 {
     put(onDisk(kDaemon));
+    // A removal polkit answered is told why it was not done (the prompt it may show decides); one that
+    // polkit could not vouch for is refused like any call.
     struct Row
     {
         const char* what;
         std::optional<Answer> answer; // nothing: polkit is not running
+        QString removal;
     };
-    const std::vector<Row> rows = {{"refused", Answer::no},
-                                   {"a password would be needed", Answer::challenge},
-                                   {"polkit fails", Answer::error},
-                                   {"polkit is not running", std::nullopt}};
+    const std::vector<Row> rows = {{"refused", Answer::no, kApprovalNotGiven},
+                                   {"a password would be needed", Answer::challenge, kApprovalNotGiven},
+                                   {"polkit fails", Answer::error, kAccessDenied},
+                                   {"polkit is not running", std::nullopt, kAccessDenied}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         if (row.answer) {
@@ -76,13 +83,13 @@ TEST_F(HelperAdmission, PolkitDecidesEveryCallOfTheInstalledClient)
         }
         EXPECT_EQ(client({"version"}), kAccessDenied);
         EXPECT_EQ(client({"action", "runMaintenance"}), kAccessDenied);
-        EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), kAccessDenied);
+        EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), row.removal);
     }
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
 
-    // Authorised, the same calls are served, each asked under its own action, for the caller's bus name
-    // and without interaction.
+    // Authorised, the same calls are served, each asked under its own action, for the caller's bus name;
+    // only the removal lets polkit prompt (flag 1), naming what it removes.
     polkit().setRules(activeUserRules());
     ASSERT_TRUE(polkit().start());
     polkit().clearCalls();
@@ -93,7 +100,76 @@ TEST_F(HelperAdmission, PolkitDecidesEveryCallOfTheInstalledClient)
     EXPECT_EQ(polkit().calls(),
               (QStringList{"com.vellora.helper.maintenance system-bus-name uid=0 flags=0",
                            "com.vellora.helper.maintenance system-bus-name uid=0 flags=0",
-                           "com.vellora.helper.remove-threat system-bus-name uid=0 flags=0"}));
+                           "com.vellora.helper.remove-threat system-bus-name uid=0 flags=1 path=" +
+                               QString::fromStdString(kDaemon)}));
+}
+
+// A removal asks for an administrator every time, through the desktop's agent, and answers each
+// outcome of the prompt with its code: only an approval removes anything.
+TEST_F(HelperAdmission, ARemovalIsDoneOnlyWhenAnAdministratorApprovesItEveryTime)
+{
+    struct Row
+    {
+        const char* what;
+        FakePolkitAuthority::Rule rule;
+        QString answer;
+        bool removed;
+    };
+    const QString action = QStringLiteral("com.vellora.helper.remove-threat");
+    const std::vector<Row> rows = {
+        {"an agent that approves", {action, 0, Answer::approveAfter, 300}, "reply\t1\tRemoved 1 item", true},
+        {"a prompt the user dismissed", {action, 0, Answer::dismissed}, kApprovalDismissed, false},
+        {"a failed authentication", {action, 0, Answer::no}, kApprovalNotGiven, false},
+        {"no agent at all", {action, 0, Answer::challenge}, kApprovalNotGiven, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        put(onDisk(kDaemon));
+        polkit().setRules({row.rule, {QString(), 0, Answer::yes}});
+        polkit().clearCalls();
+        EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), row.answer);
+        EXPECT_EQ(fs::exists(onDisk(kDaemon)), !row.removed);
+        EXPECT_EQ(polkit().calls(), QStringList{action + " system-bus-name uid=0 flags=1 path=" +
+                                                QString::fromStdString(kDaemon)});
+    }
+    // An approval is not kept: the next removal asks again.
+    put(onDisk(kDaemon));
+    polkit().setRules(activeUserRules());
+    polkit().clearCalls();
+    EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), "reply\t1\tRemoved 1 item");
+    put(onDisk(kDaemon));
+    EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), "reply\t1\tRemoved 1 item");
+    EXPECT_EQ(polkit().calls().count(
+                  action + " system-bus-name uid=0 flags=1 path=" + QString::fromStdString(kDaemon)),
+              2);
+}
+
+// A caller that leaves while its prompt waits takes the prompt with it: polkit's question is cancelled
+// by its cancellation id, and nothing is removed.
+TEST_F(HelperAdmission, APromptIsCancelledWhenItsCallerLeaves)
+{
+    put(onDisk(kDaemon));
+    polkit().setRules(
+        {{QStringLiteral("com.vellora.helper.remove-threat"), 0, Answer::hold}, {QString(), 0, Answer::yes}});
+    const std::unique_ptr<QProcess> waiting = startClient({"remove", "", QString::fromStdString(kDaemon)});
+    const auto asked = [&](const QString& start) {
+        for (int waited = 0; waited < 60'000; waited += 20) {
+            for (const QString& line : polkit().calls()) {
+                if (line.startsWith(start))
+                    return true;
+            }
+            QThread::msleep(20);
+        }
+        return false;
+    };
+    ASSERT_TRUE(asked(QStringLiteral("com.vellora.helper.remove-threat"))) << "the helper never asked polkit";
+    waiting->kill();
+    waiting->waitForFinished();
+    EXPECT_TRUE(asked(QStringLiteral("cancel qm-helper-removal-")))
+        << polkit().calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
+    // The helper still serves the next caller.
+    EXPECT_EQ(client({"version"}), kVersion);
 }
 
 TEST_F(HelperAdmission, AnotherUserRunningTheInstalledClientIsRefused)
