@@ -9,6 +9,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QDebug>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -159,7 +160,7 @@ void HelperService::admit(Request request, const QDBusMessage& message, const QD
     if (known != m_callers.end() && known->second.credentials) {
         admission->pid = known->second.credentials->first;
         admission->uid = known->second.credentials->second;
-        if (!ClientCheck::admitsProcess(admission->pid, m_trustedClient)) {
+        if (!admitsCaller(*admission)) {
             answerError(admission, HelperProtocol::accessDeniedError(), kAccessDeniedText);
             return;
         }
@@ -424,7 +425,7 @@ void HelperService::callerAnswered(const QString& name, const QDBusMessage& repl
         // A caller that does not run the installed application is refused without asking polkit.
         admission->pid = credentials->first;
         admission->uid = credentials->second;
-        if (!ClientCheck::admitsProcess(admission->pid, m_trustedClient)) {
+        if (!admitsCaller(*admission)) {
             finishAdmission(admission, Outcome::denied);
             continue;
         }
@@ -506,8 +507,7 @@ void HelperService::askPolkit(const std::shared_ptr<Admission>& admission)
                 if (reply.type() == QDBusMessage::ErrorMessage &&
                     reply.errorName() == HelperProtocol::limitsExceededError())
                     outcome = Outcome::busy;
-                else if (PolkitAuthority::isAuthorized(reply) &&
-                         ClientCheck::admitsProcess(admission->pid, m_trustedClient))
+                else if (PolkitAuthority::isAuthorized(reply) && admitsCaller(*admission))
                     outcome = Outcome::admitted;
                 finishAdmission(admission, outcome);
                 askNextPolkit();
@@ -543,9 +543,22 @@ void HelperService::approvalAnswered(const std::shared_ptr<Admission>& admission
     if (reply.type() == QDBusMessage::ErrorMessage &&
         reply.errorName() == HelperProtocol::limitsExceededError())
         outcome = Outcome::busy;
-    else if (decision == Decision::authorized && ClientCheck::admitsProcess(admission->pid, m_trustedClient))
+    else if (decision == Decision::authorized && admitsCaller(*admission))
         outcome = Outcome::admitted;
     finishAdmission(admission, outcome);
+}
+
+// Whether the caller's process passes ClientCheck; a refusal is logged for the administrator with the
+// caller's pid and why.
+bool HelperService::admitsCaller(const Admission& admission) const
+{
+    const std::optional<std::string> refusal = ClientCheck::refusalOf(admission.pid, m_trustedClient);
+    if (!refusal)
+        return true;
+    qWarning().noquote() << QStringLiteral("Refused a call from process %1 (%2): %3")
+                                .arg(QString::number(admission.pid), admission.call.service(),
+                                     QString::fromStdString(*refusal));
+    return false;
 }
 
 // Answers or serves a call that no longer counts against admission.

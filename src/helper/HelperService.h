@@ -159,6 +159,7 @@ private:
     void queueForPolkit(const std::shared_ptr<Admission>& admission);
     void askNextPolkit();
     void askPolkit(const std::shared_ptr<Admission>& admission);
+    bool admitsCaller(const Admission& admission) const;
     void finishAdmission(const std::shared_ptr<Admission>& admission, Outcome outcome);
     void answerError(const std::shared_ptr<Admission>& admission, const QString& error, const QString& text);
     void serve(Request request, const QDBusMessage& message, const QDBusConnection& connection);

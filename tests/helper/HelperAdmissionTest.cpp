@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -170,6 +171,54 @@ TEST_F(HelperAdmission, APromptIsCancelledWhenItsCallerLeaves)
     EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
     // The helper still serves the next caller.
     EXPECT_EQ(client({"version"}), kVersion);
+}
+
+// The installed program with a library a user could have written preloaded, or with a tracer attached,
+// runs code the helper cannot vouch for: both are refused for every action and removal, before polkit is
+// asked, and the refusal is the caller's access-denied error.
+TEST_F(HelperAdmission, AnInjectedOrTracedClientIsRefusedBeforePolkitIsAsked)
+{
+    put(onDisk(kDaemon));
+    const QStringList maintenance{"action", "runMaintenance"};
+    const QStringList removal{"remove", "", QString::fromStdString(kDaemon)};
+    TempTree libraries;
+    const fs::path othersLibrary = libraries.path("home/libhook.so");
+    fs::create_directories(othersLibrary.parent_path());
+    fs::copy_file("/usr/lib/x86_64-linux-gnu/libm.so.6", othersLibrary);
+    libraries.chown(othersLibrary);
+    libraries.chmod(othersLibrary, 0755);
+    const fs::path writableLibrary = libraries.path("lib/libhook.so");
+    fs::create_directories(writableLibrary.parent_path());
+    fs::copy_file("/usr/lib/x86_64-linux-gnu/libm.so.6", writableLibrary);
+    libraries.chmod(writableLibrary, 0757);
+    for (const fs::path& library : {othersLibrary, writableLibrary}) {
+        SCOPED_TRACE(library.native());
+        for (const QStringList& call : {maintenance, removal}) {
+            QProcess process;
+            QProcessEnvironment environment = clientEnvironment();
+            environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromStdString(library.native()));
+            process.setProcessEnvironment(environment);
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process.start(QString::fromStdString(clientExecutable().native()), call);
+            ASSERT_TRUE(process.waitForFinished(120'000));
+            EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), kAccessDenied)
+                << call.join(' ').toStdString();
+        }
+    }
+    for (const QStringList& call : {maintenance, removal}) {
+        const std::unique_ptr<QProcess> traced = startClient(QStringList{"--wait-traced"} + call);
+        ASSERT_TRUE(traced->waitForStarted());
+        ASSERT_EQ(::ptrace(PTRACE_SEIZE, pid_t(traced->processId()), nullptr, nullptr), 0)
+            << std::strerror(errno);
+        ASSERT_TRUE(traced->waitForFinished(120'000));
+        EXPECT_EQ(QString::fromUtf8(traced->readAllStandardOutput()).trimmed(), kAccessDenied)
+            << call.join(' ').toStdString();
+    }
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
+    EXPECT_TRUE(polkit().calls().isEmpty()) << polkit().calls().join(QLatin1Char('|')).toStdString();
+    // Positive control: the same client alone is served.
+    EXPECT_EQ(client(maintenance), QStringLiteral("reply\t1\tMaintenance scripts ran"));
 }
 
 TEST_F(HelperAdmission, AnotherUserRunningTheInstalledClientIsRefused)

@@ -88,7 +88,8 @@ QString SystemThreatRemoval::failureText(const ThreatFinding& finding, const Hel
     case HelperMessage::Code::approvalNotGiven:
         //: No administrator approved a system item's removal (a wrong password, or nobody could be asked);
         //: %1 is the threat's name.
-        return tr("%1 wasn't removed \u2014 removing it needs an administrator's approval, which wasn't given.")
+        return tr("%1 wasn't removed \u2014 removing it needs an administrator's approval, which wasn't "
+                  "given.")
             .arg(finding.threat);
     case HelperMessage::Code::packageVouched:
         //: %1 is the name of a file an installed package put on the system.
