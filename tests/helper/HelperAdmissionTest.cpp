@@ -225,12 +225,15 @@ TEST_F(HelperAdmission, AnotherUserRunningTheInstalledClientIsRefused)
 {
     QM_SKIP_UNLESS_PRIVILEGE_DROP();
     // What a process of another user passes the executable check with: the installed client itself (or
-    // a process that connected and then exec'd it). Only polkit tells it from the desktop user.
+    // a process that connected and then exec'd it). Only polkit tells it from the desktop user: actions
+    // are refused, and a removal would need an administrator's approval, which polkit could not ask for
+    // here (its answer for a user with no agent).
     put(onDisk(kDaemon));
     const QStringList asOther{"--uid", kOtherUser};
     EXPECT_EQ(client(asOther + QStringList{"action", "runMaintenance"}), kAccessDenied);
     EXPECT_EQ(client(asOther + QStringList{"action", "freeMemory"}), kAccessDenied);
-    EXPECT_EQ(client(asOther + QStringList{"remove", "", QString::fromStdString(kDaemon)}), kAccessDenied);
+    EXPECT_EQ(client(asOther + QStringList{"remove", "", QString::fromStdString(kDaemon)}),
+              kApprovalNotGiven);
     EXPECT_EQ(client(asOther + QStringList{"version"}), kAccessDenied);
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
@@ -552,8 +555,16 @@ TEST_F(HelperAdmission, TheRealPolkitServesTheAdministratorAndRefusesAnotherUser
         GTEST_SKIP() << "polkitd could not be started here: " << real.readAll().toStdString();
     }
 
-    // polkit read the shipped actions as meant: the active user yes, anyone else an administrator.
-    for (const char* action : {"com.vellora.helper.maintenance", "com.vellora.helper.remove-threat"}) {
+    // polkit read the shipped actions as meant: maintenance the active user yes, anyone else an
+    // administrator; a removal an administrator for everyone, every time.
+    struct Defaults
+    {
+        const char* action;
+        const char* active;
+    };
+    for (const auto& [action, active] :
+         {Defaults{"com.vellora.helper.maintenance", "implicit active: yes"},
+          Defaults{"com.vellora.helper.remove-threat", "implicit active: auth_admin"}}) {
         QProcess pkaction;
         pkaction.setProcessEnvironment(clientEnvironment());
         pkaction.start(
@@ -563,17 +574,18 @@ TEST_F(HelperAdmission, TheRealPolkitServesTheAdministratorAndRefusesAnotherUser
         QStringList lines;
         for (const QByteArray& line : pkaction.readAllStandardOutput().split('\n'))
             lines << QString::fromUtf8(line).simplified();
-        for (const char* implicit :
-             {"implicit any: auth_admin", "implicit inactive: auth_admin", "implicit active: yes"})
+        for (const char* implicit : {"implicit any: auth_admin", "implicit inactive: auth_admin", active})
             EXPECT_TRUE(lines.contains(QLatin1String(implicit))) << action << ": " << implicit;
     }
 
     // No session here is active, but polkit authorises root for anything; another user would need a
-    // password, which the helper never lets polkit ask for.
+    // password: for an action the helper never lets polkit ask for one, and a removal's prompt finds no
+    // agent here, so no administrator approved it.
     put(onDisk(kDaemon));
     EXPECT_EQ(client({"version"}), kVersion);
     EXPECT_EQ(client({"--uid", kOtherUser, "action", "freeMemory"}), kAccessDenied);
-    EXPECT_EQ(client({"--uid", kOtherUser, "remove", "", QString::fromStdString(kDaemon)}), kAccessDenied);
+    EXPECT_EQ(client({"--uid", kOtherUser, "remove", "", QString::fromStdString(kDaemon)}),
+              kApprovalNotGiven);
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
     EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}),
