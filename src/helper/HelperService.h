@@ -32,8 +32,13 @@ namespace qm {
 // the bus: the bus is asked once per connection for the caller's pid and user (the answer is kept for
 // as long as the connection may still call, so the connection's later calls count against its user at
 // once), and polkit whether the caller's bus name may use the call's action, both asynchronously; only
-// a process that runs the installed application and that polkit authorises is served, everyone else
-// (and everyone while polkit cannot be reached) gets an access-denied error and nothing runs. A caller
+// a process that passes ClientCheck (the installed application, untraced, no code from a file a user
+// could have written) and that polkit authorises is served, everyone else (and everyone while polkit
+// cannot be reached) gets an access-denied error and nothing runs; each such refusal by ClientCheck is
+// logged with the caller's pid. A removal lets polkit prompt for an administrator (asked every time,
+// cancelled when its caller leaves the bus or after kApprovalTimeoutMs); a prompt polkit answered
+// without approval is answered with the code that says why (HelperMessage), and an approved removal
+// first gets the removalApproved signal, from which the caller's deadline counts. A caller
 // the bus is too busy to tell about is not refused as a stranger: its call gets a limits-exceeded
 // error and may be sent again. Polkit is asked user by user in turn, each user with a few questions
 // out at most, so callers of one user that polkit is slow to answer (or never answers) never hold up

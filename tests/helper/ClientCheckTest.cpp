@@ -43,15 +43,22 @@ private:
     QProcess m_process;
 };
 
+// A copy of /bin/sleep in `tree` standing in for the installed application: root's, mode 0755.
+fs::path installedProgram(test::TempTree& tree)
+{
+    const fs::path trusted = tree.path("bin/Quillmere");
+    fs::create_directories(trusted.parent_path());
+    fs::copy_file("/bin/sleep", trusted);
+    tree.chmod(trusted, 0755);
+    return trusted;
+}
+
 TEST(ClientCheckTest, AdmitsOnlyTheTrustedFileWhileRootOwnsItAndNobodyElseMayWriteIt)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root: only a root-owned executable is ever trusted";
     test::TempTree tree;
-    const fs::path trusted = tree.path("bin/Quillmere");
-    fs::create_directories(trusted.parent_path());
-    fs::copy_file("/bin/sleep", trusted);
-    tree.chmod(trusted, 0755);
+    const fs::path trusted = installedProgram(tree);
     RunningClient client(trusted);
     ASSERT_TRUE(client.started());
 
@@ -109,10 +116,7 @@ TEST(ClientCheckTest, RefusesATracedCallerAndOneThatRunsCodeAUserCouldHaveWritte
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root: only root-owned code is ever trusted";
     test::TempTree tree;
-    const fs::path trusted = tree.path("bin/Quillmere");
-    fs::create_directories(trusted.parent_path());
-    fs::copy_file("/bin/sleep", trusted);
-    tree.chmod(trusted, 0755);
+    const fs::path trusted = installedProgram(tree);
     const fs::path othersLibrary = tree.fileWithContent("home/user/.local/lib/libhook.so", "x");
     tree.chown(othersLibrary);
     const fs::path groupWritable = tree.fileWithContent("lib/libgroup.so", "x");
@@ -174,10 +178,7 @@ TEST(ClientCheckTest, SeesAPreloadedLibraryAndATracerInARunningProcess)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root: only root-owned code is ever trusted";
     test::TempTree tree;
-    const fs::path trusted = tree.path("bin/Quillmere");
-    fs::create_directories(trusted.parent_path());
-    fs::copy_file("/bin/sleep", trusted);
-    tree.chmod(trusted, 0755);
+    const fs::path trusted = installedProgram(tree);
     const fs::path hook = tree.path("home/libhook.so");
     fs::create_directories(hook.parent_path());
     fs::copy_file("/usr/lib/x86_64-linux-gnu/libm.so.6", hook);

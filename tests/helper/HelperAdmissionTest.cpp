@@ -317,19 +317,21 @@ INSTANTIATE_TEST_SUITE_P(
 // Floods that send every answered call again at once keep the bus itself busy relaying them: each of
 // these takes minutes on a busy machine, longer than a test may take, so they run only when asked for
 // (--gtest_also_run_disabled_tests) to measure the desktop user's calls.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_KeptInFlight, HelperFlood,
-    ::testing::Values(Flood{"OneAccountWith64ConnectionsOfTheInstalledClientAndHugeCalls", 1, 64,
-                            Flooder::installedClient, true, true},
-                      Flood{"OneAccountWith64ConnectionsOfAnotherProgram", 1, 64, Flooder::otherProgram, true,
-                            false},
-                      Flood{"OneAccountWith64ConnectionsOfAnotherProgramAndHugeCalls", 1, 64,
-                            Flooder::otherProgram, true, true},
-                      Flood{"FourAccountsWith16ConnectionsOfAnotherProgramAndHugeCalls", 4, 16,
-                            Flooder::otherProgram, true, true},
-                      Flood{"EightAccountsWith8ConnectionsOfAnotherProgramAndHugeCalls", 8, 8,
-                            Flooder::otherProgram, true, true}),
-    floodName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_KeptInFlight, HelperFlood,
+                         ::testing::Values(Flood{"OneAccountWith256ConnectionsOfTheInstalledClient", 1, 256,
+                                                 Flooder::installedClient, true, false},
+                                           Flood{
+                                               "OneAccountWith64ConnectionsOfTheInstalledClientAndHugeCalls",
+                                               1, 64, Flooder::installedClient, true, true},
+                                           Flood{"OneAccountWith64ConnectionsOfAnotherProgram", 1, 64,
+                                                 Flooder::otherProgram, true, false},
+                                           Flood{"OneAccountWith64ConnectionsOfAnotherProgramAndHugeCalls", 1,
+                                                 64, Flooder::otherProgram, true, true},
+                                           Flood{"FourAccountsWith16ConnectionsOfAnotherProgramAndHugeCalls",
+                                                 4, 16, Flooder::otherProgram, true, true},
+                                           Flood{"EightAccountsWith8ConnectionsOfAnotherProgramAndHugeCalls",
+                                                 8, 8, Flooder::otherProgram, true, true}),
+                         floodName);
 
 // The lines in `path` that are answers ("reply" or "error").
 int answersIn(const fs::path& path)
@@ -441,7 +443,8 @@ TEST_P(HelperFlood, EveryCallOfTheDesktopUserIsServedAndNothingOfTheFloodRuns)
     ASSERT_TRUE(everyAccountAsked()) << "polkit was not asked about every account;" << eachAnswered();
     ASSERT_TRUE(hugeCallsArrived()) << "the huge calls never reached the helper;" << eachAnswered();
 
-    constexpr int kCalls = 100;
+    // A flood kept in flight holds each call for up to a minute in the bus's queue: ten tell as much.
+    const int kCalls = flood.keepsCallsInFlight ? 10 : 100;
     std::vector<qint64> times;
     int wrong = 0;
     for (int i = 0; i < kCalls; ++i) {
@@ -459,10 +462,13 @@ TEST_P(HelperFlood, EveryCallOfTheDesktopUserIsServedAndNothingOfTheFloodRuns)
     std::sort(times.begin(), times.end());
     double load[3] = {};
     ::getloadavg(load, 3);
-    std::printf("%s: %d calls of the desktop user, %d not served; median %lld ms, slowest %lld ms "
-                "(load average %.2f %.2f %.2f);%s\n",
+    const auto overTwoSeconds =
+        std::count_if(times.begin(), times.end(), [](qint64 ms) { return ms > 2'000; });
+    std::printf("%s: %d calls of the desktop user, %d not served; median %lld ms, slowest %lld ms, %d over "
+                "2 s (load average %.2f %.2f %.2f);%s\n",
                 flood.what, kCalls, wrong, static_cast<long long>(times[times.size() / 2]),
-                static_cast<long long>(times.back()), load[0], load[1], load[2], eachAnswered().c_str());
+                static_cast<long long>(times.back()), int(overTwoSeconds), load[0], load[1], load[2],
+                eachAnswered().c_str());
     EXPECT_EQ(wrong, 0);
     // Only the desktop user's own actions ran.
     QStringList expectedCalls;
@@ -474,6 +480,19 @@ TEST_P(HelperFlood, EveryCallOfTheDesktopUserIsServedAndNothingOfTheFloodRuns)
         process->kill();
         process->waitForFinished();
     }
+    // Once the flood is gone, the desktop user's calls are answered at once again.
+    std::vector<qint64> after;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(client({"--timeout-ms", "60000", "version"}), kVersion);
+        after.push_back(timer.elapsed());
+    }
+    std::sort(after.begin(), after.end());
+    ::getloadavg(load, 3);
+    std::printf("%s: after the flood, 10 calls of the desktop user took %lld-%lld ms (load average %.2f)\n",
+                flood.what, static_cast<long long>(after.front()), static_cast<long long>(after.back()),
+                load[0]);
 }
 
 TEST_F(HelperAdmission, CallsBeyondTheProtocolsBoundsAreTurnedAwayBeforeAnyoneIsAsked)
