@@ -549,10 +549,22 @@ void HelperService::approvalAnswered(const std::shared_ptr<Admission>& admission
 }
 
 // Whether the caller's process passes ClientCheck; a refusal is logged for the administrator with the
-// caller's pid and why.
-bool HelperService::admitsCaller(const Admission& admission) const
+// caller's pid and why. A removal is always looked at afresh. For other calls, what one process was
+// found to be is kept for kCheckReuse: a flood of one process's calls then costs one look at its memory
+// map now and then, not one per call (reading it holds the dispatch thread).
+bool HelperService::admitsCaller(const Admission& admission)
 {
+    const auto now = std::chrono::steady_clock::now();
+    const bool reusable = admission.request != Request::removeSystemThreat;
+    if (reusable) {
+        const auto found = m_checked.find(admission.pid);
+        if (found != m_checked.end() && now - found->second.at < kCheckReuse)
+            return !found->second.refusal;
+    }
     const std::optional<std::string> refusal = ClientCheck::refusalOf(admission.pid, m_trustedClient);
+    if (m_checked.size() >= std::size_t(kMaxCheckedProcesses))
+        m_checked.clear();
+    m_checked[admission.pid] = Checked{now, refusal};
     if (!refusal)
         return true;
     qWarning().noquote() << QStringLiteral("Refused a call from process %1 (%2): %3")

@@ -15,11 +15,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 class QDBusPendingCallWatcher;
@@ -134,6 +136,16 @@ private:
         bool asking = false;
     };
     enum class Outcome { admitted, denied, busy };
+    // What ClientCheck said of a process, and when.
+    struct Checked
+    {
+        std::chrono::steady_clock::time_point at;
+        std::optional<std::string> refusal;
+    };
+    // How long ClientCheck's answer on a process serves its further calls other than removals, and for
+    // how many processes at most.
+    static constexpr std::chrono::milliseconds kCheckReuse{250};
+    static constexpr int kMaxCheckedProcesses = 256;
     // One bus connection that admission's questions go out on, with its questions still out and those
     // that ended without an answer (each still held by the bus).
     struct QuestionLine
@@ -164,7 +176,7 @@ private:
     void queueForPolkit(const std::shared_ptr<Admission>& admission);
     void askNextPolkit();
     void askPolkit(const std::shared_ptr<Admission>& admission);
-    bool admitsCaller(const Admission& admission) const;
+    bool admitsCaller(const Admission& admission);
     void finishAdmission(const std::shared_ptr<Admission>& admission, Outcome outcome);
     void answerError(const std::shared_ptr<Admission>& admission, const QString& error, const QString& text);
     void serve(Request request, const QDBusMessage& message, const QDBusConnection& connection);
@@ -198,6 +210,7 @@ private:
     // Users with calls waiting for polkit or questions out, and the order they take turns in.
     std::map<uid_t, UserTurn> m_users;
     std::deque<uid_t> m_turns;
+    std::map<pid_t, Checked> m_checked;
 };
 
 } // namespace qm
