@@ -3839,5 +3839,20 @@ Show it in your file manager and remove it there instead.</source>
         <source>Couldn&apos;t determine what to remove for this item — use Reveal to show it in your file manager and remove it manually.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 wasn&apos;t removed — administrator approval was cancelled.</source>
+        <extracomment>The administrator&apos;s prompt for a system item&apos;s removal was dismissed; %1 is the threat&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 wasn&apos;t removed — removing it needs an administrator&apos;s approval, which wasn&apos;t given.</source>
+        <extracomment>No administrator approved a system item&apos;s removal (a wrong password, or nobody could be asked); %1 is the threat&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refused — %1 runs software that its package installed and vouches for. Remove it manually if you&apos;re sure.</source>
+        <extracomment>%1 is the name of a file an installed package put on the system.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
