@@ -3854,5 +3854,10 @@ Show it in your file manager and remove it there instead.</source>
         <extracomment>%1 is the name of a file an installed package put on the system.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Refused — %1 may be software that a package installed: the package records could not be read in full. Remove it manually if you&apos;re sure.</source>
+        <extracomment>%1 is the name of a file that may be one an installed package put on the system.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

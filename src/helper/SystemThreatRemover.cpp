@@ -2,6 +2,7 @@
 
 #include "helper/ConfinedTree.h"
 #include "helper/HelperShell.h"
+#include "protocol/HelperMessage.h"
 #include "protocol/PackageHold.h"
 #include "protocol/SystemThreatRemovalPolicy.h"
 
@@ -122,17 +123,23 @@ std::vector<std::string> firstOccurrences(const std::vector<std::string>& paths)
 
 HelperReply SystemThreatRemover::refusedAsPackaged(const QString& name)
 {
-    return HelperReply{false, kRefusedPrefix + name +
-                                  QStringLiteral(" runs software that its package installed and vouches for. "
-                                                 "Remove it manually if you're sure.")};
+    return HelperReply{false,
+                       kRefusedPrefix + name +
+                           QStringLiteral(" runs software that its package installed and vouches for. "
+                                          "Remove it manually if you're sure."),
+                       HelperMessage::toRaw(HelperMessage::Code::packageVouched),
+                       {{QString::fromLatin1(HelperMessage::kName), name}}};
 }
 
 HelperReply SystemThreatRemover::refusedAsUntold(const QString& name)
 {
-    return HelperReply{false, kRefusedPrefix + name +
-                                  QStringLiteral(" may be software that a package installed: the package "
-                                                 "records could not be read in full. Remove it manually if "
-                                                 "you're sure.")};
+    return HelperReply{false,
+                       kRefusedPrefix + name +
+                           QStringLiteral(" may be software that a package installed: the package "
+                                          "records could not be read in full. Remove it manually if "
+                                          "you're sure."),
+                       HelperMessage::toRaw(HelperMessage::Code::packageRecordsIncomplete),
+                       {{QString::fromLatin1(HelperMessage::kName), name}}};
 }
 
 QString SystemThreatRemover::stillRunningNote()

@@ -6,7 +6,8 @@ namespace qm::HelperMessage {
 
 namespace {
 
-constexpr std::array kCodes{Code::approvalDismissed, Code::approvalNotGiven, Code::packageVouched};
+constexpr std::array kCodes{Code::approvalDismissed, Code::approvalNotGiven, Code::packageVouched,
+                            Code::packageRecordsIncomplete};
 
 } // namespace
 
@@ -19,6 +20,8 @@ QString toRaw(Code code)
         return QStringLiteral("approval-not-given");
     case Code::packageVouched:
         return QStringLiteral("package-vouched");
+    case Code::packageRecordsIncomplete:
+        return QStringLiteral("package-records-incomplete");
     }
     return {};
 }

@@ -19,6 +19,9 @@ enum class Code {
     // A removal was refused: a file it names is one an installed package recorded and still vouches
     // for, or a link to one ("package-vouched"; value kName: the file's name).
     packageVouched,
+    // A removal was refused: the package records could be read only in part, so a file it names may be
+    // one a package installed ("package-records-incomplete"; value kName: the file's name).
+    packageRecordsIncomplete,
 };
 
 // The value that names the item a message is about (a file's name), a string.

@@ -199,13 +199,21 @@ TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
     // A refusal comes before anything is stopped or removed, whatever else the request names.
     EXPECT_EQ(remover.remove(QString(),
                              {"/etc/systemd/system/backup.service", "/etc/systemd/system/vendor.service"}),
-              (HelperReply{false, refusedAsPackaged("vendor.service")}));
+              SystemThreatRemover::refusedAsPackaged(QStringLiteral("vendor.service")));
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
     for (const Row& row : rows) {
         const SystemThreatRemover::Answer answer =
             remover.answer(QString(), {QString::fromStdString(row.path)});
-        EXPECT_EQ(answer.reply, (HelperReply{row.refusal == R::none, row.reply})) << row.what;
+        EXPECT_EQ(answer.reply.ok, row.refusal == R::none) << row.what;
+        EXPECT_EQ(answer.reply.message, row.reply) << row.what;
         EXPECT_EQ(answer.refusal, row.refusal) << row.what;
+        // A refusal carries its code and the file's name, so the application words it itself.
+        const QString name = QString::fromStdString(fs::path(row.path).filename().string());
+        EXPECT_EQ(answer.reply.code, row.refusal == R::none ? QString() : QStringLiteral("package-vouched"))
+            << row.what;
+        EXPECT_EQ(answer.reply.values.value(QStringLiteral("name")).toString(),
+                  row.refusal == R::none ? QString() : name)
+            << row.what;
         EXPECT_EQ(fs::exists(fs::symlink_status(onDisk(row.path))), row.refusal != R::none) << row.what;
     }
     EXPECT_TRUE(fs::exists(onDisk("/usr/lib/systemd/system/auditd.service")));
@@ -230,6 +238,8 @@ TEST_F(SystemThreatRemoverTest, APartlyReadPackageDatabaseRefusesEveryRemoval)
 
     EXPECT_EQ(answer.refusal, SystemThreatRemover::Refusal::packageRecordsIncomplete);
     EXPECT_EQ(answer.reply, SystemThreatRemover::refusedAsUntold(QStringLiteral("backup.service")));
+    EXPECT_EQ(answer.reply.code, QStringLiteral("package-records-incomplete"));
+    EXPECT_EQ(answer.reply.values.value(QStringLiteral("name")).toString(), QStringLiteral("backup.service"));
     EXPECT_FALSE(answer.reply.ok);
     EXPECT_TRUE(fs::exists(onDisk(unit)));
     EXPECT_TRUE(calls().isEmpty());

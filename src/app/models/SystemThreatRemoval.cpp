@@ -96,6 +96,11 @@ QString SystemThreatRemoval::failureText(const ThreatFinding& finding, const Hel
         return tr("Refused \u2014 %1 runs software that its package installed and vouches for. Remove it "
                   "manually if you're sure.")
             .arg(answer.values.value(QString::fromLatin1(HelperMessage::kName)).toString());
+    case HelperMessage::Code::packageRecordsIncomplete:
+        //: %1 is the name of a file that may be one an installed package put on the system.
+        return tr("Refused \u2014 %1 may be software that a package installed: the package records could not "
+                  "be read in full. Remove it manually if you're sure.")
+            .arg(answer.values.value(QString::fromLatin1(HelperMessage::kName)).toString());
     }
     return answer.message;
 }
