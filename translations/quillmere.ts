@@ -658,6 +658,11 @@
         <source>Signed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Can&apos;t tell — the package records could not be read in full</source>
+        <extracomment>A program&apos;s note when the package manager&apos;s records could not all be read, so whether a package installed it cannot be told.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConfirmationDialog</name>
@@ -1443,11 +1448,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unknown state</source>
-        <extracomment>The privileged helper&apos;s state, when the system does not tell it.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The privileged helper couldn&apos;t be registered again after an update. Install it again from Performance.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1462,6 +1462,11 @@
     <message>
         <source>The background helper couldn&apos;t be installed. %1</source>
         <extracomment>%1 is why, as one sentence.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere couldn&apos;t tell whether systemd has it enabled.</source>
+        <extracomment>Why the privileged helper is unavailable, when systemd&apos;s answer about it is not understood; shown after a lead that says the helper needs systemd.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3121,6 +3126,10 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uninstall (asks for password)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was installed by snapd, so Quillmere can&apos;t move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,5 +1,7 @@
 #include "core/apps/SnapPackages.h"
 
+#include "core/text/PlainText.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -10,16 +12,6 @@ bool isLowerOrDigit(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 } // namespace
@@ -51,12 +43,12 @@ QString versionFromMetadata(const QByteArray& yaml)
         start = end + 1;
         if (!line.starts_with("version:"))
             continue;
-        std::string_view value = trimmed(line.substr(8));
+        std::string_view value = PlainText::trimmedBlankBytes(line.substr(8));
         if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') &&
             value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         else if (const std::size_t comment = value.find(" #"); comment != std::string_view::npos)
-            value = trimmed(value.substr(0, comment));
+            value = PlainText::trimmedBlankBytes(value.substr(0, comment));
         return QString::fromUtf8(value.data(), qsizetype(value.size()));
     }
     return {};
