@@ -135,6 +135,11 @@ public:
     // opened), and is then opened through its descriptor without blocking or taking a controlling
     // terminal, as the same file (else ESTALE) (test hook step: Open).
     Result<UniqueFd> openFollowingLinks(const Path& path) const;
+    // Opens a folder for reading through symbolic links (O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY
+    // | O_CLOEXEC), to learn whether this user may read it; nothing is read. ENOTDIR when it is no
+    // folder. A path on a network volume that stopped answering may still wait in the kernel: bound
+    // the call from outside (test hook step: Open).
+    Result<UniqueFd> openFolderForReading(const Path& folder) const;
 
     // What a folder's entry says of its own type (a symbolic link is not followed). File systems
     // that keep no type in their entries say `unknown`, and only a status tells.

@@ -12,7 +12,7 @@
 #include "core/jobs/JobPool.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
-#include "core/permissions/FullDiskAccess.h"
+#include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
 
@@ -88,7 +88,7 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
 {
     connectSheet();
     if (!m_fullDiskAccess) {
-        m_fullDiskAccess = [places = m_places] { return FullDiskAccess::isGranted(places); };
+        m_fullDiskAccess = FullDiskAccessWatch::lastKnown(this, m_places, [](bool) {});
     }
     // The sheet's figures and the undo bar's names are derived on every read.
     for (const auto signal : {&ApplicationsViewModel::appsChanged, &ApplicationsViewModel::selectedAppChanged,

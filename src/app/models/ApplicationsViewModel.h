@@ -237,8 +237,9 @@ public:
         AdminMove adminMove = {};
         // Where moves with the user's rights go and come back from (default: the user's Trash).
         std::optional<Trash> trash = std::nullopt;
-        // Whether the process may read the places a scan starts from (default: FullDiskAccess::isGranted
-        // for the home's places). Called on the GUI thread; it must be quick.
+        // Whether the process may read the places a scan starts from (default: the last known answer for
+        // the home's places, probed on the job pool by a `FullDiskAccessWatch`). Called on the GUI thread;
+        // it must be quick.
         std::function<bool()> fullDiskAccess = {};
         // Shared with the other modules that undo through the Trash (null: one of its own). Must
         // outlive the model.

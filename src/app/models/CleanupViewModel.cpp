@@ -9,7 +9,7 @@
 #include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 #include "core/model/JunkKind.h"
-#include "core/permissions/FullDiskAccess.h"
+#include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
 
@@ -58,7 +58,7 @@ CleanupViewModel::CleanupViewModel(Services services, QObject* parent)
     connect(&m_session.tracker(), &RestoreTracker::anyRestoringChanged, this,
             &CleanupViewModel::anyRestoringChanged);
     if (!m_fullDiskAccess) {
-        m_fullDiskAccess = [places = m_scanner.places()] { return FullDiskAccess::isGranted(places); };
+        m_fullDiskAccess = FullDiskAccessWatch::lastKnown(this, m_scanner.places(), [](bool) {});
     }
 }
 

@@ -135,8 +135,9 @@ public:
         std::optional<TrashBin> trashBin = std::nullopt;
         // Where cleaned items go and come back from (default: the user's Trash).
         std::optional<Trash> trash = std::nullopt;
-        // Whether the process may read the places a scan starts from (default:
-        // `FullDiskAccess::isGranted` for the scanner's places). Called on the GUI thread; it must be quick.
+        // Whether the process may read the places a scan starts from (default: the last known answer for
+        // the scanner's places, probed on the job pool by a `FullDiskAccessWatch`). Called on the GUI
+        // thread; it must be quick.
         std::function<bool()> fullDiskAccess = {};
         // Opens the Trash folder for `revealTrashInFileManager` (default: the desktop's).
         std::shared_ptr<Workspace> workspace = nullptr;

@@ -7,7 +7,7 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
-#include "core/permissions/FullDiskAccess.h"
+#include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Workspace.h"
 
 #include <QMetaEnum>
@@ -28,9 +28,9 @@ FileToolViewModel::FileToolViewModel(Common common, QObject* parent)
     connect(&m_session, &TrashSession::restoringChanged, this, &FileToolViewModel::restoringChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this, &FileToolViewModel::failureNoteChanged);
     if (!m_fullDiskAccess)
-        m_fullDiskAccess = [places = CleanupScanner::placesOf(m_root)] {
-            return FullDiskAccess::isGranted(places);
-        };
+        m_fullDiskAccess =
+            FullDiskAccessWatch::lastKnown(this, CleanupScanner::placesOf(m_root),
+                                           [this](bool granted) { setFullDiskAccessGranted(granted); });
     if (!m_picker)
         m_picker = std::make_shared<GuiFolderPicker>();
     m_fullDiskAccessGranted = m_fullDiskAccess();

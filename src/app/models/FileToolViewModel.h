@@ -149,7 +149,8 @@ signals:
 
 protected:
     // What a tool hands over; empty members mean the real ones (the user's home, the user's Trash,
-    // `FullDiskAccess::isGranted` for the home's places, the desktop's folder dialog, a tracker of its own).
+    // the last known read access of the home's places (`FullDiskAccessWatch`), the desktop's folder
+    // dialog, a tracker of its own).
     struct Common
     {
         Path home;

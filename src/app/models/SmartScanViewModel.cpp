@@ -6,7 +6,7 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
-#include "core/permissions/FullDiskAccess.h"
+#include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
@@ -46,7 +46,9 @@ SmartScanViewModel::SmartScanViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::cleanCompletionsChanged, this,
             &SmartScanViewModel::cleanCompletionsChanged);
     if (!m_fullDiskAccess) {
-        m_fullDiskAccess = [places = m_scanner.places()] { return FullDiskAccess::isGranted(places); };
+        m_fullDiskAccess = FullDiskAccessWatch::lastKnown(
+            this, m_scanner.places(), [this](bool granted) { setFullDiskAccessGranted(granted); },
+            m_scanner.fileManager(), &m_clock);
     }
     if (!m_scan) {
         m_scan = [](const CleanupScanner& scanner, const std::vector<JunkKind>& kinds,

@@ -11,7 +11,7 @@
 #include "core/jobs/JobPool.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
-#include "core/permissions/FullDiskAccess.h"
+#include "core/permissions/FullDiskAccessWatch.h"
 #include "core/spacelens/SpaceLensSafety.h"
 
 #include <QCoreApplication>
@@ -43,7 +43,9 @@ SpaceLensViewModel::SpaceLensViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::cleanCompletionsChanged, this,
             &SpaceLensViewModel::removeCompletionsChanged);
     if (!m_fullDiskAccess)
-        m_fullDiskAccess = [places = m_places] { return FullDiskAccess::isGranted(places); };
+        m_fullDiskAccess = FullDiskAccessWatch::lastKnown(
+            this, m_places, [this](bool granted) { setFullDiskAccessGranted(granted); }, FileSystem(),
+            &m_clock);
     if (!m_picker)
         m_picker = std::make_shared<GuiFolderPicker>();
     m_fullDiskAccessGranted = m_fullDiskAccess();

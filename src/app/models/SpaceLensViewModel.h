@@ -141,9 +141,9 @@ public:
         std::optional<FileScanner> scanner = std::nullopt;
         // Where removed items go and come back from (default: the user's Trash).
         std::optional<Trash> trash = std::nullopt;
-        // Whether the process may read the places a scan starts from (default:
-        // FullDiskAccess::isGranted for the home's places);
-        // called on the GUI thread, must be quick.
+        // Whether the process may read the places a scan starts from (default: the last known answer for
+        // the home's places, probed on the job pool by a `FullDiskAccessWatch`); called on the GUI thread,
+        // must be quick.
         std::function<bool()> fullDiskAccess = {};
         // The folder chooser (default: the desktop's).
         std::shared_ptr<FolderPicker> folderPicker = nullptr;

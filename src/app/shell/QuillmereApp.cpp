@@ -6,7 +6,7 @@
 #include "app/platform/DesktopOpenFailures.h"
 #include "app/shell/ModuleModels.h"
 #include "app/shell/ProductLinks.h"
-#include "core/permissions/FullDiskAccess.h"
+#include "core/permissions/FullDiskAccessWatch.h"
 #include "core/system/MacHealth.h"
 #include "platform/SoftwareUpdater.h"
 
@@ -34,7 +34,7 @@ QuillmereApp::QuillmereApp(Services services, QObject* parent)
       m_firstFrame(m_services.firstFrame != nullptr ? m_services.firstFrame : &m_shownFrame)
 {
     if (!m_services.fullDiskAccessProbe)
-        m_services.fullDiskAccessProbe = [] { return FullDiskAccess::isGranted(); };
+        m_services.fullDiskAccessProbe = FullDiskAccessWatch::lastKnown(this, Places::current(), [](bool) {});
     if (!m_services.openUrl)
         m_services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     if (!m_services.storageReader)

@@ -58,7 +58,8 @@ public:
         Clock& clock;
         AppActivity& activity;
         SoftwareUpdater& updater;
-        // Whether the process may read the user's home, XDG and user folders (`FullDiskAccess::isGranted`).
+        // Whether the process may read the user's home, XDG and user folders; answers at once (default: the
+        // last known answer, probed on the job pool by a `FullDiskAccessWatch`).
         std::function<bool()> fullDiskAccessProbe;
         // The desktop's URL handler.
         UrlOpener openUrl;
@@ -87,8 +88,9 @@ public:
     QString version() const;
     QString aboutCreditsHtml() const;
 
-    // Probes now whether the home folder can be read; every call probes again. There is no setting
-    // to open for it: an unreadable folder is a matter of its owner and permissions.
+    // Whether the home and the places a scan starts from can be read, as last known, without waiting;
+    // every call asks the probe again on the job pool. There is no setting to open for it: an
+    // unreadable folder is a matter of its owner and permissions.
     Q_INVOKABLE bool isFullDiskAccessGranted() const;
     // Asks the update service to check for a newer version.
     Q_INVOKABLE void checkForUpdates();

@@ -1,6 +1,6 @@
 #include "core/cleaning/SafetyGuard.h"
 
-#include "core/cleaning/ProbeWithinLimit.h"
+#include "core/jobs/ProbeWithinLimit.h"
 #include "platform/SystemClock.h"
 #include "platform/Trash.h"
 

@@ -1,7 +1,7 @@
 #include "core/cleaning/TrashBin.h"
 
 #include "core/cleaning/FileErrors.h"
-#include "core/cleaning/ProbeWithinLimit.h"
+#include "core/jobs/ProbeWithinLimit.h"
 #include "platform/SystemClock.h"
 #include "platform/Trash.h"
 #include "platform/TrashFolder.h"

@@ -1,10 +1,11 @@
 #include "core/permissions/FullDiskAccess.h"
 
-#include "platform/UniqueFd.h"
-
-#include <fcntl.h>
+#include "core/jobs/ProbeWithinLimit.h"
+#include "platform/SystemClock.h"
 
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 namespace qm::FullDiskAccess {
 
@@ -12,40 +13,55 @@ namespace {
 
 enum class Opening { opened, absent, refused };
 
-Opening openFolder(const Path& folder)
+Opening openFolder(const FileSystem& fs, const Path& folder)
 {
-    // O_NONBLOCK: whatever sits at the path, the probe never waits on it.
-    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.valid())
+    const auto fd = fs.openFolderForReading(folder);
+    if (fd)
         return Opening::opened;
-    return errno == ENOENT || errno == ENOTDIR ? Opening::absent : Opening::refused;
+    return fd.error().isPosix(ENOENT) || fd.error().isPosix(ENOTDIR) ? Opening::absent : Opening::refused;
+}
+
+std::vector<Path> placesToProbe(const Places& places)
+{
+    std::vector<Path> probed = {places.home(), places.cacheHome(), places.configHome(), places.dataHome(),
+                                places.stateHome()};
+    for (const Places::UserFolder which :
+         {Places::UserFolder::desktop, Places::UserFolder::downloads, Places::UserFolder::templates,
+          Places::UserFolder::publicShare, Places::UserFolder::documents, Places::UserFolder::music,
+          Places::UserFolder::pictures, Places::UserFolder::videos})
+        probed.push_back(places.userFolder(which));
+    return probed;
 }
 
 } // namespace
 
-bool isGranted(const Places& places)
+Answer probe(const Places& places, const FileSystem& fs, const Clock& clock, std::chrono::milliseconds limit)
 {
-    if (openFolder(places.home()) != Opening::opened)
-        return false;
-    const Path* const baseFolders[] = {&places.cacheHome(), &places.configHome(), &places.dataHome(),
-                                       &places.stateHome()};
-    for (const Path* folder : baseFolders) {
-        if (openFolder(*folder) == Opening::refused)
-            return false;
+    const auto deadline = clock.monotonicNow() + limit;
+    const std::vector<Path> probed = placesToProbe(places);
+    bool unanswered = false;
+    for (std::size_t i = 0; i < probed.size(); ++i) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock.monotonicNow());
+        std::optional<Opening> opening;
+        if (left.count() > 0)
+            opening = probeWithinLimit<Opening>(
+                "open folder " + probed[i].native(),
+                [fs, folder = probed[i]] { return openFolder(fs, folder); }, clock, left);
+        if (!opening) {
+            unanswered = true;
+            continue;
+        }
+        // The home itself must be a folder that opens; any other place only must not refuse.
+        if (*opening == Opening::refused || (i == 0 && *opening == Opening::absent))
+            return Answer::denied;
     }
-    for (const Places::UserFolder which :
-         {Places::UserFolder::desktop, Places::UserFolder::downloads, Places::UserFolder::templates,
-          Places::UserFolder::publicShare, Places::UserFolder::documents, Places::UserFolder::music,
-          Places::UserFolder::pictures, Places::UserFolder::videos}) {
-        if (openFolder(places.userFolder(which)) == Opening::refused)
-            return false;
-    }
-    return true;
+    return unanswered ? Answer::cannotTell : Answer::granted;
 }
 
-bool isGranted()
+bool isGranted(const Places& places)
 {
-    return isGranted(Places::current());
+    return probe(places, FileSystem(), SystemClock()) != Answer::denied;
 }
 
 } // namespace qm::FullDiskAccess

@@ -397,6 +397,17 @@ Result<UniqueFd> FileSystem::openForReading(const Path& path) const
     return fd;
 }
 
+Result<UniqueFd> FileSystem::openFolderForReading(const Path& folder) const
+{
+    beforeAct(FsStep::Open, folder);
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid()) {
+        const int err = errno;
+        return Error::posix(err, QStringLiteral("open ") + describe(folder));
+    }
+    return fd;
+}
+
 Result<UniqueFd> FileSystem::openFollowingLinks(const Path& path) const
 {
     beforeAct(FsStep::Open, path);

@@ -1,12 +1,17 @@
 #include "core/permissions/FullDiskAccess.h"
 
+#include "support/BlockingPlace.h"
+#include "support/FakeClock.h"
 #include "support/FixtureHome.h"
 #include "support/PrivilegeDrop.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qm {
@@ -73,6 +78,45 @@ TEST(FullDiskAccess, AnyPlaceAScanStartsFromThatCannotBeOpenedDeniesAccess)
             granted = FullDiskAccess::isGranted(places);
         }
         EXPECT_EQ(granted, c.granted) << c.what;
+    }
+}
+
+// A place that does not answer (a share whose server went away), the home or one of its folders,
+// holds the probe only until its time limit and then counts as "can't tell", never as refused. While
+// that open is still out, a new probe does not open the place again and answers at once; once the place
+// answers again, so does the probe.
+TEST(FullDiskAccess, APlaceThatDoesNotAnswerInTimeCannotBeToldAndIsNeverDenied)
+{
+    using Answer = FullDiskAccess::Answer;
+    for (const char* stalled : {"Music", "."}) {
+        test::FixtureHome fixture;
+        fixture.folder("Music");
+        const Places places = fixture.places();
+        test::BlockingPlace share(std::string(stalled) == "." ? places.home() : fixture.path(stalled));
+        const FileSystem fs(share.hook());
+        test::FakeClock clock;
+
+        auto answer =
+            std::async(std::launch::async, [&] { return FullDiskAccess::probe(places, fs, clock); });
+        for (int i = 0; i < 500 && !share.holding(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(share.holding()) << stalled;
+        EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout) << stalled;
+        clock.advance(FullDiskAccess::kProbeLimit);
+        ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready) << stalled;
+        EXPECT_EQ(answer.get(), Answer::cannotTell) << stalled;
+
+        ASSERT_TRUE(share.holding()) << stalled;
+        EXPECT_EQ(FullDiskAccess::probe(places, fs, clock), Answer::cannotTell) << stalled;
+        EXPECT_EQ(share.calls(), 1) << stalled;
+
+        share.release();
+        Answer again = Answer::cannotTell;
+        for (int i = 0; i < 500 && again == Answer::cannotTell; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            again = FullDiskAccess::probe(places, fs, clock);
+        }
+        EXPECT_EQ(again, Answer::granted) << stalled;
     }
 }
 

@@ -2,9 +2,9 @@ import QtQuick
 import Quillmere.App
 
 // What the main window shows: the onboarding about the home folder while it could not be read when
-// this content was made and "hasSeenPermissionsOnboarding" is not set, otherwise the root view. Access is probed
-// once, here; only the onboarding's continue action (which sets the flag for good) makes the root view
-// take its place. The content asks for at least 860 by 580, the root view for 1000 by 660.
+// this content was made and "hasSeenPermissionsOnboarding" is not set, otherwise the root view. Access is read
+// once, here, as last known (never waited for); only the onboarding's continue action (which sets the flag
+// for good) makes the root view take its place. The content asks for at least 860 by 580, the root view for 1000 by 660.
 Item {
     id: content
 
