@@ -755,10 +755,10 @@ TEST_F(SmartScanViewTest, BecomingActiveReProbesAccessAndRefreshesHealthAndNothi
     EXPECT_EQ(h.model().generation(), 1) << "becoming active scans nothing";
 }
 
-// The module stage in the default 1040 by 700 window and in the smallest one (1000 by 660), each less the
-// 228-wide sidebar and the menu bar.
+// The module stage in the default 1040 by 700 window (less the 228-wide sidebar and the menu bar) and in
+// the smallest one (1000 wide, 660 high below the menu bar).
 const QSize kDefaultPageSize(812, 670);
-const QSize kMinimumPageSize(772, 630);
+const QSize kMinimumPageSize(772, 660);
 
 // Every visible text item under `item`, depth first.
 void collectTexts(QQuickItem* item, std::vector<QQuickItem*>& texts)

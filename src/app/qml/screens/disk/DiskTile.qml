@@ -3,12 +3,12 @@ import Quillmere.Design
 
 // One folder of the Disk page's treemap, drawn inside its `frame` inset by 3 on each side: the
 // category colour under a white sheen, a border and a shadow that grow while hovered, the symbol, name
-// and size line where the frame has room for them. The name gives way before it is cut: 13 semibold,
-// else 11, on a narrow tile closer to its sides (6 instead of 12) and down to 9, over two lines where the
-// tile is tall enough and the name has more than one word, and only then cut at its end; a tile too
-// small for any name still says it in its help tip and to accessibility. It fades and grows in when `revealed` turns true,
-// `index` × 0.04 s after the first tile, and dims while another category is hovered. Hovering reports
-// the name to the page (the page keeps the last writer), a click asks for the folder to be shown.
+// and size line where the frame has room for them. The name, always on one line, gives way before it is
+// cut: 13 semibold, else 11, on a narrow tile closer to its sides (6 instead of 12) and down to 9, and
+// only then cut at its end; a tile too small for any name still says it in its help tip and to
+// accessibility. It fades and grows in when `revealed` turns true, `index` × 0.04 s after the first
+// tile, and dims while another category is hovered. Hovering reports the name to the page (the page
+// keeps the last writer), a click asks for the folder to be shown.
 Item {
     id: tile
 
@@ -52,8 +52,6 @@ Item {
         return 9
     }
     readonly property font nameSmallFont: Typo.system(nameSmallPixels, Font.DemiBold)
-    // Two lines of name fit under the icon and above the size line, each where shown.
-    readonly property bool nameHasTwoLines: height - 12 - (showsSizeLine ? 15 : 0) - 2 * 16 >= (showsIcon ? 12 + 15 + 4 : 6)
     // 0 before the entrance, 1 once it has played.
     property real entrance: 0
     // 1, or 0.55 while another category is hovered.
@@ -196,7 +194,6 @@ Item {
             text: tile.name
             largeFont: Typo.cardTitle
             smallFont: tile.nameSmallFont
-            maximumLineCount: tile.nameHasTwoLines ? 2 : 1
             color: Qt.rgba(tile.ink.r, tile.ink.g, tile.ink.b, 0.88)
             Accessible.ignored: true
         }
