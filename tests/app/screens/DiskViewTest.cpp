@@ -290,6 +290,47 @@ TEST_F(DiskViewTest, WithReduceMotionTilesStandAtOnce)
     }
 }
 
+// In the module stage of the default window, over a lived-in home whose smaller folders get narrow
+// tiles, every tile that shows a name shows it whole: one size down, closer to the tile's sides, or
+// smaller still, before anything is cut.
+TEST_F(DiskViewTest, TileNamesShowWholeAtTheDefaultSize)
+{
+    const struct
+    {
+        const char* path;
+        qint64 bytes;
+    } files[] = {
+        {".cache/blob", 40'000'000},
+        {"Documents/thesis.pdf", 20'000'000},
+        {"Pictures/2024/holiday.jpg", 2'400'000},
+        {"Downloads/installer.deb", 2'000'000},
+        {"Music/album/track.flac", 1'500'000},
+        {"Videos/clip.mp4", 1'200'000},
+        {"Desktop/note.txt", 700'000},
+    };
+    for (const auto& f : files)
+        h.tree().file(h.home() / f.path, f.bytes);
+    h.setVolume(VolumeSpace{200'000'000, 130'000'000, 130'000'000});
+    ASSERT_TRUE(h.open(QSize(812, 670), true));
+    ASSERT_TRUE(h.settleScan());
+    h.wait(100);
+    int named = 0;
+    for (const char* name : {"App Data", "Documents", "Photos", "Downloads", "Music", "Movies", "Desktop"}) {
+        QQuickItem* tile = part(h, (std::string("tile:") + name).c_str());
+        ASSERT_NE(tile, nullptr) << name;
+        const QRectF frame = tile->property("frame").toRectF();
+        if (!tile->property("showsName").toBool())
+            continue;
+        ++named;
+        const auto* nameText = tile->property("nameText").value<QQuickItem*>();
+        EXPECT_FALSE(nameText->property("truncated").toBool())
+            << name << " in a tile of " << frame.width() << "x" << frame.height();
+        EXPECT_LE(nameText->property("contentWidth").toDouble(), nameText->width() + 0.5) << name;
+    }
+    EXPECT_GE(named, 6);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
 // Hover follows the last writer: a late leave of the old tile does not clear the new one.
 TEST_F(DiskViewTest, HoverKeepsTheLastWriterAndDimsTheRest)
 {

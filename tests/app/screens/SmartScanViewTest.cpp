@@ -692,17 +692,20 @@ TEST_F(SmartScanViewTest, ExploreCardsOpenTheirModulesAndFillTheWidth)
     EXPECT_EQ(prop(find(QStringLiteral("exploreCard:Cloud Cleanup")), "title"),
               QStringLiteral("Cloud Cleanup"));
 
-    // 1040 wide less 48 of padding fits five columns of at least 170: the four cards share one row.
+    // 1040 wide less 48 of padding fits four columns of at least 230: the four cards share one row.
     QObject* explore = page("explore");
-    EXPECT_EQ(explore->property("columns").toInt(), 5);
+    EXPECT_EQ(explore->property("columns").toInt(), 4);
     for (const QString& module : modules) {
         QQuickItem* card = find(QStringLiteral("exploreCard:") + module);
         EXPECT_EQ(card->y(), 0) << module.toStdString();
-        EXPECT_GE(card->width(), 170) << module.toStdString();
+        EXPECT_GE(card->width(), 230) << module.toStdString();
     }
-    explore->setProperty("width", 360);
+    // Where three would fit the cards stand two by two, never three over a lone one.
+    explore->setProperty("width", 740);
     EXPECT_EQ(explore->property("columns").toInt(), 2);
-    explore->setProperty("width", 300);
+    explore->setProperty("width", 480);
+    EXPECT_EQ(explore->property("columns").toInt(), 2);
+    explore->setProperty("width", 460);
     EXPECT_EQ(explore->property("columns").toInt(), 1);
 }
 
@@ -750,6 +753,104 @@ TEST_F(SmartScanViewTest, BecomingActiveReProbesAccessAndRefreshesHealthAndNothi
     EXPECT_EQ(refreshes.count(), 1);
     EXPECT_EQ(find(QStringLiteral("fullDiskAccessBanner")), nullptr) << "access granted meanwhile";
     EXPECT_EQ(h.model().generation(), 1) << "becoming active scans nothing";
+}
+
+// The module stage in the default 1040 by 700 window (less the 228-wide sidebar and the menu bar) and in
+// the smallest one (1000 wide, 660 high below the menu bar).
+const QSize kDefaultPageSize(812, 670);
+const QSize kMinimumPageSize(772, 660);
+
+// Every visible text item under `item`, depth first.
+void collectTexts(QQuickItem* item, std::vector<QQuickItem*>& texts)
+{
+    if (item == nullptr || !item->isVisible() || item->opacity() <= 0)
+        return;
+    if (item->inherits("QQuickText"))
+        texts.push_back(item);
+    for (QQuickItem* childItem : item->childItems())
+        collectTexts(childItem, texts);
+}
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+TEST(SmartScanFitTest, ExploreTextsShowWholeAtTheDefaultSize)
+{
+    test::SmartScanScreenHarness h;
+    ASSERT_TRUE(h.open(kDefaultPageSize)) << h.screen().errors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(h.settle([&] { return h.malware().defsVersion() == 7; }));
+    const auto expectWhole = [&](const char* state) {
+        for (const char* module : {"Disk", "Files", "Protection", "Cloud Cleanup"}) {
+            QQuickItem* card = h.find(QStringLiteral("exploreCard:") + QString::fromUtf8(module));
+            ASSERT_NE(card, nullptr) << module;
+            QObject* subtitle = child(card, "subtitleText");
+            EXPECT_FALSE(subtitle->property("truncated").toBool())
+                << state << ", " << module << ": " << prop(subtitle).toStdString();
+            EXPECT_LE(subtitle->property("lineCount").toInt(), 2) << state << ", " << module;
+            EXPECT_TRUE(child(card, "titleText")->property("fitsWhole").toBool()) << state << ", " << module;
+        }
+    };
+    expectWhole("before any scan");
+    // The longest Protection line.
+    h.pushMalwareScan({});
+    h.malware().scan();
+    ASSERT_TRUE(h.settle([&] { return h.malware().phase() == MalwareViewModel::Phase::results; }));
+    ASSERT_EQ(prop(h.find(QStringLiteral("exploreCard:Protection")), "subtitle"),
+              QStringLiteral("No threats found \u00b7 Built-in checks \u00b7 rules v7"));
+    expectWhole("after a malware scan");
+    EXPECT_TRUE(h.screen().warnings().isEmpty())
+        << h.screen().warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(SmartScanFitTest, TheCircularButtonCoversNoTextAtTheDefaultAndSmallestSizes)
+{
+    struct Case
+    {
+        const char* name;
+        QSize size;
+        bool nearlyFull;
+    };
+    const Case cases[] = {
+        {"default size, a recommendation", kDefaultPageSize, true},
+        {"default size, all clear", kDefaultPageSize, false},
+        {"smallest size, a recommendation", kMinimumPageSize, true},
+        {"smallest size, all clear", kMinimumPageSize, false},
+    };
+    for (const Case& c : cases) {
+        test::SmartScanScreenHarness h;
+        h.home().fileWithContent(".cache/big.bin", QByteArray(90'000, 'b'));
+        if (c.nearlyFull)
+            h.healthFacts().set([](Facts& facts) {
+                facts.volume = MacHealth{462'000'000'000, 494'000'000'000, 32'000'000'000};
+            });
+        ASSERT_TRUE(h.open(c.size)) << h.screen().errors().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(h.settle([&] { return h.model().phase() == Phase::results && h.health().hasResult(); }))
+            << c.name;
+        QQuickItem* button = h.find(QStringLiteral("circularButton"));
+        ASSERT_NE(button, nullptr) << c.name;
+        ASSERT_EQ(prop(button), QStringLiteral("Clean")) << c.name;
+        auto* scroll = qobject_cast<QQuickItem*>(h.screen().pageObject("scroll"));
+        ASSERT_NE(scroll, nullptr);
+        const QRectF buttonRect = sceneRect(button);
+        const qreal end = std::max(0.0, scroll->property("contentHeight").toReal() - scroll->height());
+        for (const qreal at : {0.0, end / 2, end}) {
+            scroll->setProperty("contentY", at);
+            h.screen().wait(50);
+            std::vector<QQuickItem*> texts;
+            collectTexts(scroll, texts);
+            ASSERT_FALSE(texts.empty());
+            const QRectF viewport = sceneRect(scroll);
+            for (const QQuickItem* text : texts) {
+                const QRectF shown = sceneRect(text).intersected(viewport);
+                EXPECT_TRUE(shown.isEmpty() || !shown.intersects(buttonRect))
+                    << c.name << ", scrolled to " << at << ": the button covers \""
+                    << prop(text).toStdString() << '"';
+            }
+        }
+        EXPECT_TRUE(h.screen().warnings().isEmpty()) << c.name;
+    }
 }
 
 } // namespace

@@ -8,7 +8,7 @@ import Quillmere.Design as Design
 // The Smart Scan home. One vertical scroll of, top to bottom: the read-access banner while access
 // is missing; the hero (the scan ring, the headline, the sub-headline and Re-scan); the scan's category
 // cards or one of two empty states once results are in; and the glance, recommendation and explore
-// sections drawn from the other modules. Over its bottom edge, centred, the circular Clean / Re-scan
+// sections drawn from the other modules. Below the scroll, centred, the circular Clean / Re-scan
 // button above the undo bar, each only when it applies; the clean confirmation, the shared failure
 // alert and the celebration lie over the page. Every state lives in the models: the page keeps only
 // whether the celebration shows. Each time it appears (when it is made, and at each `appear()` the
@@ -153,9 +153,14 @@ Item {
         })
     }
 
+    // The scroll ends where the bottom bar begins, so the circular button and the undo bar never lie
+    // over a text of the page.
     Flickable {
         id: scroll
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: bottomBar.top
         clip: true
         contentWidth: width
         contentHeight: page.implicitHeight + page.anchors.topMargin + page.anchors.bottomMargin
@@ -169,8 +174,6 @@ Item {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 24
-            // Room for the last section to scroll clear of the bottom bar.
-            anchors.bottomMargin: 24 + 150
             spacing: 22
 
             Loader {
@@ -291,7 +294,7 @@ Item {
         }
     }
 
-    // ---- bottom bar: the circular button above the undo bar, over the scroll's bottom edge ----
+    // ---- bottom bar: the circular button above the undo bar, below the scroll ----
     ColumnLayout {
         id: bottomBar
         objectName: "bottomBar"

@@ -3,10 +3,12 @@ import Quillmere.Design
 
 // One folder of the Disk page's treemap, drawn inside its `frame` inset by 3 on each side: the
 // category colour under a white sheen, a border and a shadow that grow while hovered, the symbol, name
-// and size line where the frame has room for them (the name on one line at 13 semibold, at 11 where that
-// is too wide, and cut at its end where even that is). It fades and grows in when `revealed` turns true,
-// `index` × 0.04 s after the first tile, and dims while another category is hovered. Hovering reports
-// the name to the page (the page keeps the last writer), a click asks for the folder to be shown.
+// and size line where the frame has room for them. The name, always on one line, gives way before it is
+// cut: 13 semibold, else 11, on a narrow tile closer to its sides (6 instead of 12) and down to 9, and
+// only then cut at its end; a tile too small for any name still says it in its help tip and to
+// accessibility. It fades and grows in when `revealed` turns true, `index` × 0.04 s after the first
+// tile, and dims while another category is hovered. Hovering reports the name to the page (the page
+// keeps the last writer), a click asks for the folder to be shown.
 Item {
     id: tile
 
@@ -37,6 +39,19 @@ Item {
     readonly property bool showsName: frame.height >= 26 && frame.width >= 56
     readonly property bool showsSizeLine: showsName && frame.height >= 46 && frame.width >= 110
     readonly property color ink: Qt.rgba(11 / 255, 18 / 255, 32 / 255, 1)
+    // The name's distance from the tile's sides: 12, or 6 where the name at 11 would not fit inside 12.
+    readonly property real labelInset: nameAtEleven.advanceWidth <= width - 24 ? 12 : 6
+    // The name's smallest size: 11, or the largest of 10 and 9 at which it fits on one line (a text's
+    // width follows its size), 9 at the least.
+    readonly property int nameSmallPixels: {
+        const room = width - 2 * labelInset
+        for (let pixels = 11; pixels > 9; --pixels) {
+            if (nameAtEleven.advanceWidth * pixels / 11 <= room)
+                return pixels
+        }
+        return 9
+    }
+    readonly property font nameSmallFont: Typo.system(nameSmallPixels, Font.DemiBold)
     // 0 before the entrance, 1 once it has played.
     property real entrance: 0
     // 1, or 0.55 while another category is hovered.
@@ -157,12 +172,19 @@ Item {
         color: Qt.rgba(tile.ink.r, tile.ink.g, tile.ink.b, 0.5)
         Accessible.ignored: true
     }
+    TextMetrics {
+        id: nameAtEleven
+        font: Typo.system(11, Font.DemiBold)
+        text: tile.name
+    }
     Column {
         visible: tile.showsName
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 12
+        anchors.leftMargin: tile.labelInset
+        anchors.rightMargin: tile.labelInset
+        anchors.bottomMargin: 12
         spacing: 1
 
         FittingText {
@@ -171,7 +193,7 @@ Item {
             width: parent.width
             text: tile.name
             largeFont: Typo.cardTitle
-            smallFont: Typo.system(11, Font.DemiBold)
+            smallFont: tile.nameSmallFont
             color: Qt.rgba(tile.ink.r, tile.ink.g, tile.ink.b, 0.88)
             Accessible.ignored: true
         }

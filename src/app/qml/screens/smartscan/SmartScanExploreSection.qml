@@ -4,8 +4,9 @@ import Quillmere.App
 import Quillmere.Design
 
 // The Explore section of the Smart Scan home: the header "Explore" over a grid of four cards that
-// describe and open the Disk, Files, Protection and Cloud Cleanup modules, 12 apart, each at least 170
-// wide, as many to a row as the width allows (one on a narrow page, four on a wide one). Each card's
+// describe and open the Disk, Files, Protection and Cloud Cleanup modules, 12 apart, each at least 230
+// wide (room for every subtitle on its two lines), four to a row where four fit, else two, else one, so
+// no row is left with a lone card. Each card's
 // subtitle follows the models it reads as they publish, whichever page started their work; the
 // section only reads them and navigates.
 ColumnLayout {
@@ -19,9 +20,12 @@ ColumnLayout {
     // Takes a module id and selects that module.
     required property var navigate
 
-    readonly property real minimumCardWidth: 170
+    readonly property real minimumCardWidth: 230
     readonly property real gridSpacing: 12
-    readonly property int columns: Math.max(1, Math.floor((width + gridSpacing) / (minimumCardWidth + gridSpacing)))
+    readonly property int columns: {
+        const fit = Math.floor((width + gridSpacing) / (minimumCardWidth + gridSpacing))
+        return fit >= 4 ? 4 : fit >= 2 ? 2 : 1
+    }
     readonly property real cardWidth: (width - (columns - 1) * gridSpacing) / columns
 
     // The subtitles, as the cards show them.
