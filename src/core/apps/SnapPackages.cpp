@@ -2,7 +2,10 @@
 
 #include "core/text/PlainText.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace qm::SnapPackages {
@@ -90,6 +93,30 @@ std::vector<Path> packageFiles(const Path& snapsFolder, const QString& name)
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool isRevisionName(std::string_view name)
+{
+    if (!name.empty() && name.front() == 'x')
+        name.remove_prefix(1);
+    return !name.empty() && name.size() <= 20 &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<Path> currentRevision(const Path& snapFolder)
+{
+    std::array<char, 64> target{};
+    const ssize_t length = ::readlink((snapFolder / "current").c_str(), target.data(), target.size());
+    if (length <= 0 || std::size_t(length) >= target.size())
+        return std::nullopt;
+    const std::string_view name(target.data(), std::size_t(length));
+    if (!isRevisionName(name))
+        return std::nullopt;
+    const Path revision = snapFolder / std::string(name);
+    const auto status = FileSystem().status(revision);
+    if (!status || !status->isDirectory())
+        return std::nullopt;
+    return revision;
 }
 
 } // namespace qm::SnapPackages
