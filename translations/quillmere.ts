@@ -492,6 +492,11 @@
         <extracomment>The Go language&apos;s build cache, as a junk item.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 was left out: it holds what the login item “%2” starts. Remove the login item first.</source>
+        <extracomment>A junk item left out; %1 names it, %2 the login item that starts a program in it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CleanupView</name>
