@@ -492,6 +492,11 @@
         <extracomment>The Go language&apos;s build cache, as a junk item.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 was left out: it holds what the login item “%2” starts. Remove the login item first.</source>
+        <extracomment>A junk item left out; %1 names it, %2 the login item that starts a program in it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CleanupView</name>
@@ -764,6 +769,11 @@
     <message>
         <source>Browser extension</source>
         <extracomment>How a threat was detected: it is a browser extension known to be unwanted.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts a finding</source>
+        <extracomment>How a threat was detected: it starts a program or script that was found to be a threat.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2040,6 +2050,11 @@
         <extracomment>Where a threat was found: among a browser&apos;s extensions.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Starts a detected threat</source>
+        <extracomment>A threat&apos;s name: a login item or scheduled job that starts a program found to be a threat.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MalwareScannerView</name>
@@ -2844,6 +2859,19 @@
     </message>
 </context>
 <context>
+    <name>ThreatCleanup</name>
+    <message>
+        <source>%1: couldn&apos;t be stopped, so it was left in place. %2</source>
+        <extracomment>A login item that was left in place; %1 names it, %2 says why it could not be stopped.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your service manager still has the removed services loaded. %1</source>
+        <extracomment>The user&apos;s service manager could not forget the removed services; %1 says why.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ThreatFindings</name>
     <message>
         <source>Launch item</source>
@@ -3154,6 +3182,24 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 was installed by snapd, so Quillmere can&apos;t move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserServiceManager</name>
+    <message>
+        <source>%1 isn&apos;t a service&apos;s name.</source>
+        <extracomment>%1 is a file name that does not read as a systemd unit&apos;s.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>systemctl couldn&apos;t be run.</source>
+        <extracomment>Why a service of the user&apos;s could not be stopped: systemctl could not be started.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your service manager didn&apos;t answer or refused.</source>
+        <extracomment>Why a service of the user&apos;s could not be stopped or forgotten.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3646,6 +3692,10 @@ Show it in your file manager and remove it there instead.</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 (program missing)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -67,6 +67,7 @@ QVariantMap toMap(const JunkCategory& category)
         {QStringLiteral("kind"), category.id()},
         {QStringLiteral("title"), JunkKinds::title(category.kind)},
         {QStringLiteral("incomplete"), category.incomplete},
+        {QStringLiteral("notes"), category.notes},
         {QStringLiteral("count"), qint64(category.items.size())},
         {QStringLiteral("selectedCount"), qint64(category.selectedItems().size())},
         {QStringLiteral("selectionState"), selectionStateName(state)},

@@ -15,8 +15,10 @@ void JunkSelection::set(std::vector<JunkCategory> categories)
 
 void JunkSelection::setShown(std::vector<JunkCategory> categories)
 {
-    // Only categories with something to show or a coverage note stay listed.
-    std::erase_if(categories, [](const JunkCategory& c) { return c.items.empty() && !c.incomplete; });
+    // Only categories with something to show, a coverage note or a note on what was left out stay listed.
+    std::erase_if(categories, [](const JunkCategory& c) {
+        return c.items.empty() && !c.incomplete && c.notes.isEmpty();
+    });
     set(std::move(categories));
 }
 

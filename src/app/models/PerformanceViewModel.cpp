@@ -35,7 +35,12 @@ QVariantMap rowMap(const LaunchAgent& job)
         {QStringLiteral("id"), PerformanceViewModel::rowId(job)},
         {QStringLiteral("name"), PerformanceViewModel::displayName(job)},
         {QStringLiteral("label"), job.label},
-        {QStringLiteral("program"), job.program},
+        {QStringLiteral("program"),
+         job.programMissing
+             //: A login item's program that is no longer there; %1 is the program as the item names it.
+             ? PerformanceViewModel::tr("%1 (program missing)").arg(job.program)
+             : job.program},
+        {QStringLiteral("programMissing"), job.programMissing},
         {QStringLiteral("runAtLoad"), job.runAtLoad},
         {QStringLiteral("domain"), LaunchDomains::toRaw(job.domain)},
         {QStringLiteral("path"), FileSystem::displayName(job.url)},

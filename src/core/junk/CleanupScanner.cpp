@@ -6,6 +6,8 @@
 #include "core/apps/SnapPackages.h"
 #include "core/cleaning/MountTable.h"
 #include "core/cleaning/RootFolders.h"
+#include "core/startup/LaunchAgentScanner.h"
+#include "core/startup/StartedPaths.h"
 
 #include <QCoreApplication>
 
@@ -142,6 +144,39 @@ void dropNestedItems(std::vector<JunkCategory>& categories)
                     return true;
             }
             return !kept.insert(item.url.native()).second;
+        });
+    }
+}
+
+// Leaves out every item that holds (or is) a program or script a login item starts: moving it would
+// leave the login item starting nothing, or a threat's starter behind its removed payload. Each item
+// left out is a note of its category naming the login item.
+void keepStartedPrograms(std::vector<JunkCategory>& categories, const Places& places, std::stop_token stop)
+{
+    if (stop.stop_requested())
+        return;
+    const LaunchAgentScanner scanner(FileSystem(), LaunchAgentScanner::standardDirs(places));
+    std::vector<std::pair<Path, QString>> started; // a path a login item starts, the item's name
+    for (const LaunchAgent& agent : scanner.scanWithCoverage().agents) {
+        for (Path& path : StartedPaths::of(agent, places.home()))
+            started.emplace_back(FileSystem::standardize(path), agent.label);
+    }
+    for (JunkCategory& category : categories) {
+        std::erase_if(category.items, [&](const ScanItem& item) {
+            const Path folder = FileSystem::standardize(item.url);
+            for (const auto& [path, label] : started) {
+                const Path relative = path.lexically_relative(folder);
+                if (relative.empty() || *relative.begin() == "..")
+                    continue;
+                //: A junk item left out; %1 names it, %2 the login item that starts a program in it.
+                category.notes.append(QCoreApplication::translate(
+                                          "CleanupScanner",
+                                          "%1 was left out: it holds what the login item \u201c%2\u201d "
+                                          "starts. Remove the login item first.")
+                                          .arg(item.name, label));
+                return true;
+            }
+            return false;
         });
     }
 }
@@ -366,6 +401,7 @@ std::vector<JunkCategory> CleanupScanner::scanAll(const std::vector<JunkKind>& k
     }
     report(1.0, plan.empty() ? QString() : JunkKinds::title(plan.back().kind));
     dropNestedItems(categories);
+    keepStartedPrograms(categories, m_places, stop);
     return categories;
 }
 

@@ -3,6 +3,8 @@
 #include "core/model/JunkKind.h"
 #include "core/model/ScanItem.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace qm {
@@ -16,6 +18,9 @@ struct JunkCategory
     JunkKind kind = JunkKind::userCaches;
     std::vector<ScanItem> items;
     bool incomplete = false;
+    // Sentences on what the scan left out of the category and why (a cache that holds what a login
+    // item starts); empty for none.
+    QStringList notes = {};
 
     // The kind's stored name; a list of categories holds each kind at most once.
     QString id() const { return JunkKinds::toRaw(kind); }

@@ -30,6 +30,9 @@ struct LaunchAgent
     // A unit's command holding a specifier its manager does not know: systemd refuses to start it, and
     // `program` and `arguments` are as written in the unit, naming no file to look at.
     bool programAsWritten = false;
+    // The program or script named by absolute path is not there: the job starts nothing (what it
+    // started may have been removed while the job stayed).
+    bool programMissing = false;
     bool runAtLoad = false; // autostart entries and enabled units always run at login or boot
     LaunchDomain domain = LaunchDomain::userAgent; // the domain of the folder it was found in
     std::optional<QString> script; // the absolute script path an interpreter job is given, if recognised
@@ -38,6 +41,8 @@ struct LaunchAgent
     QStringList arguments = {};
     // A unit's enable links (the "*.wants" entries naming it), in byte order of their paths.
     std::vector<Path> enableLinks = {};
+    // The service file a timer, socket or path unit starts, when its command was read from there.
+    std::optional<Path> commandUnit = {};
     // A unit's "Description"; a desktop entry's "Comment". Empty when none.
     QString description = {};
     // A desktop entry's "OnlyShowIn" and "NotShowIn": the desktops it is meant for or kept from.

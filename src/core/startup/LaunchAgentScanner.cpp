@@ -155,6 +155,7 @@ public:
             agent.label = shownName.isEmpty() ? nameWithoutExtension(file) : shownName;
             if (std::optional<QStringList> arguments = entry->execArguments(file))
                 setCommand(agent, std::move(*arguments), dir.programs, m_fs);
+            agent.programMissing = programMissing(agent);
             agent.description = entry->string(QStringLiteral("Comment")).value_or(QString());
             agent.onlyShowIn = entry->stringList(QStringLiteral("OnlyShowIn"));
             agent.notShowIn = entry->stringList(QStringLiteral("NotShowIn"));
@@ -227,8 +228,10 @@ public:
             if (command.program.isEmpty() && !endsWith(unitName, ".service")) {
                 const FoundUnit service =
                     findUnit(unitName.substr(0, unitName.rfind('.')) + ".service", dir.unitPath);
-                if (service.kind == FoundUnit::Kind::read)
+                if (service.kind == FoundUnit::Kind::read) {
                     command = service.unit;
+                    agent.commandUnit = service.url;
+                }
             }
             if (!command.program.isEmpty()) {
                 if (std::optional<QStringList> words = command.expandedCommand(dir.specifiers)) {
@@ -236,6 +239,7 @@ public:
                                command.execSearchPath ? dir.programs.withFolders(*command.execSearchPath)
                                                       : dir.programs,
                                m_fs);
+                    agent.programMissing = programMissing(agent);
                 } else {
                     agent.program = command.program;
                     agent.arguments = command.arguments;
@@ -249,6 +253,19 @@ public:
     }
 
 private:
+    // Whether the program or script `agent` names by absolute path is gone: nothing stands there, even
+    // through links (a folder on the way that is missing counts; one that cannot be read does not).
+    bool programMissing(const LaunchAgent& agent) const
+    {
+        const auto gone = [this](const QString& text) {
+            if (!text.startsWith(u'/'))
+                return false;
+            const auto status = m_fs.statusFollowingLinks(Path(text.toStdString()));
+            return !status && (status.error().isPosix(ENOENT) || status.error().isPosix(ENOTDIR));
+        };
+        return gone(agent.program) || (agent.script && gone(*agent.script));
+    }
+
     // The unit `name` as systemd finds it: the first folder of `unitPath` holding it, else its template.
     FoundUnit findUnit(const std::string& name, const std::vector<Path>& unitPath) const
     {

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -234,6 +235,22 @@ TEST_F(PerformanceViewModelTest, ListsLoginItemsApartFromSystemJobsAndLoadsOnlyW
     model->loadIfNeeded();
     EXPECT_EQ(model->generation(), 1);
     EXPECT_FALSE(model->loading());
+}
+
+// A login item whose program is gone is listed as such; one whose program is there is not.
+TEST_F(PerformanceViewModelTest, ALoginItemWhoseProgramIsGoneSaysSo)
+{
+    const fs::path gone = home.path(".local/share/.X/sd-pam");
+    home.fileWithContent(userDir() / "gone.desktop", "[Desktop Entry]\nType=Application\nName=gone\nExec=" +
+                                                         QByteArray(gone.c_str()) + "\n");
+    home.fileWithContent(userDir() / "there.desktop", entry("there"));
+    make();
+    loadAndSettle();
+    std::map<QString, QString> programs;
+    for (const QVariant& row : model->userAgentList())
+        programs[row.toMap().value("label").toString()] = row.toMap().value("program").toString();
+    EXPECT_EQ(programs["gone"], QString::fromStdString(gone.native()) + " (program missing)");
+    EXPECT_EQ(programs["there"], "/usr/bin/true");
 }
 
 TEST_F(PerformanceViewModelTest, ANewerScanWinsAndLoadingHoldsUntilItLands)

@@ -418,7 +418,8 @@ TEST_F(PerformanceViewTest, LabelsShowLiterallyAndCancelKeepsThePendingItem)
     QQuickItem* name = h.find("agentName", markup);
     EXPECT_EQ(text(name), QStringLiteral("<b>x</b>"));
     EXPECT_EQ(name->property("textFormat").toInt(), int(Qt::PlainText));
-    EXPECT_EQ(text(h.find("agentProgram", markup)), QStringLiteral("/opt/<i>run</i> %1"));
+    // No such program is there: the row says so after the program's name, which stays literal.
+    EXPECT_EQ(text(h.find("agentProgram", markup)), QStringLiteral("/opt/<i>run</i> %1 (program missing)"));
     EXPECT_EQ(h.find("agentProgram", markup)->property("textFormat").toInt(), int(Qt::PlainText));
 
     auto* confirm = h.page()->property("confirm").value<QObject*>();

@@ -375,6 +375,40 @@ TEST_F(JunkScanTest, AnItemInsideAnOfferedFolderIsOfferedOnlyByThatFolder)
 // The desktop's own logs and the log files in the "logs" folder of each application folder of the
 // config and data homes are offered one file each; folders never are, nor a chat client's logs, which
 // are the user's conversations.
+// A cache that holds what a login item starts stays while the login item does: a program a hidden
+// autostart entry's script starts (named through the shell's home), and one a user timer's service
+// names through "%h". Each is said in the category's notes; an ordinary cache is still offered.
+TEST_F(JunkScanTest, ACacheHoldingWhatALoginItemStartsIsLeftOutAndSaid)
+{
+    const Path cache = home / ".cache";
+    tree.file("home/.cache/gnome-software/gsd-refresh", 5000);
+    tree.file("home/.cache/sdh/run", 5000);
+    tree.file("home/.cache/thumbnails/normal/a.png", 5000);
+    const Path script = tree.fileWithContent(
+        "home/.local/bin/gs-service.sh", "#!/bin/sh\nexec \"${HOME}/.cache/gnome-software/gsd-refresh\" &\n");
+    tree.fileWithContent("home/.config/autostart/gnome-software-service.desktop",
+                         "[Desktop Entry]\nType=Application\nName=GNOME Software Service\nNoDisplay=true\n"
+                         "Exec=/bin/sh " +
+                             QByteArray(script.c_str()) + "\n");
+    tree.fileWithContent("home/.config/systemd/user/sdh.service", "[Service]\nExecStart=%h/.cache/sdh/run\n");
+    tree.fileWithContent("home/.config/systemd/user/sdh.timer", "[Timer]\nOnCalendar=*:0/15\n");
+    tree.symlink("../sdh.timer", "home/.config/systemd/user/timers.target.wants/sdh.timer");
+
+    const std::vector<JunkCategory> categories = scan({JunkKind::userCaches});
+    ASSERT_EQ(categories.size(), 1u);
+    std::set<Path> offered;
+    for (const ScanItem& item : categories[0].items)
+        offered.insert(item.url);
+    EXPECT_TRUE(offered.contains(cache / "thumbnails"));
+    EXPECT_FALSE(offered.contains(cache / "gnome-software"));
+    EXPECT_FALSE(offered.contains(cache / "sdh"));
+    ASSERT_EQ(categories[0].notes.size(), 2);
+    EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201cGNOME Software Service\u201d")).size(), 1)
+        << categories[0].notes.join(u'|').toStdString();
+    EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201csdh.timer\u201d")).size(), 1)
+        << categories[0].notes.join(u'|').toStdString();
+}
+
 TEST_F(JunkScanTest, LogFilesOfDesktopsAndApplicationsButNeverConversations)
 {
     struct File

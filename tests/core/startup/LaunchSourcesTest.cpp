@@ -367,5 +367,33 @@ TEST_F(LaunchSourcesTest, HostileCommandsStayPlainText)
     EXPECT_EQ(agent.script, std::nullopt);
 }
 
+// A starter whose program or script is gone says so: a timer whose service's program was removed, an
+// entry whose interpreter's script was removed; one whose program is there, or is named bare, does not.
+// A timer names the service file its command comes from.
+TEST_F(LaunchSourcesTest, AStarterWhoseProgramIsGoneSaysSo)
+{
+    const Path program = tree.fileWithContent(dataHome() / ".X/present", "x");
+    const Path service = unit(userUnits(), "sd-pam.service", "%h/.local/share/.X/sd-pam");
+    const Path timer = tree.fileWithContent(userUnits() / "sd-pam.timer", "[Timer]\nOnCalendar=*:0/15\n");
+    enable(userUnits(), "timers.target", "sd-pam.timer", timer);
+    entry(userAutostart(), "gone-script",
+          "Name=Gone script\nExec=/bin/sh " + home().native() + "/.local/bin/gone.sh\n");
+    entry(userAutostart(), "present", "Name=Present\nExec=" + program.native() + " --quiet\n");
+    entry(userAutostart(), "bare", "Name=Bare\nExec=notes\n");
+
+    const Scan result = scan();
+    const struct
+    {
+        const char* label;
+        bool missing;
+    } cases[] = {{"sd-pam.timer", true}, {"Gone script", true}, {"Present", false}, {"Bare", false}};
+    for (const auto& c : cases) {
+        const LaunchAgent* agent = byLabel(result, QString::fromUtf8(c.label));
+        ASSERT_NE(agent, nullptr) << c.label;
+        EXPECT_EQ(agent->programMissing, c.missing) << c.label;
+    }
+    EXPECT_EQ(byLabel(result, QStringLiteral("sd-pam.timer"))->commandUnit, service);
+}
+
 } // namespace
 } // namespace qm

@@ -18,7 +18,7 @@ Item {
     id: section
 
     // The category as the Cleanup model publishes it: `id`, `kind`, `title`, `incomplete`, `count`,
-    // `selectionState`, `selectionSummary`, `sizeText` and `items`.
+    // `selectionState`, `selectionSummary`, `sizeText`, `notes` (what was left out and why) and `items`.
     property var category: ({})
     // The item list is shown; starts collapsed.
     property bool expanded: false
@@ -181,6 +181,18 @@ Item {
                         text: section.category && section.category.selectionSummary !== undefined ? String(section.category.selectionSummary) : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
+                        font: Typo.caption
+                        color: Design.Palette.textSecondary
+                    }
+                    // What the scan left out of the category and why, one sentence a line.
+                    TextLabel {
+                        id: notesText
+                        objectName: "sectionNotes"
+                        Layout.fillWidth: true
+                        visible: text.length > 0
+                        text: section.category && section.category.notes !== undefined ? section.category.notes.join("\n") : ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
                         font: Typo.caption
                         color: Design.Palette.textSecondary
                     }

@@ -1,0 +1,82 @@
+#include "core/startup/UserServiceManager.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <string_view>
+
+namespace qm {
+
+UserServiceManager::UserServiceManager(std::shared_ptr<const ProcessRunner> runner, Path systemctl)
+    : m_runner(runner ? std::move(runner) : std::make_shared<const ProcessRunner>()),
+      m_systemctl(std::move(systemctl))
+{}
+
+bool UserServiceManager::isUnitName(const std::string& name)
+{
+    if (name.empty() || name.size() > 255 || name.front() == '-' || name.front() == '.')
+        return false;
+    for (const char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           std::string_view(":-_.\\@").find(c) != std::string_view::npos;
+        if (!plain)
+            return false;
+    }
+    constexpr std::array<std::string_view, 4> types{".service", ".timer", ".socket", ".path"};
+    for (const std::string_view type : types) {
+        if (name.size() > type.size() && name.compare(name.size() - type.size(), type.size(), type) == 0)
+            return true;
+    }
+    return false;
+}
+
+Result<void> UserServiceManager::stop(const std::vector<Path>& unitFiles) const
+{
+    if (unitFiles.empty())
+        return {};
+    std::vector<std::string> arguments{"--user", "stop", "--"};
+    for (const Path& file : unitFiles) {
+        const std::string name = file.filename().native();
+        if (!isUnitName(name)) {
+            //: %1 is a file name that does not read as a systemd unit's.
+            return Error(ErrorDomain::Posix, EINVAL,
+                         QCoreApplication::translate("UserServiceManager", "%1 isn't a service's name.")
+                             .arg(FileSystem::displayName(file.filename())));
+        }
+        if (std::find(arguments.begin() + 3, arguments.end(), name) == arguments.end())
+            arguments.push_back(name);
+    }
+    return systemctl(std::move(arguments));
+}
+
+Result<void> UserServiceManager::reload() const
+{
+    return systemctl({"--user", "daemon-reload"});
+}
+
+Result<void> UserServiceManager::systemctl(std::vector<std::string> arguments) const
+{
+    ProcessRequest request;
+    request.program = m_systemctl;
+    request.arguments = std::move(arguments);
+    request.deadline = std::chrono::seconds(30);
+    request.outputCap = 64 * 1024;
+    const Result<ProcessOutcome> outcome = m_runner->run(request);
+    if (!outcome) {
+        //: Why a service of the user's could not be stopped: systemctl could not be started.
+        return Error(ErrorDomain::Posix, outcome.error().code(),
+                     QCoreApplication::translate("UserServiceManager", "systemctl couldn't be run."));
+    }
+    if (!outcome->succeeded()) {
+        //: Why a service of the user's could not be stopped or forgotten.
+        return Error(ErrorDomain::Posix, EIO,
+                     QCoreApplication::translate("UserServiceManager",
+                                                 "Your service manager didn't answer or refused."));
+    }
+    return {};
+}
+
+} // namespace qm
