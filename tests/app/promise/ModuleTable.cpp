@@ -49,13 +49,20 @@ CleanupScanner junkScanner(const PromiseHome& at)
     return CleanupScanner(hooked(at.scanHook), at.home, at.systemRoot, std::make_shared<FakeAppLocator>());
 }
 
-// The engine of the file tools and Space Lens over the home; its walks and opens pass the scan hook.
+// The engine of the file tools and Space Lens over the home. The duplicate finder's opens pass the scan
+// hook; the sizer walks with plain calls, so the hook sees the home listed when its listing starts.
 FileScanner fileScanner(const PromiseHome& at)
 {
     FileScanner::Services services;
     services.home = at.home;
     services.systemRoot = at.systemRoot;
     services.fileSystem = hooked(at.scanHook);
+    if (at.scanHook) {
+        services.hook = [hook = at.scanHook, home = at.home](FileScanner::Checkpoint point, qint64) {
+            if (point == FileScanner::Checkpoint::Listing)
+                hook(FsStep::List, home);
+        };
+    }
     return FileScanner(std::move(services));
 }
 
@@ -190,6 +197,18 @@ public:
         services.trash = trashOf(at);
         services.workspace = std::make_shared<FakeWorkspace>();
         services.restoreTracker = &at.tracker;
+        if (at.scanHook) {
+            // The real scanner, whose reading of the home the scan hook sees first (the scanner takes
+            // no file-system seam of its own).
+            auto scanner = std::make_shared<const MalwareScanner>(MalwareScanner::forSystem(
+                at.home, at.systemRoot, {}, {}, {}, CleanupScanner::placesOf(at.home, at.systemRoot)));
+            services.scanner = [scanner, hook = at.scanHook, home = at.home](
+                                   const MalwareDefinitions& definitions,
+                                   const MalwareScanner::Progress& progress, std::stop_token stop) {
+                hook(FsStep::List, home);
+                return scanner->scan(definitions, progress, std::move(stop));
+            };
+        }
         m_model = std::make_unique<MalwareViewModel>(std::move(services));
     }
     void scan() override { m_model->scan(); }
@@ -470,6 +489,18 @@ const std::vector<ModuleRow>& moduleRows()
         row<PerformanceRun>("PerformanceLoginItems"),
     };
     return rows;
+}
+
+const ModuleRow& moduleRow(const std::string& name)
+{
+    const std::vector<ModuleRow>& rows = moduleRows();
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const ModuleRow& row) { return row.name == name; });
+    if (found == rows.end()) {
+        ADD_FAILURE() << "no module row " << name;
+        return rows.front();
+    }
+    return *found;
 }
 
 } // namespace qm::test

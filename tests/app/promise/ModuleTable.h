@@ -73,5 +73,7 @@ inline void PrintTo(const ModuleRow& row, std::ostream* out)
 // Large & Old, Duplicates, Space Lens and Performance's login items. A new module that moves things
 // joins here, and both promise tables run it.
 const std::vector<ModuleRow>& moduleRows();
+// The row of `moduleRows` named `name`; fails the test (and answers the first row) for an unknown name.
+const ModuleRow& moduleRow(const std::string& name);
 
 } // namespace qm::test
