@@ -21,6 +21,7 @@ import random
 import time
 
 MB = 1000 * 1000
+HOME = None  # the home being generated
 
 
 def write(path, size):
@@ -51,7 +52,8 @@ def enable(unit_folder, name):
 
 def many(folder, count, total, name="f{:05d}", rng=None):
     """`count` files adding up to about `total` bytes, sizes varying around the mean."""
-    rng = rng or random.Random(folder)
+    # Seeded by the folder's place in the home, so one scale gives the same home wherever it is made.
+    rng = rng or random.Random(os.path.relpath(folder, HOME) if HOME else folder)
     mean = max(total // max(count, 1), 1)
     for i in range(count):
         write(os.path.join(folder, name.format(i)), max(1, int(mean * rng.uniform(0.2, 1.8))))
@@ -163,6 +165,8 @@ def main():
     parser.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("--system")
     args = parser.parse_args()
+    global HOME
+    HOME = args.home
     h = args.home
     s = args.scale
     sz = lambda mb: int(mb * MB * s)
