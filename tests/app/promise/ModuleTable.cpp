@@ -66,9 +66,36 @@ FileScanner fileScanner(const PromiseHome& at)
     return FileScanner(std::move(services));
 }
 
+// What the modules' models share: an undo is `undoLast`.
+template <typename Model> class ModelRun : public ModuleRun
+{
+public:
+    void undo() override { m_model->undoLast(); }
+
+protected:
+    // Toggles every row of `rows` (a copy: a toggle may change the model's list) that is not selected.
+    template <typename Row> void selectEach(std::vector<Row> rows)
+    {
+        for (const Row& row : rows) {
+            if (!row.isSelected)
+                m_model->toggle(row.id);
+        }
+    }
+
+    std::unique_ptr<Model> m_model;
+};
+
+// Most modules' models: a clean is `confirmClean`, the note `failureNote`.
+template <typename Model> class CleaningRun : public ModelRun<Model>
+{
+public:
+    void clean() override { this->m_model->confirmClean(); }
+    QString note() const override { return this->m_model->failureNote(); }
+};
+
 // ---- Smart Scan ----
 
-class SmartScanRun final : public ModuleRun
+class SmartScanRun final : public CleaningRun<SmartScanViewModel>
 {
 public:
     explicit SmartScanRun(const PromiseHome& at)
@@ -91,23 +118,17 @@ public:
         }
         return m_model->selectedCount();
     }
-    void clean() override { m_model->confirmClean(); }
-    void undo() override { m_model->undoLast(); }
     bool busy() const override
     {
         return m_model->phase() == SmartScanViewModel::Phase::scanning || m_model->isCleaning() ||
                m_model->restoring();
     }
     bool canUndo() const override { return m_model->canUndo(); }
-    QString note() const override { return m_model->failureNote(); }
-
-private:
-    std::unique_ptr<SmartScanViewModel> m_model;
 };
 
 // ---- Cleanup ----
 
-class CleanupRun final : public ModuleRun
+class CleanupRun final : public CleaningRun<CleanupViewModel>
 {
 public:
     explicit CleanupRun(const PromiseHome& at)
@@ -129,23 +150,17 @@ public:
         m_model->selectAll(true);
         return m_model->selectedCount();
     }
-    void clean() override { m_model->confirmClean(); }
-    void undo() override { m_model->undoLast(); }
     bool busy() const override
     {
         return m_model->phase() == CleanupViewModel::Phase::scanning ||
                m_model->phase() == CleanupViewModel::Phase::cleaning || m_model->restoring();
     }
     bool canUndo() const override { return m_model->hasUndoOffer(); }
-    QString note() const override { return m_model->failureNote(); }
-
-private:
-    std::unique_ptr<CleanupViewModel> m_model;
 };
 
 // ---- Privacy ----
 
-class PrivacyRun final : public ModuleRun
+class PrivacyRun final : public CleaningRun<PrivacyViewModel>
 {
 public:
     explicit PrivacyRun(const PromiseHome& at)
@@ -161,29 +176,20 @@ public:
     void scan() override { m_model->scan(); }
     int selectEverything() override
     {
-        for (const PrivacyItem& item : std::vector<PrivacyItem>(m_model->items())) {
-            if (!item.isSelected)
-                m_model->toggle(item.id);
-        }
+        selectEach(m_model->items());
         return m_model->selectedCount();
     }
-    void clean() override { m_model->confirmClean(); }
-    void undo() override { m_model->undoLast(); }
     bool busy() const override
     {
         return m_model->phase() == PrivacyViewModel::Phase::scanning || m_model->isCleaning() ||
                m_model->restoring();
     }
     bool canUndo() const override { return m_model->canUndo(); }
-    QString note() const override { return m_model->failureNote(); }
-
-private:
-    std::unique_ptr<PrivacyViewModel> m_model;
 };
 
 // ---- Malware ----
 
-class MalwareRun final : public ModuleRun
+class MalwareRun final : public ModelRun<MalwareViewModel>
 {
 public:
     explicit MalwareRun(const PromiseHome& at)
@@ -220,23 +226,19 @@ public:
         }
         return m_model->removableSelectedCount();
     }
-    void clean() override { m_model->confirmClean(); }
-    void undo() override { m_model->undoLast(); }
     bool busy() const override
     {
         return m_model->phase() == MalwareViewModel::Phase::scanning || m_model->isCleaning() ||
                m_model->restoring();
     }
+    void clean() override { m_model->confirmClean(); }
     bool canUndo() const override { return m_model->canUndo(); }
     QString note() const override { return m_model->failureNoteText(); }
-
-private:
-    std::unique_ptr<MalwareViewModel> m_model;
 };
 
 // ---- Applications: the sheet of one listed application, every leftover chosen ----
 
-class ApplicationsRun final : public ModuleRun
+class ApplicationsRun final : public ModelRun<ApplicationsViewModel>
 {
 public:
     ApplicationsRun(const PromiseHome& at, QString appName) : m_appName(std::move(appName))
@@ -275,7 +277,6 @@ public:
         return m_model->uninstallItemCount();
     }
     void clean() override { m_model->confirmUninstall(); }
-    void undo() override { m_model->undoLast(); }
     bool busy() const override
     {
         return m_model->phase() == ApplicationsViewModel::Phase::loading || m_model->sizing() ||
@@ -286,93 +287,70 @@ public:
 
 private:
     QString m_appName;
-    std::unique_ptr<ApplicationsViewModel> m_model;
 };
 
-// ---- Large & Old and Duplicates ----
+// ---- Large & Old and Duplicates: the two file tools over the home ----
 
-class LargeFilesRun final : public ModuleRun
+// The services both file tools take, over the home.
+template <typename Services> Services fileToolServices(const PromiseHome& at)
+{
+    Services services{at.clock};
+    services.home = at.home;
+    services.scanner = fileScanner(at);
+    services.trash = trashOf(at);
+    services.fullDiskAccess = [] { return true; };
+    services.folderPicker = std::make_shared<FakeFolderPicker>();
+    services.restoreTracker = &at.tracker;
+    return services;
+}
+
+template <typename Model> class FileToolRun : public CleaningRun<Model>
 {
 public:
-    explicit LargeFilesRun(const PromiseHome& at)
+    explicit FileToolRun(const PromiseHome& at)
     {
-        LargeFilesViewModel::Services services{at.clock};
-        services.home = at.home;
-        services.scanner = fileScanner(at);
-        services.trash = trashOf(at);
-        services.fullDiskAccess = [] { return true; };
-        services.folderPicker = std::make_shared<FakeFolderPicker>();
-        services.restoreTracker = &at.tracker;
-        m_model = std::make_unique<LargeFilesViewModel>(std::move(services));
+        this->m_model = std::make_unique<Model>(fileToolServices<typename Model::Services>(at));
+    }
+    void scan() override { this->m_model->scan(); }
+    bool busy() const override
+    {
+        return this->m_model->phase() == FileToolViewModel::Phase::scanning || this->m_model->cleaning() ||
+               this->m_model->restoring();
+    }
+    bool canUndo() const override { return this->m_model->hasUndo(); }
+};
+
+class LargeFilesRun final : public FileToolRun<LargeFilesViewModel>
+{
+public:
+    explicit LargeFilesRun(const PromiseHome& at) : FileToolRun(at)
+    {
         // The generated home is small: its larger files, not only those of 100 MB.
         m_model->setMinMB(0.1);
     }
-    void scan() override { m_model->scan(); }
     int selectEverything() override
     {
-        for (const FileEntry& file : std::vector<FileEntry>(m_model->files())) {
-            if (!file.isSelected)
-                m_model->toggle(file.id);
-        }
+        selectEach(m_model->files());
         return m_model->selectedCount();
     }
-    void clean() override { m_model->confirmClean(); }
-    void undo() override { m_model->undoLast(); }
-    bool busy() const override
-    {
-        return m_model->phase() == FileToolViewModel::Phase::scanning || m_model->cleaning() ||
-               m_model->restoring();
-    }
-    bool canUndo() const override { return m_model->hasUndo(); }
-    QString note() const override { return m_model->failureNote(); }
-
-private:
-    std::unique_ptr<LargeFilesViewModel> m_model;
 };
 
-class DuplicatesRun final : public ModuleRun
+class DuplicatesRun final : public FileToolRun<DuplicatesViewModel>
 {
 public:
-    explicit DuplicatesRun(const PromiseHome& at)
-    {
-        DuplicatesViewModel::Services services{at.clock};
-        services.home = at.home;
-        services.scanner = fileScanner(at);
-        services.trash = trashOf(at);
-        services.fullDiskAccess = [] { return true; };
-        services.folderPicker = std::make_shared<FakeFolderPicker>();
-        services.restoreTracker = &at.tracker;
-        m_model = std::make_unique<DuplicatesViewModel>(services);
-    }
-    void scan() override { m_model->scan(); }
+    using FileToolRun::FileToolRun;
     // Every copy but the first of each group, as a user keeps one.
     int selectEverything() override
     {
-        for (const DuplicateGroup& group : std::vector<DuplicateGroup>(m_model->groups())) {
-            for (std::size_t i = 1; i < group.files.size(); ++i) {
-                if (!group.files[i].isSelected)
-                    m_model->toggle(group.files[i].id);
-            }
-        }
+        for (const DuplicateGroup& group : std::vector<DuplicateGroup>(m_model->groups()))
+            selectEach(std::vector<FileEntry>(group.files.begin() + 1, group.files.end()));
         return m_model->selectedCount();
     }
-    void clean() override { m_model->confirmClean(); }
-    void undo() override { m_model->undoLast(); }
-    bool busy() const override
-    {
-        return m_model->phase() == FileToolViewModel::Phase::scanning || m_model->cleaning() ||
-               m_model->restoring();
-    }
-    bool canUndo() const override { return m_model->hasUndo(); }
-    QString note() const override { return m_model->failureNote(); }
-
-private:
-    std::unique_ptr<DuplicatesViewModel> m_model;
 };
 
 // ---- Space Lens: every entry of the home its removal rule allows ----
 
-class SpaceLensRun final : public ModuleRun
+class SpaceLensRun final : public ModelRun<SpaceLensViewModel>
 {
 public:
     explicit SpaceLensRun(const PromiseHome& at)
@@ -396,18 +374,14 @@ public:
         return m_model->selectedCount();
     }
     void clean() override { m_model->confirmRemove(); }
-    void undo() override { m_model->undoLast(); }
     bool busy() const override { return m_model->scanning() || m_model->removing() || m_model->restoring(); }
     bool canUndo() const override { return m_model->hasLastReport(); }
     QString note() const override { return m_model->failureNote(); }
-
-private:
-    std::unique_ptr<SpaceLensViewModel> m_model;
 };
 
 // ---- Performance: each of the user's login items, disabled and undone one at a time ----
 
-class PerformanceRun final : public ModuleRun
+class PerformanceRun final : public ModelRun<PerformanceViewModel>
 {
 public:
     explicit PerformanceRun(const PromiseHome& at)
@@ -443,7 +417,6 @@ public:
         }
     }
     void clean() override { m_model->confirmDisable(); }
-    void undo() override { m_model->undoLast(); }
     bool busy() const override
     {
         return m_model->loading() || m_model->disableInFlight() || m_model->restoring();
@@ -455,7 +428,6 @@ private:
     FakeHostStatistics m_host;
     FakePowerSources m_power;
     std::vector<LaunchAgent> m_items;
-    std::unique_ptr<PerformanceViewModel> m_model;
 };
 
 template <typename Run> ModuleRow row(std::string name)

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -157,6 +159,35 @@ protected:
         EXPECT_EQ(left, 0) << "still in the Trash; note: " << run->note().toStdString();
     }
 
+    // Scans, selects everything the module offers, then for each round cleans and runs `undoing` (given
+    // the round and how many items its clean moved), which undoes as its pass does; after it everything
+    // must be back, nothing on offer, and at the end the home and the Trash as before.
+    void roundTrips(const char* pass, const std::function<void(int round, int moved)>& undoing)
+    {
+        ASSERT_GT(scanAndSelect(), 0) << "the module offers nothing on the generated home";
+        int went = 0;
+        for (int round = 0; round < run->rounds(); ++round) {
+            const int moved = clean(round);
+            went += moved;
+            undoing(round, moved);
+            EXPECT_FALSE(run->canUndo())
+                << "round " << round << ": everything came back, yet an undo is offered";
+        }
+        EXPECT_GT(went, 0);
+        expectAsBefore(pass, went);
+    }
+
+    // After an undo that could not bring everything back because `why`: the rest is still in the Trash,
+    // the page says so, and it stays on offer.
+    void expectKeptOnOffer(int round, const char* why)
+    {
+        EXPECT_GT(trashItems(), trashItemsBefore)
+            << "round " << round << ": everything came back though " << why;
+        EXPECT_NE(run->note().toStdString(), "")
+            << "round " << round << ": what is still in the Trash is not said";
+        EXPECT_TRUE(run->canUndo()) << "round " << round << ": what is still in the Trash is not on offer";
+    }
+
     // The originals (absolute paths, as recorded) of the items the clean put in the Trash.
     std::vector<std::string> trashedOriginals() const
     {
@@ -192,17 +223,10 @@ protected:
 TEST_P(UndoRoundTrip, CleaningEverythingOfferedAndUndoingLeavesTheHomeAsItWas)
 {
     QM_SKIP_WHILE_FIX_AWAITED("whole");
-    const int offered = scanAndSelect();
-    ASSERT_GT(offered, 0) << "the module offers nothing on the generated home";
-    int went = 0;
-    for (int round = 0; round < run->rounds(); ++round) {
-        went += clean(round);
+    roundTrips("whole", [&](int round, int) {
         undo();
         EXPECT_EQ(run->note().toStdString(), "") << "round " << round;
-        EXPECT_FALSE(run->canUndo()) << "everything came back, yet an undo is still offered";
-    }
-    EXPECT_GT(went, 0);
-    expectAsBefore("whole", went);
+    });
 }
 
 // The volume turns read-only halfway through the undo: what could not come back stays in the Trash,
@@ -211,41 +235,27 @@ TEST_P(UndoRoundTrip, AnUndoInterruptedByAReadOnlyVolumeEndsTheSameOnTheSecondUn
 {
     QM_SKIP_WHILE_FIX_AWAITED("interrupted");
     QM_SKIP_UNLESS_SCRATCH_MOUNTED(*volume);
-    const int offered = scanAndSelect();
-    ASSERT_GT(offered, 0) << "the module offers nothing on the generated home";
-    int went = 0;
-    for (int round = 0; round < run->rounds(); ++round) {
-        const int moved = clean(round);
-        went += moved;
+    roundTrips("interrupted", [&](int round, int moved) {
         undoMoves = 0;
         stopAtMove = std::max(1, moved / 2);
         undoing = true;
         undo();
         undoing = false;
-        EXPECT_GT(trashItems(), trashItemsBefore)
-            << "round " << round << ": the volume never turned read-only";
-        EXPECT_NE(run->note().toStdString(), "")
-            << "round " << round << ": what could not come back is not said";
-        EXPECT_TRUE(run->canUndo()) << "round " << round << ": what is still in the Trash is not on offer";
+        expectKeptOnOffer(round, "the volume turned read-only");
         ASSERT_TRUE(volume->setReadOnly(false));
         undo();
-        EXPECT_FALSE(run->canUndo()) << "round " << round;
-    }
-    expectAsBefore("interrupted", went);
+    });
 }
 
-// Before the undo, the folder that held an item is replaced by a link to where it now lies: the undo
-// refuses that item, says so and keeps it on offer (it lies intact in the Trash); with the folder back,
-// the second undo brings it back.
+// Before the undo, the folder that held an item is replaced by a link to where that folder now lies:
+// the undo refuses the item, says so and keeps it on offer (it lies intact in the Trash); with the
+// folder back, the second undo brings it back.
 TEST_P(UndoRoundTrip, AnItemWhoseFolderBecameALinkStaysOnOfferUntilTheFolderIsBack)
 {
     QM_SKIP_WHILE_FIX_AWAITED("folder linked");
-    const int offered = scanAndSelect();
-    ASSERT_GT(offered, 0) << "the module offers nothing on the generated home";
-    int went = 0;
-    for (int round = 0; round < run->rounds(); ++round) {
-        went += clean(round);
-        // The deepest item whose folder is still there, below the home itself.
+    bool linked = false;
+    roundTrips("folder linked", [&](int round, int) {
+        // The deepest folder that held an item of the clean and is still there, below the home itself.
         std::optional<fs::path> folder;
         for (const std::string& original : trashedOriginals()) {
             const fs::path parent = fs::path(original).parent_path();
@@ -253,24 +263,20 @@ TEST_P(UndoRoundTrip, AnItemWhoseFolderBecameALinkStaysOnOfferUntilTheFolderIsBa
                 (!folder || parent.native().size() > folder->native().size()))
                 folder = parent;
         }
-        if (!folder)
-            continue; // every item of this round lay directly in the home
-        const fs::path aside = folder->native() + ".moved";
-        fs::rename(*folder, aside);
-        fs::create_directory_symlink(aside.filename(), *folder);
+        if (folder) {
+            linked = true;
+            const fs::path aside = folder->native() + ".moved";
+            fs::rename(*folder, aside);
+            fs::create_directory_symlink(aside.filename(), *folder);
+            undo();
+            expectKeptOnOffer(round, "a folder on an item's way became a link");
+            fs::remove(*folder);
+            fs::rename(aside, *folder);
+        }
         undo();
-        EXPECT_GT(trashItems(), trashItemsBefore)
-            << "round " << round << ": an item was moved through a link";
-        EXPECT_TRUE(run->canUndo()) << "round " << round
-                                    << ": an item intact in the Trash was dropped from the offer";
-        EXPECT_NE(run->note().toStdString(), "")
-            << "round " << round << ": what stays in the Trash is not said";
-        fs::remove(*folder);
-        fs::rename(aside, *folder);
-        undo();
-        EXPECT_FALSE(run->canUndo()) << "round " << round;
-    }
-    expectAsBefore("folder linked", went);
+    });
+    if (!linked)
+        GTEST_SKIP() << "every item the module took lay directly in the home: no folder to replace";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModule, UndoRoundTrip, ::testing::ValuesIn(test::moduleRows()),
