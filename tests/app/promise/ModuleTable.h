@@ -71,7 +71,10 @@ inline void PrintTo(const ModuleRow& row, std::ostream* out)
 // Every module that moves things to the Trash, each by its real model: Smart Scan, Cleanup, Privacy,
 // Malware, Applications (an installed application's data; an application installed in the home),
 // Large & Old, Duplicates, Space Lens and Performance's login items. A new module that moves things
-// joins here, and both promise tables run it.
+// joins here: a ModuleRun for its model (ModuleTable.cpp has bases for the usual confirmClean /
+// undoLast / failureNote shape) made with the PromiseHome's hooks in its Trash and scanner, and a row
+// below; the undo round trip then runs it in all its passes, and a LongJob row in
+// WindowKeepsAnsweringTest.cpp puts its long jobs in that table.
 const std::vector<ModuleRow>& moduleRows();
 // The row of `moduleRows` named `name`; fails the test (and answers the first row) for an unknown name.
 const ModuleRow& moduleRow(const std::string& name);
