@@ -114,12 +114,13 @@ protected:
         heldPrefix = job.heldPlace.empty() ? std::string() : (home.home() / job.heldPlace).native();
 
         test::PromiseHome at{home.home(), system.root(), clock, tracker};
-        at.scanHook = [this](FsStep, const Path& path) {
-            if (!GetParam().clean && path.native().starts_with(heldPrefix))
+        // The hooks run on pool threads: they read only what is fixed here.
+        at.scanHook = [this, clean = job.clean](FsStep, const Path& path) {
+            if (!clean && path.native().starts_with(heldPrefix))
                 gate.pass();
         };
-        at.trashHook = [this](FsStep step, const Path&) {
-            if (GetParam().clean && step == FsStep::Move)
+        at.trashHook = [this, clean = job.clean](FsStep step, const Path&) {
+            if (clean && step == FsStep::Move)
                 gate.pass();
         };
         run = test::moduleRow(job.module).make(at);
