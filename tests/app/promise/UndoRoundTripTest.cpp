@@ -13,7 +13,6 @@
 #include "support/TempTree.h"
 
 #include <QFile>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -22,9 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <mutex>
 #include <optional>
-#include <set>
 
 namespace qm {
 namespace {
