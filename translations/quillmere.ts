@@ -1443,11 +1443,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unknown state</source>
-        <extracomment>The privileged helper&apos;s state, when the system does not tell it.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The privileged helper couldn&apos;t be registered again after an update. Install it again from Performance.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1462,6 +1457,11 @@
     <message>
         <source>The background helper couldn&apos;t be installed. %1</source>
         <extracomment>%1 is why, as one sentence.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere couldn&apos;t tell whether systemd has it enabled.</source>
+        <extracomment>Why the privileged helper is unavailable, when systemd&apos;s answer about it is not understood; shown after a lead that says the helper needs systemd.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3121,6 +3121,10 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uninstall (asks for password)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was installed by snapd, so Quillmere can&apos;t move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -44,6 +44,7 @@ QVariantMap appMap(const InstalledApp& app)
         {QStringLiteral("iconPath"), app.icon ? FileSystem::displayName(*app.icon) : QString()},
         {QStringLiteral("iconId"), ApplicationListModel::iconId(app)},
         {QStringLiteral("packageManaged"), app.packageManaged() || app.origin == AppOrigin::other},
+        {QStringLiteral("snap"), app.origin == AppOrigin::snap},
         {QStringLiteral("packageName"), PackageRemoval::packageName(app)},
         {QStringLiteral("removalCommand"), PackageRemoval::removalCommand(app)},
     };

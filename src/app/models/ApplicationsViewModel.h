@@ -99,8 +99,8 @@ class ApplicationsViewModel : public QObject
     // The rows are listed largest first (ties in listing order) instead of in listing order.
     Q_PROPERTY(bool sortBySize READ sortBySize WRITE setSortBySize NOTIFY sortBySizeChanged)
     // The application whose uninstall sheet is open, as a map (`appId`, `name`, `bundleID`,
-    // `version`, `sizeBytes` in bytes, `path`, `iconPath`, `iconId`, `packageManaged`, `packageName`,
-    // `removalCommand`); empty when no sheet is open.
+    // `version`, `sizeBytes` in bytes, `path`, `iconPath`, `iconId`, `packageManaged`, `snap` (snapd
+    // installed it), `packageName`, `removalCommand`); empty when no sheet is open.
     Q_PROPERTY(QVariantMap selectedApp READ selectedAppMap NOTIFY selectedAppChanged)
     // An uninstall sheet is open (`selectedApp` is not empty).
     Q_PROPERTY(bool hasSelectedApp READ hasSelectedApp NOTIFY selectedAppChanged)

@@ -183,10 +183,20 @@ void MacHealthViewModel::recompute()
     input.batteryServiceRecommended =
         m_battery.isPresent && m_battery.condition == BatteryCondition::serviceRecommended;
     input.uptimeDays = uptimeDays(m_snapshot.uptime);
+    input.malwareFindingsOpen = m_malwareFindingsOpen;
 
     m_result = m_evaluate(input);
     emit resultChanged();
     emit issuesChanged();
+}
+
+void MacHealthViewModel::setMalwareFindingsOpen(bool open)
+{
+    if (m_malwareFindingsOpen == open)
+        return;
+    m_malwareFindingsOpen = open;
+    if (m_result)
+        recompute();
 }
 
 void MacHealthViewModel::setIsLoading(bool value)

@@ -163,6 +163,9 @@ public:
     Q_INVOKABLE void dismiss(const QString& id);
     // Forgets every dismissal.
     Q_INVOKABLE void clearDismissed();
+    // Tells whether the malware scan's last results hold findings still open; a change judges the
+    // published facts again at once (measuring nothing), so the all-clear never stands beside them.
+    void setMalwareFindingsOpen(bool open);
 
 signals:
     // Emitted by each refresh as it starts.
@@ -212,6 +215,7 @@ private:
     SystemSnapshot m_snapshot = SystemSnapshot::empty();
     BatteryInfo m_battery = BatteryInfo::unavailable();
     int m_loginItemCount = 0;
+    bool m_malwareFindingsOpen = false;
     bool m_isLoading = true;
     std::set<QString> m_dismissed;
     int m_generation = 0;

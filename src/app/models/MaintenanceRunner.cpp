@@ -92,6 +92,12 @@ QString MaintenanceRunner::footerText() const
         .arg(m_helper->statusMessage());
 }
 
+bool MaintenanceRunner::installOffered() const
+{
+    return statusOf(m_helper) != HelperClient::Status::installed &&
+           (m_helper == nullptr || m_helper->canRegister());
+}
+
 QStringList MaintenanceRunner::availableActions() const
 {
     QStringList ids;

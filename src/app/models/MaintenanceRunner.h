@@ -33,6 +33,9 @@ class MaintenanceRunner : public QObject
     Q_PROPERTY(QString badgeSymbol READ badgeSymbol NOTIFY statusChanged)
     // How the actions will run in this state; for `unavailable` it ends with the helper's message.
     Q_PROPERTY(QString footerText READ footerText NOTIFY statusChanged)
+    // Whether "Install background helper" is offered: not once installed, and not where installing
+    // cannot work (the footer then says why).
+    Q_PROPERTY(bool installOffered READ installOffered NOTIFY statusChanged)
 
 public:
     // Starts without a helper client: nothing can run until one is set.
@@ -50,6 +53,7 @@ public:
     QString badgeText() const;
     QString badgeSymbol() const;
     QString footerText() const;
+    bool installOffered() const;
 
     // The ids of the actions this system offers, in order (HelperActions::available).
     Q_INVOKABLE QStringList availableActions() const;

@@ -228,19 +228,21 @@ void HelperClient::runJob(Work work, Then then, bool registration)
     });
 }
 
-void HelperClient::publish(Status status, const QString& message)
+void HelperClient::publish(Status status, const QString& message, bool canRegister)
 {
     // Anything published directly outranks a query still on its way.
     ++m_statusGeneration;
     m_status = status;
     m_statusMessage = status == Status::unavailable ? message : QString();
+    m_canRegister = canRegister;
     emit statusChanged();
 }
 
 void HelperClient::publishDaemonStatus(const Result<DaemonService::Status>& status)
 {
     if (!status) {
-        publish(Status::unavailable, status.error().description());
+        // The service manager could not be asked at all, so a registration through it cannot work either.
+        publish(Status::unavailable, status.error().description(), false);
         return;
     }
     switch (*status) {
@@ -257,8 +259,11 @@ void HelperClient::publishDaemonStatus(const Result<DaemonService::Status>& stat
     case DaemonService::Status::unknown:
         break;
     }
-    //: The privileged helper's state, when the system does not tell it.
-    publish(Status::unavailable, QCoreApplication::translate("HelperClient", "Unknown state"));
+    //: Why the privileged helper is unavailable, when systemd's answer about it is not understood;
+    //: shown after a lead that says the helper needs systemd.
+    publish(Status::unavailable,
+            QCoreApplication::translate("HelperClient",
+                                        "Quillmere couldn't tell whether systemd has it enabled."));
 }
 
 void HelperClient::refreshStatus()

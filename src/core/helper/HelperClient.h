@@ -38,6 +38,9 @@ class HelperClient : public QObject
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     // The sentence that goes with `unavailable`; empty in every other state.
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
+    // False once the service manager could not be asked at all (systemd does not run here, or systemctl
+    // can't be started): installing the helper cannot work then, and `statusMessage` says why.
+    Q_PROPERTY(bool canRegister READ canRegister NOTIFY statusChanged)
     // True while a status query or a registration change is under way (a prompt may be open).
     Q_PROPERTY(bool registrationBusy READ registrationBusy NOTIFY registrationBusyChanged)
 
@@ -105,6 +108,7 @@ public:
 
     Status status() const { return m_status; }
     QString statusMessage() const { return m_statusMessage; }
+    bool canRegister() const { return m_canRegister; }
     bool registrationBusy() const { return m_registrationJobs > 0; }
     // Whether the last attempt to reach the helper succeeded; empty while unknown.
     std::optional<bool> daemonUsable() const { return m_daemonUsable; }
@@ -161,7 +165,7 @@ private:
     enum class DaemonResult { reply, connectionError, timeout };
 
     template <typename T, typename Work, typename Then> void runJob(Work work, Then then, bool registration);
-    void publish(Status status, const QString& message = {});
+    void publish(Status status, const QString& message = {}, bool canRegister = true);
     void publishDaemonStatus(const Result<DaemonService::Status>& status);
     void refreshStatusThen(std::function<void()> then);
     void attemptRegistration(int attempt);
@@ -180,6 +184,7 @@ private:
     Services m_services;
     Status m_status = Status::notInstalled;
     QString m_statusMessage;
+    bool m_canRegister = true;
     quint64 m_statusGeneration = 0;
     int m_registrationJobs = 0;
     bool m_reregistering = false;

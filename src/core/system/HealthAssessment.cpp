@@ -223,7 +223,8 @@ Result evaluate(const Input& input)
     const bool anyIssue =
         std::any_of(result.recommendations.begin(), result.recommendations.end(),
                     [](const HealthRecommendation& r) { return r.severity > HealthSeverity::good; });
-    if (!anyIssue) {
+    // An open malware finding is never followed by "No issues found", though it adds no penalty of its own.
+    if (!anyIssue && !input.malwareFindingsOpen) {
         result.recommendations.push_back(
             make(QT_TRANSLATE_NOOP("HealthAssessment", "Everything looks great"),
                  text(QT_TRANSLATE_NOOP("HealthAssessment",

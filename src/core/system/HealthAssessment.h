@@ -26,6 +26,9 @@ struct Input
     std::optional<int> batteryHealthPercent;
     bool batteryServiceRecommended = false; // the system asks for battery service
     int uptimeDays = 0;                     // whole days since the system started
+    // The malware scan's last results still hold findings the user has not removed; the all-clear is
+    // then never added, whatever the other rules found.
+    bool malwareFindingsOpen = false;
 
     bool operator==(const Input&) const = default;
 };
@@ -40,8 +43,8 @@ struct Result
 };
 
 // Runs the disk, memory, battery, login-item and uptime rules in that order, adds the all-clear when
-// nothing above `good` was found, sorts stably by severity (most serious first) and scores 100 less
-// the penalties. Never fails; no input is rejected.
+// nothing above `good` was found and no malware finding is open, sorts stably by severity (most serious
+// first) and scores 100 less the penalties. Never fails; no input is rejected.
 Result evaluate(const Input& input);
 
 } // namespace HealthAssessment

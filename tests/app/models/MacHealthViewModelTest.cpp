@@ -554,6 +554,30 @@ TEST_F(MacHealthViewModelTest, TheRatingFollowsTheScoreAndTheVisibleIssues)
     }
 }
 
+TEST_F(MacHealthViewModelTest, OpenMalwareFindingsJudgeThePublishedFactsAgainWithoutTheAllClear)
+{
+    make();
+    refreshed();
+    const auto titles = [&] {
+        QStringList out;
+        for (const HealthRecommendation& r : model->result()->recommendations)
+            out << r.title;
+        return out;
+    };
+    ASSERT_TRUE(titles().contains(QStringLiteral("Everything looks great")));
+
+    QSignalSpy published(model.get(), &MacHealthViewModel::resultChanged);
+    model->setMalwareFindingsOpen(true);
+    EXPECT_EQ(published.count(), 1) << "judged again at once, without a refresh";
+    EXPECT_TRUE(lastInput().malwareFindingsOpen);
+    EXPECT_FALSE(titles().contains(QStringLiteral("Everything looks great")));
+    model->setMalwareFindingsOpen(true);
+    EXPECT_EQ(published.count(), 1) << "the same value changes nothing";
+
+    model->setMalwareFindingsOpen(false);
+    EXPECT_TRUE(titles().contains(QStringLiteral("Everything looks great")));
+}
+
 TEST_F(MacHealthViewModelTest, DismissingEveryVisibleIssueLeavesTheResultAndRatesByScore)
 {
     const Result result{

@@ -157,6 +157,30 @@ TEST_F(ApplicationsViewTest, ATypedQueryThatMatchesNothingKeepsItsBlanks)
     EXPECT_EQ(row(QStringLiteral("Alpha")), nullptr);
 }
 
+// The desktop's find key focuses the search field with its text selected, so the letters typed next
+// replace the query; with a sheet open it does nothing.
+TEST_F(ApplicationsViewTest, TheFindKeyFocusesTheSearchField)
+{
+    h.homeApp("Alpha", "Alpha", "com.example.alpha");
+    h.homeApp("Beta", "Beta", "com.example.beta");
+    openListed();
+    h.model().setQuery(QStringLiteral("x"));
+    QQuickItem* input = find(QStringLiteral("searchInput"));
+    ASSERT_NE(input, nullptr);
+    h.window()->contentItem()->forceActiveFocus();
+    ASSERT_FALSE(input->hasActiveFocus());
+
+    QTest::keyClick(h.window(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(input->hasActiveFocus()) << "Ctrl+F did not reach the search field";
+    QTest::keyClick(h.window(), 'b');
+    EXPECT_EQ(h.model().query(), QStringLiteral("b"));
+
+    h.window()->contentItem()->forceActiveFocus();
+    openSheet(QStringLiteral("Beta"));
+    QTest::keyClick(h.window(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(input->hasActiveFocus()) << "the find key went past the open sheet";
+}
+
 TEST_F(ApplicationsViewTest, RescanShowsASpinnerAndCannotBePressedWhileRefreshing)
 {
     h.homeApp("Alpha", "Alpha", "com.example.alpha");
@@ -671,6 +695,22 @@ TEST_F(ApplicationsViewTest, APackageManagedApplicationShowsWhyItStaysAndWhereTo
     h.click(centre);
     ASSERT_EQ(h.workspace().opened().size(), 1u);
     EXPECT_EQ(h.workspace().opened().back(), QUrl(QStringLiteral("appstream://org.example.Editor")));
+}
+
+// A snap's banner names snapd, which installed it, rather than the system's package manager.
+TEST_F(ApplicationsViewTest, ASnapsBannerNamesSnapd)
+{
+    h.system().fileWithContent("var/lib/snapd/desktop/applications/notes_notes.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Notes\nExec=/snap/bin/notes %U\n");
+    h.system().folder("snap/notes/12/bin");
+    openListed();
+    openSheet(QStringLiteral("Notes"));
+    EXPECT_TRUE(shown(sheetPart(QStringLiteral("packageBanner"))));
+    EXPECT_EQ(
+        text(QStringLiteral("packageBannerText")),
+        QStringLiteral("Notes was installed by snapd, so Quillmere can't move it to the Trash. Uninstall "
+                       "moves its selected leftovers to the Trash; remove the app itself in the software "
+                       "centre."));
 }
 
 // An application that stays installed keeps its data unless the user chooses it: the rows come

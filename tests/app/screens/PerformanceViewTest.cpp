@@ -194,7 +194,7 @@ TEST_F(PerformanceViewTest, TheMaintenanceCardFollowsTheHelperState)
          true, false},
         {DaemonService::Status::unknown, "Unavailable",
          "Actions will ask for your password each time. The silent background helper needs systemd and an "
-         "installed Quillmere. Unknown state",
+         "installed Quillmere. Quillmere couldn't tell whether systemd has it enabled.",
          false, true},
     };
     for (const Case& c : cases) {
@@ -209,9 +209,10 @@ TEST_F(PerformanceViewTest, TheMaintenanceCardFollowsTheHelperState)
     }
 }
 
-// Without systemd the footer says what the helper needs once and why it can't have it once; pressing
-// Install then ends in a footer that names the failed install, so the press visibly did something.
-TEST_F(PerformanceViewTest, WithoutSystemdTheFooterGivesTheReasonOnceAndInstallSaysItFailed)
+// Without systemd the footer says what the helper needs once and why it can't have it once, and no
+// button offers an install that cannot work. Where the service manager answers but the install fails,
+// the button stays and pressing it ends in a footer that names the failed install.
+TEST_F(PerformanceViewTest, WithoutSystemdTheFooterGivesTheReasonOnceAndNoInstallIsOffered)
 {
     // The service manager's own answer on a system where systemd does not run: no program is started.
     const DaemonService realService(QStringLiteral("com.vellora.helper.service"), nullptr,
@@ -220,7 +221,6 @@ TEST_F(PerformanceViewTest, WithoutSystemdTheFooterGivesTheReasonOnceAndInstallS
     ASSERT_FALSE(answer);
     const Error noSystemd = answer.error();
     h.daemon().setStatusError(noSystemd);
-    h.daemon().failRegistrations(1, noSystemd);
     open();
     h.helper().refreshStatus();
     h.settleHelper();
@@ -230,17 +230,20 @@ TEST_F(PerformanceViewTest, WithoutSystemdTheFooterGivesTheReasonOnceAndInstallS
     const QString before = text(h.find("helperFooter"));
     EXPECT_EQ(before, lead + QStringLiteral("systemd isn't running on this system."));
     EXPECT_EQ(before.count(QStringLiteral("needs systemd")), 1) << before.toStdString();
+    EXPECT_EQ(h.find("installHelperButton"), nullptr) << "an install that cannot work is offered";
 
+    // systemd answers, but the install itself fails: the button stays, and its press shows the failure.
+    const Error polkitGone(ErrorDomain::Posix, EIO, QStringLiteral("polkit can't be reached."));
+    h.daemon().failRegistrations(1, polkitGone);
+    setStatus(DaemonService::Status::notRegistered);
     ASSERT_NE(h.find("installHelperButton"), nullptr);
     h.click(h.find("installHelperButton"));
     h.settleHelper();
     EXPECT_EQ(h.daemon().count(QStringLiteral("register")), 1);
     EXPECT_EQ(text(h.find("helperBadge")), QStringLiteral("Unavailable"));
-    const QString after = text(h.find("helperFooter"));
-    EXPECT_NE(after, before) << "pressing Install changed nothing on screen";
-    EXPECT_EQ(after,
-              lead + QStringLiteral("The background helper couldn't be installed. systemd isn't running "
-                                    "on this system."));
+    EXPECT_EQ(text(h.find("helperFooter")),
+              lead + QStringLiteral("The background helper couldn't be installed. polkit can't be reached."));
+    EXPECT_NE(h.find("installHelperButton"), nullptr) << "an install that may work again stays offered";
 }
 
 TEST_F(PerformanceViewTest, AnActionDisablesEveryRowWhileItRunsThenShowsItsResultLine)

@@ -162,6 +162,7 @@ TEST_F(HelperClientTest, StatusMapsEveryServiceAnswerAndIsPublishedEveryTime)
         std::optional<ServiceStatus> service; // none: the query fails
         Status status;
         QString message;
+        bool canRegister = true;
     };
     const Error noSystemd(ErrorDomain::Posix, ENOSYS,
                           QStringLiteral("systemd isn't running on this system."));
@@ -170,8 +171,10 @@ TEST_F(HelperClientTest, StatusMapsEveryServiceAnswerAndIsPublishedEveryTime)
         {ServiceStatus::enabled, Status::installed, {}},
         {ServiceStatus::requiresApproval, Status::requiresApproval, {}},
         {ServiceStatus::notFound, Status::notInstalled, {}},
-        {ServiceStatus::unknown, Status::unavailable, QStringLiteral("Unknown state")},
-        {std::nullopt, Status::unavailable, noSystemd.description()},
+        {ServiceStatus::unknown, Status::unavailable,
+         QStringLiteral("Quillmere couldn't tell whether systemd has it enabled.")},
+        {std::nullopt, Status::unavailable, noSystemd.description(), false},
+        {ServiceStatus::notRegistered, Status::notInstalled, {}},
     };
     makeClient();
     for (const Row& row : rows) {
@@ -187,6 +190,7 @@ TEST_F(HelperClientTest, StatusMapsEveryServiceAnswerAndIsPublishedEveryTime)
         ASSERT_EQ(published.size(), 2u) << "an unchanged state is published again";
         EXPECT_EQ(client->status(), row.status) << row.message.toStdString();
         EXPECT_EQ(client->statusMessage(), row.message);
+        EXPECT_EQ(client->canRegister(), row.canRegister) << row.message.toStdString();
     }
 }
 

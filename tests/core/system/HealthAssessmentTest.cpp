@@ -216,6 +216,15 @@ TEST(HealthAssessment, EvaluatesEveryRuleBoundaryAndOrder)
           {"Memory is under pressure", warning, nullptr},
           {"Lots of startup items", warning, nullptr},
           {"Time to restart#2", warning, nullptr}}},
+        // Open malware findings keep the all-clear away and change nothing else.
+        {"malware findings open", with([](Input& i) { i.malwareFindingsOpen = true; }), 100, {}},
+        {"malware findings open, 7 days",
+         with([](Input& i) {
+             i.malwareFindingsOpen = true;
+             i.uptimeDays = 7;
+         }),
+         100,
+         {{"Consider a restart#1", good, nullptr}}},
         // A warning keeps the all-clear away while good findings still sort below it.
         {"a warning and good findings",
          with([](Input& i) {

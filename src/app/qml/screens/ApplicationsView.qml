@@ -118,10 +118,22 @@ Item {
                 RowLayout {
                     spacing: 10
                     SearchField {
+                        id: searchField
                         objectName: "searchField"
                         Layout.preferredWidth: 260
                         text: screen.model.query
                         onEdited: text => screen.model.query = text
+
+                        // The desktop's find key (Ctrl+F) goes to the search field while the page is
+                        // shown and no sheet is over it.
+                        Shortcut {
+                            sequences: [StandardKey.Find]
+                            enabled: searchField.visible && !screen.model.hasSelectedApp
+                            onActivated: {
+                                searchField.input.forceActiveFocus(Qt.ShortcutFocusReason)
+                                searchField.input.selectAll()
+                            }
+                        }
                     }
                     SortPicker {
                         objectName: "sortPicker"

@@ -298,7 +298,9 @@ T.Popup {
                     TextLabel {
                         objectName: "packageBannerText"
                         Layout.fillWidth: true
-                        text: qsTr("%1 was installed by the system's package manager, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.").arg(sheet.appName)
+                        text: sheet.app.snap === true
+                              ? qsTr("%1 was installed by snapd, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.").arg(sheet.appName)
+                              : qsTr("%1 was installed by the system's package manager, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.").arg(sheet.appName)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Typo.callout

@@ -190,7 +190,7 @@ GlassCard {
             }
             QuillmereButtonStyle {
                 objectName: "installHelperButton"
-                visible: runner.statusKind !== "installed"
+                visible: runner.installOffered
                 kind: QuillmereButtonStyle.Secondary
                 text: qsTr("Install background helper")
                 symbol: "lock.open"
