@@ -1,5 +1,7 @@
 #include "support/EventLoopWait.h"
 
+#include "core/jobs/JobPool.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThreadPool>
@@ -20,14 +22,14 @@ bool settle(const std::function<bool()>& done, int limitMs)
 void drain()
 {
     for (int round = 0; round < 10; ++round) {
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         QCoreApplication::processEvents();
     }
 }
 
 void widenPool()
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = jobPool();
     pool->setMaxThreadCount(std::max(8, pool->maxThreadCount()));
 }
 

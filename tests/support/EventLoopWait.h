@@ -8,11 +8,11 @@ namespace qm::test {
 // never a measurement), and answers whether `done` holds at the end.
 bool settle(const std::function<bool()>& done, int limitMs = 30'000);
 
-// Lets every job on the global thread pool end and every result it posted (and the jobs those start)
+// Lets every job on Quillmere's job pool end and every result it posted (and the jobs those start)
 // land. Never call it while a job is held at a gate: it would wait for ever.
 void drain();
 
-// Lets the global thread pool run at least eight jobs at once, so a job held at a gate never keeps the
+// Lets Quillmere's job pool run at least eight jobs at once, so a job held at a gate never keeps the
 // next one from running. It never narrows the pool.
 void widenPool();
 

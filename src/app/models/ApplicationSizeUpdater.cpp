@@ -1,5 +1,7 @@
 #include "app/models/ApplicationSizeUpdater.h"
 
+#include "core/jobs/JobPool.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThreadPool>
@@ -32,7 +34,7 @@ struct ApplicationSizeUpdater::Task
 
 void ApplicationSizeUpdater::startBatch(std::shared_ptr<Task> task)
 {
-    QThreadPool::globalInstance()->start([task = std::move(task)] { measureBatch(task); }, kUtilityPriority);
+    jobPool()->start([task = std::move(task)] { measureBatch(task); }, kUtilityPriority);
 }
 
 // The stop is requested on the GUI thread only, so a batch taken there before it is applied whole and

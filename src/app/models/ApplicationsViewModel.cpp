@@ -9,6 +9,7 @@
 #include "core/apps/OwnProgram.h"
 #include "core/apps/PackageRemoval.h"
 #include "core/cleaning/BoundedSizer.h"
+#include "core/jobs/JobPool.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccess.h"
@@ -107,8 +108,8 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
             &ApplicationsViewModel::uninstallCompletionsChanged);
     if (!m_lister) {
         m_lister = [inventory = m_inventory](ListingDone done) {
-            QThreadPool::globalInstance()->start(
-                [inventory, done = std::move(done)] { done(inventory.list()); }, kUserInitiatedPriority);
+            jobPool()->start([inventory, done = std::move(done)] { done(inventory.list()); },
+                             kUserInitiatedPriority);
         };
     }
     if (!m_exists)
@@ -361,7 +362,7 @@ void ApplicationsViewModel::pruneUninstalledApps()
     const qint64 listScanGeneration = m_listScanGeneration;
 
     const QPointer<ApplicationsViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, listScanGeneration, listed = apps(), exists = m_exists] {
             std::set<std::string> gone = AppInventory::missing(listed, exists);
             if (gone.empty())
@@ -530,7 +531,7 @@ void ApplicationsViewModel::openUninstaller(const InstalledApp& app)
     if (!listed || listed->sizeBytes == 0) {
         // Not guarded by the sheet's generation: the size belongs to the application, wherever the
         // sheet went meanwhile.
-        QThreadPool::globalInstance()->start(
+        jobPool()->start(
             [self, id = app.id(), app, inventory = m_inventory] {
                 const qint64 bytes = inventory.measure(app, std::stop_token());
                 postTo(self,
@@ -539,7 +540,7 @@ void ApplicationsViewModel::openUninstaller(const InstalledApp& app)
             kUserInitiatedPriority);
     }
 
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, finder = m_finder, app, installed = apps(), complete = m_inventoryComplete] {
             auto found = std::make_shared<LeftoverFinder::Found>(finder.find(app, installed, complete));
             postTo(self, [generation, found](ApplicationsViewModel& model) {
@@ -708,7 +709,7 @@ void ApplicationsViewModel::confirmAdminUninstall()
     // joins the undo record (no undo here has the rights to put the folder back), so it is no clean
     // of the session's to record, count or undo.
     const QPointer<ApplicationsViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, app, plan = std::move(plan), uninstaller = m_uninstaller] {
             const PrivilegedUninstall::Result result = uninstaller.moveAsAdministrator(plan);
             postTo(self, [app, plan, result](ApplicationsViewModel& model) {
@@ -742,7 +743,7 @@ void ApplicationsViewModel::applyAdminMove(const InstalledApp& app, const Uninst
         return;
     }
     const QPointer<ApplicationsViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, app, stillSelected, trashFiles = result.trashFiles, plan, uninstaller = m_uninstaller] {
             auto report = std::make_shared<CleanReport>(uninstaller.moveLeftovers(plan));
             postTo(self, [app, stillSelected, trashFiles, report](ApplicationsViewModel& model) {

@@ -1,6 +1,7 @@
 #include "app/models/BatteryPoller.h"
 
 #include "app/models/BatteryDisplay.h"
+#include "core/jobs/JobPool.h"
 #include "core/system/BatteryStats.h"
 #include "platform/Clock.h"
 #include "platform/PowerSources.h"
@@ -68,7 +69,7 @@ void BatteryPoller::readNow()
     m_reading = true;
     const int generation = m_generation;
     const QPointer<BatteryPoller> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, read = m_read, previous = m_battery] {
             const BatteryInfo reading = read(previous);
             // Queued on the application object, which outlives every page; dropped once the poller

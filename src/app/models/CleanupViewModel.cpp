@@ -6,6 +6,7 @@
 #include "app/platform/GuiWorkspace.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
+#include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 #include "core/model/JunkKind.h"
 #include "core/permissions/FullDiskAccess.h"
@@ -315,7 +316,7 @@ void CleanupViewModel::scan(bool isAutoRescan)
     auto stop = std::make_shared<std::stop_source>();
     m_scanStop = stop;
     const QPointer<CleanupViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, stop, scanner = m_scanner] {
             const auto progress = [&self, generation, &stop](double fraction, const QString& title) {
                 postTo(self, [generation, stop, fraction, title](CleanupViewModel& model) {
@@ -465,7 +466,7 @@ void CleanupViewModel::measureTrash(int priority, void (CleanupViewModel::*apply
 {
     const int seq = ++m_trashSeq;
     const QPointer<CleanupViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, seq, apply, bin = m_trashBin] {
             const TrashBin::Summary summary = bin.summary();
             postTo(self, [seq, apply, summary](CleanupViewModel& model) {
@@ -516,7 +517,7 @@ void CleanupViewModel::confirmEmptyTrash()
     setEmptyResultNote(QString());
 
     const QPointer<CleanupViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, bin = m_trashBin] {
             const TrashBin::EmptyResult result = bin.empty();
             postTo(self, [result](CleanupViewModel& model) { model.applyEmpty(result); });

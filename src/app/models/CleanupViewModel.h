@@ -31,7 +31,7 @@ class Workspace;
 // the user's selection, moves the selection to the Trash (keeping the last clean open for undo for
 // 15 seconds, consecutive cleans merged), words what could not be moved, and keeps a summary of the
 // Trash folder with a confirmed emptying. Lives on the GUI thread and never blocks it: scanning,
-// cleaning, restoring, measuring and emptying run on the global thread pool with copies of their
+// cleaning, restoring, measuring and emptying run on the job pool with copies of their
 // inputs, and each result is applied only while its generation, sequence or token still holds.
 //
 // Categories are published as a list of plain maps (see `categories`); every text the page shows

@@ -2,6 +2,7 @@
 
 #include "app/models/PluralCount.h"
 #include "app/models/PostToModel.h"
+#include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 
 #include <QCoreApplication>
@@ -342,7 +343,7 @@ void CloudCleanupViewModel::scan()
     auto stop = std::make_shared<std::stop_source>();
     m_stop = stop;
     const QPointer<CloudCleanupViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, stop, scanner = scannerFor(*root)] {
             const auto progress = [&self, generation](int done, int total) {
                 postTo(self, [generation, done, total](CloudCleanupViewModel& model) {
@@ -435,7 +436,7 @@ void CloudCleanupViewModel::confirmFree()
     auto stop = std::make_shared<std::stop_source>();
     m_stop = stop;
     const QPointer<CloudCleanupViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, stop, urls, before, scanner = scannerFor(m_root)] {
             // What evict returns is not reported: the figure comes from measuring again.
             for (const Path& url : urls)

@@ -25,7 +25,7 @@ namespace qm {
 // ids, and, once confirmed, evicts the selected items' local copies and measures again to report what
 // was freed, exactly or as an upper bound. Nothing goes to the Trash and nothing is deleted from the
 // cloud. Lives on the GUI thread and never blocks it: a scan or an eviction run is one job on the
-// global thread pool with copies of its inputs; every new run bumps `generation`, and a result or a
+// job pool with copies of its inputs; every new run bumps `generation`, and a result or a
 // progress report of an older run is dropped. Without a cloud provider (this machine) the page stays
 // `unavailable` and nothing is listed or evicted.
 class CloudCleanupViewModel : public QObject

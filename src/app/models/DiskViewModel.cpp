@@ -2,6 +2,7 @@
 
 #include "app/platform/GuiWorkspace.h"
 #include "core/disk/Treemap.h"
+#include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 #include "platform/Workspace.h"
 
@@ -103,7 +104,7 @@ void DiskViewModel::load()
     auto stop = std::make_shared<std::stop_source>();
     m_scanStop = stop;
     const QPointer<DiskViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, stop, scanner = m_scanner] {
             auto report = std::make_shared<DiskUsageReport>(scanner.scan(stop->get_token()));
             // Queued on the application object, which outlives every model; the job never touches

@@ -3,6 +3,7 @@
 #include "app/models/PostToModel.h"
 #include "app/models/PublishedValue.h"
 #include "core/files/DuplicateFinder.h"
+#include "core/jobs/JobPool.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -68,7 +69,7 @@ void DuplicatesViewModel::runSearch(int generation, std::shared_ptr<std::stop_so
                                     const Path& folder)
 {
     const QPointer<DuplicatesViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, generation, stop, scanner = m_scanner, folder] {
+    jobPool()->start([self, generation, stop, scanner = m_scanner, folder] {
         const auto progress = [self, generation](const QString& text) {
             postTo(self, [generation, text](DuplicatesViewModel& model) {
                 if (model.generation() == generation)

@@ -2,6 +2,7 @@
 
 #include "app/models/PostToModel.h"
 #include "app/models/PublishedValue.h"
+#include "core/jobs/JobPool.h"
 #include "platform/Clock.h"
 
 #include <QPointer>
@@ -95,23 +96,22 @@ void LargeFilesViewModel::runSearch(int generation, std::shared_ptr<std::stop_so
     const std::optional<int> months =
         m_olderThanMonths == 0 ? std::nullopt : std::optional<int>(m_olderThanMonths);
     const QPointer<LargeFilesViewModel> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, generation, stop, search = m_search, folder, minBytes, months] {
-            const auto progress = [self, generation](qint64 count) {
-                postTo(self, [generation, count](LargeFilesViewModel& model) {
-                    if (model.generation() == generation)
-                        model.applyCount(count);
-                });
-            };
-            FileScanner::LargeFiles found = search(folder, minBytes, months, progress, stop->get_token());
-            postTo(self, [generation, stop, found = std::move(found)](LargeFilesViewModel& model) mutable {
-                if (stop->stop_requested() || model.generation() != generation)
-                    return;
-                model.setFiles(std::move(found.entries));
-                model.setScanIncomplete(found.incomplete);
-                model.setPhase(Phase::results);
+    jobPool()->start([self, generation, stop, search = m_search, folder, minBytes, months] {
+        const auto progress = [self, generation](qint64 count) {
+            postTo(self, [generation, count](LargeFilesViewModel& model) {
+                if (model.generation() == generation)
+                    model.applyCount(count);
             });
+        };
+        FileScanner::LargeFiles found = search(folder, minBytes, months, progress, stop->get_token());
+        postTo(self, [generation, stop, found = std::move(found)](LargeFilesViewModel& model) mutable {
+            if (stop->stop_requested() || model.generation() != generation)
+                return;
+            model.setFiles(std::move(found.entries));
+            model.setScanIncomplete(found.incomplete);
+            model.setPhase(Phase::results);
         });
+    });
 }
 
 // ---- selection ----

@@ -1,5 +1,6 @@
 #include "app/models/MacHealthViewModel.h"
 
+#include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 #include "core/startup/LaunchAgentScanner.h"
 #include "core/system/BatteryStats.h"
@@ -113,7 +114,7 @@ void MacHealthViewModel::refresh()
     emit generationChanged();
 
     const QPointer<MacHealthViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, volume = m_volume, sample = m_sample, readBattery = m_readBattery,
          launchAgents = m_launchAgents, previousBattery = m_battery] {
             // First the volume, the sample and the battery, then the launch folders: never at once.

@@ -5,6 +5,7 @@
 #include "app/models/PostToModel.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
+#include "core/jobs/JobPool.h"
 #include "core/system/BatteryStats.h"
 #include "core/system/SystemStats.h"
 #include "platform/Clock.h"
@@ -273,7 +274,7 @@ void PerformanceViewModel::load()
     setLoading(true);
 
     const QPointer<PerformanceViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, scanner = m_scanner, stop = m_lifetime->get_token()] {
             if (stop.stop_requested())
                 return;
@@ -312,7 +313,7 @@ void PerformanceViewModel::refreshStats(std::function<void()> published)
     const SystemStats::Sources sources{m_host, &m_clock, m_volume};
 
     const QPointer<PerformanceViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, previous, previousBattery, sources, power = m_powerSources, published = std::move(published),
          stop = m_lifetime->get_token()]() mutable {
             if (stop.stop_requested())

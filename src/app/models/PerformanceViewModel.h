@@ -38,7 +38,7 @@ class PowerSources;
 // stopped, and the undo puts the links back without starting it). The system's jobs are listed only.
 // The program a job names is never touched and no service manager is asked.
 // Nothing is persisted. Lives on the GUI thread and never blocks it: scans, disables, undos and
-// statistics samples run on the global thread pool with copies of their inputs. Only the newest scan
+// statistics samples run on the job pool with copies of their inputs. Only the newest scan
 // (by `generation`) lands; disables, undos and statistics land whenever they end.
 class PerformanceViewModel : public QObject
 {

@@ -8,6 +8,7 @@
 #include "core/browsers/BrowserTable.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
+#include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 #include "platform/Workspace.h"
 
@@ -192,7 +193,7 @@ void PrivacyViewModel::scan()
     auto stop = std::make_shared<std::stop_source>();
     m_scanStop = stop;
     const QPointer<PrivacyViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, stop, scanner = m_scanner] {
             auto found = std::make_shared<std::vector<PrivacyItem>>(scanner.scan(stop->get_token()));
             postTo(self, [generation, stop, found](PrivacyViewModel& model) {

@@ -30,7 +30,7 @@ class Workspace;
 // The model of the browser privacy screen: runs the browser privacy scan, holds the found caches,
 // histories and cookies with the user's selection, grouped by browser, and moves the selection to the
 // Trash with undo, refusing while a browser whose history or cookies are chosen is running. Lives on
-// the GUI thread and never blocks it: scanning, cleaning and restoring run on the global thread pool
+// the GUI thread and never blocks it: scanning, cleaning and restoring run on the job pool
 // with copies of their inputs; a scan's result lands only while its generation holds.
 //
 // A history or cookie database goes to the Trash together with its SQLite side files ("-wal",

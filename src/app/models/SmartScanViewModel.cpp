@@ -4,6 +4,7 @@
 #include "app/models/PostToModel.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
+#include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccess.h"
 #include "platform/Clock.h"
@@ -200,7 +201,7 @@ void SmartScanViewModel::scan()
     auto stop = std::make_shared<std::stop_source>();
     m_scanStop = stop;
     const QPointer<SmartScanViewModel> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, stop, scanner = m_scanner, run = m_scan] {
             const auto progress = [&self, generation, &stop](double fraction, const QString&) {
                 postTo(self, [generation, stop, fraction](SmartScanViewModel& model) {

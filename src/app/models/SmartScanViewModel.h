@@ -30,7 +30,7 @@ class Clock;
 // application state, a whole-category selection, a move of the selection to the Trash (open for undo
 // for 15 seconds after its last recording, cleans made meanwhile joined to it), and the wording of
 // what could not be moved. Lives on the GUI thread and never blocks it: the scan, the clean and the
-// undo run on the global thread pool with copies of their inputs. A scan's progress and result, and
+// undo run on the job pool with copies of their inputs. A scan's progress and result, and
 // the removal of cleaned items from the categories, count only while `generation` is unchanged; the
 // undo offer expires only while `reportToken` is unchanged.
 class SmartScanViewModel : public QObject

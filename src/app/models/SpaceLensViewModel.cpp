@@ -8,6 +8,7 @@
 #include "app/platform/GuiWorkspace.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
+#include "core/jobs/JobPool.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccess.h"
@@ -244,29 +245,28 @@ void SpaceLensViewModel::load()
     auto stop = std::make_shared<std::stop_source>();
     m_passStop = stop;
     const QPointer<SpaceLensViewModel> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, generation, stop, scanner = m_scanner, folder = current(), places = m_places] {
-            // Each entry and each report is its own queued call; calls queued from this one collecting
-            // thread land in order, so every one of them has landed before the pass's end below.
-            const auto onEntry = [&](const SizedEntry& entry) {
-                // The rule reads the file system to resolve links: asked here, off the GUI thread.
-                const bool removable = SpaceLensSafety::isRemovable(entry.url, places);
-                postTo(self, [generation, entry, removable](SpaceLensViewModel& model) {
-                    if (model.generation() == generation)
-                        model.add(entry, removable);
-                });
-            };
-            const auto onProgress = [self, generation](qint64 measured, qint64 total) {
-                postTo(self, [generation, measured, total](SpaceLensViewModel& model) {
-                    if (model.generation() == generation)
-                        model.setProgress(int(measured), int(total));
-                });
-            };
-            const bool unreadable = scanner.streamChildren(folder, onEntry, onProgress, stop->get_token());
-            postTo(self, [generation, stop, unreadable](SpaceLensViewModel& model) {
-                model.endPass(generation, *stop, unreadable);
+    jobPool()->start([self, generation, stop, scanner = m_scanner, folder = current(), places = m_places] {
+        // Each entry and each report is its own queued call; calls queued from this one collecting
+        // thread land in order, so every one of them has landed before the pass's end below.
+        const auto onEntry = [&](const SizedEntry& entry) {
+            // The rule reads the file system to resolve links: asked here, off the GUI thread.
+            const bool removable = SpaceLensSafety::isRemovable(entry.url, places);
+            postTo(self, [generation, entry, removable](SpaceLensViewModel& model) {
+                if (model.generation() == generation)
+                    model.add(entry, removable);
             });
+        };
+        const auto onProgress = [self, generation](qint64 measured, qint64 total) {
+            postTo(self, [generation, measured, total](SpaceLensViewModel& model) {
+                if (model.generation() == generation)
+                    model.setProgress(int(measured), int(total));
+            });
+        };
+        const bool unreadable = scanner.streamChildren(folder, onEntry, onProgress, stop->get_token());
+        postTo(self, [generation, stop, unreadable](SpaceLensViewModel& model) {
+            model.endPass(generation, *stop, unreadable);
         });
+    });
 }
 
 void SpaceLensViewModel::endPass(int generation, const std::stop_source& stop, bool unreadable)

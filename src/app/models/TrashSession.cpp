@@ -2,6 +2,7 @@
 
 #include "app/models/CleanFailureNote.h"
 #include "app/models/PostToModel.h"
+#include "core/jobs/JobPool.h"
 #include "platform/Clock.h"
 
 #include <QPointer>
@@ -153,7 +154,7 @@ void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recordi
     beginCleaning();
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, recording, scope = std::move(scope), work = std::move(work),
          applied = std::move(applied)] {
             CleanReport report = work();
@@ -193,7 +194,7 @@ bool TrashSession::undo(ScopedUndoWork work, UndoApplied applied, Recording reco
     beginRestoring();
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
-    QThreadPool::globalInstance()->start(
+    jobPool()->start(
         [self, generation, recording, work = std::move(work), applied = std::move(applied), report, scope] {
             auto result = std::make_shared<const UndoResult>(work(*report, *scope));
             postTo(self, [generation, recording, applied, report, scope, result](TrashSession& session) {

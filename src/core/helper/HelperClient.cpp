@@ -1,6 +1,7 @@
 #include "core/helper/HelperClient.h"
 
 #include "core/helper/DBusHelperConnection.h"
+#include "core/jobs/JobPool.h"
 #include "platform/Timer.h"
 #include "protocol/SystemThreatRemovalPolicy.h"
 
@@ -206,7 +207,7 @@ void HelperClient::runJob(Work work, Then then, bool registration)
 {
     if (registration && m_registrationJobs++ == 0)
         emit registrationBusyChanged();
-    QThreadPool* pool = m_services.pool ? m_services.pool : QThreadPool::globalInstance();
+    QThreadPool* pool = m_services.pool ? m_services.pool : jobPool();
     const QPointer<HelperClient> self(this);
     pool->start([self, work, then, registration] {
         T result = work();

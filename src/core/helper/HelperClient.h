@@ -70,7 +70,7 @@ public:
         std::function<std::unique_ptr<HelperConnection>()> connect;
         // The build of this application, compared with the one stored at the last registration.
         QString currentBuild;
-        // Where blocking calls run (null: the global pool).
+        // Where blocking calls run (null: the job pool, `jobPool()`).
         QThreadPool* pool = nullptr;
     };
 

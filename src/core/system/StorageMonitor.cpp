@@ -1,5 +1,6 @@
 #include "core/system/StorageMonitor.h"
 
+#include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 #include "platform/AppActivity.h"
 #include "platform/Clock.h"
@@ -53,7 +54,7 @@ void StorageMonitor::refresh()
 {
     const quint64 generation = ++m_generation;
     QPointer<StorageMonitor> self(this);
-    QThreadPool::globalInstance()->start([self, generation, reader = m_reader] {
+    jobPool()->start([self, generation, reader = m_reader] {
         const MacHealth reading = reader();
         // The application object outlives every monitor; the monitor itself is checked on arrival.
         QMetaObject::invokeMethod(

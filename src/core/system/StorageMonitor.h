@@ -17,7 +17,7 @@ class Timer;
 // the application is active, stops while it is not, reads at once when it becomes active again,
 // and publishes only a reading that would change what the gauge shows (its used or total text,
 // or the used fraction by at least a thousandth). Lives on the GUI thread; the reading itself
-// runs on the global thread pool and only the newest one counts.
+// runs on the job pool and only the newest one counts.
 class StorageMonitor : public QObject
 {
     Q_OBJECT

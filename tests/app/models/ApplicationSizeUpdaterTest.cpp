@@ -1,5 +1,6 @@
 #include "app/models/ApplicationSizeUpdater.h"
 
+#include "core/jobs/JobPool.h"
 #include "support/EventLoopWait.h"
 
 #include <QCoreApplication>
@@ -82,7 +83,7 @@ TEST(ApplicationSizeUpdaterTest, WaitingForThePoolOnTheGuiThreadNeverWaitsForABa
         for (const auto& [id, bytes] : batch)
             landed.push_back(id);
     });
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    EXPECT_TRUE(jobPool()->waitForDone(10000));
     EXPECT_TRUE(landed.empty());
     EXPECT_TRUE(updater.running()) << "the first batch is still on its way";
 

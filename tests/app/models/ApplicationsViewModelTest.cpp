@@ -2,6 +2,7 @@
 
 #include "AppInventoryFakes.h"
 #include "core/CoreInfo.h"
+#include "core/jobs/JobPool.h"
 #include "support/EventLoopWait.h"
 #include "support/FakeClock.h"
 #include "support/FakePackageDatabase.h"
@@ -65,7 +66,7 @@ protected:
     {
         sizer.open();
         model.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         QCoreApplication::processEvents();
     }
 
@@ -199,7 +200,7 @@ TEST_F(ApplicationsViewModelTest, OnlyTheNewestListingLands)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.steps);
         model.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         lister = test::ScriptedLister();
         sizer.reset();
         for (int k = 0; k < 3; ++k) {
@@ -250,7 +251,7 @@ TEST_F(ApplicationsViewModelTest, SizesArePublishedInBatchesOfTwentyFive)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.apps);
         model.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         lister = test::ScriptedLister();
         sizer.reset();
         make();
@@ -396,7 +397,7 @@ TEST_F(ApplicationsViewModelTest, ClosingStopsASizingJobThatWaitsForItsBatch)
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(sizer.calls().size(), 25u) << "the job measures on only once its batch has landed";
     model.reset();
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000)) << "the job ended without its batch";
+    EXPECT_TRUE(jobPool()->waitForDone(10'000)) << "the job ended without its batch";
     QCoreApplication::processEvents();
     EXPECT_EQ(sizer.calls().size(), 25u);
 }
@@ -443,7 +444,7 @@ TEST_F(ApplicationsViewModelTest, PruningChecksTwiceAndRespectsTheListingCounter
 
     // Nothing listed: nothing to look at.
     model->pruneUninstalledApps();
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(poolLooks, 0);
 
     loadAndSettle(apps);
@@ -464,7 +465,7 @@ TEST_F(ApplicationsViewModelTest, PruningChecksTwiceAndRespectsTheListingCounter
     ASSERT_TRUE(settle([&] { return held.load(); }));
     model->refresh();
     hold = false;
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(listed(kept)) << "the prune was dropped";
@@ -517,7 +518,7 @@ TEST_F(ApplicationsViewModelTest, ThisProgramIsNeverListedButStillMeasured)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         model.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         lister = test::ScriptedLister();
         sizer.reset();
         make(ApplicationsViewModel::OwnIdentity{Path("/usr/bin/Quillmere")});
@@ -712,7 +713,7 @@ protected:
     ~ApplicationsOnDiskTest() override
     {
         model.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         QCoreApplication::processEvents();
     }
 

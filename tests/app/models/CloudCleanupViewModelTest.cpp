@@ -1,5 +1,6 @@
 #include "app/models/CloudCleanupViewModel.h"
 
+#include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 #include "support/EventLoopWait.h"
 #include "support/FakeCloudDrive.h"
@@ -208,7 +209,7 @@ TEST_F(CloudCleanupViewModelTest, ASupersededScansLateProgressChangesNothing)
 
     // The first one finishes its entry and reports (1, 1), then its result: both are dropped.
     questionGate.release();
-    ASSERT_TRUE(settle([] { return QThreadPool::globalInstance()->activeThreadCount() == 1; }));
+    ASSERT_TRUE(settle([] { return jobPool()->activeThreadCount() == 1; }));
     for (int round = 0; round < 5; ++round)
         QCoreApplication::processEvents();
     EXPECT_EQ(model->scanned(), 0);

@@ -3,6 +3,7 @@
 #include "CleanupBeside.h"
 #include "app/models/CleanupViewModel.h"
 #include "app/models/RestoreTracker.h"
+#include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
 #include "support/EventLoopWait.h"
 #include "support/FakeClock.h"
@@ -222,7 +223,7 @@ TEST_F(SpaceLensViewModelTest, ReportsOfASupersededPassAreDropped)
     model->choose();
     picker->answer(a);
     // The pass of A ends and queues everything, none of which has landed yet.
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(model->entryCount(), 0);
     model->choose();
     picker->answer(b);

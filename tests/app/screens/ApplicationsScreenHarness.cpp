@@ -1,6 +1,7 @@
 #include "ApplicationsScreenHarness.h"
 
 #include "app/models/ApplicationIconProvider.h"
+#include "core/jobs/JobPool.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -151,7 +152,7 @@ void ApplicationsScreenHarness::holdListings(bool hold)
 void ApplicationsScreenHarness::startListing(ApplicationsViewModel::ListingDone done)
 {
     const DesktopAppScanner desktop(m_home.places(m_system.root()), m_packages);
-    QThreadPool::globalInstance()->start([desktop, done = std::move(done), this] {
+    jobPool()->start([desktop, done = std::move(done), this] {
         AppScanner::Listing listing = desktop.listApps();
         if (m_incomplete.load())
             listing.complete = false;

@@ -1,6 +1,7 @@
 #include "PerformanceScreenHarness.h"
 
 #include "core/helper/HelperConnection.h"
+#include "core/jobs/JobPool.h"
 
 #include <QFile>
 #include <QSettings>
@@ -77,7 +78,7 @@ PerformanceScreenHarness::~PerformanceScreenHarness()
     m_helper.reset();
     m_model.reset();
     for (int round = 0; round < 10; ++round) {
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         m_pool.waitForDone();
         QCoreApplication::processEvents();
     }

@@ -1,5 +1,6 @@
 #include "SmartScanScreenHarness.h"
 
+#include "core/jobs/JobPool.h"
 #include "support/FakeAppLocator.h"
 #include "support/ShippedDefinitions.h"
 
@@ -213,7 +214,7 @@ void SmartScanScreenHarness::click(QQuickItem* target)
 void SmartScanScreenHarness::drain()
 {
     for (int round = 0; round < 10; ++round) {
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         QCoreApplication::processEvents();
     }
 }

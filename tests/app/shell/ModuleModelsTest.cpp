@@ -2,6 +2,7 @@
 
 #include "TextPrinter.h"
 #include "core/helper/HelperConnection.h"
+#include "core/jobs/JobPool.h"
 #include "support/EventLoopWait.h"
 #include "support/FakeAdminPrompt.h"
 #include "support/FakeAppActivity.h"
@@ -38,7 +39,7 @@ bool loadApplications(ApplicationsViewModel& applications)
 class ModuleModelsTest : public ::testing::Test
 {
 protected:
-    ~ModuleModelsTest() override { QThreadPool::globalInstance()->waitForDone(); }
+    ~ModuleModelsTest() override { jobPool()->waitForDone(); }
 
     // `firstFrame` null: the window's first frame counts as shown.
     std::unique_ptr<ModuleModels> make(FirstFrame* firstFrame = nullptr)
@@ -90,11 +91,11 @@ TEST_F(ModuleModelsTest, CreatesEveryModelTheHelperAndTheMonitorAndStartsTheRegi
     // Started, not run inside the constructor; it runs once the event loop turns.
     EXPECT_EQ(daemon->count(QStringLiteral("status")), 0);
     QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(daemon->count(QStringLiteral("status")), 1);
 
     // The monitor read the volume at once.
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(reads, 1);
 }
 
@@ -104,7 +105,7 @@ TEST_F(ModuleModelsTest, TheMonitorAndTheRegistrationRefreshWaitForTheWindowsFir
     const auto models = make(&firstFrame);
     QSignalSpy storageChanges(models.get(), &ModuleModels::storageChanged);
     QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(models->storage(), nullptr);
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(daemon->count(QStringLiteral("status")), 0);
@@ -113,7 +114,7 @@ TEST_F(ModuleModelsTest, TheMonitorAndTheRegistrationRefreshWaitForTheWindowsFir
     ASSERT_NE(models->storage(), nullptr);
     EXPECT_EQ(storageChanges.size(), 1);
     QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(daemon->count(QStringLiteral("status")), 1);
 
@@ -123,7 +124,7 @@ TEST_F(ModuleModelsTest, TheMonitorAndTheRegistrationRefreshWaitForTheWindowsFir
     firstFrame.markShown();
     later.markShown();
     QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(storageChanges.size(), 1);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(daemon->count(QStringLiteral("status")), 1);
@@ -285,7 +286,7 @@ TEST_F(ModuleModelsTest, TheUndoingModelsShareOneRestoreTracker)
 TEST_F(ModuleModelsTest, TheHealthModelMeasuresTheVolumeThroughTheContainersReader)
 {
     const auto models = make();
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     const int before = reads;
     models->scanCommand(QuillmereModule::health)->run();
     QElapsedTimer timer;

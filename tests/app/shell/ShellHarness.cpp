@@ -2,6 +2,7 @@
 
 #include "app/models/ApplicationIconProvider.h"
 #include "app/shell/ModuleModels.h"
+#include "core/jobs/JobPool.h"
 #include "support/EventLoopWait.h"
 
 #include <QQmlComponent>
@@ -92,7 +93,7 @@ void ShellHarness::quit()
 {
     // Readings of the home volume still running call back into the answers.
     m_answers.holdDiskScan = false;
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     delete m_window;
     m_window = nullptr;
     m_engine.reset();

@@ -4,6 +4,7 @@
 #include "app/shell/ModuleModels.h"
 #include "app/shell/ProductLinks.h"
 #include "app/shell/StorageGaugeMetrics.h"
+#include "core/jobs/JobPool.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -264,13 +265,13 @@ TEST_F(ShellWindowTest, EverySwitchRefreshesTheStorageReadingAndReselectingChang
 {
     shell.answers().fullDiskAccess = true;
     ASSERT_TRUE(shell.launch());
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     const int launchReads = shell.answers().storageReads;
     // The gauge's reading and the health refresh of the Smart Scan page, which shows first.
     EXPECT_EQ(launchReads, 2);
 
     shell.click(shell.item("sidebarRow:Cleanup"));
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(shell.answers().storageReads, launchReads + 1);
     EXPECT_EQ(selection(), QStringLiteral("Cleanup"));
 
@@ -282,7 +283,7 @@ TEST_F(ShellWindowTest, EverySwitchRefreshesTheStorageReadingAndReselectingChang
 
     shell.click(shell.item("sidebarRow:Cleanup"));
     QMetaObject::invokeMethod(goAction(QStringLiteral("Cleanup")), "trigger");
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(shell.answers().storageReads, launchReads + 1) << "re-selecting reads nothing";
     EXPECT_EQ(shownSlots(stage), 1) << "and starts no transition";
@@ -291,7 +292,7 @@ TEST_F(ShellWindowTest, EverySwitchRefreshesTheStorageReadingAndReselectingChang
     // The Go menu's item switches like the sidebar does.
     QMetaObject::invokeMethod(goAction(QStringLiteral("Cloud Cleanup")), "trigger");
     EXPECT_EQ(selection(), QStringLiteral("Cloud Cleanup"));
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(shell.answers().storageReads, launchReads + 2);
 }
 
@@ -299,7 +300,7 @@ TEST_F(ShellWindowTest, APageIsMadeOnItsFirstVisitAndKeptAndAppearsOnEveryVisit)
 {
     shell.answers().fullDiskAccess = true;
     ASSERT_TRUE(shell.launch());
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     QQuickItem* root = shell.item("rootView");
     QQuickItem* stage = root->property("stage").value<QQuickItem*>();
     ASSERT_NE(stage, nullptr);
@@ -313,7 +314,7 @@ TEST_F(ShellWindowTest, APageIsMadeOnItsFirstVisitAndKeptAndAppearsOnEveryVisit)
     // reads it once more.
     int reads = shell.answers().storageReads;
     shell.key(Qt::Key_2, Qt::ControlModifier);
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     ASSERT_EQ(stageModule(), QStringLiteral("Mac Health"));
     EXPECT_EQ(shell.answers().storageReads, reads + 2);
     QPointer<QQuickItem> health = stageScreen();
@@ -330,7 +331,7 @@ TEST_F(ShellWindowTest, APageIsMadeOnItsFirstVisitAndKeptAndAppearsOnEveryVisit)
 
     reads = shell.answers().storageReads;
     shell.key(Qt::Key_2, Qt::ControlModifier);
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(stageScreen(), health.data()) << "the same page comes back";
     EXPECT_TRUE(health->isVisible());
     EXPECT_EQ(shell.answers().storageReads, reads + 2) << "and appears again";
@@ -342,10 +343,10 @@ TEST_F(ShellWindowTest, APageIsMadeOnItsFirstVisitAndKeptAndAppearsOnEveryVisit)
     // appearing once more, while the other one fades out.
     shell.key(Qt::Key_3, Qt::ControlModifier);
     // The switch's own read runs on the pool; count from after it, while the fade-out still runs.
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     reads = shell.answers().storageReads;
     shell.key(Qt::Key_2, Qt::ControlModifier);
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     EXPECT_EQ(stageScreen(), health.data());
     EXPECT_EQ(shell.answers().storageReads, reads + 2);
     QQuickItem* slot = nullptr;
@@ -387,7 +388,7 @@ TEST_F(ShellWindowTest, TheSidebarGaugeShowsTheHomeVolume)
     // An unreadable volume keeps the last good reading.
     shell.answers().totalBytes = 0;
     shell.clock().advance(std::chrono::seconds(4));
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(text(value), QStringLiteral("500 GB / 1 TB"));
 }
@@ -510,7 +511,7 @@ TEST_F(ShellWindowTest, WithoutAnyReadingTheGaugeShowsADashAndNoFill)
     shell.answers().fullDiskAccess = true;
     shell.answers().totalBytes = 0;
     ASSERT_TRUE(shell.launch());
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     QCoreApplication::processEvents();
     QObject* gauge =
         shell.item("rootView")->property("sidebar").value<QQuickItem*>()->property("gauge").value<QObject*>();

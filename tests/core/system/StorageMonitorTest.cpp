@@ -1,5 +1,6 @@
 #include "core/system/StorageMonitor.h"
 
+#include "core/jobs/JobPool.h"
 #include "support/DfOracle.h"
 #include "support/EventLoopWait.h"
 #include "support/FakeAppActivity.h"
@@ -106,12 +107,12 @@ TEST(StorageMonitor, TheTimerStartsWhateverTheStateAtCreation)
 
         // Resigning active stops it.
         activity.setState(AppActivity::State::Active);
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         QCoreApplication::processEvents();
         const int before = reads;
         activity.setState(AppActivity::State::Inactive);
         clock.advance(std::chrono::seconds(40));
-        QThreadPool::globalInstance()->waitForDone();
+        jobPool()->waitForDone();
         QCoreApplication::processEvents();
         EXPECT_EQ(reads, before);
     }
@@ -144,7 +145,7 @@ TEST(StorageMonitor, AnOlderReadingThatArrivesLastIsDropped)
     monitor.refresh();
     ASSERT_TRUE(waitUntil([&] { return monitor.usedBytes() == 222'000'000'000; }));
     releaseSlow = true;
-    QThreadPool::globalInstance()->waitForDone();
+    jobPool()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(monitor.usedBytes(), 222'000'000'000);
 }

@@ -1,6 +1,7 @@
 #include "app/qml/design/MotionSettings.h"
 
 #include "app/models/PostToModel.h"
+#include "core/jobs/JobPool.h"
 #include "platform/BoundedReader.h"
 #include "platform/Places.h"
 
@@ -197,7 +198,7 @@ std::optional<double> MotionSettings::parseAnimationDurationFactor(const QByteAr
 void MotionSettings::readDesktopPreference(const QString& busAddress)
 {
     const QPointer<MotionSettings> self(this);
-    QThreadPool::globalInstance()->start([self, subscriptions = m_subscriptions, busAddress] {
+    jobPool()->start([self, subscriptions = m_subscriptions, busAddress] {
         std::optional<bool> enabled;
         std::optional<double> factor;
         if (!busAddress.isEmpty()) {
