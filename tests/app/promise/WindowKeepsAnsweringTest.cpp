@@ -4,15 +4,12 @@
 // the job ends once released. The window is large enough for Qt's raster engine to split its fills into
 // tasks on Qt's global thread pool: were the job on that pool, the frame would wait for the job.
 #include "ModuleTable.h"
+#include "core/jobs/JobPool.h"
 #include "support/DesktopHome.h"
 #include "support/EventLoopWait.h"
 #include "support/FixtureHome.h"
 #include "support/TempTree.h"
 #include "support/ThreadGate.h"
-
-#if __has_include("core/jobs/JobPool.h")
-#include "core/jobs/JobPool.h"
-#endif
 
 #include <QColor>
 #include <QQmlComponent>
@@ -32,16 +29,6 @@
 
 namespace qm {
 namespace {
-
-// The pool the program's jobs run on.
-QThreadPool* programJobPool()
-{
-#if __has_include("core/jobs/JobPool.h")
-    return jobPool();
-#else
-    return QThreadPool::globalInstance();
-#endif
-}
 
 // How long a held job may keep the window from answering before the test gives up on it: the fault is
 // minutes or for ever, a turn of the event loop and a frame take milliseconds.
@@ -109,7 +96,7 @@ protected:
     {
         const std::string failure = test::generateDesktopHome(home.home(), system.root());
         ASSERT_EQ(failure, "");
-        savedThreads = programJobPool()->maxThreadCount();
+        savedThreads = jobPool()->maxThreadCount();
         const LongJob& job = GetParam();
         heldPrefix = job.heldPlace.empty() ? std::string() : (home.home() / job.heldPlace).native();
 
@@ -160,7 +147,7 @@ protected:
             test::settle([&] { return !run->busy(); });
         run.reset();
         window.reset();
-        programJobPool()->setMaxThreadCount(savedThreads);
+        jobPool()->setMaxThreadCount(savedThreads);
         test::drain();
     }
 
@@ -181,13 +168,6 @@ protected:
 
 TEST_P(WindowKeepsAnswering, WhileALongJobIsHeldTheWindowTurnsAndDrawsAndTheJobEndsOnceReleased)
 {
-#if !__has_include("core/jobs/JobPool.h")
-    // AWAITED FIX: the program's jobs on a pool of its own. Until then they share Qt's global pool with
-    // the raster engine's fill tasks and every row fails (QM_PROMISE_UNSKIP=1 shows it); the skip ends by
-    // itself once core/jobs/JobPool.h exists.
-    if (!qEnvironmentVariableIsSet("QM_PROMISE_UNSKIP"))
-        GTEST_SKIP() << "waits for: the program's own job pool, off Qt's global pool";
-#endif
     const LongJob& job = GetParam();
     if (job.clean) {
         run->scan();
@@ -196,7 +176,7 @@ TEST_P(WindowKeepsAnswering, WhileALongJobIsHeldTheWindowTurnsAndDrawsAndTheJobE
     }
     // One thread for the program's jobs, as on a one-processor machine.
     test::drain();
-    programJobPool()->setMaxThreadCount(1);
+    jobPool()->setMaxThreadCount(1);
     gate.arm();
     if (job.clean)
         run->clean();
