@@ -98,6 +98,7 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
             &ApplicationsViewModel::uninstalledSummaryChanged);
     connect(this, &ApplicationsViewModel::lastAppNameChanged, this,
             &ApplicationsViewModel::uninstalledSummaryChanged);
+    connect(&m_session, &TrashSession::reportChanged, this, &ApplicationsViewModel::nameRecordedUninstalls);
     connect(&m_session, &TrashSession::reportChanged, this, &ApplicationsViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &ApplicationsViewModel::restoringChanged);
     connect(&m_session, &TrashSession::canUndoChanged, this, &ApplicationsViewModel::canUndoChanged);
@@ -653,9 +654,19 @@ void ApplicationsViewModel::applyUninstall(const InstalledApp& app, UninstallPla
                                            const Uninstaller::Outcome& outcome)
 {
     m_inFlightActionIDs.erase(app.id());
+    const auto record = [&] {
+        const auto ids = [](const CleanReport& report) {
+            std::set<QUuid> out;
+            for (const TrashedItem& item : report.trashed)
+                out.insert(item.id);
+            return out;
+        };
+        m_recorded.push_back(RecordedUninstall{app.name, ids(outcome.app), ids(outcome.leftovers)});
+    };
     if (road == UninstallPlan::Road::leftoversOnly) {
         // The application stays installed and listed: only its leftovers joined the undo record.
         if (!outcome.leftovers.trashed.empty()) {
+            record();
             setUninstalledNames(m_uninstalledNames + QStringList{app.name},
                                 m_stayedNames + QStringList{app.name});
             setLastAppName(app.name);
@@ -672,6 +683,7 @@ void ApplicationsViewModel::applyUninstall(const InstalledApp& app, UninstallPla
         return;
     }
     removeFromInventory(app.id());
+    record();
     setUninstalledNames(m_uninstalledNames + QStringList{app.name}, m_stayedNames);
     setLastAppName(app.name);
     setLastAdminUninstallName(std::nullopt);
@@ -778,19 +790,56 @@ void ApplicationsViewModel::quitAndUninstall(bool needsAdmin)
 void ApplicationsViewModel::undoLast()
 {
     // An emptying of the Trash would delete what this moves back, and a second restore would race it.
-    // The record's own scope admits the program folders its uninstalls moved out of.
+    // The record's own scope admits the program folders its uninstalls moved out of. Taking the record
+    // drops its names; what the undo leaves in the Trash is offered again and named after these.
+    std::vector<RecordedUninstall> undone = m_recorded;
     if (!m_session.undo(
             [uninstaller = m_uninstaller](const CleanReport& report, const GuardScope& scope) {
                 return uninstaller.undo(report, scope);
             },
-            [this](const UndoResult& result, bool) { applyUndo(result); }))
+            [this, undone = std::move(undone)](const UndoResult& result, bool) {
+                applyUndo(result, undone);
+            }))
         return;
-    setUninstalledNames({});
     m_session.advance();
 }
 
-void ApplicationsViewModel::applyUndo(const UndoResult& result)
+void ApplicationsViewModel::nameRecordedUninstalls()
 {
+    const std::optional<CleanReport>& record = lastReport();
+    if (!record) {
+        m_recorded.clear();
+        setUninstalledNames({});
+        return;
+    }
+    if (m_recorded.empty())
+        return;
+    std::set<QUuid> held;
+    for (const TrashedItem& item : record->trashed)
+        held.insert(item.id);
+    const auto anyHeld = [&held](const std::set<QUuid>& ids) {
+        return std::any_of(ids.begin(), ids.end(), [&held](const QUuid& id) { return held.contains(id); });
+    };
+    std::erase_if(m_recorded, [&](const RecordedUninstall& uninstall) {
+        return !anyHeld(uninstall.own) && !anyHeld(uninstall.data);
+    });
+    QStringList names;
+    QStringList stayed;
+    for (const RecordedUninstall& uninstall : m_recorded) {
+        names.append(uninstall.name);
+        if (!anyHeld(uninstall.own))
+            stayed.append(uninstall.name);
+    }
+    setUninstalledNames(names, stayed);
+}
+
+void ApplicationsViewModel::applyUndo(const UndoResult& result, std::vector<RecordedUninstall> undone)
+{
+    // The remainder of the undone record goes ahead of anything recorded while the undo ran, and is
+    // named once the session offers it again.
+    undone.insert(undone.end(), std::make_move_iterator(m_recorded.begin()),
+                  std::make_move_iterator(m_recorded.end()));
+    m_recorded = std::move(undone);
     // Items left in the Trash because their place is taken again count as handled.
     if (const std::optional<QString> note =
             FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item))

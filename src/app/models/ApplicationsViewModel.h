@@ -613,7 +613,20 @@ private:
                         const PrivilegedUninstall::Result& result);
     void applyAdminLeftovers(const InstalledApp& app, bool wasSelected, const Path& trashFiles,
                              const CleanReport& leftoverReport);
-    void applyUndo(const UndoResult& result);
+    // One uninstall the undo record holds: the application's name and the identities of the items it
+    // moved, its own (none when it stayed installed) apart from its data.
+    struct RecordedUninstall
+    {
+        QString name;
+        std::set<QUuid> own;
+        std::set<QUuid> data;
+    };
+    // Names the record's applications after what it holds now: an uninstall none of whose items it
+    // holds is dropped, and one whose own items are all out of it (it stayed, or an undo brought the
+    // application back) gave up only its data. Without a record there are no names.
+    void nameRecordedUninstalls();
+    // `undone`: the uninstalls the record held when the undo took it, which its remainder may hold.
+    void applyUndo(const UndoResult& result, std::vector<RecordedUninstall> undone);
     Workspace& workspace() const;
 
     Clock& m_clock;
@@ -650,6 +663,8 @@ private:
     QString m_lastAppName;
     QStringList m_uninstalledNames;
     QStringList m_stayedNames;
+    // The uninstalls behind `m_uninstalledNames`, in order (none where the names were set directly).
+    std::vector<RecordedUninstall> m_recorded;
     std::optional<Path> m_pendingRevealURL;
     bool m_failureNeedsFullDiskAccess = false;
     std::optional<Path> m_lastAdminTrashFiles;

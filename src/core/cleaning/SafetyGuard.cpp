@@ -43,9 +43,9 @@ std::optional<FileId> folderIdentity(const Path& path)
 }
 
 // The trash folders of this user: the home trash (which lies in the data home, a root of several
-// modules) and, at the top of every mount, `.Trash-$uid` and `.Trash/$uid`; by path, and by the identity
-// of each one that exists and of its items, info and expunged folders, so that the same folders reached
-// through another mount of their file system are known too. The mounts of the kernel's pseudo file
+// modules) and, at the top of every mount, `.Trash-$uid` and the shared `.Trash`; by path, and by the
+// identity of each one that exists and of its items, info and expunged folders, so that the same folders
+// reached through another mount of their file system are known too. The mounts of the kernel's pseudo file
 // systems hold no trash and are not looked into (an automount would mount on being looked into).
 std::pair<std::vector<Path>, std::vector<FileId>> trashFoldersOfThisUser()
 {
@@ -53,21 +53,25 @@ std::pair<std::vector<Path>, std::vector<FileId>> trashFoldersOfThisUser()
     std::vector<Path> examined = paths;
     const std::string uid = std::to_string(::geteuid());
     const MountTable table = MountTable::current();
+    std::vector<FileId> sharedFolderIds;
     for (const MountTable::Mount& mount : table.mounts()) {
         const Path own = mount.mountPoint / Path(".Trash-" + uid);
         const Path shared = mount.mountPoint / ".Trash" / Path(uid);
         paths.push_back(own);
-        paths.push_back(shared);
+        // The shared `.Trash` is every user's trash at once: neither it nor anything in it is an item.
+        paths.push_back(shared.parent_path());
         if (MountTable::isPseudoType(mount.type))
             continue;
         examined.push_back(own);
         // Looked into only where `.Trash` is a real folder, so no link leads the look elsewhere.
-        if (folderIdentity(shared.parent_path()))
+        if (const std::optional<FileId> sharedId = folderIdentity(shared.parent_path())) {
+            sharedFolderIds.push_back(*sharedId);
             examined.push_back(shared);
+        }
     }
     std::sort(examined.begin(), examined.end());
     examined.erase(std::unique(examined.begin(), examined.end()), examined.end());
-    std::vector<FileId> ids;
+    std::vector<FileId> ids = std::move(sharedFolderIds);
     for (const Path& folder : examined) {
         const std::optional<FileId> id = folderIdentity(folder);
         if (!id)

@@ -19,7 +19,8 @@ namespace qm {
 //    comparison, the final one by where it leads or by where it lies (FinalLink), and the entry itself
 //    must lie below the root it is moved from. Paths compare byte for byte.
 //  - It is not one of the Trash's own folders nor anything in them: the home trash and each volume's
-//    `.Trash-$uid` and `.Trash/$uid` of this user, as they are when the guard is made. They are known by
+//    `.Trash-$uid` of this user and shared `.Trash` (which holds `.Trash/$uid`), as they are when the
+//    guard is made. They are known by
 //    path, and those that exist also by identity (device and inode of the trash folder and of its
 //    `files`, `info` and `expunged` folders), compared along the item's folders and the item itself
 //    without following a link, so a trash reached through another mount of its file system (a bind

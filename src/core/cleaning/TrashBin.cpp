@@ -89,7 +89,7 @@ TrashBin::TrashBin(std::optional<Path> directory, FileSystem fs, MountSource mou
 {}
 
 Result<TrashBin::Folder> TrashBin::listFolder(const FileSystem& fs, int parent, const Path& files,
-                                              bool withInfo)
+                                              UniqueFd info)
 {
     auto filesFd = fs.openFolderAt(parent, files.filename(), files);
     if (!filesFd)
@@ -97,10 +97,17 @@ Result<TrashBin::Folder> TrashBin::listFolder(const FileSystem& fs, int parent, 
     auto listing = fs.listOpened(filesFd->get(), files);
     if (!listing)
         return listing.error();
-    Folder folder{files, std::move(listing->names), std::move(*filesFd), UniqueFd()};
-    if (withInfo)
-        folder.infoFd = UniqueFd(::openat(parent, "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return folder;
+    return Folder{files, std::move(listing->names), std::move(*filesFd), std::move(info)};
+}
+
+Result<TrashBin::Folder> TrashBin::listTrash(const FileSystem& fs, const TrashFolder& trash)
+{
+    // Its `info/` meets the test moves into the trash apply: a link there, or anything but a folder,
+    // and the trash is neither counted nor emptied. A trash that has none yet describes nothing.
+    auto info = trash.openInside("info", false);
+    if (!info && !info.error().isPosix(ENOENT))
+        return info.error();
+    return listFolder(fs, trash.descriptor(), trash.path() / "files", info ? std::move(*info) : UniqueFd());
 }
 
 std::vector<TrashBin::VolumeTrash> TrashBin::probeVolume(const FileSystem& fs, const Path& top)
@@ -115,7 +122,7 @@ std::vector<TrashBin::VolumeTrash> TrashBin::probeVolume(const FileSystem& fs, c
                 found.push_back(VolumeTrash{std::nullopt, trash.error()});
             return;
         }
-        auto listed = listFolder(fs, trash->descriptor(), trash->path() / "files", true);
+        auto listed = listTrash(fs, *trash);
         // A trash without a `files/` folder holds nothing.
         if (!listed && listed.error().isPosix(ENOENT))
             return;
@@ -132,13 +139,16 @@ Result<TrashBin::Folder> TrashBin::firstFolder() const
         const auto trash = TrashFolder::home();
         if (!trash)
             return trash.error();
-        return listFolder(m_fs, trash->descriptor(), trash->path() / "files", true);
+        return listTrash(m_fs, *trash);
     }
     const Path files = FileSystem::standardize(m_directory);
     const UniqueFd parent(::open(files.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!parent.valid())
         return Error::posix(errno);
-    return listFolder(m_fs, parent.get(), files, files.filename() == "files");
+    UniqueFd info;
+    if (files.filename() == "files")
+        info = UniqueFd(::openat(parent.get(), "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return listFolder(m_fs, parent.get(), files, std::move(info));
 }
 
 std::vector<TrashBin::Folder> TrashBin::volumeFolders(bool& failed) const
@@ -184,18 +194,24 @@ TrashBin::Summary TrashBin::summary() const
     Summary summary;
     if (const auto first = firstFolder(); first) {
         summary.count = qint64(first->names.size());
-        for (const Path& name : first->names)
-            summary.bytes += size(first->files / name);
+        summary.bytes += measure(*first);
     } else {
         summary.restricted = FileErrors::isPermissionDenied(first.error());
         summary.listingFailed = true;
     }
     for (const Folder& folder : volumeFolders(summary.listingFailed)) {
         summary.count += qint64(folder.names.size());
-        for (const Path& name : folder.names)
-            summary.bytes += size(folder.files / name);
+        summary.bytes += measure(folder);
     }
     return summary;
+}
+
+qint64 TrashBin::measure(const Folder& folder) const
+{
+    qint64 bytes = 0;
+    for (const Path& name : folder.names)
+        bytes += sizeAt(folder.filesFd.get(), name, folder.files / name);
+    return bytes;
 }
 
 TrashBin::EmptyResult TrashBin::empty() const
@@ -216,7 +232,7 @@ void TrashBin::emptyFolder(const Folder& folder, EmptyResult& result) const
     // into its path meanwhile cannot send a permanent removal elsewhere.
     for (const Path& name : folder.names) {
         const Path entry = folder.files / name;
-        const qint64 bytes = size(entry);
+        const qint64 bytes = sizeAt(folder.filesFd.get(), name, entry);
         // Only an info file that already described the entry goes with it. An entry without one
         // leaves its name open: an info file appearing there while the entry is deleted is another
         // program's claim on the name for the item it is about to trash.
@@ -265,39 +281,50 @@ void TrashBin::removeStaleOrphanInfoFiles(const Folder& folder) const
     }
 }
 
-qint64 TrashBin::size(const Path& entry) const
+qint64 TrashBin::sizeAt(int folder, const Path& name, const Path& shownAs) const
 {
-    const auto status = m_fs.status(entry);
-    if (!status)
+    struct stat top;
+    if (::fstatat(folder, name.c_str(), &top, AT_SYMLINK_NOFOLLOW) != 0)
         return 0;
-    if (!status->isDirectory())
-        return status->allocated;
+    if (!S_ISDIR(top.st_mode))
+        return qint64(top.st_blocks) * 512;
 
+    // Each folder is opened from the one above it as it was listed, never through a link, so the entry
+    // measured is the one emptying removes whatever is renamed or swapped on its path meanwhile.
+    struct Pending
+    {
+        std::shared_ptr<const UniqueFd> parent;
+        Path name;
+        Path path;
+    };
     qint64 total = 0;
     qint64 walked = 0;
-    std::vector<Path> pending{entry};
+    std::vector<Pending> pending{{nullptr, name, shownAs}};
     while (!pending.empty()) {
-        const Path folder = std::move(pending.back());
+        const Pending next = std::move(pending.back());
         pending.pop_back();
-        const auto listing = m_fs.list(folder);
+        auto opened = m_fs.openFolderAt(next.parent ? next.parent->get() : folder, next.name, next.path);
+        if (!opened)
+            continue;
+        const auto current = std::make_shared<const UniqueFd>(std::move(*opened));
+        const auto listing = m_fs.listOpened(current->get(), next.path);
         if (!listing)
             continue;
-        for (const Path& name : listing->names) {
+        for (const Path& child : listing->names) {
             if (walked >= kMaxWalkedElements)
                 return total;
             ++walked;
-            const Path child = folder / name;
-            const auto childStatus = m_fs.status(child);
-            if (!childStatus)
+            struct stat st;
+            if (::fstatat(current->get(), child.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             // A file system mounted inside the entry is not its to free: emptying never enters it
             // (and a stalled network mount must not hold the measurement), so it adds nothing.
-            if (childStatus->id.device != status->id.device)
+            if (st.st_dev != top.st_dev)
                 continue;
-            if (childStatus->isDirectory())
-                pending.push_back(child);
+            if (S_ISDIR(st.st_mode))
+                pending.push_back(Pending{current, child, next.path / child});
             else
-                total += childStatus->allocated;
+                total += qint64(st.st_blocks) * 512;
         }
     }
     return total;

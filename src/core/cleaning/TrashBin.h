@@ -3,6 +3,7 @@
 #include "core/cleaning/MountTable.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/TrashFolder.h"
 #include "platform/UniqueFd.h"
 
 #include <chrono>
@@ -73,10 +74,6 @@ public:
     // whose item is missing and that were last modified at least kOrphanInfoAge ago (not counted).
     // Goes on past entries it cannot delete.
     EmptyResult empty() const;
-    // The allocated size of one entry: its own for anything but a folder (a link counts itself),
-    // the sum over its subtree for a folder, capped at 200,001 walked elements; unreadable parts
-    // and anything on another file system mounted inside it count 0. Never fails.
-    qint64 size(const Path& entry) const;
 
 private:
     // A folder as it was listed, held open: emptying removes relative to it, so the folder swapped for a
@@ -96,8 +93,11 @@ private:
         Result<Folder> listed;
     };
     // The folder `files` (whose folder is open as `parent`) listed and held open, without following a
-    // link to it, with the `info/` beside it when `withInfo`.
-    static Result<Folder> listFolder(const FileSystem& fs, int parent, const Path& files, bool withInfo);
+    // link to it, with `info` as its trash's `info/` (invalid: none).
+    static Result<Folder> listFolder(const FileSystem& fs, int parent, const Path& files, UniqueFd info);
+    // The `files/` of `trash` listed and held open with its `info/`; fails when either fails the trash
+    // folder test (a link, or anything but a folder), except that a missing `info/` is no failure.
+    static Result<Folder> listTrash(const FileSystem& fs, const TrashFolder& trash);
     // This user's trash folders at the top of the volume mounted at `top`: `.Trash-$uid`, then
     // `.Trash/$uid`. Ones that are not there, or have no `files/`, are left out.
     static std::vector<VolumeTrash> probeVolume(const FileSystem& fs, const Path& top);
@@ -108,6 +108,14 @@ private:
     // could not be listed in time or one of its trash folders failed the test or could not be listed.
     std::vector<Folder> volumeFolders(bool& failed) const;
     void emptyFolder(const Folder& folder, EmptyResult& result) const;
+    // The allocated bytes of every entry `folder` listed, each as `sizeAt` measures it.
+    qint64 measure(const Folder& folder) const;
+    // The allocated size in bytes of the entry `name` of the folder open as `folder` (`shownAs` is its
+    // path, for the test hook): its own for anything but a folder (a link counts itself), the sum over
+    // its subtree for a folder, capped at 200,001 walked elements. Walks through descriptors opened from
+    // `folder` without following a link; unreadable parts and anything on another file system mounted
+    // inside it count 0. Never fails.
+    qint64 sizeAt(int folder, const Path& name, const Path& shownAs) const;
     void removeStaleOrphanInfoFiles(const Folder& folder) const;
 
     Path m_directory;

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 
 namespace qm {
 
@@ -141,6 +142,30 @@ bool isChatClientFolder(const Path& name)
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
     return std::find(kChatClients.begin(), kChatClients.end(), lower) != kChatClients.end();
+}
+
+// Leaves out every item that lies inside another item of the scan, or at the same path as one before
+// it: the outer one is offered whole and already counts what it holds (App Leftovers offers a removed
+// Flatpak's folder, in which User Caches finds its cache home; a removed application's folder in the
+// config home keeps the logs Logs finds), so nothing is offered, moved or counted twice.
+void dropNestedItems(std::vector<JunkCategory>& categories)
+{
+    std::unordered_set<std::string> paths;
+    for (const JunkCategory& category : categories) {
+        for (const ScanItem& item : category.items)
+            paths.insert(item.url.native());
+    }
+    std::unordered_set<std::string> kept;
+    for (JunkCategory& category : categories) {
+        std::erase_if(category.items, [&](const ScanItem& item) {
+            for (Path folder = item.url.parent_path(); folder.has_relative_path();
+                 folder = folder.parent_path()) {
+                if (paths.contains(folder.native()))
+                    return true;
+            }
+            return !kept.insert(item.url.native()).second;
+        });
+    }
 }
 
 } // namespace
@@ -311,6 +336,7 @@ std::vector<JunkCategory> CleanupScanner::scanAll(const std::vector<JunkKind>& k
         categories.push_back(std::move(category));
     }
     report(1.0, plan.empty() ? QString() : JunkKinds::title(plan.back().kind));
+    dropNestedItems(categories);
     return categories;
 }
 

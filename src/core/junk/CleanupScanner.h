@@ -123,7 +123,9 @@ public:
     // it reports (i / n, the kind's title), and at the end (1.0, the last planned kind's title, or ""
     // when nothing was planned), also after a cancellation. Caches, logs and saved state come
     // preselected, developer caches and leftovers not; 0-byte children are left out; each
-    // category's items are largest first (equal sizes keep root, then listing order).
+    // category's items are largest first (equal sizes keep root, then listing order). No item lies
+    // inside another or at another's path: of such a pair only the outer (or the first) is offered, which
+    // counts what it holds (a removed Flatpak's folder among the leftovers takes its cache home).
     // Synchronous and blocking: run it on a worker thread. `progress` is called on that thread, in
     // order, and must not block; a caller with a GUI posts each report to its own thread (so a
     // report may land after the result). When `stop` is triggered the categories made so far are

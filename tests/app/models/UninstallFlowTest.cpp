@@ -14,6 +14,7 @@
 #include "support/FakeWorkspace.h"
 #include "support/FixtureHome.h"
 #include "support/PrivilegeDrop.h"
+#include "support/ScratchMount.h"
 #include "support/SizeOracle.h"
 #include "support/StepGate.h"
 #include "support/TempTree.h"
@@ -277,6 +278,60 @@ TEST_F(UninstallFlowTest, ApplicationsThenLeftoversUndoneTogetherWithTheirOwnIno
     EXPECT_EQ(apps->apps().size(), 3u) << "listed again";
     EXPECT_FALSE(apps->restoring());
     EXPECT_FALSE(tracker.anyRestoring());
+}
+
+// An undo that brings back part of an uninstall (the rest lies on a volume turned read-only meanwhile)
+// offers again what stayed in the Trash, and the bar names that: the data of an application that is
+// installed again, or the application itself while it is still in the Trash. Undone again, all is back
+// and nothing is named.
+TEST_F(UninstallFlowTest, AnUndoThatLeavesPartInTheTrashNamesWhatIsStillThere)
+{
+    const test::ScratchMount dataVolume = test::ScratchMount::tmpfs(home.home() / ".config");
+    QM_SKIP_UNLESS_SCRATCH_MOUNTED(dataVolume);
+    const test::ScratchMount programVolume = test::ScratchMount::tmpfs(home.home() / ".local/opt");
+    QM_SKIP_UNLESS_SCRATCH_MOUNTED(programVolume);
+    struct Row
+    {
+        const char* what;
+        const char* name;
+        QByteArray id;
+        const test::ScratchMount& stuck; // the volume read-only during the first undo
+        bool installedAgain;
+    };
+    const Row rows[] = {
+        {"its data stays", "Alpha", "com.example.alpha", dataVolume, true},
+        {"the application stays", "Beta", "com.example.beta", programVolume, false},
+    };
+    make();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString name = QString::fromLatin1(row.name);
+        const fs::path app = homeApp(row.name, row.name, row.id);
+        home.file(fs::path(".config") / row.id.toStdString() / "settings", 5'000);
+        loadAndSettle();
+        open(app);
+        ASSERT_EQ(leftoverNames(), std::vector<std::string>{row.id.toStdString()});
+        uninstallAndSettle();
+        ASSERT_TRUE(apps->lastReport());
+        ASSERT_EQ(apps->lastReport()->trashed.size(), 3u);
+
+        ASSERT_TRUE(row.stuck.setReadOnly(true));
+        undoAndSettle();
+        ASSERT_TRUE(row.stuck.setReadOnly(false));
+        EXPECT_EQ(listed(app).has_value(), row.installedAgain);
+        ASSERT_TRUE(apps->lastReport()) << "what stayed in the Trash is offered again";
+        EXPECT_EQ(apps->lastReport()->trashed.size(), 1u);
+        EXPECT_EQ(apps->uninstalledNames(), QStringList{name});
+        EXPECT_EQ(apps->uninstalledSummary(), name);
+        EXPECT_EQ(apps->everyAppWent(), !row.installedAgain)
+            << "the bar says \"Uninstalled\" only of an application still in the Trash";
+
+        undoAndSettle();
+        EXPECT_FALSE(apps->lastReport());
+        EXPECT_TRUE(apps->uninstalledNames().isEmpty());
+        EXPECT_TRUE(listed(app));
+        apps->setUninstallFailure(std::nullopt);
+    }
 }
 
 TEST_F(UninstallFlowTest, AHomeInstalledApplicationGoesWithItsEntryAndLeftoversAndComesBack)

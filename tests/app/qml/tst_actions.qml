@@ -56,6 +56,22 @@ Item {
             }
         }
         Component {
+            id: permanentConfirmation
+            ConfirmationDialog {
+                property int confirmations: 0
+                property int dismissals: 0
+                title: "Permanently erase 2 items?"
+                message: "This can't be undone."
+                destructiveText: "Empty Trash (8 KB)"
+                permanent: true
+                onConfirmed: confirmations += 1
+                onDismissed: {
+                    dismissals += 1
+                    shown = false
+                }
+            }
+        }
+        Component {
             id: banner
             FullDiskAccessBanner {
                 width: 520
@@ -231,6 +247,50 @@ Item {
             tryVerify(function () { return !dialog.visible })
             compare(dialog.confirmations, 1, "Return presses the default button, not the focused one")
             compare(dialog.dismissals, 3)
+        }
+
+        // An action that cannot be undone: Cancel is the default button and takes the focus, with its
+        // ring, on opening, and Return closes the dialog however often it is pressed, also from the
+        // destructive button, which is still reached with the keys and pressed with Space.
+        function test_permanentConfirmationByKeys() {
+            const dialog = createTemporaryObject(permanentConfirmation, root)
+            dialog.shown = true
+            tryVerify(function () { return dialog.opened })
+            tryVerify(function () { return dialog.cancelButton.activeFocus })
+            verify(dialog.cancelButton.visualFocus, "Cancel shows its focus ring")
+            keyClick(Qt.Key_Return)
+            tryVerify(function () { return !dialog.visible })
+            keyClick(Qt.Key_Return)
+            compare(dialog.confirmations, 0, "Return cancels")
+            compare(dialog.dismissals, 1)
+
+            dialog.shown = true
+            tryVerify(function () { return dialog.opened })
+            tryVerify(function () { return dialog.cancelButton.activeFocus })
+            dialog.pressDefaultButton()
+            tryVerify(function () { return !dialog.visible })
+            compare(dialog.confirmations, 0, "the default button is Cancel")
+            compare(dialog.dismissals, 2)
+
+            dialog.shown = true
+            tryVerify(function () { return dialog.opened })
+            tryVerify(function () { return dialog.cancelButton.activeFocus })
+            keyClick(Qt.Key_Backtab)
+            verify(dialog.destructiveButton.activeFocus)
+            verify(dialog.destructiveButton.visualFocus)
+            keyClick(Qt.Key_Return)
+            tryVerify(function () { return !dialog.visible })
+            compare(dialog.confirmations, 0, "Return presses Cancel, not the focused button")
+            compare(dialog.dismissals, 3)
+
+            dialog.shown = true
+            tryVerify(function () { return dialog.opened })
+            tryVerify(function () { return dialog.cancelButton.activeFocus })
+            keyClick(Qt.Key_Backtab)
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return !dialog.visible })
+            compare(dialog.confirmations, 1, "Space presses the destructive button it reached")
+            compare(dialog.dismissals, 4)
         }
 
         function test_bannerLayoutAndNoButton() {

@@ -1,7 +1,7 @@
 // The main window worked by keys alone: every control that takes focus shows the design system's focus
 // ring, the sidebar's rows take focus, move with Up and Down and open with Return or Space (so the modules
 // without a shortcut are reached too), a scan starts from the keyboard, and a confirmation takes Return
-// for its default button and Escape for Cancel.
+// for its default button (Cancel where the action cannot be undone) and Escape for Cancel.
 #include "ShellHarness.h"
 #include "app/navigation/QuillmereModule.h"
 #include "app/shell/ModuleModels.h"
@@ -152,7 +152,9 @@ TEST_F(KeyboardShellTest, EveryFocusStopOfEveryPageShowsTheFocusRing)
 }
 
 // On the Cleanup page: a scan started with Space on the focused Scan button; the Trash's confirmation
-// opened with Space, closed by Escape without emptying, opened again and confirmed with Return.
+// opened with Space, closed by Escape without emptying; opened again, where Return, pressed twice,
+// cancels, since emptying cannot be undone; opened once more and confirmed with Return on the Empty
+// Trash button reached with Backtab.
 TEST_F(KeyboardShellTest, AScanAndAConfirmationByKeysAlone)
 {
     shell.answers().fullDiskAccess = true;
@@ -182,25 +184,36 @@ TEST_F(KeyboardShellTest, AScanAndAConfirmationByKeysAlone)
     ASSERT_NE(tabTo(QStringLiteral("emptyTrashButton")), nullptr);
     shell.key(Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return m->cleanup()->showEmptyConfirm(); }));
-    ASSERT_TRUE(waitFor([&] { return describe(focused()) == "destructiveButton"; }))
-        << "the default button takes the focus: " << describe(focused());
+    ASSERT_TRUE(waitFor([&] { return describe(focused()) == "cancelButton"; }))
+        << "Cancel, the default button of a permanent action, takes the focus: " << describe(focused());
     EXPECT_TRUE(showsFocusRing(focused()));
     shell.key(Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !m->cleanup()->showEmptyConfirm(); })) << "Escape cancels";
     EXPECT_TRUE(std::filesystem::exists(files / "old.txt"));
 
     ASSERT_NE(tabTo(QStringLiteral("emptyTrashButton")), nullptr);
+    shell.key(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return m->cleanup()->showEmptyConfirm(); }));
+    ASSERT_TRUE(waitFor([&] { return describe(focused()) == "cancelButton"; }));
+    shell.key(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return !m->cleanup()->showEmptyConfirm(); })) << "Return cancels";
+    QTest::qWait(50);
+    EXPECT_TRUE(std::filesystem::exists(files / "old.txt")) << "two presses of Return empty nothing";
+
+    ASSERT_NE(tabTo(QStringLiteral("emptyTrashButton")), nullptr);
     shell.key(Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return m->cleanup()->showEmptyConfirm(); }));
-    ASSERT_TRUE(waitFor([&] { return describe(focused()) == "destructiveButton"; }));
+    ASSERT_TRUE(waitFor([&] { return describe(focused()) == "cancelButton"; }));
+    shell.key(Qt::Key_Backtab);
+    ASSERT_EQ(describe(focused()), "destructiveButton");
     shell.key(Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(files / "old.txt"); }))
-        << "Return on the default button empties the Trash";
+        << "Return on the focused Empty Trash button empties the Trash";
     EXPECT_FALSE(m->cleanup()->showEmptyConfirm());
 }
 
-// Return and Enter press the focused button, as Space does: a page's button, and a confirmation's Cancel
-// even though Return is the confirmation's key for its default button. Once the confirmation is gone,
+// Return and Enter press the focused button, as Space does: a page's button, and a confirmation's
+// Cancel, which is the default button of the Trash's permanent emptying. Once the confirmation is gone,
 // the button that opened it has the focus again and shows its ring.
 TEST_F(KeyboardShellTest, ReturnAndEnterPressTheFocusedButton)
 {
@@ -226,10 +239,13 @@ TEST_F(KeyboardShellTest, ReturnAndEnterPressTheFocusedButton)
         shell.key(key);
         ASSERT_TRUE(waitFor([&] { return m->cleanup()->showEmptyConfirm(); }))
             << "the key opens the confirmation";
-        ASSERT_TRUE(waitFor([&] { return describe(focused()) == "destructiveButton"; }));
+        ASSERT_TRUE(waitFor([&] { return describe(focused()) == "cancelButton"; }));
         if (key == Qt::Key_Enter) {
             shell.key(Qt::Key_Escape);
         } else {
+            // From the destructive button back to Cancel: Return presses what holds the focus.
+            shell.key(Qt::Key_Backtab);
+            ASSERT_EQ(describe(focused()), "destructiveButton");
             shell.key(Qt::Key_Tab);
             ASSERT_EQ(describe(focused()), "cancelButton");
             shell.key(Qt::Key_Return);

@@ -380,6 +380,15 @@ TEST(TrashFolderRuleTest, ATrashIsWrittenCountedAndEmptiedOnlyWhenItIsAFolderOfT
         std::filesystem::create_directory_symlink(real, trash);
         return real / "files/old";
     };
+    // Its folder `inside` ("files" or "info") moved beside the trash and a link to it left in its place.
+    const auto linkInside = [](const char* inside) {
+        return Spoil([inside](test::TempTree&, const Path& trash) {
+            const Path real = trash.parent_path() / (std::string("real-") + inside);
+            std::filesystem::rename(trash / inside, real);
+            std::filesystem::create_directory_symlink(real, trash / inside);
+            return inside == std::string("files") ? real / "old" : trash / "files/old";
+        });
+    };
     const Spoil giveAway = [](test::TempTree& tree, const Path& trash) {
         tree.chown(trash);
         return trash / "files/old";
@@ -402,11 +411,15 @@ TEST(TrashFolderRuleTest, ATrashIsWrittenCountedAndEmptiedOnlyWhenItIsAFolderOfT
         {"home trash a link to a folder", false, link, false},
         {"home trash another user's", false, giveAway, false},
         {"home trash writable by its group", false, chmod(0770), false},
+        {"home trash's items folder a link", false, linkInside("files"), false},
+        {"home trash's info folder a link", false, linkInside("info"), false},
         {"volume trash (control)", true, keep, true},
         {"volume trash a link to a folder", true, link, false},
         {"volume trash another user's", true, giveAway, false},
         {"volume trash writable by its group", true, chmod(0770), false},
         {"volume trash writable by others", true, chmod(0703), false},
+        {"volume trash's items folder a link", true, linkInside("files"), false},
+        {"volume trash's info folder a link", true, linkInside("info"), false},
     };
     const std::string uid = std::to_string(::geteuid());
     for (const Row& row : rows) {
@@ -466,6 +479,37 @@ TEST_F(TrashBinTest, AVolumeTrashSwappedForALinkWhileEmptyingSendsNoRemovalElsew
     EXPECT_TRUE(swapped);
     EXPECT_TRUE(FileSystem().exists(victim)) << "the removal followed the swapped link";
     EXPECT_FALSE(FileSystem().exists(top / "moved/files/item"));
+}
+
+// The trash swapped for a link between the listing and the measuring of an entry: what is counted, and
+// what emptying says it freed, are the bytes of the entry that was listed, never of what the link leads to.
+TEST_F(TrashBinTest, EntriesAreMeasuredInTheFolderThatWasListed)
+{
+    test::TempTree tree;
+    const Path top = tree.folder("volume");
+    const Path own = top / (".Trash-" + uid);
+    tree.file(own / "files/item/a", 4096);
+    tree.file(top / "victim/files/item/big", 64 * 1024);
+    const qint64 listed = test::findAllocatedSize(own / "files/item");
+    for (const bool emptying : {false, true}) {
+        SCOPED_TRACE(emptying ? "emptying" : "counting");
+        bool swapped = false;
+        const FileSystem fs([&](FsStep step, const Path& path) {
+            if (step != FsStep::List || swapped || path != own / "files/item")
+                return;
+            swapped = true;
+            std::filesystem::rename(own, top / "moved");
+            std::filesystem::create_directory_symlink(top / "victim", own);
+        });
+        const TrashBin bin(std::nullopt, fs, table(mountLine(top)));
+        const qint64 bytes = emptying ? bin.empty().bytes : bin.summary().bytes;
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(bytes, listed);
+        // Puts the trash back for the next pass.
+        std::filesystem::remove(own);
+        std::filesystem::rename(top / "moved", own);
+    }
+    EXPECT_TRUE(FileSystem().exists(top / "victim/files/item/big"));
 }
 
 TEST_F(TrashBinTest, AVolumeNotListedInTimeIsReportedAndHoldsNoOtherBack)

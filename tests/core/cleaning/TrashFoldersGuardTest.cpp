@@ -65,6 +65,8 @@ TEST(TrashFoldersGuard, EveryModulesGuardRefusesTheTrashAndWhatIsInIt)
         volumeTrash / "files/item",
         sharedTrash,
         sharedTrash / "files/item",
+        sharedTrash.parent_path(), // every user's shared trash, this user's own inside it
+        sharedTrash.parent_path() / "another-user",
         Path("/.Trash-" + uid),
     };
     for (const Module& module : modules) {
@@ -84,7 +86,7 @@ TEST(TrashFoldersGuard, EveryModulesGuardRefusesTheTrashAndWhatIsInIt)
         CleanupScanner::guard(places, std::vector<JunkKind>(JunkKinds::all.begin(), JunkKinds::all.end()));
     EXPECT_TRUE(cleanup.isCleanable(places.dataHome() / "SomeApp"));
     EXPECT_TRUE(cleanup.isCleanable(volume.at() / ".Trash-other"));
-    EXPECT_TRUE(cleanup.isCleanable(volume.at() / ".Trash"));
+    EXPECT_TRUE(cleanup.isCleanable(volume.at() / ".Trash-shared"));
 }
 
 // The home trash reached through another mount of its file system (a bind mount of the home, the same

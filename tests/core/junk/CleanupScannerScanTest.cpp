@@ -295,6 +295,72 @@ TEST_F(JunkScanTest, EachSandboxedApplicationsCacheHomeIsOneUserCachesItem)
         EXPECT_FALSE(guard.isCleanable(under(outside))) << outside;
 }
 
+// A removed application's folder offered among the App Leftovers takes what other kinds would find inside
+// it (a removed Flatpak's cache home, a removed application's logs): each such item is offered once, by
+// the folder that holds it, and counted once. What lies in a folder that is not offered (an application
+// still in use) stays its own item, and a scan without App Leftovers (Smart Scan's) offers it too.
+TEST_F(JunkScanTest, AnItemInsideAnOfferedFolderIsOfferedOnlyByThatFolder)
+{
+    // A removed Flatpak, its folder untouched for years: its cache home, settings and data.
+    tree.file("home/.var/app/us.zoom.Zoom/cache/tiles/a", 40'000);
+    tree.file("home/.var/app/us.zoom.Zoom/config/zoomus.conf", 3000);
+    tree.file("home/.var/app/us.zoom.Zoom/data/recordings/r", 12'000);
+    tree.setMtime(home / ".var/app/us.zoom.Zoom", kLongAgo);
+    // A removed application that kept its logs in its folder of the config home.
+    tree.file("home/.config/com.oldvendor.chat/logs/main.log", 6000);
+    tree.file("home/.config/com.oldvendor.chat/settings.json", 1000);
+    tree.setMtime(home / ".config/com.oldvendor.chat", kLongAgo);
+    // A Flatpak in use: its folder changed just now, so it is no leftover and its cache is its own item.
+    tree.file("home/.var/app/org.gnome.Maps/cache/tiles/0/1.png", 20'000);
+
+    struct Row
+    {
+        const char* what;
+        Path item;
+        std::optional<Path> heldBy; // the offered folder that takes it, when App Leftovers is scanned
+    };
+    const Row rows[] = {
+        {"a removed Flatpak's cache home", home / ".var/app/us.zoom.Zoom/cache",
+         home / ".var/app/us.zoom.Zoom"},
+        {"a removed application's log", home / ".config/com.oldvendor.chat/logs/main.log",
+         home / ".config/com.oldvendor.chat"},
+        {"a Flatpak in use's cache home", home / ".var/app/org.gnome.Maps/cache", std::nullopt},
+    };
+    const auto offered = [](const std::vector<JunkCategory>& categories) {
+        std::map<Path, std::pair<JunkKind, qint64>> out;
+        std::multiset<Path> all;
+        for (const JunkCategory& category : categories) {
+            for (const ScanItem& item : category.items) {
+                out[item.url] = {category.kind, item.bytes};
+                all.insert(item.url);
+            }
+        }
+        EXPECT_EQ(all.size(), out.size()) << "an item offered twice";
+        return out;
+    };
+
+    const auto everything =
+        offered(scan(std::vector<JunkKind>(JunkKinds::all.begin(), JunkKinds::all.end())));
+    const auto smartScan = offered(scan(JunkKinds::smartScanKinds()));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(everything.contains(row.item), !row.heldBy);
+        EXPECT_TRUE(smartScan.contains(row.item)) << "without App Leftovers it is offered by its own kind";
+        if (!row.heldBy)
+            continue;
+        ASSERT_TRUE(everything.contains(*row.heldBy));
+        EXPECT_EQ(everything.at(*row.heldBy).first, JunkKind::appLeftovers);
+        EXPECT_EQ(everything.at(*row.heldBy).second, test::findAllocatedSize(*row.heldBy))
+            << "the folder counts what it holds";
+    }
+    // No offered item lies inside another: selecting all counts every byte once.
+    for (const auto& [url, entry] : everything) {
+        for (Path folder = url.parent_path(); folder != home && folder.has_relative_path();
+             folder = folder.parent_path())
+            EXPECT_FALSE(everything.contains(folder)) << url << " lies in the offered " << folder;
+    }
+}
+
 // The desktop's own logs and the log files in the "logs" folder of each application folder of the
 // config and data homes are offered one file each; folders never are, nor a chat client's logs, which
 // are the user's conversations.

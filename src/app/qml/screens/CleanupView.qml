@@ -228,6 +228,7 @@ Item {
         title: screen.model.emptyConfirmTitle
         message: screen.model.emptyConfirmMessage
         destructiveText: screen.model.emptyConfirmButtonText
+        permanent: true
         onConfirmed: screen.model.confirmEmptyTrash()
         onDismissed: if (screen.visible) screen.model.showEmptyConfirm = false
     }
