@@ -42,10 +42,8 @@ const char* awaitedFix(const std::string& pass, const std::string& module)
 {
     const bool junk = module == "SmartScan" || module == "Cleanup";
     if (junk && pass != "folder linked")
-        return "undo judged by the clean's own recorded guard scope in reverse clean order (the snap and "
-               "Flatpak cache homes are refused today), and a cache home inside an offered orphan folder "
-               "belonging to the orphan's row (the removed Flatpak's config and data stay in the Trash "
-               "today)";
+        return "undo judged by the clean's own recorded guard scope (the snap cache homes, and Smart Scan's "
+               "Flatpak cache homes, are refused today)";
     if (pass == "folder linked")
         return "an item refused because a folder on its way became a link counted as still in the Trash and "
                "kept on offer (today it is called permanently deleted and dropped from the offer)";
