@@ -401,7 +401,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
+        <source>Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo) and downloaded models (Hugging Face, PyTorch, Whisper, GPT4All). Rebuilt or re-downloaded on demand — the next build is slower.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -428,7 +428,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand — the next build is slower.</source>
+        <source>Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo) and downloaded models (Hugging Face, PyTorch, Whisper, GPT4All). Rebuilt or re-downloaded on demand — the next build is slower.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -656,6 +656,11 @@
     </message>
     <message>
         <source>Signed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t tell — the package records could not be read in full</source>
+        <extracomment>A program&apos;s note when the package manager&apos;s records could not all be read, so whether a package installed it cannot be told.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 
 #include "helper/ConfinedTree.h"
 #include "helper/HelperShell.h"
+#include "protocol/PackageHold.h"
 #include "protocol/SystemThreatRemovalPolicy.h"
 
 #include <algorithm>
@@ -119,10 +120,19 @@ std::vector<std::string> firstOccurrences(const std::vector<std::string>& paths)
 
 } // namespace
 
-QString SystemThreatRemover::protectedCodeRequirement()
+HelperReply SystemThreatRemover::refusedAsPackaged(const QString& name)
 {
-    return QStringLiteral("anchor apple or (anchor apple generic and certificate "
-                          "leaf[field.1.2.840.113635.100.6.1.13] exists and notarized)");
+    return HelperReply{false, kRefusedPrefix + name +
+                                  QStringLiteral(" runs software that its package installed and vouches for. "
+                                                 "Remove it manually if you're sure.")};
+}
+
+HelperReply SystemThreatRemover::refusedAsUntold(const QString& name)
+{
+    return HelperReply{false, kRefusedPrefix + name +
+                                  QStringLiteral(" may be software that a package installed: the package "
+                                                 "records could not be read in full. Remove it manually if "
+                                                 "you're sure.")};
 }
 
 QString SystemThreatRemover::stillRunningNote()
@@ -139,11 +149,17 @@ SystemThreatRemover::SystemThreatRemover(Path systemRoot, Path systemctlProgram,
       m_runner(std::move(runner)), m_signer(std::move(signer))
 {}
 
-HelperReply SystemThreatRemover::remove(const QString& /*label*/, const QStringList& paths) const
+HelperReply SystemThreatRemover::remove(const QString& label, const QStringList& paths) const
+{
+    return answer(label, paths).reply;
+}
+
+SystemThreatRemover::Answer SystemThreatRemover::answer(const QString& /*label*/,
+                                                        const QStringList& paths) const
 {
     // Phase 1: the request's shape, the policy, and where each parent folder really is.
     if (paths.size() > kMaxPaths)
-        return HelperReply{false, kRefusedPrefix + QStringLiteral("too many paths in one request")};
+        return Answer{HelperReply{false, kRefusedPrefix + QStringLiteral("too many paths in one request")}};
     std::vector<std::string> candidates;
     qsizetype malformed = 0;
     for (const QString& path : paths) {
@@ -156,16 +172,17 @@ HelperReply SystemThreatRemover::remove(const QString& /*label*/, const QStringL
     const Policy::Partition partition = Policy::partition(candidates);
     const qsizetype rejected = malformed + static_cast<qsizetype>(partition.rejected.size());
     if (rejected > 0) {
-        return HelperReply{false, kRefusedPrefix + QString::number(rejected) +
-                                      QStringLiteral(" path(s) outside the allowed system locations")};
+        return Answer{
+            HelperReply{false, kRefusedPrefix + QString::number(rejected) +
+                                   QStringLiteral(" path(s) outside the allowed system locations")}};
     }
     const std::vector<std::string>& accepted = partition.accepted;
     if (accepted.empty())
-        return HelperReply{false, QStringLiteral("Nothing to remove")};
+        return Answer{HelperReply{false, QStringLiteral("Nothing to remove")}};
 
     const Result<ConfinedTree> opened = ConfinedTree::open(m_systemRoot);
     if (!opened)
-        return resolvesOutside();
+        return Answer{resolvesOutside()};
     const ConfinedTree& tree = *opened;
     // A request may name one item many times over. Each distinct path is checked once, and
     // each distinct parent folder resolved once; the deletion and its counts still see every path.
@@ -173,17 +190,19 @@ HelperReply SystemThreatRemover::remove(const QString& /*label*/, const QStringL
     std::set<std::string> checkedParents;
     for (const std::string& path : distinct) {
         if (checkedParents.insert(parentOf(path)).second && !parentStaysInside(tree, path))
-            return resolvesOutside();
+            return Answer{resolvesOutside()};
     }
 
-    // Phase 2: software that is Apple's own or notarized is left to the user.
-    for (const std::string& path : distinct) {
-        if (m_signer->satisfiesRequirement(tree.hostPath(path), protectedCodeRequirement())) {
-            return HelperReply{false,
-                               kRefusedPrefix + QString::fromStdString(nameOf(path)) +
-                                   QStringLiteral(" runs software that is validly signed and notarized. "
-                                                  "Remove it manually if you're sure.")};
-        }
+    // Phase 2: what an installed package put there is left to the user, and so is anything when the
+    // package records could not be read in full.
+    const std::vector<Policy::PackageHold> holds = Policy::packageHolds(*m_signer, m_systemRoot, distinct);
+    for (std::size_t i = 0; i < distinct.size() && i < holds.size(); ++i) {
+        if (holds[i] == Policy::PackageHold::none)
+            continue;
+        const QString name = QString::fromStdString(nameOf(distinct[i]));
+        if (holds[i] == Policy::PackageHold::packaged)
+            return Answer{refusedAsPackaged(name), Refusal::packaged};
+        return Answer{refusedAsUntold(name), Refusal::packageRecordsIncomplete};
     }
 
     // Phase 3: a unit of every user's session or an autostart entry is not stopped from here: what it
@@ -256,12 +275,14 @@ HelperReply SystemThreatRemover::remove(const QString& /*label*/, const QStringL
 
     const QString note = mayStillRun ? stillRunningNote() : QString();
     if (!failures.isEmpty()) {
-        return HelperReply{false, QStringLiteral("Removed ") + QString::number(removed) +
-                                      QStringLiteral(", failed ") + QString::number(failures.size()) +
-                                      QStringLiteral(": ") + failures.join(QStringLiteral("; ")) + note};
+        return Answer{HelperReply{false, QStringLiteral("Removed ") + QString::number(removed) +
+                                             QStringLiteral(", failed ") + QString::number(failures.size()) +
+                                             QStringLiteral(": ") + failures.join(QStringLiteral("; ")) +
+                                             note}};
     }
-    return HelperReply{true, QStringLiteral("Removed ") + QString::number(removed) + QStringLiteral(" item") +
-                                 (removed == 1 ? QString() : QStringLiteral("s")) + note};
+    return Answer{HelperReply{true, QStringLiteral("Removed ") + QString::number(removed) +
+                                        QStringLiteral(" item") +
+                                        (removed == 1 ? QString() : QStringLiteral("s")) + note}};
 }
 
 std::optional<std::string> SystemThreatRemover::fragmentPath(const std::string& unit) const

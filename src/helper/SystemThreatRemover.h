@@ -15,7 +15,9 @@
 namespace qm {
 
 // Removes a system-level launch item for the application: checks every path under the removal policy
-// and on disk, refuses items whose code is Apple's own or notarized, stops a system unit being removed
+// and on disk, refuses items an installed package put there (SystemThreatRemovalPolicy::packageHold: a
+// file a package recorded whose content matches, a link to a file a package recorded, or anything while
+// the package records could be read only in part), stops a system unit being removed
 // (its file or an enable link) when systemd says it loaded that unit from one of the files being removed,
 // deletes the items for good (then has systemd reload) and answers with one sentence. Every refusal comes
 // before the first stop, and every stop before the first deletion. It acts on system root + path, opens
@@ -30,12 +32,30 @@ public:
     // A path longer than this (UTF-8 bytes) is refused like one outside the allowed locations.
     static constexpr std::size_t kMaxPathBytes = 4096;
 
-    // The requirement a program must not satisfy: Apple's own code, or code signed with a Developer
-    // ID certificate and notarized.
-    static QString protectedCodeRequirement();
+    // Why a request was refused by the package rule, beside the sentence; `none` for every other answer
+    // (success, failure, or a refusal by the path rules, told by its sentence).
+    enum class Refusal {
+        none,
+        packaged,                 // an item is one an installed package put there (refusedAsPackaged)
+        packageRecordsIncomplete, // the package records could be read only in part (refusedAsUntold)
+    };
+    // The answer to one request: the reply sent and, for the package rule's refusals, which one.
+    struct Answer
+    {
+        HelperProtocol::HelperReply reply;
+        Refusal refusal = Refusal::none;
+    };
+
+    // "Refused — NAME runs software that its package installed and vouches for. …": `name` is the
+    // item's file name.
+    static HelperProtocol::HelperReply refusedAsPackaged(const QString& name);
+    // "Refused — NAME may be software that a package installed: the package records could not be read
+    // in full. …"
+    static HelperProtocol::HelperReply refusedAsUntold(const QString& name);
     // The note added when a job may still be running.
     static QString stillRunningNote();
 
+    // `signer` judges the items under `systemRoot` (SecCodeSigner of that root outside tests).
     SystemThreatRemover(Path systemRoot, Path systemctlProgram, std::shared_ptr<const ProcessRunner> runner,
                         std::shared_ptr<const CodeSigner> signer);
 
@@ -43,6 +63,8 @@ public:
     // request's label names no job here (units are stopped by the names of the paths) and is not used;
     // the message keeps it for its shape.
     HelperProtocol::HelperReply remove(const QString& label, const QStringList& paths) const;
+    // `remove`, answered with the package rule's reason for a refusal beside the reply.
+    Answer answer(const QString& label, const QStringList& paths) const;
 
 private:
     // The file systemd loaded `unit` from ("systemctl show -P FragmentPath"), or nothing when it knows

@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     const QDBusConnection watchdogBus =
         QDBusConnection::connectToBus(QDBusConnection::SystemBus, QStringLiteral("qm-helper-watchdog"));
     qm::HelperService service(settings, std::make_shared<qm::ProcessRunner>(),
-                              std::make_shared<qm::SecCodeSigner>());
+                              std::make_shared<qm::SecCodeSigner>(settings.systemRoot));
     // The object is in place before the name is taken, so calls queued by activation find it.
     if (!bus.registerVirtualObject(qm::HelperProtocol::objectPath(), &service, QDBusConnection::SingleNode)) {
         std::fprintf(stderr, "QuillmereHelper: cannot register the helper object\n");

@@ -15,7 +15,9 @@ enum class SigningStatus {
     Unsigned, // carries no signature at all
     AdHoc,    // signed without an identity
     Signed,   // signed with an identity
-    Invalid   // carries a signature that does not verify (or whose certificate was revoked)
+    Invalid,  // carries a signature that does not verify (or whose certificate was revoked)
+    Unknown   // cannot be told: what would vouch for it could be read only in part, so it is never
+              // called unsigned
 };
 
 // What vouches for a file on this platform, where programs carry no signature of their own.
@@ -61,14 +63,19 @@ public:
 };
 
 // The system's code checks. Programs here carry no signature; what vouches for one is how it was
-// installed. Signed: a file an installed Debian package recorded whose MD5 matches the record (a diverted
-// path is the diverting package's, /bin and /usr/bin are one folder), or a regular file inside a system
-// Flatpak deployment (<root>/var/lib/flatpak/app|runtime/<id>/…) or a snap (<root>/snap/<name>/<revision>/…);
-// `teamID` is then that package's, Flatpak's or snap's name. Invalid: a packaged file whose MD5 differs
-// from the record. Unsigned: anything else, including a file larger than `kMaxHashBytes`, a symbolic link
-// and anything that cannot be read. Never notarized, never Apple's, and no requirement is ever
-// satisfied. Reads the package database once per `inspectAll` and each inspected file once, at most
-// `kMaxHashBytes` of it, never through a final symbolic link.
+// installed. A symbolic link (an alternatives link such as /usr/bin/x-terminal-emulator, a link among
+// the folders) is resolved inside the system root as if it were "/" (an absolute target starts at the
+// root, ".." stops there, at most the kernel's 40 links), and the file it leads to is what is judged.
+// Signed: a file an installed Debian package recorded whose MD5 matches the record (a diverted path is
+// the diverting package's, /bin and /usr/bin are one folder, a configuration file by the checksum the
+// status file keeps), or a regular file inside a system Flatpak deployment
+// (<root>/var/lib/flatpak/app|runtime/<id>/…) or a snap (<root>/snap/<name>/<revision>/…); `teamID` is
+// then that package's, Flatpak's or snap's name. Invalid: a packaged file whose MD5 differs from the
+// record. Unknown: a file no record was found for while the package database could be read only in
+// part. Unsigned: anything else, including a file larger than `kMaxHashBytes`, a link that leads to
+// nothing, loops or cannot be resolved, and anything that cannot be read. Never notarized, never
+// Apple's, and no requirement is ever satisfied. Reads the package database once per `inspectAll` and
+// each inspected file once, at most `kMaxHashBytes` of it.
 class SecCodeSigner final : public CodeSigner
 {
 public:

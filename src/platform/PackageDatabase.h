@@ -29,6 +29,18 @@ struct RecordedFile
     bool operator==(const RecordedFile&) const = default;
 };
 
+// What the package manager recorded of the files asked about, and whether that answer stands on the
+// whole database. A file left out of `files` while `complete` is false may still be a package's: the
+// database could be read only in part (a file past its bound, one that could not be read, more packages
+// than are read), so "no package recorded it" cannot be told.
+struct RecordedFiles
+{
+    std::map<Path, RecordedFile> files;
+    bool complete = true;
+
+    bool operator==(const RecordedFiles&) const = default;
+};
+
 // The system's package manager, asked only what it owns: which package installed a file, and which
 // files a package installed. It never installs or removes anything. Engines hold one through a
 // pointer so tests can pass a fake. Safe to call from any thread; blocks on the file system.
@@ -42,37 +54,46 @@ public:
     // database once, so callers ask for all their files together.
     virtual std::map<Path, InstalledPackage> owners(const std::vector<Path>& files) const = 0;
     // The files `package` installed, as the manager records them (folders included); empty when the
-    // package is unknown or its list cannot be read.
+    // package is not installed or its list cannot be read.
     virtual std::vector<Path> filesOf(const QString& package) const = 0;
     // The owner and recorded MD5 of each of `files` (absolute paths as they stand on disk), one answer
-    // per file whose content a package recorded; others (no owner, a folder, a link, a
-    // configuration file the package does not checksum) are left out. `/bin`, `/sbin` and `/lib*`
-    // name the same files as their `/usr` counterparts, as merged /usr makes them. A diverted path
-    // answers for the package that diverted it, and the path it was diverted to for the package
-    // whose file went there. One call reads the database once. Compares nothing with the disk.
-    virtual std::map<Path, RecordedFile> recordedFiles(const std::vector<Path>& files) const = 0;
+    // per file whose content a package recorded: a file it checksums, or a configuration file whose
+    // checksum the manager keeps (a conffile); others (no owner, a folder, a link, an obsolete
+    // configuration file) are left out. `/bin`, `/sbin` and `/lib*` name the same files as their `/usr`
+    // counterparts, as merged /usr makes them. A diverted path answers for the package that diverted
+    // it, and the path it was diverted to for the package whose file went there. One call reads the
+    // database once. Compares nothing with the disk.
+    virtual RecordedFiles recordedFiles(const std::vector<Path>& files) const = 0;
 };
 
-// Debian's package database read directly under a system root ("/" here, a fixture tree in tests):
-// `var/lib/dpkg/info/<package>[:<arch>].list` names each package's files, `var/lib/dpkg/status` its
-// version, `<package>[:<arch>].md5sums` the checksums of its files and `var/lib/dpkg/diversions` the
-// files moved aside for another package's. Every file goes through the bounded reader; no dpkg child is
-// started. A missing database owns nothing.
+// How much of Debian's package database one question reads at most.
+struct DpkgLimits
+{
+    qint64 statusBytes = 64 * 1024 * 1024; // the status file
+    qint64 listBytes = 16 * 1024 * 1024;   // one package's file list or checksum list
+    std::size_t packages = 200'000;        // installed packages; those past it are not read
+    qint64 diversionsBytes = 4 * 1024 * 1024;
+};
+
+// Debian's package database read directly under a system root ("/" here, a fixture tree in tests), one
+// installed package at a time: `var/lib/dpkg/status` names the installed packages with their versions
+// and the checksums of their configuration files, then `var/lib/dpkg/info/<package>[:<arch>].list`
+// names each package's files and `<package>[:<arch>].md5sums` their checksums, each opened by name
+// (never found by listing the folder), and `var/lib/dpkg/diversions` the files moved aside for another
+// package's. Every file goes through the bounded reader; no dpkg child is started. A missing database
+// owns nothing; a status file that is there but cannot be read whole, or a record of a package that
+// cannot be read, makes `recordedFiles` incomplete.
 class DpkgDatabase final : public PackageDatabase
 {
 public:
-    // The most bytes read of the status file and of one file list, and the most lists read.
-    static constexpr qint64 kMaxStatusBytes = 64 * 1024 * 1024;
-    static constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
-    static constexpr std::size_t kMaxLists = 50'000;
-    // The most bytes read of the diversions file.
-    static constexpr qint64 kMaxDiversionsBytes = 4 * 1024 * 1024;
+    // How much of the database one question reads at most.
+    using Limits = DpkgLimits;
 
-    explicit DpkgDatabase(Path systemRoot = Path("/"));
+    explicit DpkgDatabase(Path systemRoot = Path("/"), Limits limits = {});
 
     std::map<Path, InstalledPackage> owners(const std::vector<Path>& files) const override;
     std::vector<Path> filesOf(const QString& package) const override;
-    std::map<Path, RecordedFile> recordedFiles(const std::vector<Path>& files) const override;
+    RecordedFiles recordedFiles(const std::vector<Path>& files) const override;
 
     // The installed versions in a status file's text: the "Version" of every paragraph whose "Status"
     // ends in "installed", by package name.
@@ -84,6 +105,7 @@ public:
 
 private:
     Path m_root;
+    Limits m_limits;
 };
 
 } // namespace qm

@@ -34,13 +34,23 @@ public:
         tree.symlink("usr/bin", "bin");
     }
 
-    // The package's md5sums list (`arch` qualifies its name when given), lines as dpkg writes them.
+    // An installed package with its md5sums list, lines as dpkg writes them ("<name>:<arch>" for a
+    // package installed for several architectures, as dpkg names its files then).
     void md5sums(const std::string& package, const QByteArray& lines)
     {
         tree.fileWithContent("var/lib/dpkg/info/" + package + ".md5sums", lines);
+        const std::size_t colon = package.find(':');
+        status += "Package: " + QByteArray::fromStdString(package.substr(0, colon)) +
+                  "\nStatus: install ok installed\nVersion: 1\n";
+        if (colon != std::string::npos)
+            status += "Architecture: " + QByteArray::fromStdString(package.substr(colon + 1)) +
+                      "\nMulti-Arch: same\n";
+        status += "\n";
+        tree.fileWithContent("var/lib/dpkg/status", status);
     }
 
     test::TempTree tree;
+    QByteArray status;
 };
 
 // Signed, invalid and unsigned as this platform answers them: a package's record (through merged
@@ -63,6 +73,17 @@ TEST(CodeSignerTest, PackagesAndDeploymentsVouchForTheirFiles)
     t.fileWithContent("usr/bin/mover.real", moverOriginal);
     t.fileWithContent("usr/sbin/local", "mine\n");
     t.symlink("bash", "usr/bin/sh");
+    // Alternatives-style chains of links: to a packaged program, to a changed one, out of the root, up
+    // past the root (which stops there, as "/.." is "/"), and in a loop.
+    const QByteArray terminal = "the terminal\n";
+    t.fileWithContent("usr/bin/terminal.wrapper", terminal);
+    t.symlink("/usr/bin/terminal.wrapper", "etc/alternatives/x-terminal-emulator");
+    t.symlink("/etc/alternatives/x-terminal-emulator", "usr/bin/x-terminal-emulator");
+    t.symlink("../../etc/alternatives/editor", "usr/bin/editor");
+    t.symlink("/usr/bin/tool", "etc/alternatives/editor");
+    t.symlink("../../../../../../../../../../../../usr/bin/bash", "usr/bin/up");
+    t.symlink("loop-b", "usr/bin/loop-a");
+    t.symlink("loop-a", "usr/bin/loop-b");
     t.fifo("usr/bin/pipe");
     t.sparseFile("usr/bin/huge", SecCodeSigner::kMaxHashBytes + 1);
     root.md5sums("bash:amd64", md5(bash) + "  usr/bin/bash\n");
@@ -73,6 +94,7 @@ TEST(CodeSignerTest, PackagesAndDeploymentsVouchForTheirFiles)
     root.md5sums("mover", md5(moverOriginal) + "  usr/bin/mover\n");
     root.md5sums("mover-wrapper", md5(moverOwn) + "  usr/bin/mover\n");
     root.md5sums("localpkg", md5("mine\n") + "  usr/sbin/local\n");
+    root.md5sums("terminal", md5(terminal) + "  usr/bin/terminal.wrapper\n");
     t.fileWithContent("var/lib/dpkg/diversions", "/usr/bin/mover\n/usr/bin/mover.real\nmover-wrapper\n"
                                                  "/usr/sbin/local\n/usr/sbin/local.distrib\n:\n");
     // Deployments, and look-alikes that are none.
@@ -85,6 +107,7 @@ TEST(CodeSignerTest, PackagesAndDeploymentsVouchForTheirFiles)
     t.fileWithContent("usr/local/bin/own", "mine\n");
     test::TempTree elsewhere;
     const fs::path outside = elsewhere.fileWithContent("usr/bin/bash", bash);
+    t.symlink(outside, "usr/bin/escape");
 
     struct Case
     {
@@ -110,7 +133,13 @@ TEST(CodeSignerTest, PackagesAndDeploymentsVouchForTheirFiles)
         at("usr/bin/mover", signedBy("mover-wrapper")),
         at("usr/bin/mover.real", signedBy("mover")),
         at("usr/sbin/local", nothing),
-        at("usr/bin/sh", nothing),
+        at("usr/bin/sh", signedBy("bash")),
+        at("usr/bin/x-terminal-emulator", signedBy("terminal")),
+        at("etc/alternatives/x-terminal-emulator", signedBy("terminal")),
+        at("usr/bin/editor", {{}, SigningStatus::Invalid, u"tool"_qs, CodeSource::package}),
+        at("usr/bin/up", signedBy("bash")),
+        at("usr/bin/escape", nothing),
+        at("usr/bin/loop-a", nothing),
         at("usr/bin/pipe", nothing),
         at("usr/bin/huge", nothing),
         at("usr/bin/missing", nothing),

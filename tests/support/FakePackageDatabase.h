@@ -28,14 +28,21 @@ public:
         m_recorded[file] = RecordedFile{package, md5};
     }
 
-    std::map<Path, RecordedFile> recordedFiles(const std::vector<Path>& files) const override
+    // `recordedFiles` says from now on that its answer stands on a database read only in part.
+    void setIncomplete()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_complete = false;
+    }
+
+    RecordedFiles recordedFiles(const std::vector<Path>& files) const override
     {
         const std::lock_guard lock(m_mutex);
         ++m_queries;
-        std::map<Path, RecordedFile> found;
+        RecordedFiles found{{}, m_complete};
         for (const Path& file : files) {
             if (const auto it = m_recorded.find(file); it != m_recorded.end())
-                found.emplace(file, it->second);
+                found.files.emplace(file, it->second);
         }
         return found;
     }
@@ -77,6 +84,7 @@ private:
     };
     mutable std::mutex m_mutex;
     mutable int m_queries = 0;
+    bool m_complete = true;
     std::map<QString, Package> m_packages;
     std::map<Path, RecordedFile> m_recorded;
 };

@@ -30,7 +30,7 @@ bool SystemThreatPlaces::isSystemLevel(const ThreatFinding& finding) const
 bool SystemThreatPlaces::needsHelper(const ThreatFinding& finding) const
 {
     return !finding.removable && !finding.isTestFile && !finding.isReferenceOnlyDetection() &&
-           isSystemLevel(finding);
+           !finding.packaged && isSystemLevel(finding);
 }
 
 Path SystemThreatPlaces::systemPath(const Path& finding) const

@@ -23,8 +23,9 @@ public:
     const std::vector<std::string>& prefixes() const { return m_prefixes; }
     // The finding's path begins with one of `prefixes`.
     bool isSystemLevel(const ThreatFinding& finding) const;
-    // The finding is a system-level launch item that is neither removable, a test file nor for
-    // reference only: only the helper could remove it.
+    // The finding is a system-level launch item that is neither removable, a test file, for reference
+    // only nor one a package put there (which the helper refuses, so it is left to be removed by hand):
+    // only the helper could remove it.
     bool needsHelper(const ThreatFinding& finding) const;
     // The system path of `finding`, which lies under the system root on disk:
     // "/etc/systemd/system/x.service" for "<root>/etc/systemd/system/x.service". A path outside the

@@ -4,16 +4,25 @@
 #include "core/apps/SnapPackages.h"
 #include "core/xdg/DesktopEntry.h"
 #include "platform/BoundedReader.h"
+#include "platform/UniqueFd.h"
 
 #include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
 #include <QXmlStreamReader>
 
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 
 namespace qm {
 namespace {
@@ -76,6 +85,43 @@ QString metainfoVersion(const QByteArray& xml)
         }
     }
     return {};
+}
+
+// The largest icon file a link may lead to, in bytes.
+constexpr qint64 kMaxLinkedIconBytes = 8 * 1024 * 1024;
+
+// The icon file the link `link` leads to, resolved as if `root` were "/" (an absolute target, and any
+// ".." above it, stay inside `root`), as its real path: only a regular file of at most
+// kMaxLinkedIconBytes lying strictly below one of `places` (real paths). Nothing for a link outside
+// `root`, one that dangles or loops, or anything else at its end.
+std::optional<Path> linkedIcon(const Path& link, const Path& root, const std::vector<Path>& places)
+{
+    const Path relative = FileSystem::standardize(link).lexically_relative(FileSystem::standardize(root));
+    if (relative.empty() || *relative.begin() == ".." || relative.is_absolute())
+        return std::nullopt;
+    const UniqueFd rootFd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFd)
+        return std::nullopt;
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
+    const UniqueFd file(int(::syscall(SYS_openat2, rootFd.get(), relative.c_str(), &how, sizeof how)));
+    struct stat status
+    {
+    };
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size > kMaxLinkedIconBytes)
+        return std::nullopt;
+    std::array<char, 4096> target{};
+    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+    const ssize_t length = ::readlink(self.c_str(), target.data(), target.size());
+    if (length <= 0 || std::size_t(length) >= target.size())
+        return std::nullopt;
+    const Path resolved(std::string(target.data(), std::size_t(length)));
+    if (std::none_of(places.begin(), places.end(),
+                     [&](const Path& place) { return isBelow(resolved, place); }))
+        return std::nullopt;
+    return resolved;
 }
 
 } // namespace
@@ -288,16 +334,49 @@ std::optional<Path> DesktopAppScanner::iconFile(const QString& icon) const
     if (icon.isEmpty() || icon.contains(QChar(0)))
         return std::nullopt;
     const FileSystem fs;
-    const auto drawable = [&](const Path& file) {
+    // The icon theme folders, by their bases: ~/.icons, the data home's and every entry folder's
+    // share folder's "icons"; then the pixmaps.
+    std::vector<Path> bases{m_places.home() / ".icons", m_places.dataHome() / "icons"};
+    std::vector<Path> pixmaps{m_places.dataHome() / "pixmaps"};
+    for (const Path& folder : entryFolders()) {
+        bases.push_back(folder.parent_path() / "icons");
+        pixmaps.push_back(folder.parent_path() / "pixmaps");
+    }
+    // Flatpak exports its applications' icons as links into their deployments (through "current" and
+    // "active"), and a theme may link one icon to another: a link is followed where it leads into a
+    // deployment, a snap or an icon folder, resolved inside the system root (or the home, for a home
+    // that lies outside it) so that nothing outside it is ever reached. Where a link may lead is read
+    // once a link is met.
+    std::optional<std::vector<Path>> linkTargets;
+    const auto targets = [&]() -> const std::vector<Path>& {
+        if (!linkTargets) {
+            linkTargets.emplace();
+            for (const Path& install : {m_places.systemFlatpak(), m_places.userFlatpak()}) {
+                linkTargets->push_back(FileSystem::resolveLinks(install / "app"));
+                linkTargets->push_back(FileSystem::resolveLinks(install / "runtime"));
+            }
+            linkTargets->push_back(FileSystem::resolveLinks(m_places.snapMounts()));
+            for (const auto* folders : {&bases, &pixmaps}) {
+                for (const Path& folder : *folders)
+                    linkTargets->push_back(FileSystem::resolveLinks(folder));
+            }
+        }
+        return *linkTargets;
+    };
+    const auto drawable = [&](const Path& file) -> std::optional<Path> {
+        if (file.extension() != ".png" && file.extension() != ".svg")
+            return std::nullopt;
         const auto status = fs.status(file);
-        return status && status->isRegular() && (file.extension() == ".png" || file.extension() == ".svg");
+        if (status && status->isRegular())
+            return file;
+        if (!status || !status->isSymlink())
+            return std::nullopt;
+        const Path& root = isBelow(file, m_places.systemRoot()) ? m_places.systemRoot() : m_places.home();
+        return linkedIcon(file, root, targets());
     };
     if (icon.startsWith(QLatin1Char('/'))) {
         const Path absolute(icon.toStdString());
-        const Path file = isBelow(absolute, m_places.home()) ? absolute : m_places.system(absolute);
-        if (drawable(file))
-            return file;
-        return std::nullopt;
+        return drawable(isBelow(absolute, m_places.home()) ? absolute : m_places.system(absolute));
     }
     if (icon.contains(QLatin1Char('/')) || icon.startsWith(QLatin1Char('.')))
         return std::nullopt;
@@ -308,7 +387,7 @@ std::optional<Path> DesktopAppScanner::iconFile(const QString& icon) const
     const std::string name = base.toStdString();
     const auto firstOf = [&](const Path& folder, bool vectorFirst) -> std::optional<Path> {
         for (const char* suffix : {vectorFirst ? ".svg" : ".png", vectorFirst ? ".png" : ".svg"}) {
-            if (const Path file = folder / (name + suffix); drawable(file))
+            if (auto file = drawable(folder / (name + suffix)))
                 return file;
         }
         return std::nullopt;
@@ -317,9 +396,6 @@ std::optional<Path> DesktopAppScanner::iconFile(const QString& icon) const
     // The icon theme lookup: the current theme, then hicolor, which every desktop falls back to; in
     // each, the scalable folder first (drawn at any size), then the sized ones, largest first; then
     // the pixmaps.
-    std::vector<Path> bases{m_places.home() / ".icons", m_places.dataHome() / "icons"};
-    for (const Path& folder : entryFolders())
-        bases.push_back(folder.parent_path() / "icons");
     QStringList themes;
     if (!m_iconTheme.isEmpty() && !m_iconTheme.contains(QLatin1Char('/')) &&
         !m_iconTheme.startsWith(QLatin1Char('.')) && !m_iconTheme.contains(QChar(0)) &&
@@ -341,9 +417,6 @@ std::optional<Path> DesktopAppScanner::iconFile(const QString& icon) const
             }
         }
     }
-    std::vector<Path> pixmaps{m_places.dataHome() / "pixmaps"};
-    for (const Path& folder : entryFolders())
-        pixmaps.push_back(folder.parent_path() / "pixmaps");
     for (const Path& folder : pixmaps) {
         if (const auto file = firstOf(folder, false))
             return file;

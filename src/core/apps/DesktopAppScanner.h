@@ -73,7 +73,10 @@ public:
     // in ~/.icons, the data home's and every entry folder's share folder's "icons", its "scalable/apps"
     // (SVG first) before its sized "apps" folders (512 down to 16 pixels, PNG first); then the pixmaps
     // of the data home and each entry folder's share folder. Only regular PNG and SVG files, which the
-    // icon provider draws. Nothing when none is found.
+    // icon provider draws; a link to one (a Flatpak's exported icon) only where it leads, resolved
+    // inside the system root, into a Flatpak deployment or runtime, a snap or an icon folder, to a
+    // regular file of at most 8 MB: then the file it leads to, by its real path. Nothing when none is
+    // found.
     std::optional<Path> iconFile(const QString& icon) const;
 
     const Places& places() const { return m_places; }

@@ -1,5 +1,6 @@
 #include "core/apps/RunningApps.h"
 
+#include "core/text/PlainText.h"
 #include "platform/BoundedReader.h"
 
 #include <dirent.h>
@@ -40,16 +41,6 @@ std::optional<qint64> pidOf(std::string_view name)
     if (error != std::errc() || end != name.data() + name.size() || pid <= 0)
         return std::nullopt;
     return pid;
-}
-
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 bool isFlatpakId(std::string_view id)
@@ -93,7 +84,7 @@ QString flatpakIdFromInfo(const QByteArray& info)
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::string_view line = trimBlanks(text.substr(start, end - start));
+        const std::string_view line = PlainText::trimmedBlankBytes(text.substr(start, end - start));
         start = end + 1;
         if (line.starts_with('[')) {
             inApplication = line == "[Application]";
@@ -102,9 +93,10 @@ QString flatpakIdFromInfo(const QByteArray& info)
         if (!inApplication)
             continue;
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || trimBlanks(line.substr(0, equals)) != "name")
+        if (equals == std::string_view::npos ||
+            PlainText::trimmedBlankBytes(line.substr(0, equals)) != "name")
             continue;
-        const std::string_view id = trimBlanks(line.substr(equals + 1));
+        const std::string_view id = PlainText::trimmedBlankBytes(line.substr(equals + 1));
         // The first "name" of the group holds, well-formed or not.
         return isFlatpakId(id) ? QString::fromLatin1(id.data(), qsizetype(id.size())) : QString();
     }

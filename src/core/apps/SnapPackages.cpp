@@ -1,6 +1,11 @@
 #include "core/apps/SnapPackages.h"
 
+#include "core/text/PlainText.h"
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace qm::SnapPackages {
@@ -10,16 +15,6 @@ bool isLowerOrDigit(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 } // namespace
@@ -51,12 +46,12 @@ QString versionFromMetadata(const QByteArray& yaml)
         start = end + 1;
         if (!line.starts_with("version:"))
             continue;
-        std::string_view value = trimmed(line.substr(8));
+        std::string_view value = PlainText::trimmedBlankBytes(line.substr(8));
         if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') &&
             value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         else if (const std::size_t comment = value.find(" #"); comment != std::string_view::npos)
-            value = trimmed(value.substr(0, comment));
+            value = PlainText::trimmedBlankBytes(value.substr(0, comment));
         return QString::fromUtf8(value.data(), qsizetype(value.size()));
     }
     return {};
@@ -98,6 +93,30 @@ std::vector<Path> packageFiles(const Path& snapsFolder, const QString& name)
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool isRevisionName(std::string_view name)
+{
+    if (!name.empty() && name.front() == 'x')
+        name.remove_prefix(1);
+    return !name.empty() && name.size() <= 20 &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<Path> currentRevision(const Path& snapFolder)
+{
+    std::array<char, 64> target{};
+    const ssize_t length = ::readlink((snapFolder / "current").c_str(), target.data(), target.size());
+    if (length <= 0 || std::size_t(length) >= target.size())
+        return std::nullopt;
+    const std::string_view name(target.data(), std::size_t(length));
+    if (!isRevisionName(name))
+        return std::nullopt;
+    const Path revision = snapFolder / std::string(name);
+    const auto status = FileSystem().status(revision);
+    if (!status || !status->isDirectory())
+        return std::nullopt;
+    return revision;
 }
 
 } // namespace qm::SnapPackages

@@ -5,11 +5,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 // What this platform's Snap packages tell about themselves: whether a name is one snap allows, the
-// version a snap's metadata gives, the snap a command under /snap/bin belongs to, and the package files
-// of a snap that removing it frees. Plain functions over values; only `packageFiles` reads.
+// version a snap's metadata gives, the snap a command under /snap/bin belongs to, the package files
+// of a snap that removing it frees, and the revision folder a snap's data folder names as its current
+// one. Plain functions over values; only `packageFiles` and `currentRevision` read.
 namespace qm::SnapPackages {
 
 // The largest "meta/snap.yaml" read, in bytes.
@@ -35,5 +38,14 @@ QString nameOfCommand(const QString& program);
 // regular files only, never a link): every revision snapd keeps, which removing the snap frees. Sorted;
 // empty when the name is not valid or the folder cannot be listed.
 std::vector<Path> packageFiles(const Path& snapsFolder, const QString& name);
+
+// True when `name` is a snap revision's folder name: up to 20 digits, or "x" and digits for a
+// revision installed from a file.
+bool isRevisionName(std::string_view name);
+
+// The revision folder the link `<snapFolder>/current` names (a snap's data folder in the home,
+// ~/snap/<name>): the link is read once, never walked through, and counts only when it names a
+// revision folder directly beside it that is a folder itself, not a link. Nothing otherwise.
+std::optional<Path> currentRevision(const Path& snapFolder);
 
 } // namespace qm::SnapPackages

@@ -1,6 +1,9 @@
 #include "core/browsers/BrowserTable.h"
 
+#include "core/apps/SnapPackages.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -10,6 +13,32 @@ BrowserTable::Row chromium(const char* name, const char* folder, const char* fla
 {
     return {QString::fromUtf8(name),        BrowserTable::Family::chromium, folder,
             QString::fromLatin1(flatpakId), std::move(executables),         std::move(commands)};
+}
+
+// `row` published as the snap `name`, keeping its data and cache folders where the snap's launcher
+// points them (relative to ~/snap/<name>). Snaps built with the desktop launchers keep their cache
+// under "common/.cache" and their configuration in the revision's ".config".
+BrowserTable::Row withSnap(BrowserTable::Row row, const char* name, const char* data, const char* cache)
+{
+    row.snapName = name;
+    row.snapData = data;
+    row.snapCache = cache;
+    return row;
+}
+
+// A place of a snap's under `snapFolder` (~/snap/<name>): "common/…" as it is, "current/…" inside the
+// revision folder `current` names; nothing when no revision is current.
+std::optional<Path> snapPlace(const Path& snapFolder, const Path& relative)
+{
+    auto part = relative.begin();
+    if (part == relative.end() || *part != "current")
+        return snapFolder / relative;
+    std::optional<Path> place = SnapPackages::currentRevision(snapFolder);
+    if (!place)
+        return std::nullopt;
+    for (++part; part != relative.end(); ++part)
+        *place /= *part;
+    return place;
 }
 
 BrowserTable::Row absent(const char* name)
@@ -24,18 +53,24 @@ const std::vector<BrowserTable::Row>& BrowserTable::rows()
     static const std::vector<Row> table{
         chromium("Google Chrome", "google-chrome", "com.google.Chrome", {"chrome"},
                  {"google-chrome", "google-chrome-stable", "google-chrome-beta", "google-chrome-unstable"}),
-        chromium("Brave", "BraveSoftware/Brave-Browser", "com.brave.Browser", {"brave"},
-                 {"brave-browser", "brave-browser-stable"}),
+        withSnap(chromium("Brave", "BraveSoftware/Brave-Browser", "com.brave.Browser", {"brave"},
+                          {"brave-browser", "brave-browser-stable"}),
+                 "brave", "current/.config/BraveSoftware/Brave-Browser",
+                 "common/.cache/BraveSoftware/Brave-Browser"),
         chromium("Microsoft Edge", "microsoft-edge", "com.microsoft.Edge", {"msedge"},
                  {"microsoft-edge", "microsoft-edge-stable"}),
         absent("Arc"),
         chromium("Vivaldi", "vivaldi", "com.vivaldi.Vivaldi", {"vivaldi-bin"}, {"vivaldi", "vivaldi-stable"}),
-        chromium("Chromium", "chromium", "org.chromium.Chromium", {"chromium"}, {"chromium-browser"}),
-        Row{QStringLiteral("Firefox"),
-            Family::firefox,
-            {},
-            QStringLiteral("org.mozilla.firefox"),
-            {"firefox", "firefox-esr", "firefox-bin"}},
+        // The Chromium snap points its profiles and its cache at the folder kept across revisions.
+        withSnap(
+            chromium("Chromium", "chromium", "org.chromium.Chromium", {"chromium"}, {"chromium-browser"}),
+            "chromium", "common/chromium", "common/.cache/chromium"),
+        withSnap(Row{QStringLiteral("Firefox"),
+                     Family::firefox,
+                     {},
+                     QStringLiteral("org.mozilla.firefox"),
+                     {"firefox", "firefox-esr", "firefox-bin"}},
+                 "firefox", "common/.mozilla/firefox", "common/.cache/mozilla/firefox"),
         absent("Safari"),
     };
     return table;
@@ -54,23 +89,35 @@ ProgramIdentity BrowserTable::program(const Row& row)
     ProgramIdentity identity{row.executables, {}};
     if (!row.flatpakId.isEmpty())
         identity.flatpakIds.push_back(row.flatpakId);
+    if (!row.snapName.empty())
+        identity.snapNames.push_back(row.snapName);
     return identity;
 }
 
 std::vector<BrowserTable::Install> BrowserTable::installs(const Row& row, const Places& places)
 {
     const Path sandbox = places.flatpakAppData() / row.flatpakId.toStdString();
+    std::vector<Install> out;
     switch (row.family) {
     case Family::chromium:
-        return {{places.configHome() / row.folder, places.cacheHome() / row.folder},
-                {sandbox / "config" / row.folder, sandbox / "cache" / row.folder}};
-    case Family::firefox:
-        return {{places.home() / ".mozilla/firefox", places.cacheHome() / "mozilla/firefox"},
-                {sandbox / ".mozilla/firefox", sandbox / "cache/mozilla/firefox"}};
-    case Family::absent:
+        out = {{places.configHome() / row.folder, places.cacheHome() / row.folder},
+               {sandbox / "config" / row.folder, sandbox / "cache" / row.folder}};
         break;
+    case Family::firefox:
+        out = {{places.home() / ".mozilla/firefox", places.cacheHome() / "mozilla/firefox"},
+               {sandbox / ".mozilla/firefox", sandbox / "cache/mozilla/firefox"}};
+        break;
+    case Family::absent:
+        return out;
     }
-    return {};
+    if (!row.snapName.empty()) {
+        const Path snapFolder = places.snapAppData() / row.snapName;
+        const std::optional<Path> data = snapPlace(snapFolder, row.snapData);
+        const std::optional<Path> cache = snapPlace(snapFolder, row.snapCache);
+        if (data && cache)
+            out.push_back({*data, *cache});
+    }
+    return out;
 }
 
 std::vector<Path> BrowserTable::allowedRoots(const Places& places)

@@ -14,7 +14,8 @@ namespace qm {
 // The web browsers Quillmere knows, in their fixed order (Google Chrome, Brave, Microsoft Edge, Arc,
 // Vivaldi, Chromium, Firefox, Safari), with where each keeps its profiles and caches on this platform
 // and how its running processes are recognised. Arc and Safari have no place and no program here: their
-// rows find nothing. Only answers where things would be; reads nothing.
+// rows find nothing. Answers where things would be; reads nothing but the link naming a snap's current
+// revision.
 class BrowserTable
 {
 public:
@@ -34,9 +35,17 @@ public:
         // Base names of the programs its desktop entries start where they differ from the executables
         // ("brave-browser", "google-chrome-stable").
         std::vector<std::string> commands = {};
+        // The snap it is published as ("firefox"); empty when it has none. Its processes run from
+        // /snap/<name>/.
+        std::string snapName = {};
+        // Where the snap keeps its data folder and its cache folder (as `Install` has them), relative
+        // to its folder in the home (~/snap/<name>): under "common" (kept across revisions) or under
+        // "current", the link to the revision in use.
+        Path snapData = {};
+        Path snapCache = {};
     };
 
-    // One installation's places, native or Flatpak; whether they exist is the caller's question.
+    // One installation's places, native, Flatpak or snap; whether they exist is the caller's question.
     struct Install
     {
         // Chromium family: the folder whose subfolders are profiles. Firefox: the folder holding
@@ -52,12 +61,15 @@ public:
     // The row named `name`, or nothing.
     static const Row* find(const QString& name);
 
-    // The processes of the browser: its executables' names and its Flatpak id.
+    // The processes of the browser: its executables' names, its Flatpak id and its snap.
     static ProgramIdentity program(const Row& row);
 
     // Where the browser keeps its data under `places`: the native installation first, then the Flatpak
-    // one under ~/.var/app/<id>/ (which keeps the same layout in its own config and cache folders);
-    // none for a browser with no place here.
+    // one under ~/.var/app/<id>/ (which keeps the same layout in its own config and cache folders),
+    // then the snap's under ~/snap/<name>/ where it is published as one. A snap place under "current"
+    // is given inside the revision folder that link names, read once (a walk that refuses links could
+    // not pass it); with no such revision the snap's installation is left out. None for a browser with
+    // no place here.
     static std::vector<Install> installs(const Row& row, const Places& places);
 
     // The folders privacy items may be trashed from and restored to under `places`, in table order

@@ -3,6 +3,7 @@
 #include "core/apps/AppScanner.h"
 #include "core/apps/DesktopAppScanner.h"
 #include "core/apps/LeftoverFinder.h"
+#include "core/apps/SnapPackages.h"
 #include "core/cleaning/MountTable.h"
 #include "core/cleaning/RootFolders.h"
 
@@ -74,29 +75,6 @@ std::vector<Path> ownFolders(const FileSystem& files, const Path& folder)
     return out;
 }
 
-// A snap revision's folder name: digits, or "x" and digits for a revision installed from a file.
-bool isRevisionName(std::string_view name)
-{
-    if (!name.empty() && name.front() == 'x')
-        name.remove_prefix(1);
-    return !name.empty() && name.size() <= 20 &&
-           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The revision folder `<snap folder>/current` names: its link is read, never walked through, and
-// counts only when it names a revision folder beside it.
-std::optional<Path> currentRevision(const FileSystem& files, const Path& snapFolder)
-{
-    std::array<char, 64> target{};
-    const ssize_t length = ::readlink((snapFolder / "current").c_str(), target.data(), target.size());
-    if (length <= 0 || std::size_t(length) >= target.size())
-        return std::nullopt;
-    const std::string_view name(target.data(), std::size_t(length));
-    if (!isRevisionName(name) || !isOwnFolder(files, snapFolder / name))
-        return std::nullopt;
-    return Path(std::string(name));
-}
-
 // Each sandboxed application's own cache home, one item each named by its application: Flatpak's
 // ~/.var/app/<id>/cache, and a snap's ~/snap/<name>/common/.cache, then the .cache of the revision
 // its `current` link names, then those of its other revisions. Only folders count, never links to
@@ -122,11 +100,11 @@ std::vector<CleanupScanner::RootRow> sandboxCacheRows(const Places& places)
     for (const Path& name : ownFolders(files, snaps)) {
         const Path folder = snaps / name;
         add(name, folder / "common/.cache");
-        const std::optional<Path> current = currentRevision(files, folder);
+        const std::optional<Path> current = SnapPackages::currentRevision(folder);
         if (current)
-            add(name, folder / *current / ".cache");
+            add(name, *current / ".cache");
         for (const Path& revision : ownFolders(files, folder)) {
-            if (isRevisionName(revision.native()) && revision != current)
+            if (SnapPackages::isRevisionName(revision.native()) && folder / revision != current)
                 add(name, folder / revision / ".cache");
         }
     }
@@ -197,6 +175,13 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
         row(QCoreApplication::translate("CleanupScanner", "Go build cache"), places.cacheHome() / "go-build",
             RowShape::itself),
         labelled("Cargo", home / ".cargo/registry"),
+        // Downloaded models: large, and no application recreates them offline. Hugging Face's login
+        // token lies beside its models and is never offered.
+        labelled("Hugging Face", places.cacheHome() / "huggingface/hub"),
+        labelled("Hugging Face", places.cacheHome() / "huggingface/datasets"),
+        labelled("PyTorch", places.cacheHome() / "torch"),
+        labelled("Whisper", places.cacheHome() / "whisper"),
+        labelled("GPT4All", places.cacheHome() / "gpt4all"),
     };
 
     // The cache home's children, less the developer tools' folders in it and the document portal.
@@ -204,7 +189,9 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
     caches.skipMounts = true;
     for (const RootRow& row : developer) {
         const Path relative = row.url.lexically_relative(places.cacheHome());
-        if (!relative.empty() && *relative.begin() != "..")
+        if (!relative.empty() && *relative.begin() != ".." &&
+            std::find(caches.excludedNames.begin(), caches.excludedNames.end(), *relative.begin()) ==
+                caches.excludedNames.end())
             caches.excludedNames.push_back(*relative.begin());
     }
     caches.excludedNames.push_back("doc");
@@ -218,10 +205,11 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
         row(QStringLiteral("npm"), home / ".npm/_logs", RowShape::logChildren),
     };
     // Applications that keep a "logs" folder in their folder of the config home (Electron-style) or
-    // of the data home (Steam). Only the files named as logs there: a chat client keeps its
-    // conversations in such a folder.
+    // of the data home (Steam), natively or in a Flatpak's own folders. Only the files named as logs
+    // there and the folders of one dated session each (VS Code's "<stamp>/window1/…"): a chat client
+    // keeps its conversations in such a folder.
     const FileSystem files;
-    for (const Path& base : {places.configHome(), places.dataHome()}) {
+    const auto appLogs = [&](const Path& base, const std::optional<QString>& label) {
         const RootFolders::Listing listing = RootFolders::list(files, base, home);
         std::vector<Path> appFolders = listing.names;
         std::sort(appFolders.begin(), appFolders.end());
@@ -231,8 +219,16 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
             const Path logsFolder = base / name / "logs";
             const auto status = files.status(logsFolder);
             if (status && status->isDirectory())
-                logs.push_back(row(FileSystem::displayName(name), logsFolder, RowShape::logChildren));
+                logs.push_back(
+                    row(label ? *label : FileSystem::displayName(name), logsFolder, RowShape::appLogs));
         }
+    };
+    for (const Path& base : {places.configHome(), places.dataHome()})
+        appLogs(base, std::nullopt);
+    const Path flatpaks = places.flatpakAppData();
+    for (const Path& id : ownFolders(files, flatpaks)) {
+        for (const char* base : {"config", "data"})
+            appLogs(flatpaks / id / base, FileSystem::displayName(id));
     }
 
     std::vector<RootRow> userCaches{std::move(caches)};
@@ -297,6 +293,39 @@ bool CleanupScanner::isLogName(const Path& name)
            text[text.size() - 1 - digits] <= '9')
         ++digits;
     return digits > 0 && endsWith(text.substr(0, text.size() - digits), ".log.");
+}
+
+bool CleanupScanner::isSessionStampName(const Path& name)
+{
+    const std::string_view text = name.native();
+    std::array<int, 14> digits{};
+    std::size_t count = 0;
+    bool separated = true; // no separator first, none twice in a row
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (count == digits.size())
+                return false;
+            digits[count++] = c - '0';
+            separated = false;
+        } else if ((c == 'T' || c == '-' || c == '_' || c == '.') && !separated) {
+            separated = true;
+        } else {
+            return false;
+        }
+    }
+    if (count != digits.size() || separated)
+        return false;
+    const auto number = [&digits](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i)
+            value = value * 10 + digits[i];
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(4, 2);
+    const int day = number(6, 2);
+    return year >= 1970 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && number(8, 2) < 24 &&
+           number(10, 2) < 60 && number(12, 2) < 60;
 }
 
 std::vector<JunkCategory> CleanupScanner::scanAll(const std::vector<JunkKind>& kinds,
@@ -405,12 +434,14 @@ CleanupScanner::ChildScan CleanupScanner::scanRow(const RootRow& row, bool selec
     for (Path& name : listing.names) {
         if (std::find(row.excludedNames.begin(), row.excludedNames.end(), name) != row.excludedNames.end())
             continue;
-        if (row.shape == RowShape::logChildren) {
-            // A log file, never a folder however it is named.
-            if (!isLogName(name))
-                continue;
+        if (row.shape == RowShape::logChildren || row.shape == RowShape::appLogs) {
+            // A log file, never a folder however it is named; in an application's logs also the folder
+            // of one dated session, never a link to one.
             const auto status = fileManager().status(row.url / name);
-            if (!status || !status->isRegular())
+            const bool logFile = isLogName(name) && status && status->isRegular();
+            const bool session =
+                row.shape == RowShape::appLogs && isSessionStampName(name) && status && status->isDirectory();
+            if (!logFile && !session)
                 continue;
         }
         if (mounts) {

@@ -30,9 +30,10 @@ class CleanupScanner
 {
 public:
     // What of a root row is offered: every direct child, only the regular files named as logs (see
-    // `isLogName`; never a folder), or the row's path itself (a single file such as a session's error
-    // log).
-    enum class RowShape { children, logChildren, itself };
+    // `isLogName`; never a folder), those and the folders of one session each named by when it began
+    // (see `isSessionStampName`; an application's own "logs" folder), or the row's path itself (a
+    // single file such as a session's error log).
+    enum class RowShape { children, logChildren, appLogs, itself };
     // One root of a junk kind. Items of a labelled row are named "<label> · <child name>", those of an
     // unlabelled row by the child's name alone (an `itself` row's item by its label, else its own name).
     // Children named in `excludedNames` are left out, and with `skipMounts` so is every child that is the
@@ -95,17 +96,22 @@ public:
     //   ~/.var/app/<id>/cache; a snap's ~/snap/<name>/common/.cache and its revisions' .cache, the
     //   current one first), only where it is a folder and not a link;
     // - logs: ~/.xsession-errors and ~/.xsession-errors.old themselves, the log files of <data
-    //   home>/xorg, <data home>/sddm and ~/.npm/_logs, and those of the "logs" folder of each
-    //   application folder in the config home and then the data home (labelled with the application
-    //   folder's name), except a chat client's (HexChat, XChat), whose logs are conversations; never
-    //   the state home;
+    //   home>/xorg, <data home>/sddm and ~/.npm/_logs, and the log files and dated session folders of
+    //   the "logs" folder of each application folder in the config home and then the data home
+    //   (labelled with the application folder's name), then of those in each Flatpak application's
+    //   own config and data folders (~/.var/app/<id>/config and data, labelled with the id), except a
+    //   chat client's (HexChat, XChat), whose logs are conversations; never the state home;
     // - saved state: no row (this platform keeps no such place);
     // - developer caches, labelled: npm, pnpm (<data home>/pnpm/store), Yarn (berry's ~/.yarn/berry/cache
     //   and classic's <cache home>/yarn), Gradle, Maven, Go modules (~/go/pkg/mod), the Go build cache
-    //   (<cache home>/go-build, one item for the whole folder) and Cargo;
+    //   (<cache home>/go-build, one item for the whole folder) and Cargo; then the downloaded models of
+    //   the cache home, which no application recreates offline: Hugging Face's models and datasets
+    //   (<cache home>/huggingface/hub and datasets; never its login token beside them), PyTorch's
+    //   (<cache home>/torch), Whisper's and GPT4All's;
     // - App Leftovers: the leftover finder's orphan roots.
-    // Reads only the listings of the config and data homes (the application folders that keep logs), of
-    // ~/.var/app, ~/snap and each snap's folder, and each snap's `current` link.
+    // Reads only the listings of the config and data homes and of each Flatpak application's (the
+    // application folders that keep logs), of ~/.var/app, ~/snap and each snap's folder, and each snap's
+    // `current` link.
     static std::vector<KindRoots> roots(const Places& places);
     // The paths of the rows of `kinds` (their order and repeats do not matter) in table order: the
     // allowed roots (folder rows) and allowed items (`itself` rows) of `guard`.
@@ -117,6 +123,12 @@ public:
     // True for a name that says it is a log: "*.log", "*.log.<digits>", "*_log.txt",
     // "*_log.previous.txt", "logs", or "<log name>.old".
     static bool isLogName(const Path& name);
+
+    // True for the name of a folder holding one session's logs, named by when the session began: a date
+    // and a time of day to the second, as 14 digits (year, month, day, hour, minute, second) with "T",
+    // "-", "_" or "." between them at most one each ("20240101T101010", "2024-01-01T10-10-10"). A
+    // month, day or time that cannot be is no stamp.
+    static bool isSessionStampName(const Path& name);
 
     // Scans the planned kinds (the entries of `roots(places())` whose kind is in `kinds`, in table
     // order, each once) and returns one category per kind scanned, in that order. Before each kind

@@ -27,7 +27,10 @@ struct LaunchAgent
     // ("sync.service"). Never empty for a job the scanner found.
     QString label;
     QString program = noProgram(); // the program the job runs, or noProgram() when none is named
-    bool runAtLoad = false;        // autostart entries and enabled units always run at login or boot
+    // A unit's command holding a specifier its manager does not know: systemd refuses to start it, and
+    // `program` and `arguments` are as written in the unit, naming no file to look at.
+    bool programAsWritten = false;
+    bool runAtLoad = false; // autostart entries and enabled units always run at login or boot
     LaunchDomain domain = LaunchDomain::userAgent; // the domain of the folder it was found in
     std::optional<QString> script; // the absolute script path an interpreter job is given, if recognised
     LaunchSource source = LaunchSource::autostartEntry;

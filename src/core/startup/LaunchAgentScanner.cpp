@@ -77,6 +77,17 @@ std::optional<std::string> templateOf(const std::string& name)
     return name.substr(0, at + 1) + name.substr(dot);
 }
 
+// Gives `agent` the command `words` (the program first, never empty) runs, and the script an
+// interpreter among them is given.
+void setCommand(LaunchAgent& agent, QStringList words)
+{
+    agent.program = words.takeFirst();
+    agent.arguments = std::move(words);
+    agent.script = LaunchAgentParser::scriptFor(
+        agent.program,
+        agent.arguments.isEmpty() ? std::nullopt : std::optional<QString>(agent.arguments.front()));
+}
+
 // Where a unit was found by name.
 struct FoundUnit
 {
@@ -138,14 +149,8 @@ public:
             agent.runAtLoad = true;
             const QString shownName = entry->string(QStringLiteral("Name")).value_or(QString());
             agent.label = shownName.isEmpty() ? nameWithoutExtension(file) : shownName;
-            if (std::optional<QStringList> arguments = entry->execArguments(file)) {
-                agent.program = arguments->takeFirst();
-                agent.arguments = std::move(*arguments);
-                agent.script = LaunchAgentParser::scriptFor(
-                    agent.program, agent.arguments.isEmpty()
-                                       ? std::nullopt
-                                       : std::optional<QString>(agent.arguments.front()));
-            }
+            if (std::optional<QStringList> arguments = entry->execArguments(file))
+                setCommand(agent, std::move(*arguments));
             agent.description = entry->string(QStringLiteral("Comment")).value_or(QString());
             agent.onlyShowIn = entry->stringList(QStringLiteral("OnlyShowIn"));
             agent.notShowIn = entry->stringList(QStringLiteral("NotShowIn"));
@@ -222,12 +227,13 @@ public:
                     command = service.unit;
             }
             if (!command.program.isEmpty()) {
-                agent.program = command.program;
-                agent.arguments = command.arguments;
-                agent.script = LaunchAgentParser::scriptFor(
-                    agent.program, agent.arguments.isEmpty()
-                                       ? std::nullopt
-                                       : std::optional<QString>(agent.arguments.front()));
+                if (std::optional<QStringList> words = command.expandedCommand(dir.specifiers)) {
+                    setCommand(agent, std::move(*words));
+                } else {
+                    agent.program = command.program;
+                    agent.arguments = command.arguments;
+                    agent.programAsWritten = true;
+                }
             }
             agent.description = found.unit.description;
             agent.enableLinks = links;
@@ -301,17 +307,20 @@ std::vector<LaunchAgentScanner::Folder> LaunchAgentScanner::standardDirs(const P
     const std::vector<Path> systemUnits{
         places.system("etc/systemd/system"), places.system("usr/local/lib/systemd/system"),
         places.system("usr/lib/systemd/system"), places.system("lib/systemd/system")};
+    // Units enabled for every user run in each user's own manager, as the user's units do.
+    const SystemdSpecifiers userManager =
+        SystemdSpecifiers::forUser(places, SystemdSpecifiers::Account::current());
     std::vector<Folder> dirs{
         {LaunchDomain::userAgent, places.configHome() / "autostart", LaunchSource::autostartEntry, {}},
-        {LaunchDomain::userAgent, places.configHome() / "systemd/user", LaunchSource::systemdUnit,
-         userUnits}};
+        {LaunchDomain::userAgent, places.configHome() / "systemd/user", LaunchSource::systemdUnit, userUnits,
+         userManager}};
     for (const Path& configDir : places.configDirs())
         dirs.push_back(
             {LaunchDomain::systemAgent, configDir / "autostart", LaunchSource::autostartEntry, {}});
-    dirs.push_back(
-        {LaunchDomain::systemAgent, places.system("etc/systemd/user"), LaunchSource::systemdUnit, userUnits});
+    dirs.push_back({LaunchDomain::systemAgent, places.system("etc/systemd/user"), LaunchSource::systemdUnit,
+                    userUnits, userManager});
     dirs.push_back({LaunchDomain::systemDaemon, places.system("etc/systemd/system"),
-                    LaunchSource::systemdUnit, systemUnits});
+                    LaunchSource::systemdUnit, systemUnits, SystemdSpecifiers::forSystem(places)});
     return dirs;
 }
 

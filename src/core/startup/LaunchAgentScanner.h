@@ -2,6 +2,7 @@
 
 #include "core/startup/LaunchAgent.h"
 #include "core/startup/LaunchDomain.h"
+#include "core/startup/SystemdSpecifiers.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 
@@ -19,13 +20,15 @@ class LaunchAgentScanner
 public:
     // One folder to scan, the domain of the jobs found in it and what kind of files it holds. For
     // units, `url` is the folder whose "*.wants" folders enable them and `unitPath` the folders a unit
-    // is looked up in by name, in order.
+    // is looked up in by name, in order, and `specifiers` what the manager that runs them gives their
+    // commands' specifiers.
     struct Folder
     {
         LaunchDomain domain = LaunchDomain::userAgent;
         Path url;
         LaunchSource source = LaunchSource::autostartEntry;
         std::vector<Path> unitPath = {};
+        SystemdSpecifiers specifiers = {};
 
         bool operator==(const Folder&) const = default;
     };
@@ -75,7 +78,8 @@ public:
     //   `unitPath`, and a link to /dev/null masks the unit, which is left out. A unit named twice is one
     //   job with both enable links; one found nowhere is no job, and no gap when its link dangles. A
     //   unit without a command of its own (a timer, socket or path) takes that of the service of its
-    //   name.
+    //   name. Its command's specifiers are expanded by the folder's `specifiers`; a command holding one
+    //   they do not know (systemd refuses to start it) is given as written, marked `programAsWritten`.
     // Anything else that exists (a link, a FIFO, a folder, a larger, unreadable or malformed file, text
     // that is not UTF-8) marks its domain unreadable; a missing folder or a dangling link leaves no trace.
     // A domain is root-only when every gap in it belongs to another user and is closed to others. Only

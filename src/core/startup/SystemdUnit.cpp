@@ -54,6 +54,16 @@ QStringList logicalLines(const QString& text)
 
 std::optional<QStringList> SystemdUnit::splitCommand(QStringView command)
 {
+    std::optional<QStringList> words = splitWords(command);
+    if (words) {
+        for (QString& word : *words)
+            word = SystemdSpecifiers::asWritten(word);
+    }
+    return words;
+}
+
+std::optional<QStringList> SystemdUnit::splitWords(QStringView command)
+{
     QStringList words;
     QString current;
     bool inWord = false;
@@ -67,10 +77,7 @@ std::optional<QStringList> SystemdUnit::splitCommand(QStringView command)
             continue;
         }
         inWord = true;
-        if (c == u'%' && i + 1 < command.size() && command[i + 1] == u'%') {
-            current += u'%';
-            ++i;
-        } else if (!quote.isNull() && c == quote) {
+        if (!quote.isNull() && c == quote) {
             quote = QChar();
         } else if (quote.isNull() && (c == u'"' || c == u'\'')) {
             quote = c;
@@ -141,17 +148,32 @@ std::optional<SystemdUnit> SystemdUnit::parse(QByteArrayView bytes)
             argumentZero = argumentZero || command.front() == u'@';
             command = command.sliced(1);
         }
-        std::optional<QStringList> words = splitCommand(command);
+        std::optional<QStringList> words = splitWords(command);
         if (!words)
             return std::nullopt;
         if (argumentZero && words->size() >= 2)
             words->removeAt(1);
+        unit.command = *words;
         if (!words->isEmpty()) {
-            unit.program = words->takeFirst();
-            unit.arguments = *words;
+            unit.program = SystemdSpecifiers::asWritten(words->takeFirst());
+            for (const QString& word : *words)
+                unit.arguments.append(SystemdSpecifiers::asWritten(word));
         }
     }
     return unit;
+}
+
+std::optional<QStringList> SystemdUnit::expandedCommand(const SystemdSpecifiers& specifiers) const
+{
+    QStringList out;
+    out.reserve(command.size());
+    for (const QString& word : command) {
+        std::optional<QString> expanded = specifiers.expand(word);
+        if (!expanded)
+            return std::nullopt;
+        out.append(std::move(*expanded));
+    }
+    return out;
 }
 
 Result<SystemdUnit> SystemdUnit::read(const Path& file, qint64 maxBytes)

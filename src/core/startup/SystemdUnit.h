@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/startup/SystemdSpecifiers.h"
 #include "platform/FileSystem.h"
 #include "platform/Result.h"
 
@@ -14,8 +15,9 @@ namespace qm {
 // What a systemd unit file says about the job it starts, read with systemd's own rules: "[Section]"
 // headers and "Key=Value" lines, blanks around "=" ignored, lines starting with "#" or ";" skipped, a
 // line ending in a backslash continued on the next (comment lines in between are skipped). Only the
-// unit's own file is read: drop-in folders and the specifiers other than "%%" are not looked at, so a
-// command shows as written. A plain value; reads nothing after `read`.
+// unit's own file is read: drop-in folders are not looked at. The command is kept as written, its
+// specifiers ("%h") expanded only by `expandedCommand` for the manager that runs it. A plain value;
+// reads nothing after `read`.
 class SystemdUnit
 {
 public:
@@ -28,8 +30,13 @@ public:
     // the program and its arguments, without the prefixes "@", "-", ":", "+", "!" and "!!". With "@" the
     // second word was the name the program is told it has and is not among the arguments. Empty when
     // the unit starts no command.
+    // Program and arguments as a user reads them in the unit: "%%" is "%", every other specifier as
+    // written.
     QString program;
     QStringList arguments;
+    // The same words as systemd reads them before it expands specifiers: quotes and escapes decoded,
+    // every "%" as written.
+    QStringList command;
 
     bool operator==(const SystemdUnit&) const = default;
 
@@ -42,10 +49,19 @@ public:
     // EBADMSG when the file is no unit. Blocks on the file system.
     static Result<SystemdUnit> read(const Path& file, qint64 maxBytes = kMaxBytes);
 
+    // `command` with its specifiers expanded by `specifiers`: the program first, then its arguments;
+    // nothing when a word holds a specifier they do not know (systemd refuses to start such a
+    // command), an empty list when the unit starts none.
+    std::optional<QStringList> expandedCommand(const SystemdSpecifiers& specifiers) const;
+
     // One command line of an Exec setting split into words: blanks separate, single and double quotes
     // group, a backslash escape is decoded ("\n", "\t", "\\", "\"", "\'", "\xNN"; any other escaped
     // character stands for itself), "%%" is "%". Nothing on an unfinished quote.
     static std::optional<QStringList> splitCommand(QStringView command);
+
+private:
+    // As `splitCommand`, every "%" kept as written.
+    static std::optional<QStringList> splitWords(QStringView command);
 };
 
 } // namespace qm

@@ -44,4 +44,14 @@ QStringView trimmedSpacesAndTabs(QStringView text)
     return text;
 }
 
+std::string_view trimmedBlankBytes(std::string_view bytes)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!bytes.empty() && blank(bytes.front()))
+        bytes.remove_prefix(1);
+    while (!bytes.empty() && blank(bytes.back()))
+        bytes.remove_suffix(1);
+    return bytes;
+}
+
 } // namespace qm::PlainText

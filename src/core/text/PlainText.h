@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
 
 namespace qm {
 
@@ -24,6 +25,9 @@ QStringView trimmed(QStringView text);
 bool isSpaceOrTab(QChar c);
 // `text` without spaces and tabs at either end; a view into `text`.
 QStringView trimmedSpacesAndTabs(QStringView text);
+// `bytes` without spaces, tabs and carriage returns at either end (a line of a key file that may have
+// been written with CRLF endings); a view into `bytes`.
+std::string_view trimmedBlankBytes(std::string_view bytes);
 
 } // namespace PlainText
 } // namespace qm

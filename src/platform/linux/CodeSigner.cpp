@@ -4,14 +4,18 @@
 #include "platform/UniqueFd.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <memory>
+#include <string>
 
 namespace qm {
 namespace {
@@ -82,24 +86,80 @@ std::optional<std::pair<CodeSource, QString>> deploymentOf(const Path& systemPat
     return std::nullopt;
 }
 
-bool isRegularFile(const Path& code)
+// The descriptor of what `relative` (a path inside the system root, without its leading "/") names,
+// resolved by the kernel inside the root as if it were "/": an absolute link target starts at the root,
+// ".." never climbs above it, at most 40 links are followed, and "/proc" magic links are refused.
+// `followLinks` false refuses any link on the way. An O_PATH descriptor: nothing is opened for reading.
+UniqueFd openInRoot(int rootFd, const Path& relative, bool followLinks)
 {
-    struct stat st
-    {
-    };
-    return ::lstat(code.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS | (followLinks ? 0 : RESOLVE_NO_SYMLINKS);
+    const Path path = relative.empty() ? Path(".") : relative;
+    long fd = -1;
+    do {
+        fd = ::syscall(SYS_openat2, rootFd, path.c_str(), &how, sizeof how);
+    } while (fd < 0 && errno == EAGAIN);
+    return UniqueFd(int(fd));
 }
 
-// The MD5 of the regular file at `code` as 32 lower-case hex digits, read without following a final
-// link and without blocking on a special file; nothing when it is no regular file, cannot be read or
-// holds more than `maxBytes` bytes.
-std::optional<QByteArray> md5Of(const Path& code, qint64 maxBytes)
+// The path the kernel gives for an open descriptor (its place as the process sees the file system).
+std::optional<std::string> pathOfDescriptor(int fd)
 {
-    const UniqueFd fd(::open(code.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::array<char, PATH_MAX + 1> buffer{};
+    const ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (n <= 0 || std::size_t(n) >= buffer.size())
+        return std::nullopt;
+    return std::string(buffer.data(), std::size_t(n));
+}
+
+// The system path ("/usr/bin/x") of the host path `resolved`, which must lie inside `root` (both as
+// the kernel spells them).
+std::optional<Path> systemPathIn(const std::string& resolved, const std::string& root)
+{
+    if (root == "/")
+        return resolved.starts_with('/') ? std::optional<Path>(resolved) : std::nullopt;
+    if (resolved == root)
+        return Path("/");
+    if (resolved.size() > root.size() && resolved.starts_with(root) && resolved[root.size()] == '/')
+        return Path(resolved.substr(root.size()));
+    return std::nullopt;
+}
+
+// The system path of the regular file `systemPath` leads to inside the root, through at most 40
+// links; nothing when it leads to nothing regular, loops, or its place cannot be told.
+std::optional<Path> resolveRegular(int rootFd, const std::string& rootPath, const Path& systemPath)
+{
+    const UniqueFd fd = openInRoot(rootFd, systemPath.relative_path(), true);
     struct stat st
     {
     };
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes)
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const std::optional<std::string> where = pathOfDescriptor(fd.get());
+    if (!where)
+        return std::nullopt;
+    return systemPathIn(*where, rootPath);
+}
+
+// The MD5 of the regular file at the link-free system path `systemPath` as 32 lower-case hex digits,
+// opened inside the root without following any link and without blocking on a special file; nothing
+// when it is no regular file, cannot be read or holds more than `maxBytes` bytes.
+std::optional<QByteArray> md5Of(int rootFd, const Path& systemPath, qint64 maxBytes)
+{
+    const UniqueFd path = openInRoot(rootFd, systemPath.relative_path(), false);
+    struct stat st
+    {
+    };
+    if (!path || ::fstat(path.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes)
+        return std::nullopt;
+    const std::string reopen = "/proc/self/fd/" + std::to_string(path.get());
+    const UniqueFd fd(::open(reopen.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat opened
+    {
+    };
+    if (!fd || ::fstat(fd.get(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
         return std::nullopt;
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
@@ -153,29 +213,39 @@ CodeSignatureInfo SecCodeSigner::inspect(const Path& code) const
 std::vector<CodeSignatureInfo> SecCodeSigner::inspectAll(const std::vector<Path>& codes) const
 {
     std::vector<CodeSignatureInfo> infos(codes.size());
-    std::vector<std::optional<Path>> systemPaths;
+    const UniqueFd rootFd(::open(m_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::optional<std::string> rootPath = rootFd ? pathOfDescriptor(rootFd.get()) : std::nullopt;
+    if (!rootPath)
+        return infos;
+    // What each code leads to, by its system path; none where nothing regular stands or a deployment
+    // already answered.
+    std::vector<std::optional<Path>> targets(codes.size());
     std::vector<Path> asked;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        systemPaths.push_back(systemPathOf(codes[i], m_root));
-        const std::optional<Path>& systemPath = systemPaths.back();
+        const std::optional<Path> systemPath = systemPathOf(codes[i], m_root);
         if (!systemPath)
             continue;
-        if (const auto deployment = deploymentOf(*systemPath)) {
-            if (isRegularFile(codes[i]))
-                infos[i] = {SigningStatus::Signed, deployment->second, false, false, deployment->first};
-            systemPaths.back().reset();
+        std::optional<Path> target = resolveRegular(rootFd.get(), *rootPath, *systemPath);
+        if (!target)
+            continue;
+        if (const auto deployment = deploymentOf(*target)) {
+            infos[i] = {SigningStatus::Signed, deployment->second, false, false, deployment->first};
             continue;
         }
-        asked.push_back(*systemPath);
+        asked.push_back(*target);
+        targets[i] = std::move(target);
     }
-    const std::map<Path, RecordedFile> recorded = m_packages->recordedFiles(asked);
+    const RecordedFiles recorded = m_packages->recordedFiles(asked);
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (!systemPaths[i])
+        if (!targets[i])
             continue;
-        const auto found = recorded.find(*systemPaths[i]);
-        if (found == recorded.end())
+        const auto found = recorded.files.find(*targets[i]);
+        if (found == recorded.files.end()) {
+            if (!recorded.complete)
+                infos[i].status = SigningStatus::Unknown;
             continue;
-        const std::optional<QByteArray> md5 = md5Of(codes[i], kMaxHashBytes);
+        }
+        const std::optional<QByteArray> md5 = md5Of(rootFd.get(), *targets[i], kMaxHashBytes);
         if (!md5)
             continue;
         const SigningStatus status =

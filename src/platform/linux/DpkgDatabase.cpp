@@ -4,6 +4,9 @@
 #include <QList>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,20 +17,128 @@ const Path kInfo("var/lib/dpkg/info");
 const Path kStatus("var/lib/dpkg/status");
 const Path kDiversions("var/lib/dpkg/diversions");
 
-// The package a list file names: "<name>.list" or "<name>:<arch>.list" (another `suffix` for the
-// package's other files).
-std::optional<QString> packageOfList(const std::string& fileName, const std::string& suffix = ".list")
+// A package name as Debian allows it: a lower-case letter or digit, then at least one more of
+// lower-case letters, digits, "+", "-" and ".". Anything else in the status file is not used to name a
+// file.
+bool isPackageName(const std::string& name)
 {
-    if (fileName.size() <= suffix.size() ||
-        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return std::nullopt;
-    std::string name = fileName.substr(0, fileName.size() - suffix.size());
-    if (const auto colon = name.find(':'); colon != std::string::npos)
-        name.resize(colon);
-    if (name.empty())
-        return std::nullopt;
-    return QString::fromUtf8(name);
+    const auto lowerOrDigit = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    return name.size() >= 2 && lowerOrDigit(name.front()) &&
+           std::all_of(name.begin(), name.end(),
+                       [&](char c) { return lowerOrDigit(c) || c == '+' || c == '-' || c == '.'; });
 }
+
+// An architecture name: lower-case letters, digits and "-".
+bool isArchitecture(const std::string& arch)
+{
+    return !arch.empty() && std::all_of(arch.begin(), arch.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    });
+}
+
+// One configuration file of a package as the status file records it.
+struct Conffile
+{
+    std::string path; // absolute, as the package installs it
+    QByteArray md5;   // as written: 32 hex digits, or a word such as "newconffile"
+    bool obsolete = false;
+};
+
+// One installed package of the status file.
+struct StatusPackage
+{
+    std::string name;
+    std::string arch;           // empty when the paragraph names none
+    bool multiArchSame = false; // its files in info/ carry the architecture ("<name>:<arch>.list")
+    QString version;
+    std::vector<Conffile> conffiles;
+};
+
+// A "Conffiles" line: "<path> <md5>" and an optional flag, the path possibly holding spaces.
+std::optional<Conffile> parseConffile(QByteArray line)
+{
+    line = line.trimmed();
+    Conffile conffile;
+    // dpkg writes a file's flags after its checksum, each a word of its own.
+    for (int flags = 0; flags < 2; ++flags) {
+        const qsizetype space = line.lastIndexOf(' ');
+        const QByteArray last = space < 0 ? QByteArray() : line.mid(space + 1);
+        if (last == "obsolete")
+            conffile.obsolete = true;
+        else if (last != "remove-on-upgrade")
+            break;
+        line = line.left(space).trimmed();
+    }
+    const qsizetype space = line.lastIndexOf(' ');
+    if (space < 1 || !line.startsWith('/'))
+        return std::nullopt;
+    conffile.path = line.left(space).trimmed().toStdString();
+    conffile.md5 = line.mid(space + 1);
+    return conffile;
+}
+
+// The installed packages of a status file's text, in its order.
+std::vector<StatusPackage> parseInstalled(const QByteArray& status)
+{
+    std::vector<StatusPackage> installed;
+    StatusPackage package;
+    bool isInstalled = false;
+    QByteArray field;
+    const auto finish = [&] {
+        if (!package.name.empty() && isInstalled)
+            installed.push_back(std::move(package));
+        package = StatusPackage{};
+        isInstalled = false;
+        field.clear();
+    };
+    for (const QByteArray& line : status.split('\n')) {
+        if (line.trimmed().isEmpty()) {
+            finish();
+            continue;
+        }
+        if (line.startsWith(' ') || line.startsWith('\t')) {
+            // A continuation line of a long field.
+            if (field == "Conffiles") {
+                if (std::optional<Conffile> conffile = parseConffile(line))
+                    package.conffiles.push_back(std::move(*conffile));
+            }
+            continue;
+        }
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 1) {
+            field.clear();
+            continue;
+        }
+        field = line.left(colon);
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (field == "Package")
+            package.name = value.toStdString();
+        else if (field == "Version")
+            package.version = QString::fromUtf8(value);
+        else if (field == "Architecture")
+            package.arch = value.toStdString();
+        else if (field == "Multi-Arch")
+            package.multiArchSame = value == "same";
+        else if (field == "Status")
+            isInstalled = value.endsWith(" installed");
+    }
+    finish();
+    return installed;
+}
+
+// The installed packages of a database, and whether the list is all of them.
+struct Installed
+{
+    std::vector<StatusPackage> packages;
+    bool complete = true;
+};
+
+// What reading one of a package's files in info/ gave.
+struct InfoFile
+{
+    std::optional<QByteArray> bytes; // none when the package has no such file or it could not be read
+    bool failed = false;             // it is there (or cannot be told) but could not be read whole
+};
 
 // Whether `text` is an MD5 as dpkg writes it: 32 lower-case hex digits.
 bool isMd5(const QByteArray& text)
@@ -69,45 +180,63 @@ std::vector<Diversion> parseDiversions(const QByteArray& text)
     return diversions;
 }
 
+// The installed packages under `root`, read once: at most `limits.packages` of them, each with a name
+// that can name its files. A status file that is missing means none; one that is there but cannot be
+// read whole, or that names more packages than are kept, makes the list incomplete.
+Installed readInstalled(const Path& root, const DpkgDatabase::Limits& limits)
+{
+    Installed installed;
+    const Result<QByteArray> status = readBounded(root / kStatus, limits.statusBytes);
+    if (!status) {
+        installed.complete = status.error().isPosix(ENOENT);
+        return installed;
+    }
+    installed.packages = parseInstalled(*status);
+    std::erase_if(installed.packages, [](const StatusPackage& package) {
+        return !isPackageName(package.name) || (!package.arch.empty() && !isArchitecture(package.arch));
+    });
+    if (installed.packages.size() > limits.packages) {
+        installed.packages.resize(limits.packages);
+        installed.complete = false;
+    }
+    return installed;
+}
+
+// The package's file in info/ with `suffix` (".list", ".md5sums"), opened by name: "<name>:<arch>" for a
+// package installed for several architectures at once, "<name>" otherwise, each trying the other
+// name when its own is missing (older databases).
+InfoFile readInfo(const Path& root, const StatusPackage& package, const char* suffix, qint64 maxBytes)
+{
+    std::vector<std::string> stems{package.name};
+    if (!package.arch.empty()) {
+        const std::string qualified = package.name + ":" + package.arch;
+        if (package.multiArchSame)
+            stems.insert(stems.begin(), qualified);
+        else
+            stems.push_back(qualified);
+    }
+    for (const std::string& stem : stems) {
+        Result<QByteArray> bytes = readBounded(root / kInfo / Path(stem + suffix), maxBytes);
+        if (bytes)
+            return InfoFile{std::move(*bytes), false};
+        if (!bytes.error().isPosix(ENOENT))
+            return InfoFile{std::nullopt, true};
+    }
+    return InfoFile{};
+}
+
 } // namespace
 
 PackageDatabase::~PackageDatabase() = default;
 
-DpkgDatabase::DpkgDatabase(Path systemRoot) : m_root(std::move(systemRoot)) {}
+DpkgDatabase::DpkgDatabase(Path systemRoot, Limits limits) : m_root(std::move(systemRoot)), m_limits(limits)
+{}
 
 std::map<QString, QString> DpkgDatabase::parseStatus(const QByteArray& status)
 {
     std::map<QString, QString> versions;
-    QString package;
-    QString version;
-    bool installed = false;
-    const auto finish = [&] {
-        if (!package.isEmpty() && installed)
-            versions[package] = version;
-        package.clear();
-        version.clear();
-        installed = false;
-    };
-    for (const QByteArray& line : status.split('\n')) {
-        if (line.trimmed().isEmpty()) {
-            finish();
-            continue;
-        }
-        if (line.startsWith(' ') || line.startsWith('\t'))
-            continue; // a continuation line of a long field
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 1)
-            continue;
-        const QByteArray key = line.left(colon);
-        const QString value = QString::fromUtf8(line.mid(colon + 1).trimmed());
-        if (key == "Package")
-            package = value;
-        else if (key == "Version")
-            version = value;
-        else if (key == "Status")
-            installed = value.endsWith(QLatin1String(" installed"));
-    }
-    finish();
+    for (const StatusPackage& package : parseInstalled(status))
+        versions[QString::fromStdString(package.name)] = package.version;
     return versions;
 }
 
@@ -120,36 +249,20 @@ std::map<Path, InstalledPackage> DpkgDatabase::owners(const std::vector<Path>& f
     for (const Path& file : files)
         wanted.insert(file.native());
 
-    const FileSystem fs;
-    const auto listing = fs.list(m_root / kInfo, kMaxLists);
-    if (!listing)
-        return found;
-    for (const Path& name : listing->names) {
-        const auto package = packageOfList(name.native());
-        if (!package)
+    for (const StatusPackage& package : readInstalled(m_root, m_limits).packages) {
+        const InfoFile list = readInfo(m_root, package, ".list", m_limits.listBytes);
+        if (!list.bytes)
             continue;
-        const auto bytes = readBounded(m_root / kInfo / name, kMaxListBytes);
-        if (!bytes)
-            continue;
-        for (const QByteArray& line : bytes->split('\n')) {
+        for (const QByteArray& line : list.bytes->split('\n')) {
             if (line.isEmpty())
                 continue;
             const std::string path = line.toStdString();
             if (wanted.contains(path) && !found.contains(Path(path)))
-                found.emplace(Path(path), InstalledPackage{*package, {}});
+                found.emplace(Path(path),
+                              InstalledPackage{QString::fromStdString(package.name), package.version});
         }
         if (found.size() == wanted.size())
             break;
-    }
-    if (found.empty())
-        return found;
-    const auto status = readBounded(m_root / kStatus, kMaxStatusBytes);
-    if (status) {
-        const std::map<QString, QString> versions = parseStatus(*status);
-        for (auto& [path, package] : found) {
-            if (const auto v = versions.find(package.name); v != versions.end())
-                package.version = v->second;
-        }
     }
     return found;
 }
@@ -157,19 +270,16 @@ std::map<Path, InstalledPackage> DpkgDatabase::owners(const std::vector<Path>& f
 std::vector<Path> DpkgDatabase::filesOf(const QString& package) const
 {
     std::vector<Path> files;
-    if (package.isEmpty() || package.contains(QLatin1Char('/')) || package.startsWith(QLatin1Char('.')))
+    const std::string name = package.toStdString();
+    if (!isPackageName(name))
         return files;
-    const FileSystem fs;
-    const auto listing = fs.list(m_root / kInfo, kMaxLists);
-    if (!listing)
-        return files;
-    for (const Path& name : listing->names) {
-        if (packageOfList(name.native()) != package)
+    for (const StatusPackage& installed : readInstalled(m_root, m_limits).packages) {
+        if (installed.name != name)
             continue;
-        const auto bytes = readBounded(m_root / kInfo / name, kMaxListBytes);
-        if (!bytes)
+        const InfoFile list = readInfo(m_root, installed, ".list", m_limits.listBytes);
+        if (!list.bytes)
             continue;
-        for (const QByteArray& line : bytes->split('\n')) {
+        for (const QByteArray& line : list.bytes->split('\n')) {
             if (!line.isEmpty() && line.startsWith('/'))
                 files.emplace_back(line.toStdString());
         }
@@ -191,14 +301,17 @@ std::string DpkgDatabase::mergedUsrKey(const std::string& file)
     return key;
 }
 
-std::map<Path, RecordedFile> DpkgDatabase::recordedFiles(const std::vector<Path>& files) const
+RecordedFiles DpkgDatabase::recordedFiles(const std::vector<Path>& files) const
 {
-    std::map<Path, RecordedFile> found;
+    RecordedFiles result;
+    std::map<Path, RecordedFile>& found = result.files;
     if (files.empty())
-        return found;
+        return result;
     std::vector<Diversion> diversions;
-    if (const auto text = readBounded(m_root / kDiversions, kMaxDiversionsBytes))
+    if (const auto text = readBounded(m_root / kDiversions, m_limits.diversionsBytes))
         diversions = parseDiversions(*text);
+    else if (!text.error().isPosix(ENOENT))
+        result.complete = false;
 
     // What each asked file is recorded as, and by whom. A diversion's own path holds the diverting
     // package's file (the administrator's, recorded by none); the path it diverted to holds the file
@@ -225,38 +338,43 @@ std::map<Path, RecordedFile> DpkgDatabase::recordedFiles(const std::vector<Path>
         std::string recordedKey = lookup.recordedKey;
         lookups.emplace(std::move(recordedKey), std::move(lookup));
     }
+    // The package `package` recorded `md5` for the file it installs at `recordedKey`.
+    const auto record = [&](const QString& package, const std::string& recordedKey, const QByteArray& md5) {
+        const auto [first, last] = lookups.equal_range(recordedKey);
+        for (auto it = first; it != last; ++it) {
+            const Lookup& lookup = it->second;
+            if (found.contains(lookup.file) ||
+                (!lookup.onlyPackage.isEmpty() && lookup.onlyPackage != package) ||
+                (!lookup.notPackage.isEmpty() && lookup.notPackage == package))
+                continue;
+            if (isMd5(md5))
+                found.emplace(lookup.file, RecordedFile{package, md5});
+        }
+    };
 
-    const FileSystem fs;
-    const auto listing = fs.list(m_root / kInfo, kMaxLists);
-    if (!listing)
-        return found;
-    for (const Path& name : listing->names) {
+    const Installed installed = readInstalled(m_root, m_limits);
+    result.complete = result.complete && installed.complete;
+    for (const StatusPackage& package : installed.packages) {
         if (found.size() == files.size())
             break;
-        const auto package = packageOfList(name.native(), ".md5sums");
-        if (!package)
+        const QString name = QString::fromStdString(package.name);
+        for (const Conffile& conffile : package.conffiles) {
+            if (!conffile.obsolete)
+                record(name, mergedUsrKey(conffile.path), conffile.md5);
+        }
+        const InfoFile md5sums = readInfo(m_root, package, ".md5sums", m_limits.listBytes);
+        if (md5sums.failed)
+            result.complete = false;
+        if (!md5sums.bytes)
             continue;
-        const auto bytes = readBounded(m_root / kInfo / name, kMaxListBytes);
-        if (!bytes)
-            continue;
-        for (const QByteArray& line : bytes->split('\n')) {
+        for (const QByteArray& line : md5sums.bytes->split('\n')) {
             // "<md5>  <path without its leading slash>"
             if (line.size() < 35 || line[32] != ' ' || line[33] != ' ')
                 continue;
-            const auto [first, last] = lookups.equal_range(mergedUsrKey(line.mid(34).toStdString()));
-            for (auto it = first; it != last; ++it) {
-                const Lookup& lookup = it->second;
-                if (found.contains(lookup.file) ||
-                    (!lookup.onlyPackage.isEmpty() && lookup.onlyPackage != *package) ||
-                    (!lookup.notPackage.isEmpty() && lookup.notPackage == *package))
-                    continue;
-                const QByteArray md5 = line.left(32);
-                if (isMd5(md5))
-                    found.emplace(lookup.file, RecordedFile{*package, md5});
-            }
+            record(name, mergedUsrKey(line.mid(34).toStdString()), line.left(32));
         }
     }
-    return found;
+    return result;
 }
 
 } // namespace qm

@@ -23,6 +23,7 @@ TEST(SystemThreatPlaces, OnlyAnUnremovableSystemLaunchItemNeedsTheHelper)
         bool referenceOnly;
         bool systemLevel;
         bool needsHelper;
+        bool packaged = false; // an installed package put it there
     };
     const Case cases[] = {
         {"/r/etc/systemd/system/x.service", false, false, false, true, true},
@@ -31,6 +32,8 @@ TEST(SystemThreatPlaces, OnlyAnUnremovableSystemLaunchItemNeedsTheHelper)
         {"/r/etc/xdg/autostart/x.desktop", true, false, false, true, false},
         {"/r/etc/xdg/autostart/x.desktop", false, true, false, true, false},
         {"/r/etc/xdg/autostart/x.desktop", false, false, true, true, false},
+        {"/r/etc/systemd/system/x.service", false, false, false, true, false, true},
+        {"/r/etc/xdg/autostart/x.desktop", false, false, false, true, false, true},
         {"/r/etc/systemd/systemx/x.service", false, false, false, false, false},
         {"/r/etc/systemd/system", false, false, false, false, false},
         {"/etc/systemd/system/x.service", false, false, false, false, false},
@@ -42,10 +45,12 @@ TEST(SystemThreatPlaces, OnlyAnUnremovableSystemLaunchItemNeedsTheHelper)
         finding.url = Path(c.path);
         finding.removable = c.removable;
         finding.isTestFile = c.testFile;
+        finding.packaged = c.packaged;
         if (c.referenceOnly)
             finding.methods.push_back(DetectionMethod::cronPersistence);
         EXPECT_EQ(places.isSystemLevel(finding), c.systemLevel) << c.path;
-        EXPECT_EQ(places.needsHelper(finding), c.needsHelper) << c.path << c.removable << c.testFile;
+        EXPECT_EQ(places.needsHelper(finding), c.needsHelper)
+            << c.path << c.removable << c.testFile << c.packaged;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -307,6 +308,91 @@ TEST_F(DesktopAppScannerTest, IconsOfTheCurrentThemeAndScalableOnes)
     EXPECT_EQ(iconOf(plain, "themed"), std::nullopt) << "hicolor alone without a current theme";
     EXPECT_EQ(iconOf(plain, "both"),
               Path(system.path("usr/share/icons/hicolor/scalable/apps/both-icon.svg")));
+}
+
+// Flatpak exports each application's icons as relative links into its deployment, through the
+// "current" and "active" links of that deployment, in both installations; a snap's entry names its
+// icon inside the snap's mount, through "current".
+TEST_F(DesktopAppScannerTest, FlatpakAndSnapIconsThroughTheirDeploymentsLinks)
+{
+    // A deployment as Flatpak lays it out: app/<id>/current -> x86_64/stable, stable/active -> <commit>.
+    const auto deploy = [](TempTree& tree, const Path& install, const std::string& id) {
+        const Path app = install / "app" / id;
+        tree.folder(app / "x86_64/stable/3f9c2a/export/share/icons/hicolor");
+        tree.symlink("3f9c2a", app / "x86_64/stable/active");
+        tree.symlink("x86_64/stable", app / "current");
+        return app / "x86_64/stable/3f9c2a/export/share/icons/hicolor";
+    };
+    const Path systemFlatpak = system.path("var/lib/flatpak");
+    const Path spotify = deploy(system, systemFlatpak, "com.spotify.Client");
+    system.file(spotify / "256x256/apps/com.spotify.Client.png", 5000);
+    system.symlink(
+        "../../../../../../app/com.spotify.Client/current/active/export/share/icons/hicolor/256x256/"
+        "apps/com.spotify.Client.png",
+        systemFlatpak / "exports/share/icons/hicolor/256x256/apps/com.spotify.Client.png");
+    const Path obs = deploy(system, systemFlatpak, "com.obsproject.Studio");
+    system.file(obs / "scalable/apps/com.obsproject.Studio.svg", 3000);
+    // Written absolute, as from the machine's root: it is read inside the system root.
+    system.symlink("/var/lib/flatpak/app/com.obsproject.Studio/current/active/export/share/icons/hicolor/"
+                   "scalable/apps/com.obsproject.Studio.svg",
+                   systemFlatpak / "exports/share/icons/hicolor/scalable/apps/com.obsproject.Studio.svg");
+    const Path userFlatpak = home.path(".local/share/flatpak");
+    const Path discord = deploy(home, userFlatpak, "com.discordapp.Discord");
+    home.file(discord / "scalable/apps/com.discordapp.Discord.svg", 2000);
+    home.symlink("../../../../../../app/com.discordapp.Discord/current/active/export/share/icons/hicolor/"
+                 "scalable/apps/com.discordapp.Discord.svg",
+                 userFlatpak / "exports/share/icons/hicolor/scalable/apps/com.discordapp.Discord.svg");
+    // A snap's icon in its mount.
+    system.folder("snap/firefox/4173");
+    system.symlink("4173", "snap/firefox/current");
+    system.file("snap/firefox/4173/default256.png", 4000);
+
+    // Links that lead elsewhere: out of the deployments, to a special file, a folder, out of the
+    // root, in a loop, nowhere.
+    const Path icons = systemFlatpak / "exports/share/icons/hicolor/48x48/apps";
+    system.file("etc/secret.png", 100);
+    system.symlink("../../../../../../../../../../../../etc/secret.png", icons / "escape.png");
+    system.symlink("/etc/secret.png", icons / "absolute-escape.png");
+    system.fifo(obs / "48x48/apps/fifo.png");
+    system.symlink(obs / "48x48/apps/fifo.png", icons / "fifo.png");
+    system.folder(obs / "48x48/apps/folder.png");
+    system.symlink("../../../../../../app/com.obsproject.Studio/current/active/export/share/icons/hicolor/"
+                   "48x48/apps/folder.png",
+                   icons / "folder.png");
+    TempTree outside;
+    outside.file("outside.png", 100);
+    system.symlink(outside.path("outside.png"), icons / "outside.png");
+    system.symlink("loop.png", icons / "loop.png");
+    system.symlink("../../../../../../app/gone/current/active/gone.png", icons / "dangling.png");
+    system.file(obs / "48x48/apps/big.png", 9 * 1024 * 1024);
+    system.symlink("../../../../../../app/com.obsproject.Studio/current/active/export/share/icons/hicolor/"
+                   "48x48/apps/big.png",
+                   icons / "big.png");
+
+    const DesktopAppScanner scanner = this->scanner();
+    struct Case
+    {
+        const char* icon;
+        std::optional<Path> file;
+    };
+    const Case cases[] = {
+        {"com.spotify.Client", spotify / "256x256/apps/com.spotify.Client.png"},
+        {"com.obsproject.Studio", obs / "scalable/apps/com.obsproject.Studio.svg"},
+        {"com.discordapp.Discord", discord / "scalable/apps/com.discordapp.Discord.svg"},
+        {"/snap/firefox/current/default256.png", system.path("snap/firefox/current/default256.png")},
+        {"/var/lib/flatpak/exports/share/icons/hicolor/256x256/apps/com.spotify.Client.png",
+         spotify / "256x256/apps/com.spotify.Client.png"},
+        {"escape", std::nullopt},
+        {"absolute-escape", std::nullopt},
+        {"fifo", std::nullopt},
+        {"folder", std::nullopt},
+        {"outside", std::nullopt},
+        {"loop", std::nullopt},
+        {"dangling", std::nullopt},
+        {"big", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scanner.iconFile(QString::fromUtf8(c.icon)), c.file) << c.icon;
 }
 
 TEST_F(DesktopAppScannerTest, PackageSizeIsItsInstalledFilesAndAnAppImageItsFile)

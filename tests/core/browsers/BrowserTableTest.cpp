@@ -1,6 +1,11 @@
 #include "core/browsers/BrowserTable.h"
 
+#include "support/TempTree.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -12,15 +17,16 @@ TEST(BrowserTableTest, EveryRowWithItsProgramInTableOrder)
         QString name;
         std::vector<std::string> executables;
         std::vector<QString> flatpakIds;
+        std::vector<std::string> snaps = {};
     };
     const std::vector<Row> expected{
         {"Google Chrome", {"chrome"}, {"com.google.Chrome"}},
-        {"Brave", {"brave"}, {"com.brave.Browser"}},
+        {"Brave", {"brave"}, {"com.brave.Browser"}, {"brave"}},
         {"Microsoft Edge", {"msedge"}, {"com.microsoft.Edge"}},
         {"Arc", {}, {}},
         {"Vivaldi", {"vivaldi-bin"}, {"com.vivaldi.Vivaldi"}},
-        {"Chromium", {"chromium"}, {"org.chromium.Chromium"}},
-        {"Firefox", {"firefox", "firefox-esr", "firefox-bin"}, {"org.mozilla.firefox"}},
+        {"Chromium", {"chromium"}, {"org.chromium.Chromium"}, {"chromium"}},
+        {"Firefox", {"firefox", "firefox-esr", "firefox-bin"}, {"org.mozilla.firefox"}, {"firefox"}},
         {"Safari", {}, {}},
     };
     const auto& rows = BrowserTable::rows();
@@ -29,7 +35,7 @@ TEST(BrowserTableTest, EveryRowWithItsProgramInTableOrder)
         SCOPED_TRACE(expected[i].name.toStdString());
         EXPECT_EQ(rows[i].name, expected[i].name);
         EXPECT_EQ(BrowserTable::program(rows[i]),
-                  (ProgramIdentity{expected[i].executables, expected[i].flatpakIds}));
+                  (ProgramIdentity{expected[i].executables, expected[i].flatpakIds, expected[i].snaps}));
         EXPECT_EQ(BrowserTable::find(expected[i].name), &rows[i]);
     }
     EXPECT_EQ(BrowserTable::find(QStringLiteral("google chrome")), nullptr);
@@ -61,7 +67,8 @@ TEST(BrowserTableTest, InstallsFollowTheXdgHomesAndTheFlatpakSandbox)
          custom,
          {{"/h/.mozilla/firefox", "/h/tmpcache/mozilla/firefox"},
           {"/h/.var/app/org.mozilla.firefox/.mozilla/firefox",
-           "/h/.var/app/org.mozilla.firefox/cache/mozilla/firefox"}}},
+           "/h/.var/app/org.mozilla.firefox/cache/mozilla/firefox"},
+          {"/h/snap/firefox/common/.mozilla/firefox", "/h/snap/firefox/common/.cache/mozilla/firefox"}}},
         {"Arc", defaults, {}},
         {"Safari", defaults, {}},
     };
@@ -73,6 +80,69 @@ TEST(BrowserTableTest, InstallsFollowTheXdgHomesAndTheFlatpakSandbox)
             actual.emplace_back(install.dataFolder, install.cacheFolder);
         EXPECT_EQ(actual, row.installs);
     }
+}
+
+TEST(BrowserTableTest, SnapInstallsAsUbuntuLaysThemOut)
+{
+    // Firefox and Chromium keep everything under "common"; Brave its profiles in the revision that
+    // "current" links to, which is given as the revision folder itself.
+    test::TempTree tree;
+    const Path home = tree.folder("home");
+    const Path snaps = home / "snap";
+    tree.folder(snaps / "firefox/common/.mozilla/firefox");
+    tree.folder(snaps / "chromium/common/chromium");
+    tree.folder(snaps / "brave/412/.config/BraveSoftware/Brave-Browser");
+    tree.folder(snaps / "brave/398");
+    tree.symlink("412", snaps / "brave/current");
+    const Places places = Places::resolve(home, {});
+    const auto snapInstall = [&](const char* browser) -> std::optional<std::pair<Path, Path>> {
+        const auto installs = BrowserTable::installs(*BrowserTable::find(QString::fromUtf8(browser)), places);
+        if (installs.size() != 3)
+            return std::nullopt;
+        return std::pair{installs.back().dataFolder, installs.back().cacheFolder};
+    };
+    EXPECT_EQ(snapInstall("Firefox"), std::pair(snaps / "firefox/common/.mozilla/firefox",
+                                                snaps / "firefox/common/.cache/mozilla/firefox"));
+    EXPECT_EQ(snapInstall("Chromium"),
+              std::pair(snaps / "chromium/common/chromium", snaps / "chromium/common/.cache/chromium"));
+    EXPECT_EQ(snapInstall("Brave"), std::pair(snaps / "brave/412/.config/BraveSoftware/Brave-Browser",
+                                              snaps / "brave/common/.cache/BraveSoftware/Brave-Browser"));
+    for (const char* browser : {"Google Chrome", "Microsoft Edge", "Vivaldi"})
+        EXPECT_EQ(BrowserTable::installs(*BrowserTable::find(QString::fromUtf8(browser)), places).size(), 2u)
+            << browser;
+
+    // "current" naming no revision folder beside it, or a link to one, names no installation.
+    struct Case
+    {
+        const char* why;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"a missing revision", "420"},
+        {"a revision that is a link", "399"},
+        {"a path, not a revision", "../../elsewhere"},
+        {"not a revision name", "common"},
+    };
+    tree.symlink("398", snaps / "brave/399");
+    tree.folder(home / "elsewhere/.config/BraveSoftware/Brave-Browser");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(snaps / "brave/current");
+        tree.symlink(c.target, snaps / "brave/current");
+        EXPECT_EQ(snapInstall("Brave"), std::nullopt);
+    }
+}
+
+TEST(BrowserTableTest, ASnapBrowsersProcessesAreKnownByItsMount)
+{
+    // The Chromium snap runs "chrome", which is not Chromium's native executable.
+    const BrowserTable::Row& chromium = *BrowserTable::find(QStringLiteral("Chromium"));
+    RunningApplication process;
+    process.executable = "/snap/chromium/2695/usr/lib/chromium-browser/chrome";
+    EXPECT_TRUE(BrowserTable::program(chromium).recognises(process));
+    process.executable = "/snap/brave/412/opt/brave.com/brave/brave";
+    EXPECT_FALSE(BrowserTable::program(chromium).recognises(process));
+    EXPECT_TRUE(BrowserTable::program(*BrowserTable::find(QStringLiteral("Brave"))).recognises(process));
 }
 
 TEST(BrowserTableTest, AllowedRootsAreTheDataFoldersAndWhereEachCacheItemLies)
@@ -95,10 +165,14 @@ TEST(BrowserTableTest, AllowedRootsAreTheDataFoldersAndWhereEachCacheItemLies)
         "/h/.config/chromium",
         "/h/.var/app/org.chromium.Chromium/config/chromium",
         "/h/.var/app/org.chromium.Chromium/cache",
+        "/h/snap/chromium/common/chromium",
+        "/h/snap/chromium/common/.cache",
         "/h/.mozilla/firefox",
         "/h/.cache/mozilla/firefox",
         "/h/.var/app/org.mozilla.firefox/.mozilla/firefox",
         "/h/.var/app/org.mozilla.firefox/cache/mozilla/firefox",
+        "/h/snap/firefox/common/.mozilla/firefox",
+        "/h/snap/firefox/common/.cache/mozilla/firefox",
     };
     EXPECT_EQ(BrowserTable::allowedRoots(Places::resolve("/h", {})), expected);
 }

@@ -101,7 +101,8 @@ protected:
                     tree.file(r / "README");
                 } else if (row.shape == CleanupScanner::RowShape::itself) {
                     tree.file(r, 10'000 + 4096 * index);
-                } else if (row.shape == CleanupScanner::RowShape::logChildren) {
+                } else if (row.shape == CleanupScanner::RowShape::logChildren ||
+                           row.shape == CleanupScanner::RowShape::appLogs) {
                     tree.file(r / "session.log", 10'000 + 4096 * index);
                     tree.file(r / "session.log.1", 3000);
                     tree.file(r / "session.log.old", 5000);
@@ -130,7 +131,9 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
     tree.folder("home/.config/Empty App");
     tree.folder("home/.local/share/Steam/logs");
     tree.folder("home/.config/hexchat/logs"); // conversations
-    tree.file("home/.config/Odd/logs");       // a file, not a logs folder
+    tree.folder("home/.var/app/com.visualstudio.code/config/Code/logs");
+    tree.folder("home/.var/app/io.github.Hexchat/config/hexchat/logs"); // conversations
+    tree.file("home/.config/Odd/logs");                                 // a file, not a logs folder
     const Places fixture = Places::resolveWith(home, {}, systemRoot, std::nullopt);
     const auto table = CleanupScanner::roots(fixture);
     using Shape = CleanupScanner::RowShape;
@@ -151,8 +154,10 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
         {JunkKind::logs, L("Xorg"), under(".local/share/xorg"), Shape::logChildren},
         {JunkKind::logs, L("SDDM"), under(".local/share/sddm"), Shape::logChildren},
         {JunkKind::logs, L("npm"), under(".npm/_logs"), Shape::logChildren},
-        {JunkKind::logs, L("Code"), under(".config/Code/logs"), Shape::logChildren},
-        {JunkKind::logs, L("Steam"), under(".local/share/Steam/logs"), Shape::logChildren},
+        {JunkKind::logs, L("Code"), under(".config/Code/logs"), Shape::appLogs},
+        {JunkKind::logs, L("Steam"), under(".local/share/Steam/logs"), Shape::appLogs},
+        {JunkKind::logs, L("com.visualstudio.code"), under(".var/app/com.visualstudio.code/config/Code/logs"),
+         Shape::appLogs},
         {JunkKind::developerCaches, L("npm"), under(".npm/_cacache"), Shape::children},
         {JunkKind::developerCaches, L("pnpm"), under(".local/share/pnpm/store"), Shape::children},
         {JunkKind::developerCaches, L("Yarn"), under(".yarn/berry/cache"), Shape::children},
@@ -162,6 +167,11 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
         {JunkKind::developerCaches, L("Go modules"), under("go/pkg/mod"), Shape::children},
         {JunkKind::developerCaches, L("Go build cache"), under(".cache/go-build"), Shape::itself},
         {JunkKind::developerCaches, L("Cargo"), under(".cargo/registry"), Shape::children},
+        {JunkKind::developerCaches, L("Hugging Face"), under(".cache/huggingface/hub"), Shape::children},
+        {JunkKind::developerCaches, L("Hugging Face"), under(".cache/huggingface/datasets"), Shape::children},
+        {JunkKind::developerCaches, L("PyTorch"), under(".cache/torch"), Shape::children},
+        {JunkKind::developerCaches, L("Whisper"), under(".cache/whisper"), Shape::children},
+        {JunkKind::developerCaches, L("GPT4All"), under(".cache/gpt4all"), Shape::children},
     };
     std::vector<Row> actual;
     for (const auto& entry : table) {
@@ -176,7 +186,8 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
         EXPECT_EQ(table[i].kind, JunkKinds::all[i]);
     EXPECT_TRUE(table[2].roots.empty()) << "saved state has no place here";
     // Only the cache home's row leaves children out, and skips mounts.
-    EXPECT_EQ(table[0].roots[0].excludedNames, (std::vector<Path>{"yarn", "go-build", "doc"}));
+    EXPECT_EQ(table[0].roots[0].excludedNames,
+              (std::vector<Path>{"yarn", "go-build", "huggingface", "torch", "whisper", "gpt4all", "doc"}));
     EXPECT_TRUE(table[0].roots[0].skipMounts);
     EXPECT_FALSE(table[3].roots[0].skipMounts);
 
@@ -383,7 +394,7 @@ TEST_F(JunkScanTest, LogFilesOfDesktopsAndApplicationsButNeverConversations)
         {".local/share/Steam/logs/archive/old.log", false},
         {".local/share/Steam/config/loginusers.vdf", false},
         {".config/Code/logs/main.log", true},
-        {".config/Code/logs/20240101T120000/renderer1.log", false},
+        {".config/Code/logs/20240101T120000/renderer1.log", false}, // its session folder is
         {".config/hexchat/logs/Libera.Chat/#debian.log", false},
         {".config/hexchat/logs/Libera.Chat-#quillmere.log", false},
         {".config/hexchat/logs/hexchat.log", false},
@@ -411,11 +422,129 @@ TEST_F(JunkScanTest, LogFilesOfDesktopsAndApplicationsButNeverConversations)
             EXPECT_FALSE(guard.isCleanable(home / file.path)) << file.path;
         }
     }
-    EXPECT_EQ(
-        namesOf(categories[0]),
-        (std::multiset<QString>{"SDDM \u00B7 wayland-session.log", "SDDM \u00B7 xorg-session.log.old",
-                                "Steam \u00B7 content_log.txt", "Steam \u00B7 bootstrap_log.previous.txt",
-                                "Steam \u00B7 webhelper.log", "Code \u00B7 main.log"}));
+    EXPECT_EQ(namesOf(categories[0]),
+              (std::multiset<QString>{"SDDM \u00B7 wayland-session.log", "SDDM \u00B7 xorg-session.log.old",
+                                      "Steam \u00B7 content_log.txt",
+                                      "Steam \u00B7 bootstrap_log.previous.txt", "Steam \u00B7 webhelper.log",
+                                      "Code \u00B7 main.log", "Code \u00B7 20240101T120000"}));
+}
+
+TEST_F(JunkScanTest, DatedSessionFoldersOfApplicationLogs)
+{
+    // VS Code and its Flatpak keep one folder per session in their "logs" folder, named by when the
+    // session began; a chat client's dated folders are conversations all the same.
+    struct Entry
+    {
+        const char* path;      // a file below the home
+        const char* offeredAs; // the item that holds it, below the home; empty: none
+        const char* name = "";
+    };
+    const std::vector<Entry> entries{
+        {".config/Code/logs/20240101T101010/window1/renderer.log", ".config/Code/logs/20240101T101010",
+         "Code \u00B7 20240101T101010"},
+        {".config/Code/logs/20240101T101010/window1/exthost/exthost.log",
+         ".config/Code/logs/20240101T101010"},
+        {".config/Code/logs/20240101T101010/main.log", ".config/Code/logs/20240101T101010"},
+        {".config/Code/logs/2024-02-29T23-59-59/main.log", ".config/Code/logs/2024-02-29T23-59-59",
+         "Code \u00B7 2024-02-29T23-59-59"},
+        {".config/Code/logs/sharedprocess.log", ".config/Code/logs/sharedprocess.log",
+         "Code \u00B7 sharedprocess.log"},
+        {".config/Code/logs/window1/renderer.log", ""},      // not dated
+        {".config/Code/logs/20241301T101010/main.log", ""},  // no thirteenth month
+        {".config/Code/logs/20240101T101010x/main.log", ""}, // more than a stamp
+        {".config/Code/logs/2024010110101/main.log", ""},    // a digit short
+        {".config/Code/User/settings.json", ""},
+        {".config/hexchat/logs/20240101T101010/Libera.Chat.log", ""},
+        {".local/share/XChat/logs/20240101T101010/OFTC.log", ""},
+        {".var/app/com.visualstudio.code/config/Code/logs/20240305T081500/window1/renderer.log",
+         ".var/app/com.visualstudio.code/config/Code/logs/20240305T081500",
+         "com.visualstudio.code \u00B7 20240305T081500"},
+        {".var/app/com.visualstudio.code/config/Code/User/settings.json", ""},
+        {".var/app/io.github.Hexchat/config/hexchat/logs/20240101T101010/Libera.Chat.log", ""},
+        {".var/app/io.github.Hexchat/config/hexchat/logs/hexchat.log", ""},
+    };
+    qint64 size = 1000;
+    for (const Entry& entry : entries)
+        tree.file(home / entry.path, size += 4096);
+    // A link named as a session leads elsewhere: it is not a session folder of this application.
+    tree.file("elsewhere/keep.log", 9000);
+    tree.symlink(tree.path("elsewhere"), home / ".config/Code/logs/20240202T101010");
+
+    const std::vector<JunkCategory> categories = scan({JunkKind::logs});
+    ASSERT_EQ(categories.size(), 1u);
+    EXPECT_FALSE(categories[0].incomplete);
+    std::map<Path, const ScanItem*> offered;
+    for (const ScanItem& item : categories[0].items)
+        offered[item.url] = &item;
+    std::set<Path> expected;
+    for (const Entry& entry : entries) {
+        if (*entry.offeredAs != '\0')
+            expected.insert(home / entry.offeredAs);
+        if (*entry.name == '\0')
+            continue;
+        const auto found = offered.find(home / entry.offeredAs);
+        ASSERT_NE(found, offered.end()) << entry.offeredAs;
+        EXPECT_EQ(found->second->name, QString::fromUtf8(entry.name));
+        EXPECT_TRUE(found->second->isSelected) << entry.offeredAs;
+        EXPECT_EQ(found->second->bytes, test::findAllocatedSize(found->first)) << entry.offeredAs;
+    }
+    std::set<Path> actual;
+    for (const auto& [url, item] : offered)
+        actual.insert(url);
+    EXPECT_EQ(actual, expected);
+    // What is offered can be cleaned through the guard; a chat client's dated folder cannot.
+    const SafetyGuard guard = CleanupScanner::guard(places(), {JunkKind::logs});
+    for (const Path& url : expected)
+        EXPECT_TRUE(guard.isCleanable(url)) << url;
+    EXPECT_FALSE(guard.isCleanable(home / ".config/hexchat/logs/20240101T101010"));
+    EXPECT_FALSE(guard.isCleanable(home / ".var/app/io.github.Hexchat/config/hexchat/logs/20240101T101010"));
+}
+
+TEST_F(JunkScanTest, SessionStampNames)
+{
+    for (const char* name : {"20240101T101010", "2024-01-01T10-10-10", "2024-01-01_10-10-10",
+                             "20240101.101010", "19991231T235959"})
+        EXPECT_TRUE(CleanupScanner::isSessionStampName(name)) << name;
+    for (const char* name :
+         {"", "window1", "20240101", "20240101T1010", "20240101T101060", "20240132T101010", "20240001T101010",
+          "20242401T241010", "T20240101101010", "20240101T101010-", "2024--0101T101010", "20240101T1010101",
+          "20240101 101010", "20240101T101010.log"})
+        EXPECT_FALSE(CleanupScanner::isSessionStampName(name)) << name;
+}
+
+TEST_F(JunkScanTest, DownloadedModelsAreDeveloperCachesOfferedUnselected)
+{
+    // A Hugging Face model and dataset, a PyTorch checkpoint and Whisper's model, as the libraries
+    // download them; Hugging Face's login token lies beside its models.
+    const Path cache = home / ".cache";
+    tree.file(cache / "huggingface/hub/models--bert-base-uncased/blobs/a1b2", 90'000);
+    tree.symlink("../../blobs/a1b2",
+                 cache / "huggingface/hub/models--bert-base-uncased/snapshots/86b5/model.bin");
+    tree.file(cache / "huggingface/hub/version.txt", 10);
+    tree.file(cache / "huggingface/datasets/imdb/plain_text/train.arrow", 40'000);
+    tree.file(cache / "huggingface/token", 37);
+    tree.file(cache / "huggingface/stored_tokens", 120);
+    tree.file(cache / "torch/hub/checkpoints/resnet50-0676ba61.pth", 70'000);
+    tree.file(cache / "whisper/base.pt", 50'000);
+    tree.file(cache / "thumbnails/large/0a.png", 8000); // an ordinary cache beside them
+
+    const std::vector<JunkCategory> categories = scan({JunkKind::userCaches, JunkKind::developerCaches});
+    ASSERT_EQ(categories.size(), 2u);
+    EXPECT_EQ(namesOf(categories[0]), (std::multiset<QString>{"thumbnails"}));
+    EXPECT_EQ(namesOf(categories[1]),
+              (std::multiset<QString>{"Hugging Face \u00B7 models--bert-base-uncased",
+                                      "Hugging Face \u00B7 version.txt", "Hugging Face \u00B7 imdb",
+                                      "PyTorch \u00B7 hub", "Whisper \u00B7 base.pt"}));
+    for (const ScanItem& item : categories[1].items) {
+        EXPECT_FALSE(item.isSelected) << item.url;
+        EXPECT_EQ(item.bytes, test::findAllocatedSize(item.url)) << item.url;
+    }
+    // The developer caches' guard admits the models, never the token beside them.
+    const SafetyGuard guard = CleanupScanner::guard(places(), {JunkKind::developerCaches});
+    for (const ScanItem& item : categories[1].items)
+        EXPECT_TRUE(guard.isCleanable(item.url)) << item.url;
+    for (const char* token : {"huggingface/token", "huggingface/stored_tokens", "huggingface"})
+        EXPECT_FALSE(guard.isCleanable(cache / token)) << token;
 }
 
 TEST_F(JunkScanTest, EveryRootOfEveryKind)
@@ -453,7 +582,8 @@ TEST_F(JunkScanTest, EveryRootOfEveryKind)
         for (const char* child : {"session.log", "session.log.1", "session.log.old"})
             expectedNames[JunkKind::logs].insert(QString::fromUtf8(label) + dot + child);
     }
-    for (const char* label : {"npm", "pnpm", "Yarn", "Yarn", "Gradle", "Maven", "Go modules", "Cargo"}) {
+    for (const char* label : {"npm", "pnpm", "Yarn", "Yarn", "Gradle", "Maven", "Go modules", "Cargo",
+                              "Hugging Face", "Hugging Face", "PyTorch", "Whisper", "GPT4All"}) {
         for (const char* child : {"data.bin", "pkg", ".hidden"})
             expectedNames[JunkKind::developerCaches].insert(QString::fromUtf8(label) + dot + child);
     }

@@ -1,6 +1,7 @@
 #include "core/privacy/PrivacyScanner.h"
 
 #include "core/browsers/BrowserTable.h"
+#include "core/cleaning/SafetyGuard.h"
 #include "support/PrivilegeDrop.h"
 #include "support/SizeOracle.h"
 #include "support/SqliteFile.h"
@@ -57,6 +58,15 @@ Seen history(const QString& browser, const QString& kind, const Path& url)
 Seen cookies(const QString& browser, const QString& kind, const Path& url)
 {
     return {browser, kind, QStringLiteral("info.circle"), url};
+}
+
+// What one Chromium-family installation with one profile gives: its cache, then the profile's
+// history and both cookie databases.
+std::vector<Seen> chromiumItems(const QString& browser, const Path& cacheDir, const Path& profile)
+{
+    return {cache(browser, cacheDir), history(browser, "History", profile / "History"),
+            cookies(browser, "Cookies", profile / "Cookies"),
+            cookies(browser, "Cookies", profile / "Network/Cookies")};
 }
 
 class PrivacyScannerTest : public ::testing::Test
@@ -358,6 +368,47 @@ TEST_F(PrivacyScannerTest, EveryBrowserInTableOrderNativeThenFlatpak)
     EXPECT_EQ(seen(items), expected);
     for (const PrivacyItem& item : items)
         EXPECT_EQ(item.bytes, test::findAllocatedSize(item.url)) << item.url;
+}
+
+TEST_F(PrivacyScannerTest, SnapBrowsersAsUbuntuLaysThemOut)
+{
+    // Stock Ubuntu's Firefox and Chromium are snaps keeping their profiles and caches in the folder
+    // kept across revisions; the Brave snap keeps its profiles in the revision "current" links to.
+    const Path snaps = home / "snap";
+    const Path mozilla = snaps / "firefox/common/.mozilla/firefox";
+    tree.fileWithContent(mozilla / "profiles.ini",
+                         "[Profile0]\nName=default\nIsRelative=1\nPath=k3jd9x.default\nDefault=1\n\n"
+                         "[Install4F96D1932A9F858E]\nDefault=p2x8q1.default-release\nLocked=1\n");
+    const Path ff = mozilla / "p2x8q1.default-release";
+    database(ff / "places.sqlite");
+    database(ff / "cookies.sqlite");
+    database(mozilla / "k3jd9x.default/places.sqlite"); // not the default profile
+    const Path ffCache = cacheFolder(snaps / "firefox/common/.cache/mozilla/firefox/p2x8q1.default-release");
+    const Path chromium = chromiumProfile(snaps / "chromium/common/chromium", "Default");
+    const Path chromiumCache = cacheFolder(snaps / "chromium/common/.cache/chromium");
+    const Path brave = chromiumProfile(snaps / "brave/412/.config/BraveSoftware/Brave-Browser", "Default");
+    const Path braveCache = cacheFolder(snaps / "brave/common/.cache/BraveSoftware/Brave-Browser");
+    chromiumProfile(snaps / "brave/398/.config/BraveSoftware/Brave-Browser", "Default"); // an older revision
+    tree.symlink("412", snaps / "brave/current");
+
+    const auto items = scanner().scan();
+    std::vector<Seen> expected = chromiumItems("Brave", braveCache, brave);
+    for (Seen& item : chromiumItems("Chromium", chromiumCache, chromium))
+        expected.push_back(std::move(item));
+    expected.push_back(cache("Firefox", ffCache));
+    expected.push_back(history("Firefox", "History & Bookmarks", ff / "places.sqlite"));
+    expected.push_back(cookies("Firefox", "Cookies", ff / "cookies.sqlite"));
+    EXPECT_EQ(seen(items), expected);
+    for (const PrivacyItem& item : items)
+        EXPECT_EQ(item.bytes, test::findAllocatedSize(item.url)) << item.url;
+
+    // Every item is placed where it was found, beneath an allowed root, so a clean moves that path.
+    const SafetyGuard guard(PrivacyScanner::allowedRoots(placesOf(home)));
+    for (const PrivacyItem& item : items) {
+        const SafetyGuard::Placement placement = guard.placementOf(item.url);
+        ASSERT_TRUE(placement) << item.url;
+        EXPECT_EQ(placement->path(), item.url);
+    }
 }
 
 TEST_F(PrivacyScannerTest, TheOtherPlatformsPlacesAndArcAndSafariFindNothing)

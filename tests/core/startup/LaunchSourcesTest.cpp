@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -246,6 +247,77 @@ TEST_F(LaunchSourcesTest, NoLinkIsFollowedOutOfItsFolder)
     const Scan result = scan();
     EXPECT_TRUE(result.agents.empty());
     EXPECT_EQ(result.unreadableDomains, (std::vector<D>{D::userAgent, D::systemAgent, D::systemDaemon}));
+}
+
+TEST_F(LaunchSourcesTest, UnitCommandsTakeTheirManagersSpecifiers)
+{
+    // A user unit, a unit enabled for every user and a system unit, each written with specifiers; the
+    // user's run in this user's manager, the system's in the system's, whatever "User=" says.
+    const SystemdSpecifiers::Account account = SystemdSpecifiers::Account::current();
+    struct Case
+    {
+        std::string name;
+        Path folder;
+        Path enableFrom;
+        std::string exec;
+        QString program;
+        QStringList arguments;
+        bool asWritten = false;
+        std::optional<QString> script = std::nullopt;
+    };
+    const QString h = QString::fromStdString(home().native());
+    const QString r = QString::fromStdString(root().native());
+    const Case cases[] = {
+        {"dbus-sessiond.service",
+         userUnits(),
+         userUnits(),
+         "%h/.local/share/.X/dbus-sessiond",
+         h + "/.local/share/.X/dbus-sessiond",
+         {}},
+        {"places.service",
+         userUnits(),
+         userUnits(),
+         "/usr/bin/env %E %C %S %L %T %V %t %%h",
+         "/usr/bin/env",
+         {h + "/.config", h + "/.cache", h + "/.local/state", h + "/.local/state/log", r + "/tmp",
+          r + "/var/tmp", r + "/run/user/" + account.uid, "%h"}},
+        {"who.service",
+         userUnits(),
+         userUnits(),
+         "/usr/bin/id %u %U %g %G",
+         "/usr/bin/id",
+         {account.name, account.uid, account.group, account.gid}},
+        {"script.service",
+         packageUserUnits(),
+         globalUserUnits(),
+         "/bin/sh %h/bin/start.sh",
+         "/bin/sh",
+         {h + "/bin/start.sh"},
+         false,
+         h + "/bin/start.sh"},
+        {"backup.service",
+         packageSystemUnits(),
+         systemUnits(),
+         "%h/bin/backup %u %U %E %C %S %L %t",
+         r + "/root/bin/backup",
+         {"root", "0", r + "/etc", r + "/var/cache", r + "/var/lib", r + "/var/log", r + "/run"}},
+        {"odd.service", userUnits(), userUnits(), "%h/bin/odd --at %q", "%h/bin/odd", {"--at", "%q"}, true},
+        {"trailing.service", userUnits(), userUnits(), "/opt/t 100%", "/opt/t", {"100%"}},
+    };
+    for (const Case& c : cases) {
+        const std::string extra = c.name == "backup.service" ? "[Service]\nUser=backup\n" : "";
+        enable(c.enableFrom, "default.target", c.name, unit(c.folder, c.name, c.exec, extra));
+    }
+    const Scan result = scan();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LaunchAgent* agent = byLabel(result, QString::fromStdString(c.name));
+        ASSERT_TRUE(agent);
+        EXPECT_EQ(agent->program, c.program);
+        EXPECT_EQ(agent->arguments, c.arguments);
+        EXPECT_EQ(agent->programAsWritten, c.asWritten);
+        EXPECT_EQ(agent->script, c.script);
+    }
 }
 
 TEST_F(LaunchSourcesTest, HostileCommandsStayPlainText)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -66,6 +67,46 @@ ExecStart=/bin/sh -c 'echo "a b"; x' "c\"d" e\x41 100%% \n)",
         EXPECT_EQ(unit->program, c.program) << c.why;
         EXPECT_EQ(unit->arguments, c.arguments) << c.why;
     }
+}
+
+TEST(SystemdUnitTest, SpecifiersAreExpandedWordByWordAfterQuotesAndEscapes)
+{
+    const SystemdSpecifiers user = SystemdSpecifiers::forUser(
+        Places::resolveWith("/home/u", {}, "/", std::nullopt), {"u", "1000", "staff", "50"});
+    struct Case
+    {
+        const char* exec;
+        std::optional<QStringList> command; // as the user's manager runs it
+        QString program;                    // as written
+    };
+    const Case cases[] = {
+        {"%h/bin/a", QStringList{"/home/u/bin/a"}, "%h/bin/a"},
+        {"\"%h/My Apps/a\" %u:%g", QStringList{"/home/u/My Apps/a", "u:staff"}, "%h/My Apps/a"},
+        {"/bin/echo %%h 100%% 5%", QStringList{"/bin/echo", "%h", "100%", "5%"}, "/bin/echo"},
+        {"-@%h/a name %U/%G", QStringList{"/home/u/a", "1000/50"}, "%h/a"},
+        {"/bin/a %t %S %L %E %C",
+         QStringList{"/bin/a", "/run/user/1000", "/home/u/.local/state", "/home/u/.local/state/log",
+                     "/home/u/.config", "/home/u/.cache"},
+         "/bin/a"},
+        {"/bin/a %i", std::nullopt, "/bin/a"}, // an instance this reading does not know
+        {"%Z/a", std::nullopt, "%Z/a"},
+        {"/bin/a \\x25h", QStringList{"/bin/a", "/home/u"}, "/bin/a"}, // an escaped "%" is one
+    };
+    for (const Case& c : cases) {
+        const std::optional<SystemdUnit> unit =
+            SystemdUnit::parse(QByteArray("[Service]\nExecStart=") + c.exec + "\n");
+        ASSERT_TRUE(unit) << c.exec;
+        EXPECT_EQ(unit->program, c.program) << c.exec;
+        EXPECT_EQ(unit->expandedCommand(user), c.command) << c.exec;
+    }
+    // The system's manager, whatever user the service runs as.
+    const std::optional<SystemdUnit> daemon =
+        SystemdUnit::parse("[Service]\nUser=backup\nExecStart=%h/bin/backup %u %U %E %C %S %L %t %T %V\n");
+    ASSERT_TRUE(daemon);
+    EXPECT_EQ(daemon->expandedCommand(
+                  SystemdSpecifiers::forSystem(Places::resolveWith("/h", {}, "/r", std::nullopt))),
+              (QStringList{"/r/root/bin/backup", "root", "0", "/r/etc", "/r/var/cache", "/r/var/lib",
+                           "/r/var/log", "/r/run", "/r/tmp", "/r/var/tmp"}));
 }
 
 TEST(SystemdUnitTest, RefusesWhatIsNoUnit)

@@ -80,7 +80,7 @@ Item {
         },
         developerCaches: {
             icon: "hammer",
-            help: qsTr("Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo). Rebuilt or re-downloaded on demand \u2014 the next build is slower.")
+            help: qsTr("Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo) and downloaded models (Hugging Face, PyTorch, Whisper, GPT4All). Rebuilt or re-downloaded on demand \u2014 the next build is slower.")
         },
         appLeftovers: {
             icon: "archivebox",

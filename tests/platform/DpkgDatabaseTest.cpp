@@ -1,0 +1,186 @@
+#include "platform/CodeSigner.h"
+#include "platform/PackageDatabase.h"
+#include "platform/UniqueFd.h"
+#include "support/TempTree.h"
+
+#include <QCryptographicHash>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+QByteArray md5(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+// A whole file written at once, without the fixture's checks (a hundred thousand of them are made).
+void writeFile(const fs::path& path, const QByteArray& content)
+{
+    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ASSERT_TRUE(fd) << path;
+    ASSERT_EQ(::write(fd.get(), content.constData(), std::size_t(content.size())), content.size()) << path;
+}
+
+QByteArray installed(const QByteArray& name, const QByteArray& extra = {})
+{
+    return "Package: " + name + "\nStatus: install ok installed\nVersion: 1.0\n" + extra + "\n";
+}
+
+// A database of 100,000 installed packages, each with its checksum list, where the packages that vouch
+// for the programs asked about are spread over all of them: listing the info folder with a bound of
+// 50,000 names, as it once was read, reaches only some of them, and which ones depends on the folder's
+// order. Read by package, every one vouches.
+TEST(DpkgDatabaseTest, EveryPackageOfAHundredThousandVouchesForItsFiles)
+{
+    test::TempTree t;
+    constexpr int kPackages = 100'000;
+    constexpr int kVouching = 20;
+    const fs::path info = t.folder("var/lib/dpkg/info");
+    t.folder("usr/bin");
+    const auto started = std::chrono::steady_clock::now();
+    QByteArray status;
+    status.reserve(kPackages * 64);
+    std::vector<Path> programs;
+    std::vector<QString> vouchedBy;
+    for (int i = 0; i < kPackages; ++i) {
+        const QByteArray name = "pkg" + QByteArray::number(i);
+        status += installed(name);
+        QByteArray sums = md5(name) + "  usr/share/doc/" + name + "/copyright\n";
+        if (i % (kPackages / kVouching) == kPackages / kVouching / 2) {
+            const QByteArray content = "program of " + name + "\n";
+            programs.push_back(t.fileWithContent("usr/bin/" + name.toStdString(), content));
+            vouchedBy.push_back(QString::fromLatin1(name));
+            sums += md5(content) + "  usr/bin/" + name + "\n";
+        }
+        writeFile(info / (name.toStdString() + ".md5sums"), sums);
+    }
+    t.fileWithContent("var/lib/dpkg/status", status);
+    const auto made = std::chrono::steady_clock::now();
+
+    const SecCodeSigner signer(t.root());
+    const std::vector<CodeSignatureInfo> infos = signer.inspectAll(programs);
+    const auto read = std::chrono::steady_clock::now();
+
+    ASSERT_EQ(infos.size(), programs.size());
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        EXPECT_EQ(infos[i],
+                  (CodeSignatureInfo{SigningStatus::Signed, vouchedBy[i], false, false, CodeSource::package}))
+            << programs[i];
+    }
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    std::cout << "made in " << duration_cast<milliseconds>(made - started).count() << " ms, read in "
+              << duration_cast<milliseconds>(read - made).count() << " ms\n";
+}
+
+// Where the database could be read only in part, a file no record was found for is "can't tell",
+// never unsigned; a file a record was found for keeps its answer.
+TEST(DpkgDatabaseTest, APartialReadNeverAnswersUnsigned)
+{
+    struct Case
+    {
+        const char* what;
+        DpkgDatabase::Limits limits;
+        std::function<void(test::TempTree&)> spoil;
+        SigningStatus recorded;   // the program a package recorded
+        SigningStatus unrecorded; // a program none recorded
+    };
+    const auto withLimit = [](auto set) {
+        DpkgDatabase::Limits limits;
+        set(limits);
+        return limits;
+    };
+    const auto none = [](test::TempTree&) {};
+    using S = SigningStatus;
+    const std::vector<Case> cases = {
+        {"nothing amiss", {}, none, S::Signed, S::Unsigned},
+        {"more packages than read", withLimit([](auto& l) { l.packages = 2; }), none, S::Signed, S::Unknown},
+        {"a status file past its bound", withLimit([](auto& l) { l.statusBytes = 64; }), none, S::Unknown,
+         S::Unknown},
+        {"a checksum list past its bound", withLimit([](auto& l) { l.listBytes = 60; }),
+         [](test::TempTree& t) { t.fileWithContent("var/lib/dpkg/info/third.md5sums", QByteArray(61, 'x')); },
+         S::Signed, S::Unknown},
+        {"a checksum list that is a folder",
+         {},
+         [](test::TempTree& t) { t.folder("var/lib/dpkg/info/third.md5sums"); },
+         S::Signed,
+         S::Unknown},
+        {"a status file that cannot be read",
+         {},
+         [](test::TempTree& t) {
+             fs::remove(t.path("var/lib/dpkg/status"));
+             t.folder("var/lib/dpkg/status");
+         },
+         S::Unknown,
+         S::Unknown},
+        {"no database at all",
+         {},
+         [](test::TempTree& t) { fs::remove_all(t.path("var/lib/dpkg")); },
+         S::Unsigned,
+         S::Unsigned},
+    };
+    for (const Case& c : cases) {
+        test::TempTree t;
+        const QByteArray program = "first's program\n";
+        const fs::path recorded = t.fileWithContent("usr/bin/first", program);
+        const fs::path other = t.fileWithContent("usr/bin/other", "nobody's\n");
+        t.fileWithContent("var/lib/dpkg/status",
+                          installed("first") + installed("second") + installed("third"));
+        t.fileWithContent("var/lib/dpkg/info/first.md5sums", md5(program) + "  usr/bin/first\n");
+        t.fileWithContent("var/lib/dpkg/info/second.md5sums", md5("x") + "  usr/share/second\n");
+        c.spoil(t);
+        const SecCodeSigner signer(t.root(), std::make_shared<const DpkgDatabase>(t.root(), c.limits));
+        const std::vector<CodeSignatureInfo> infos = signer.inspectAll({recorded, other});
+        ASSERT_EQ(infos.size(), 2u) << c.what;
+        EXPECT_EQ(infos[0].status, c.recorded) << c.what << ": the recorded program";
+        EXPECT_EQ(infos[1].status, c.unrecorded) << c.what << ": a program none recorded";
+    }
+}
+
+// A package's configuration files are recorded by the checksums the status file keeps for them
+// ("Conffiles"), including paths with spaces; obsolete ones and those not yet installed are not.
+TEST(DpkgDatabaseTest, ConfigurationFilesAreRecordedByTheStatusFile)
+{
+    test::TempTree t;
+    const QByteArray entry = "[Desktop Entry]\nExec=agent\n";
+    const fs::path autostart = t.fileWithContent("etc/xdg/autostart/agent.desktop", entry);
+    const fs::path changed = t.fileWithContent("etc/agent/agent.conf", "edited by the administrator\n");
+    const fs::path spaced = t.fileWithContent("etc/agent/with space.conf", "as shipped\n");
+    const fs::path obsolete = t.fileWithContent("etc/agent/old.conf", "old\n");
+    const fs::path fresh = t.fileWithContent("etc/agent/new.conf", "new\n");
+    t.fileWithContent(
+        "var/lib/dpkg/status",
+        installed("agent", "Architecture: amd64\nConffiles:\n /etc/xdg/autostart/agent.desktop " +
+                               md5(entry) + "\n /etc/agent/agent.conf " + md5("as shipped\n") +
+                               "\n /etc/agent/with space.conf " + md5("as shipped\n") +
+                               " remove-on-upgrade\n /etc/agent/old.conf " + md5("old\n") +
+                               " obsolete\n /etc/agent/new.conf newconffile\n") +
+            "Package: removed\nStatus: deinstall ok config-files\nConffiles:\n /etc/agent/new.conf " +
+            md5("new\n") + "\n");
+
+    const SecCodeSigner signer(t.root());
+    const std::vector<CodeSignatureInfo> infos =
+        signer.inspectAll({autostart, changed, spaced, obsolete, fresh});
+    ASSERT_EQ(infos.size(), 5u);
+    EXPECT_EQ(infos[0],
+              (CodeSignatureInfo{SigningStatus::Signed, u"agent"_qs, false, false, CodeSource::package}));
+    EXPECT_EQ(infos[1],
+              (CodeSignatureInfo{SigningStatus::Invalid, u"agent"_qs, false, false, CodeSource::package}));
+    EXPECT_EQ(infos[2],
+              (CodeSignatureInfo{SigningStatus::Signed, u"agent"_qs, false, false, CodeSource::package}));
+    EXPECT_EQ(infos[3], CodeSignatureInfo{});
+    EXPECT_EQ(infos[4], CodeSignatureInfo{});
+}
+
+} // namespace
+} // namespace qm
