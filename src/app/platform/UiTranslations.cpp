@@ -1,5 +1,6 @@
 #include "app/platform/UiTranslations.h"
 
+#include "app/platform/CatalogueCheck.h"
 #include "platform/BoundedReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
@@ -130,10 +131,12 @@ std::unique_ptr<QTranslator> UiTranslations::loadBuiltIn(const QString& path)
 
 std::unique_ptr<QTranslator> UiTranslations::loadBytes(QByteArray bytes)
 {
+    // The translator reads the catalogue in place, so the bytes checked are the bytes it reads, and
+    // they stay with this object.
+    if (!isSoundCatalogue(bytes))
+        return nullptr;
     auto translator = std::make_unique<QTranslator>();
-    // The translator reads the catalogue in place, so its bytes stay with this object.
-    if (bytes.isEmpty() ||
-        !translator->load(reinterpret_cast<const uchar*>(bytes.constData()), int(bytes.size())))
+    if (!translator->load(reinterpret_cast<const uchar*>(bytes.constData()), int(bytes.size())))
         return nullptr;
     m_buffers.push_back(std::move(bytes));
     return translator;

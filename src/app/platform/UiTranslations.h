@@ -52,8 +52,9 @@ public:
     static QStringList languageNames(const QStringList& uiLanguages);
 
     // Installs the English catalogue and the first catalogue found for `sources`; both are removed again
-    // when this goes. Needs the application object. A catalogue that cannot be read or is not a
-    // catalogue is passed over.
+    // when this goes. Needs the application object. A catalogue that cannot be read, is not a catalogue
+    // or is not sound (`isSoundCatalogue`: damaged, empty, or naming other catalogues) is passed over,
+    // like one that is not there.
     explicit UiTranslations(const Sources& sources);
     // Installs the built-in English catalogue alone (what the test programs read).
     UiTranslations();
@@ -74,7 +75,7 @@ private:
     // when there is none there or it cannot be read or loaded.
     std::unique_ptr<QTranslator> loadFile(const std::filesystem::path& path);
     std::unique_ptr<QTranslator> loadBuiltIn(const QString& path);
-    // A translator of `bytes`, which `m_buffers` keeps for it; null when they are not a catalogue.
+    // A translator of `bytes`, which `m_buffers` keeps for it; null when they are not a sound catalogue.
     std::unique_ptr<QTranslator> loadBytes(QByteArray bytes);
     // Installs `translator` as the user's choice.
     void choose(std::unique_ptr<QTranslator> translator, const QString& language, const QString& catalogue);

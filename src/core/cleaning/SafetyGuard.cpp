@@ -1,14 +1,18 @@
 #include "core/cleaning/SafetyGuard.h"
 
-#include "core/cleaning/MountTable.h"
+#include "core/cleaning/ProbeWithinLimit.h"
+#include "platform/SystemClock.h"
 #include "platform/Trash.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <optional>
-#include <tuple>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace qm {
@@ -33,57 +37,133 @@ bool atOrBelow(const std::string& target, const Path& folder)
     return target.starts_with(prefix);
 }
 
-// The identity of the folder at `path` when it is a real folder (lstat: a link is not followed).
-std::optional<FileId> folderIdentity(const Path& path)
+// The identity of the folder at `path` when it is a real folder (a link is not followed).
+std::optional<FileId> folderIdentity(const FileSystem& fs, const Path& path)
 {
-    const Result<FileStatus> status = FileSystem().statusWithoutTime(path);
-    if (!status || !status->isDirectory())
+    const Result<FileIdentity> identity = fs.identity(path);
+    if (!identity)
+        return std::nullopt;
+    const Result<FileStatus> status = fs.statusWithoutTime(path);
+    if (!status || !status->isDirectory() || status->id != identity->id)
         return std::nullopt;
     return status->id;
 }
 
-// The trash folders of this user: the home trash (which lies in the data home, a root of several
-// modules) and, at the top of every mount, `.Trash-$uid` and the shared `.Trash`; by path, and by the
-// identity of each one that exists and of its items, info and expunged folders, so that the same folders
-// reached through another mount of their file system are known too. The mounts of the kernel's pseudo file
-// systems hold no trash and are not looked into (an automount would mount on being looked into).
-std::pair<std::vector<Path>, std::vector<FileId>> trashFoldersOfThisUser()
+// Adds the identity of the trash folder `folder`, when it is a real folder, and of its items, info and
+// expunged folders.
+void addTrashFolderIds(const FileSystem& fs, const Path& folder, std::vector<FileId>& ids)
 {
-    std::vector<Path> paths{FileSystem::resolveLinks(Trash::homeTrashDirectory())};
-    std::vector<Path> examined = paths;
-    const std::string uid = std::to_string(::geteuid());
-    const MountTable table = MountTable::current();
-    std::vector<FileId> sharedFolderIds;
-    for (const MountTable::Mount& mount : table.mounts()) {
-        const Path own = mount.mountPoint / Path(".Trash-" + uid);
-        const Path shared = mount.mountPoint / ".Trash" / Path(uid);
-        paths.push_back(own);
-        // The shared `.Trash` is every user's trash at once: neither it nor anything in it is an item.
-        paths.push_back(shared.parent_path());
-        if (MountTable::isPseudoType(mount.type))
-            continue;
-        examined.push_back(own);
-        // Looked into only where `.Trash` is a real folder, so no link leads the look elsewhere.
-        if (const std::optional<FileId> sharedId = folderIdentity(shared.parent_path())) {
-            sharedFolderIds.push_back(*sharedId);
-            examined.push_back(shared);
-        }
+    const std::optional<FileId> id = folderIdentity(fs, folder);
+    if (!id)
+        return;
+    ids.push_back(*id);
+    for (const char* inside : {"files", "info", "expunged"}) {
+        if (const std::optional<FileId> insideId = folderIdentity(fs, folder / inside))
+            ids.push_back(*insideId);
     }
-    std::sort(examined.begin(), examined.end());
-    examined.erase(std::unique(examined.begin(), examined.end()), examined.end());
-    std::vector<FileId> ids = std::move(sharedFolderIds);
-    for (const Path& folder : examined) {
-        const std::optional<FileId> id = folderIdentity(folder);
-        if (!id)
-            continue;
-        ids.push_back(*id);
-        for (const char* inside : {"files", "info", "expunged"}) {
-            if (const std::optional<FileId> insideId = folderIdentity(folder / inside))
-                ids.push_back(*insideId);
-        }
-    }
-    return {std::move(paths), std::move(ids)};
 }
+
+Path ownVolumeTrash(const Path& top, const std::string& uid)
+{
+    return top / Path(".Trash-" + uid);
+}
+
+Path sharedVolumeTrash(const Path& top, const std::string& uid)
+{
+    return top / ".Trash" / Path(uid);
+}
+
+} // namespace
+
+class SafetyGuard::VolumeTrashes
+{
+public:
+    VolumeTrashes(FileSystem fs, std::shared_ptr<const Clock> clock, std::vector<MountTable::Mount> mounts)
+        : m_fs(std::move(fs)), m_clock(std::move(clock)), m_mounts(std::move(mounts))
+    {}
+
+    // True when `id` is a trash folder's of the mounts of its device; the first question about a
+    // device reads that device's trash folders, within the limit, and keeps what it found (nothing when
+    // they did not answer in time).
+    bool has(const FileId& id)
+    {
+        const std::lock_guard lock(m_mutex);
+        auto known = m_known.find(id.device);
+        if (known == m_known.end())
+            known = m_known.emplace(id.device, read(id.device)).first;
+        return std::find(known->second.begin(), known->second.end(), id) != known->second.end();
+    }
+
+private:
+    std::vector<FileId> read(quint64 device) const
+    {
+        std::vector<Path> tops;
+        for (const MountTable::Mount& mount : m_mounts) {
+            if (mount.device == device)
+                tops.push_back(mount.mountPoint);
+        }
+        if (tops.empty())
+            return {};
+        // One look at a time at the same tops: while one that never answered is still out, no other
+        // thread is sent after it.
+        std::string key = "trash folders at";
+        for (const Path& top : tops)
+            key += '\n' + top.native();
+        auto found = probeWithinLimit<std::vector<FileId>>(
+            key,
+            [fs = m_fs, tops = std::move(tops)] {
+                const std::string uid = std::to_string(::geteuid());
+                std::vector<FileId> ids;
+                for (const Path& top : tops) {
+                    addTrashFolderIds(fs, ownVolumeTrash(top, uid), ids);
+                    // Looked into only where `.Trash` is a real folder, so no link leads the look elsewhere.
+                    const Path shared = sharedVolumeTrash(top, uid);
+                    if (const std::optional<FileId> sharedId = folderIdentity(fs, shared.parent_path())) {
+                        ids.push_back(*sharedId);
+                        addTrashFolderIds(fs, shared, ids);
+                    }
+                }
+                return ids;
+            },
+            *m_clock, kVolumeTrashLimit);
+        return found ? std::move(*found) : std::vector<FileId>();
+    }
+
+    const FileSystem m_fs;
+    const std::shared_ptr<const Clock> m_clock;
+    // The mounts whose top may hold this user's trash folders.
+    const std::vector<MountTable::Mount> m_mounts;
+    std::mutex m_mutex;
+    std::map<quint64, std::vector<FileId>> m_known;
+};
+
+class SafetyGuard::KnownFolders
+{
+public:
+    bool contains(const std::string& folder)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_folders.contains(folder);
+    }
+
+    void add(std::vector<std::string> folders)
+    {
+        const std::lock_guard lock(m_mutex);
+        // Bounded: past the limit the guard starts over, walking from "/" again.
+        if (m_folders.size() + folders.size() > kLimit)
+            m_folders.clear();
+        for (std::string& folder : folders)
+            m_folders.insert(std::move(folder));
+    }
+
+private:
+    static constexpr std::size_t kLimit = 20'000;
+
+    std::mutex m_mutex;
+    std::unordered_set<std::string> m_folders;
+};
+
+namespace {
 
 bool isMalformed(const Path& path)
 {
@@ -104,29 +184,39 @@ bool isSystemFile(const std::string& path)
                        [&](const Path& folder) { return atOrBelow(path, folder); });
 }
 
-// True when a mount point lies anywhere below the folder `entry`, as the mount table says now. Only a
-// folder can hold one, so nothing else costs a reading of the table.
-bool holdsAMount(const Path& entry)
-{
-    const Result<FileStatus> status = FileSystem().statusWithoutTime(entry);
-    if (status && !status->isDirectory())
-        return false;
-    if (!status && status.error().isPosix(ENOENT))
-        return false;
-    const std::string prefix = entry.native() + '/';
-    const MountTable mounts = MountTable::current();
-    return std::any_of(mounts.mounts().begin(), mounts.mounts().end(), [&](const MountTable::Mount& mount) {
-        return mount.mountPoint.native().starts_with(prefix);
-    });
-}
-
 } // namespace
 
 SafetyGuard::SafetyGuard(const std::vector<Path>& allowedRoots, const std::vector<Path>& allowedItems,
                          FinalLink finalLink)
-    : m_finalLink(finalLink)
+    : SafetyGuard(allowedRoots, allowedItems, finalLink, Seams())
+{}
+
+SafetyGuard::SafetyGuard(const std::vector<Path>& allowedRoots, const std::vector<Path>& allowedItems,
+                         FinalLink finalLink, Seams seams)
+    : m_finalLink(finalLink), m_fs(std::move(seams.fileSystem)),
+      m_mounts(seams.mounts ? std::move(seams.mounts) : std::function<MountTable()>(&MountTable::current))
 {
-    std::tie(m_trashFolders, m_trashFolderIds) = trashFoldersOfThisUser();
+    // The home trash lies in the data home, a root of several modules, and is known by identity at
+    // once; a volume's trash folders by path, and by identity once an item reaches their device.
+    const Path homeTrash = FileSystem::resolveLinks(Trash::homeTrashDirectory());
+    m_trashFolders.push_back(homeTrash);
+    addTrashFolderIds(m_fs, homeTrash, m_trashFolderIds);
+    const std::string uid = std::to_string(::geteuid());
+    const MountTable table = m_mounts();
+    std::vector<MountTable::Mount> volumes;
+    for (const MountTable::Mount& mount : table.mounts()) {
+        m_trashFolders.push_back(ownVolumeTrash(mount.mountPoint, uid));
+        // The shared `.Trash` is every user's trash at once: neither it nor anything in it is an item.
+        m_trashFolders.push_back(sharedVolumeTrash(mount.mountPoint, uid).parent_path());
+        // The kernel's pseudo file systems hold no trash and are never looked into (an automount would
+        // mount on being looked into).
+        if (!MountTable::isPseudoType(mount.type))
+            volumes.push_back(mount);
+    }
+    m_knownFolders = std::make_shared<KnownFolders>();
+    m_volumeTrashes = std::make_shared<VolumeTrashes>(
+        m_fs, seams.clock ? std::move(seams.clock) : std::make_shared<const SystemClock>(),
+        std::move(volumes));
     m_allowedRoots.reserve(allowedRoots.size());
     for (const Path& root : allowedRoots)
         m_allowedRoots.push_back(FileSystem::resolveLinks(root));
@@ -196,21 +286,59 @@ bool SafetyGuard::inATrash(const Path& target) const
     return throughATrashFolder(target);
 }
 
+bool SafetyGuard::isTrashFolderId(const FileId& id) const
+{
+    if (std::find(m_trashFolderIds.begin(), m_trashFolderIds.end(), id) != m_trashFolderIds.end())
+        return true;
+    return m_volumeTrashes && m_volumeTrashes->has(id);
+}
+
+bool SafetyGuard::holdsAMount(const Path& entry) const
+{
+    // Only a folder can hold one, so nothing else costs a reading of the table.
+    const Result<FileStatus> status = m_fs.statusWithoutTime(entry);
+    if (status && !status->isDirectory())
+        return false;
+    if (!status && status.error().isPosix(ENOENT))
+        return false;
+    const std::string prefix = entry.native() + '/';
+    const MountTable mounts = m_mounts ? m_mounts() : MountTable::current();
+    return std::any_of(mounts.mounts().begin(), mounts.mounts().end(), [&](const MountTable::Mount& mount) {
+        return mount.mountPoint.native().starts_with(prefix);
+    });
+}
+
 bool SafetyGuard::throughATrashFolder(const Path& target) const
 {
-    if (m_trashFolderIds.empty())
-        return false;
+    enum class Seen { trashFolder, nothingBelow, goOn };
+    const auto look = [&](const Path& path) {
+        const Result<FileStatus> status = m_fs.statusWithoutTime(path);
+        if (!status)
+            return Seen::nothingBelow; // nothing below it can be looked at either
+        if (isTrashFolderId(status->id))
+            return Seen::trashFolder;
+        // What lies beyond a link is reached only through it, and a move opens no link on its way.
+        if (status->isSymlink())
+            return Seen::nothingBelow;
+        return Seen::goOn;
+    };
+    // The items of one clean share their folders: once a walk found an item's folder and every one
+    // above it to be none, the items beside it are looked at alone.
+    const Path above = target.parent_path();
+    if (m_knownFolders && above != target && m_knownFolders->contains(above.native()))
+        return look(target) == Seen::trashFolder;
+    std::vector<std::string> found;
     Path folder;
     for (const Path& component : target) {
         folder /= component;
-        const Result<FileStatus> status = FileSystem().statusWithoutTime(folder);
-        if (!status)
-            return false; // nothing below it can be looked at either
-        if (std::find(m_trashFolderIds.begin(), m_trashFolderIds.end(), status->id) != m_trashFolderIds.end())
-            return true;
-        // What lies beyond a link is reached only through it, and a move opens no link on its way.
-        if (status->isSymlink())
-            return false;
+        const Seen seen = look(folder);
+        if (seen != Seen::goOn)
+            return seen == Seen::trashFolder;
+        found.push_back(folder.native());
+    }
+    if (m_knownFolders && !found.empty()) {
+        found.pop_back(); // the target itself
+        m_knownFolders->add(std::move(found));
     }
     return false;
 }

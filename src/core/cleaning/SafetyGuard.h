@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/cleaning/MountTable.h"
 #include "platform/AnchoredPath.h"
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Result.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace qm {
@@ -19,13 +24,18 @@ namespace qm {
 //    comparison, the final one by where it leads or by where it lies (FinalLink), and the entry itself
 //    must lie below the root it is moved from. Paths compare byte for byte.
 //  - It is not one of the Trash's own folders nor anything in them: the home trash and each volume's
-//    `.Trash-$uid` of this user and shared `.Trash` (which holds `.Trash/$uid`), as they are when the
-//    guard is made. They are known by
-//    path, and those that exist also by identity (device and inode of the trash folder and of its
-//    `files`, `info` and `expunged` folders), compared along the item's folders and the item itself
-//    without following a link, so a trash reached through another mount of its file system (a bind
-//    mount of the home, the disk mounted twice) is refused as well. This applies to the target a link
-//    leads to and to the entry itself.
+//    `.Trash-$uid` of this user and the shared `.Trash` (which holds `.Trash/$uid`), at the mounts
+//    listed when the guard is made. They are
+//    known by path, and those that exist also by identity (device and inode of the trash folder and of
+//    its `files`, `info` and `expunged` folders), compared along the item's folders and the item itself
+//    without following a link (a folder the guard once found to be none is not looked at again), so a
+//    trash reached through another mount of its file system (a bind mount of the home, the disk mounted
+//    twice) is refused as well. This applies to the target a link leads to and to the entry itself. The
+//    home trash's identities are read when the guard is made. A volume's are read only when an item's
+//    folders reach a file system with the volume's device number (as the mount table gives it), once
+//    per guard and device, on a thread of their own within `kVolumeTrashLimit`: the trash folders of
+//    other devices are never looked into, so a network mount that stopped answering holds no guard of
+//    another device, and a trash that does not answer in time is refused by path alone.
 //  - Only for a move (a move back included): it does not lie in the system's own folders (/usr but
 //    not /usr/local, /etc, /boot, /bin, /sbin, /lib, /lib32, /lib64, /libx32, /var/lib). Nothing on this
 //    platform keeps root from moving them, so they are refused whoever runs.
@@ -55,15 +65,36 @@ public:
     // Where a move of an item must happen, or why it must not happen at all.
     using Placement = Result<AnchoredPath, Refusal>;
 
+    // What the guard reads the machine through; each member left empty is the real one.
+    struct Seams
+    {
+        // Every status the guard takes along an item's folders, and the trash folders' identities
+        // (test hook step: Identify, just before each trash folder is looked at).
+        FileSystem fileSystem;
+        // The mount table, read when the guard is made and when a folder is placed (empty:
+        // MountTable::current).
+        std::function<MountTable()> mounts;
+        // Times `kVolumeTrashLimit` (empty: the system clock).
+        std::shared_ptr<const Clock> clock;
+    };
+
+    // How long the trash folders of the mounts of one device may take to be read before they are known
+    // by path alone.
+    static constexpr std::chrono::seconds kVolumeTrashLimit{5};
+
     SafetyGuard() = default;
     // Normalises each root once (standardised, links resolved), keeping the given order, and reads
-    // where this user's trash folders lie (the environment and the mount table) and the identity of
-    // each that exists (lstat; on the kernel's pseudo file systems, where no trash lies, nothing is read).
+    // where this user's trash folders lie (the environment and the mount table) and the identity of the
+    // home trash's folders; a volume's trash folders are looked at only once an item needs them (see the
+    // rules above; on the kernel's pseudo file systems, where no trash lies, never).
     explicit SafetyGuard(const std::vector<Path>& allowedRoots, const std::vector<Path>& allowedItems = {},
                          FinalLink finalLink = FinalLink::resolved);
     SafetyGuard(const std::vector<Path>& allowedRoots, FinalLink finalLink)
         : SafetyGuard(allowedRoots, {}, finalLink)
     {}
+    // The same, reading the machine through `seams`.
+    SafetyGuard(const std::vector<Path>& allowedRoots, const std::vector<Path>& allowedItems,
+                FinalLink finalLink, Seams seams);
 
     // The normalised roots, in the order given.
     const std::vector<Path>& allowedRoots() const { return m_allowedRoots; }
@@ -89,16 +120,33 @@ private:
     // True when `target` (normalised) is one of the trash folders or lies in one, by path or by identity.
     bool inATrash(const Path& target) const;
     // True when `target` or one of its folders has the identity of a trash folder: one lstat per
-    // component from "/" down, stopping at the first that is missing or a link.
+    // component from "/" down, stopping at the first that is missing or a link. The folders found to be
+    // none are remembered by the guard and its copies (a bounded number of them) and not looked at
+    // again, so the items of one clean cost about one lstat each.
     bool throughATrashFolder(const Path& target) const;
+    // True when `id` is the identity of one of the trash folders or of their items, info or expunged
+    // folders; reads a volume's trash folders the first time one of its device is asked about.
+    bool isTrashFolderId(const FileId& id) const;
     // True when `entry` is one of the allowed items.
     bool isAllowedItem(const Path& entry) const;
+    // True when a mount point lies anywhere below the folder `entry`, as the mount table says now.
+    bool holdsAMount(const Path& entry) const;
+
+    // The identities of the volumes' trash folders, read by device when first needed; shared by the
+    // copies of one guard.
+    class VolumeTrashes;
+    // The folders walks of this guard found to be no trash folder, all of their own folders too.
+    class KnownFolders;
 
     std::vector<Path> m_allowedRoots;
     std::vector<Path> m_allowedItems;
     std::vector<Path> m_trashFolders;
     std::vector<FileId> m_trashFolderIds;
     FinalLink m_finalLink = FinalLink::resolved;
+    FileSystem m_fs;
+    std::function<MountTable()> m_mounts;
+    std::shared_ptr<VolumeTrashes> m_volumeTrashes;
+    std::shared_ptr<KnownFolders> m_knownFolders;
 };
 
 } // namespace qm

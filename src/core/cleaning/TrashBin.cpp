@@ -1,6 +1,7 @@
 #include "core/cleaning/TrashBin.h"
 
 #include "core/cleaning/FileErrors.h"
+#include "core/cleaning/ProbeWithinLimit.h"
 #include "platform/SystemClock.h"
 #include "platform/Trash.h"
 #include "platform/TrashFolder.h"
@@ -14,18 +15,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
-#include <mutex>
-#include <set>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 namespace qm {
 namespace {
 
 constexpr qint64 kMaxWalkedElements = 200'001;
-constexpr std::chrono::milliseconds kVolumePoll{20};
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
 // Opens a folder with O_PATH without following a link anywhere on its path (a mount point as the mount
@@ -36,46 +31,6 @@ UniqueFd openFolderWithoutLinks(const Path& path)
     how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     return UniqueFd(int(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)));
-}
-
-// Runs `probe` on a thread of its own and waits for it until `limit` has passed on `clock`. A probe
-// stuck in the kernel (a network volume that stopped answering) is left to finish on its own.
-template <typename Found>
-std::optional<Found> probeWithinLimit(const Path& mountPoint, std::function<Found()> probe,
-                                      const Clock& clock, std::chrono::milliseconds limit)
-{
-    // Mount points whose probe is still out (possibly stuck for good in a dead network mount): such a
-    // volume counts as not listed instead of getting one more stuck thread each time the Trash is read.
-    static std::mutex probingMutex;
-    static std::set<Path::string_type> probing;
-    {
-        const std::lock_guard lock(probingMutex);
-        if (!probing.insert(mountPoint.native()).second)
-            return std::nullopt;
-    }
-    // The mount leaves the set before the answer is given, so the next reading may probe it again.
-    const auto leave = [key = mountPoint.native()] {
-        const std::lock_guard lock(probingMutex);
-        probing.erase(key);
-    };
-    auto task = std::make_shared<std::packaged_task<Found()>>([probe = std::move(probe), leave] {
-        Found found = probe();
-        leave();
-        return found;
-    });
-    std::future<Found> done = task->get_future();
-    const auto start = clock.monotonicNow();
-    try {
-        std::thread([task] { (*task)(); }).detach();
-    } catch (const std::system_error&) {
-        leave();
-        return std::nullopt;
-    }
-    while (done.wait_for(kVolumePoll) != std::future_status::ready) {
-        if (clock.monotonicNow() - start >= limit)
-            return std::nullopt;
-    }
-    return done.get();
 }
 
 } // namespace
@@ -164,8 +119,8 @@ std::vector<TrashBin::Folder> TrashBin::volumeFolders(bool& failed) const
         if (MountTable::isPseudoType(mount.type) || mount.readOnly || !mount.mountPoint.is_absolute())
             continue;
         auto found = probeWithinLimit<std::vector<VolumeTrash>>(
-            mount.mountPoint, [fs = m_fs, top = mount.mountPoint] { return probeVolume(fs, top); }, *m_clock,
-            kVolumeListingLimit);
+            mount.mountPoint.native(), [fs = m_fs, top = mount.mountPoint] { return probeVolume(fs, top); },
+            *m_clock, kVolumeListingLimit);
         if (!found) {
             failed = true;
             continue;

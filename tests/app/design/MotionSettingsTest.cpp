@@ -148,6 +148,16 @@ public:
         return QDBusConnection(QStringLiteral("portal")).send(signal);
     }
 
+    // Sends `SettingChanged` with `arguments` as they are, whatever their shape.
+    bool announceRaw(const QVariantList& arguments)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                         QStringLiteral("org.freedesktop.portal.Settings"),
+                                                         QStringLiteral("SettingChanged"));
+        signal.setArguments(arguments);
+        return QDBusConnection(QStringLiteral("portal")).send(signal);
+    }
+
     // An activatable portal: a service file whose program leaves `marker` when the bus starts it.
     void activatablePortal(const QString& marker)
     {
@@ -197,6 +207,31 @@ protected:
 
     PrivateBus bus;
     FakePortal portal;
+};
+
+// Settings that read motion on from the stand-in portal (GNOME's animations on, KDE's speed normal), with
+// no other source of the setting, and now follow what the portal announces.
+class MotionSettingsFollowing : public MotionSettingsPortal
+{
+protected:
+    void SetUp() override
+    {
+        MotionSettingsPortal::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        portal.answer = QVariant::fromValue(QDBusVariant(true));
+        portal.kdeAnswer = QVariant::fromValue(QDBusVariant(1.0));
+        QSignalSpy read(&settings, &MotionSettings::preferenceRead);
+        settings.readDesktopPreference(bus.address);
+        ASSERT_TRUE(test::settle([&] { return read.count() == 2; }));
+        ASSERT_FALSE(settings.reduceMotion());
+    }
+
+    QTemporaryDir config;
+    const ScopedEnv configHome{"XDG_CONFIG_HOME", QFile::encodeName(config.path())};
+    const ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
+    const ScopedEnv runtime{"XDG_RUNTIME_DIR", std::nullopt};
+    MotionSettings settings;
 };
 
 TEST_F(MotionSettingsPortal, OnlyABooleanFromThePortalDecides)
@@ -350,19 +385,8 @@ TEST_F(MotionSettingsPortal, GnomesAndKdesSettingsAtTheStartWithKdeglobalsAsFall
 
 // Each change the portal announces is followed, in order; a change of another key or of a value of
 // another type changes nothing.
-TEST_F(MotionSettingsPortal, FollowsTheChangesThePortalAnnounces)
+TEST_F(MotionSettingsFollowing, FollowsTheChangesThePortalAnnounces)
 {
-    QTemporaryDir config;
-    const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
-    const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
-    portal.answer = QVariant::fromValue(QDBusVariant(true));
-    portal.kdeAnswer = QVariant::fromValue(QDBusVariant(1.0));
-    MotionSettings settings;
-    QSignalSpy read(&settings, &MotionSettings::preferenceRead);
-    settings.readDesktopPreference(bus.address);
-    ASSERT_TRUE(test::settle([&] { return read.count() == 2; }));
-    ASSERT_FALSE(settings.reduceMotion());
     std::vector<bool> seen;
     QObject::connect(&settings, &MotionSettings::reduceMotionChanged,
                      [&] { seen.push_back(settings.reduceMotion()); });
@@ -406,6 +430,30 @@ TEST_F(MotionSettingsPortal, FollowsTheChangesThePortalAnnounces)
     // One connection delivers the changes in order: the last one's arrival means every one arrived.
     EXPECT_TRUE(test::settle([&] { return seen.size() >= expected.size(); }));
     EXPECT_EQ(seen, expected);
+}
+
+// A `SettingChanged` of another shape than the portal's (a bare dictionary where the value's variant
+// belongs, a missing value) is passed over without taking the program down, and a well-formed change
+// after it is still followed.
+TEST_F(MotionSettingsFollowing, ASignalOfAnotherShapeIsPassedOver)
+{
+    const QString gnome = QStringLiteral("org.gnome.desktop.interface");
+    const QString animations = QStringLiteral("enable-animations");
+    const QVariantMap bare{{QStringLiteral("enable-animations"), false}};
+    const struct
+    {
+        const char* what;
+        QVariantList arguments;
+    } malformed[] = {
+        {"ssa{sv}", {gnome, animations, QVariant::fromValue(bare)}},
+        {"ss", {gnome, animations}},
+        {"ssb", {gnome, animations, false}},
+    };
+    for (const auto& signal : malformed)
+        ASSERT_TRUE(bus.announceRaw(signal.arguments)) << signal.what;
+    // One connection delivers in order: once the well-formed change is followed, the others were passed.
+    ASSERT_TRUE(bus.announce(gnome, animations, false));
+    EXPECT_TRUE(test::settle([&] { return settings.reduceMotion(); }));
 }
 
 TEST(MotionSettings, KdeglobalsAnimationSpeed)

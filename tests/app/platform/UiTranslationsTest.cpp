@@ -9,15 +9,21 @@
 #include "tools/catalogue/PseudoText.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -240,6 +246,242 @@ TEST(UiTranslationsTest, PassesOverWhatIsNotACatalogue)
     EXPECT_EQ(utf8(scan()), "Durchsuchen");
 }
 
+// Runs this program's test `UiTranslationsTest.<test>` alone in a child process with `env`, and expects it
+// to run and pass there (a crash of the child fails the case, not this process).
+void expectPassesInChild(const char* test, const QProcessEnvironment& env)
+{
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=UiTranslationsTest.") + QString::fromUtf8(test)});
+    ASSERT_TRUE(child.waitForFinished(120'000));
+    const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+}
+
+// The blocks of a compiled catalogue and the messages its hash table leads to, to damage it with.
+class CompiledCatalogue
+{
+public:
+    explicit CompiledCatalogue(QByteArray compiled) : bytes(std::move(compiled))
+    {
+        for (qsizetype at = 16; bytes.size() - at > 5;) {
+            const auto tag = quint8(bytes[at]);
+            const qsizetype length = read32(at + 1);
+            blocks.push_back({tag, at, length});
+            at += 5 + length;
+        }
+    }
+
+    struct Block
+    {
+        quint8 tag;
+        qsizetype header; // where its header starts
+        qsizetype length;
+        qsizetype start() const { return header + 5; }
+    };
+
+    const Block& block(quint8 tag) const
+    {
+        const auto found =
+            std::find_if(blocks.begin(), blocks.end(), [&](const Block& b) { return b.tag == tag; });
+        EXPECT_NE(found, blocks.end()) << "no block " << int(tag);
+        return *found;
+    }
+    const Block& hashes() const { return block(0x42); }
+    const Block& messages() const { return block(0x69); }
+
+    quint32 read32(qsizetype at) const { return qFromBigEndian<quint32>(bytes.constData() + at); }
+    void write32(qsizetype at, quint32 value) { qToBigEndian(value, bytes.data() + at); }
+    // Where the offset of hash-table entry `entry` lies in the file.
+    qsizetype offsetAt(qsizetype entry) const { return hashes().start() + 8 * entry + 4; }
+    qsizetype entries() const { return hashes().length / 8; }
+
+    // Where the field `tag` of the message at `offset` (in the messages block) starts in the file.
+    std::optional<qsizetype> field(quint32 offset, quint8 tag) const
+    {
+        const qsizetype end = messages().start() + messages().length;
+        for (qsizetype at = messages().start() + offset; at < end;) {
+            const auto found = quint8(bytes[at]);
+            if (found == tag)
+                return at;
+            if (found == 1 || found == 5)
+                return std::nullopt;
+            at += 5 + read32(at + 1);
+        }
+        return std::nullopt;
+    }
+    // The text of the field `tag` of the message at `offset`.
+    QByteArray text(quint32 offset, quint8 tag) const
+    {
+        const std::optional<qsizetype> at = field(offset, tag);
+        return at ? bytes.mid(*at + 5, read32(*at + 1)) : QByteArray();
+    }
+    // The hash-table entry of the message `source` in `context`.
+    qsizetype entryOf(const char* context, const char* source) const
+    {
+        for (qsizetype entry = 0; entry < entries(); ++entry) {
+            const quint32 offset = read32(offsetAt(entry));
+            if (text(offset, 6) == source && text(offset, 7) == context)
+                return entry;
+        }
+        ADD_FAILURE() << "no message " << source;
+        return 0;
+    }
+
+    QByteArray bytes;
+    std::vector<Block> blocks;
+};
+
+QByteArray builtInEnglish()
+{
+    return contents(QStringLiteral(":/i18n/quillmere_en.qm"));
+}
+
+// The built-in English catalogue with three bytes deleted inside its messages block (the high bytes of
+// the first message's source-text length, so that length becomes hundreds of megabytes) and the hash
+// entry of the plural probe changed to lead to that message: Qt's reader loads it, and looking the probe
+// up reads far past the catalogue.
+QByteArray damagedEnglish()
+{
+    CompiledCatalogue catalogue(builtInEnglish());
+    quint32 first = std::numeric_limits<quint32>::max();
+    for (qsizetype entry = 0; entry < catalogue.entries(); ++entry)
+        first = std::min(first, catalogue.read32(catalogue.offsetAt(entry)));
+    const std::optional<qsizetype> source = catalogue.field(first, 6);
+    EXPECT_TRUE(source && catalogue.read32(*source + 1) < 256);
+    const qsizetype probe = catalogue.entryOf(kPluralContext, kPlural);
+    catalogue.write32(catalogue.offsetAt(probe), first);
+    catalogue.bytes.remove(*source + 1, 3);
+    return catalogue.bytes;
+}
+
+bool qtLoads(const QByteArray& bytes)
+{
+    QTranslator translator;
+    return translator.load(reinterpret_cast<const uchar*>(bytes.constData()), int(bytes.size()));
+}
+
+// A catalogue block of `tag` holding `data`.
+QByteArray block(quint8 tag, const QByteArray& data)
+{
+    QByteArray header(5, '\0');
+    header[0] = char(tag);
+    qToBigEndian(quint32(data.size()), header.data() + 1);
+    return header + data;
+}
+
+constexpr char kDamagedMarker[] = "QM_UI_TRANSLATIONS_DAMAGED";
+
+// A damaged catalogue that Qt's reader loads, in the data home under the user's language, is passed over
+// for the built-in English one, and the program goes on reading English. The look-up runs in a child
+// process, since reading the damaged catalogue takes the process down.
+TEST(UiTranslationsTest, ADamagedCatalogueThatQtLoadsIsPassedOver)
+{
+    const QByteArray damaged = damagedEnglish();
+    ASSERT_TRUE(qtLoads(damaged)) << "the reproducer is one Qt's reader accepts";
+    Folders folders;
+    folders.tree().fileWithContent(folders.file(0, "en"), damaged);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromUtf8(kDamagedMarker), QString::fromStdString(folders.tree().root().string()));
+    expectPassesInChild("InChildReadsPastADamagedCatalogue", env);
+}
+
+TEST(UiTranslationsTest, InChildReadsPastADamagedCatalogue)
+{
+    if (!qEnvironmentVariableIsSet(kDamagedMarker))
+        GTEST_SKIP() << "runs in ADamagedCatalogueThatQtLoadsIsPassedOver's child process";
+    const fs::path root = qEnvironmentVariable(kDamagedMarker).toStdString();
+    const UiTranslations translations({{"en"}, {root / "data0", root / "data1"}, QStringLiteral(":/i18n")});
+    EXPECT_EQ(utf8(translations.catalogue()), ":/i18n/quillmere_en.qm");
+    EXPECT_EQ(utf8(plural(2)), "Move 2 items to the Trash?");
+}
+
+// Catalogues whose bytes would lead Qt's reader outside them, or that are empty or name other catalogues,
+// are passed over for the next data folder's; a sound one is read. `qtLoads` tells which of them Qt's
+// reader would have loaded.
+TEST(UiTranslationsTest, PassesOverAnUnsoundCatalogue)
+{
+    Folders folders;
+    const fs::path next = folders.file(1, "de");
+    folders.tree().fileWithContent(next, bytesOf(Catalogue::partial));
+    const QByteArray english = builtInEnglish();
+    const CompiledCatalogue built(english);
+    const auto changed = [&](const std::function<void(CompiledCatalogue&)>& change) {
+        CompiledCatalogue catalogue(english);
+        change(catalogue);
+        return catalogue.bytes;
+    };
+    QByteArray dependency;
+    {
+        QDataStream stream(&dependency, QIODevice::WriteOnly);
+        stream << QString::fromStdString(next.string());
+    }
+    // One bucket, whose chain starts at 2 + 2 + 2 * 1: "UiTranslationsTest", then its end.
+    QByteArray contexts = QByteArray::fromHex("0001"
+                                              "0001"
+                                              "0000");
+    contexts += char(18) + QByteArray("UiTranslationsTest") + '\0';
+
+    const struct
+    {
+        const char* why;
+        QByteArray bytes;
+        bool qtLoads;
+        bool passedOver;
+    } rows[] = {
+        {"a block cut short", english.left(built.messages().start() + 100), false, true},
+        {"a block's length past the end", changed([](CompiledCatalogue& c) {
+             c.write32(c.messages().header + 1, quint32(c.messages().length + 64));
+         }),
+         false, true},
+        {"a hash offset past the messages", changed([](CompiledCatalogue& c) {
+             c.write32(c.offsetAt(c.entries() / 2), quint32(c.messages().length + 8));
+         }),
+         true, true},
+        {"a message's source text past the block", changed([](CompiledCatalogue& c) {
+             quint32 last = 0;
+             for (qsizetype entry = 0; entry < c.entries(); ++entry)
+                 last = std::max(last, c.read32(c.offsetAt(entry)));
+             c.write32(*c.field(last, 6) + 1, 0x0100'0000);
+         }),
+         true, true},
+        {"a translation of a negative length", changed([](CompiledCatalogue& c) {
+             c.write32(*c.field(c.read32(c.offsetAt(0)), 3) + 1, 0xffff'fff0);
+         }),
+         true, true},
+        {"a hash table with half an entry", changed([](CompiledCatalogue& c) {
+             const qsizetype end = c.hashes().start() + c.hashes().length;
+             c.write32(c.hashes().header + 1, quint32(c.hashes().length + 4));
+             c.bytes.insert(end, QByteArray(4, '\0'));
+         }),
+         true, true},
+        {"only a header", english.left(16) + QByteArray(4, '\0'), true, true},
+        {"the header alone", english.left(16), true, true},
+        {"a dependencies block", english + block(0x96, dependency), true, true},
+        {"a context table of no buckets", english + block(0x2f, QByteArray(2, '\0')), true, true},
+        {"a context chain past its block", english + block(0x2f, contexts.left(contexts.size() - 4)), true,
+         true},
+        {"a sound context table", bytesOf(Catalogue::partial) + block(0x2f, contexts), true, false},
+        {"a sound catalogue", bytesOf(Catalogue::partial), true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(qtLoads(row.bytes), row.qtLoads);
+        folders.tree().fileWithContent(folders.file(0, "de"), row.bytes);
+        {
+            const UiTranslations translations(folders.sources({"de"}));
+            EXPECT_EQ(utf8(translations.catalogue()), folders.file(row.passedOver ? 1 : 0, "de").string());
+            EXPECT_EQ(utf8(scan()), "Durchsuchen");
+        }
+        fs::remove(folders.file(0, "de"));
+    }
+}
+
 TEST(UiTranslationsTest, LanguageNamesAndTheirShorterForms)
 {
     struct Row
@@ -289,16 +531,7 @@ TEST(UiTranslationsTest, LanguageVariableChoosesThePseudoLanguage)
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.path("data").string()));
     env.insert(QStringLiteral("XDG_DATA_DIRS"), QString::fromStdString(home.path("none").string()));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=UiTranslationsTest.InChildReadsTheUsersChoice")});
-    ASSERT_TRUE(child.waitForFinished(120'000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+    expectPassesInChild("InChildReadsTheUsersChoice", env);
 }
 
 TEST(UiTranslationsTest, InChildReadsTheUsersChoice)

@@ -9,15 +9,184 @@
 #include "core/malware/MalwareScanner.h"
 #include "core/privacy/PrivacyScanner.h"
 #include "platform/Trash.h"
+#include "support/FakeClock.h"
 #include "support/FixtureHome.h"
 #include "support/ScratchMount.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 
 namespace qm {
 namespace {
+
+// A place that stops answering: every look at it through the file-system hook waits until released
+// (at most 10 s, so a guard that waits for it ends instead of hanging the run).
+class StalledPlace
+{
+public:
+    explicit StalledPlace(Path top) : m_top(std::move(top)) {}
+
+    void pass(const Path& path)
+    {
+        const std::string prefix = m_top.native() + '/';
+        if (path != m_top && !path.native().starts_with(prefix))
+            return;
+        ++m_looks;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_released; });
+    }
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    int looks() const { return m_looks; }
+
+private:
+    const Path m_top;
+    std::atomic<int> m_looks{0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+};
+
+// One mountinfo line of a mount of `device` at `at`.
+std::string mountLine(int id, dev_t device, const Path& at, const char* type)
+{
+    return std::to_string(id) + " 1 " + std::to_string(major(device)) + ":" + std::to_string(minor(device)) +
+           " / " + at.native() + " rw - " + type + " source rw\n";
+}
+
+dev_t deviceOf(const Path& path)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_dev;
+}
+
+// Seams whose mount table is `mountinfo`, whose file system waits at `stalled`, and whose clock is `clock`.
+SafetyGuard::Seams stalledSeams(const std::string& mountinfo, const std::shared_ptr<StalledPlace>& stalled,
+                                std::shared_ptr<const test::FakeClock> clock)
+{
+    const MountTable table = MountTable::parse(QByteArray::fromStdString(mountinfo));
+    return {FileSystem([stalled](FsStep, const Path& path) { stalled->pass(path); }),
+            [table] { return table; }, std::move(clock)};
+}
+
+// A network mount of another file system that stopped answering, with a trash folder at its top, holds
+// neither the making of a guard nor the placing of an item on another device: its trash is never looked
+// at there, and it is still refused by its path.
+TEST(TrashFoldersGuard, AStalledMountOfAnotherDeviceHoldsNoGuard)
+{
+    test::TempTree tree;
+    const std::string uid = std::to_string(::geteuid());
+    const Path item = tree.file("home/cache/item", 10);
+    const Path shareTrash = tree.path("share") / Path(".Trash-" + uid);
+    tree.file(shareTrash / "files/old", 10);
+    tree.folder("share/.Trash" / Path(uid) / "files");
+    const dev_t device = deviceOf(tree.root());
+    const dev_t stalledDevice = makedev(major(device) + 1, minor(device) + 7);
+    const std::string mountinfo =
+        mountLine(1, device, tree.root(), "ext4") + mountLine(2, stalledDevice, tree.path("share"), "nfs4");
+    const auto stalled = std::make_shared<StalledPlace>(tree.path("share"));
+    const auto clock = std::make_shared<const test::FakeClock>();
+
+    const auto start = std::chrono::steady_clock::now();
+    const SafetyGuard guard({tree.root()}, {}, SafetyGuard::FinalLink::resolved,
+                            stalledSeams(mountinfo, stalled, clock));
+    const SafetyGuard::Placement placement = guard.placementOf(item);
+    const bool cleanable = guard.isCleanable(item);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    stalled->release();
+
+    EXPECT_TRUE(placement);
+    EXPECT_TRUE(cleanable);
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    EXPECT_EQ(stalled->looks(), 0);
+    const SafetyGuard::Placement inTrash = guard.placementOf(shareTrash / "files/old");
+    ASSERT_FALSE(inTrash);
+    EXPECT_EQ(inTrash.error(), SafetyGuard::Refusal::trashFolder);
+}
+
+// A volume's trash on the item's own device that does not answer is waited for no longer than the limit,
+// once per guard: the item is then judged without it, and that trash is still refused by its path.
+TEST(TrashFoldersGuard, AVolumeTrashThatDoesNotAnswerInTimeIsKnownByPathAlone)
+{
+    test::TempTree tree;
+    const std::string uid = std::to_string(::geteuid());
+    const Path item = tree.file("home/item", 10);
+    const Path other = tree.file("home/other", 10);
+    const Path volumeTrash = tree.path("volume") / Path(".Trash-" + uid);
+    tree.file(volumeTrash / "files/old", 10);
+    const std::string mountinfo = mountLine(1, deviceOf(tree.root()), tree.path("volume"), "ext4");
+    const auto stalled = std::make_shared<StalledPlace>(tree.path("volume"));
+    const auto clock = std::make_shared<test::FakeClock>();
+
+    const auto start = std::chrono::steady_clock::now();
+    const SafetyGuard guard({tree.root()}, {}, SafetyGuard::FinalLink::resolved,
+                            stalledSeams(mountinfo, stalled, clock));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "made without waiting";
+    EXPECT_EQ(stalled->looks(), 0);
+    std::future<SafetyGuard::Placement> placing =
+        std::async(std::launch::async, [&] { return guard.placementOf(item); });
+    for (int waited = 0; stalled->looks() == 0 && waited < 10'000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(stalled->looks(), 0) << "the trash of the item's device is looked at";
+    EXPECT_NE(placing.wait_for(std::chrono::milliseconds(200)), std::future_status::ready);
+    clock->advance(SafetyGuard::kVolumeTrashLimit);
+    ASSERT_EQ(placing.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(placing.get());
+
+    const int looks = stalled->looks();
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_TRUE(guard.placementOf(other));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(2)) << "not waited for twice";
+    EXPECT_EQ(stalled->looks(), looks);
+    const SafetyGuard::Placement inTrash = guard.placementOf(volumeTrash / "files/old");
+    stalled->release();
+    ASSERT_FALSE(inTrash);
+    EXPECT_EQ(inTrash.error(), SafetyGuard::Refusal::trashFolder);
+}
+
+// A volume's trash reached through a mount the table does not list (mounted after the guard was made)
+// is known by identity once an item reaches the volume's device.
+TEST(TrashFoldersGuard, AVolumeTrashThroughAnUnlistedMountIsKnownByIdentity)
+{
+    test::TempTree tree;
+    const std::string uid = std::to_string(::geteuid());
+    const Path volumeTrash = tree.path("volume") / Path(".Trash-" + uid);
+    tree.file(volumeTrash / "files/old", 10);
+    tree.file("volume/beside", 10);
+    test::TempTree elsewhere;
+    const test::ScratchMount alias = test::ScratchMount::bind(tree.path("volume"), elsewhere.path("alias"));
+    QM_SKIP_UNLESS_SCRATCH_MOUNTED(alias);
+    const std::string mountinfo = mountLine(1, deviceOf(tree.root()), tree.path("volume"), "ext4");
+    const MountTable table = MountTable::parse(QByteArray::fromStdString(mountinfo));
+    const SafetyGuard guard({elsewhere.root()}, {}, SafetyGuard::FinalLink::resolved,
+                            {FileSystem(), [table] { return table; }, nullptr});
+    for (const Path& path : {alias.at() / Path(".Trash-" + uid), alias.at() / Path(".Trash-" + uid) / "files",
+                             alias.at() / Path(".Trash-" + uid) / "files/old"}) {
+        const SafetyGuard::Placement placement = guard.placementOf(path);
+        EXPECT_FALSE(placement) << path;
+        EXPECT_FALSE(guard.isCleanable(path)) << path;
+        if (!placement) {
+            EXPECT_EQ(placement.error(), SafetyGuard::Refusal::trashFolder) << path;
+        }
+    }
+    EXPECT_TRUE(guard.placementOf(alias.at() / "beside"));
+}
 
 TEST(TrashFoldersGuard, EveryModulesGuardRefusesTheTrashAndWhatIsInIt)
 {

@@ -212,7 +212,10 @@ void MotionSettings::readDesktopPreference(const QString& busAddress)
                         if (subscriptions->receiver != nullptr &&
                             QDBusConnection(bus).connect(
                                 kPortalService, kPortalPath, kSettingsInterface,
-                                QStringLiteral("SettingChanged"), subscriptions->receiver,
+                                QStringLiteral("SettingChanged"),
+                                // Only the portal's shape is delivered: one of another shape would
+                                // fail to fill the slot's variant, which QtDBus answers by aborting.
+                                QStringLiteral("ssv"), subscriptions->receiver,
                                 SLOT(settingChanged(QString, QString, QDBusVariant)))) {
                             subscriptions->connections.append(name);
                             kept = true;
