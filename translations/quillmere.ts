@@ -1118,6 +1118,30 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) couldn&apos;t be put back — a folder on the way has changed.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) couldn&apos;t be put back — a file this undo put back is in the way.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n item(s) couldn&apos;t be put back — a folder on the way has changed.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n item(s) couldn&apos;t be put back — an item this undo put back is in the way.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FilesView</name>
@@ -3813,6 +3837,21 @@ Show it in your file manager and remove it there instead.</source>
     <name>qm::SystemThreatRemoval</name>
     <message>
         <source>Couldn&apos;t determine what to remove for this item — use Reveal to show it in your file manager and remove it manually.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 wasn&apos;t removed — administrator approval was cancelled.</source>
+        <extracomment>The administrator&apos;s prompt for a system item&apos;s removal was dismissed; %1 is the threat&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 wasn&apos;t removed — removing it needs an administrator&apos;s approval, which wasn&apos;t given.</source>
+        <extracomment>No administrator approved a system item&apos;s removal (a wrong password, or nobody could be asked); %1 is the threat&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refused — %1 runs software that its package installed and vouches for. Remove it manually if you&apos;re sure.</source>
+        <extracomment>%1 is the name of a file an installed package put on the system.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -208,6 +208,34 @@
             <numerusform>%1 of %n items couldn't be restored from the Trash — it may have been permanently deleted.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) couldn't be put back — a folder on the way has changed.</source>
+        <translation>
+            <numerusform>%1 of %n file couldn't be put back — a folder on the way has changed.</numerusform>
+            <numerusform>%1 of %n files couldn't be put back — a folder on the way has changed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) couldn't be put back — a file this undo put back is in the way.</source>
+        <translation>
+            <numerusform>%1 of %n file couldn't be put back — a file this undo put back is in the way.</numerusform>
+            <numerusform>%1 of %n files couldn't be put back — a file this undo put back is in the way.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n item(s) couldn't be put back — a folder on the way has changed.</source>
+        <translation>
+            <numerusform>%1 of %n item couldn't be put back — a folder on the way has changed.</numerusform>
+            <numerusform>%1 of %n items couldn't be put back — a folder on the way has changed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n item(s) couldn't be put back — an item this undo put back is in the way.</source>
+        <translation>
+            <numerusform>%1 of %n item couldn't be put back — an item this undo put back is in the way.</numerusform>
+            <numerusform>%1 of %n items couldn't be put back — an item this undo put back is in the way.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Formatting</name>

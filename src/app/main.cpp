@@ -4,6 +4,7 @@
 #include "app/platform/PipelineCache.h"
 #include "app/platform/ReleasePageUpdater.h"
 #include "app/platform/RendererChoice.h"
+#include "app/platform/TrustedLoadPaths.h"
 #include "app/platform/UiTranslations.h"
 #include "app/shell/FirstFrame.h"
 #include "app/shell/HeapTrim.h"
@@ -49,6 +50,8 @@ void keepPipelines(const qm::Places& places)
 
 int main(int argc, char** argv)
 {
+    // Before Qt reads the environment: no QML or plugin from a folder the user's programs control.
+    qm::TrustedLoadPaths::forgetUserLoadPaths();
     const qm::Places places = qm::Places::current();
     keepCachesOff();
     keepPipelines(places);

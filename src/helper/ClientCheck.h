@@ -2,20 +2,45 @@
 
 #include "platform/FileSystem.h"
 
+#include <QByteArray>
+
 #include <sys/types.h>
 
-// The executable half of the helper's caller check: only processes running the installed
-// application's executable are admitted. Alone this is weaker than a code signature (a process can
-// connect and then exec the application, and any user may run it), so the helper also has polkit
-// authorise every caller's bus name (see HelperService).
+#include <optional>
+#include <string>
+
+// The process half of the helper's caller check: only a process that runs the installed application's
+// executable, is not being traced and runs no code from a file a user could have written is admitted.
+// Alone this is weaker than a code signature (a process can connect and then exec the application,
+// any user may run it, and a tracer that attaches after the check is not seen), so the helper also has
+// polkit authorise every caller's bus name, and a removal asks an administrator every time (see
+// HelperService).
 namespace qm::ClientCheck {
+
+// The most of /proc/<pid>/status and /proc/<pid>/maps read (bytes); a longer file refuses the caller.
+inline constexpr qint64 kMaxStatusBytes = 64 * 1024;
+inline constexpr qint64 kMaxMapsBytes = 8 * 1024 * 1024;
 
 // True when `runningExecutable` (a process's /proc/<pid>/exe link) names exactly `trusted`, resolves to
 // the same file (device and inode), and that file is a regular file owned by root and not writable by
 // group or others. Any failure to read one of these facts refuses.
 bool admitsExecutable(const Path& runningExecutable, const Path& trusted);
 
-// `admitsExecutable` for the process `pid`; a pid of 0 or below is refused.
-bool admitsProcess(pid_t pid, const Path& trusted);
+// Why the executable mappings listed in `maps` (the text of /proc/<pid>/maps) refuse their process, or
+// nothing when they do not: each mapping with execute permission and an inode must name, by an absolute
+// path, a regular file whose device and inode are the ones listed (a file renamed or replaced since it
+// was mapped, or deleted, refuses), owned by root and not writable by group or others. Anonymous
+// executable mappings (no inode: a JIT's code, the vDSO) are normal and pass. A line that cannot be read
+// refuses.
+std::optional<std::string> foreignCodeIn(const QByteArray& maps);
+
+// Why the process `pid` is refused, or nothing when it is admitted: a pid of 0 or below, an executable
+// that `admitsExecutable` refuses, a tracer (TracerPid in its status), or foreign code (`foreignCodeIn`
+// on its maps). `procRoot` is where the processes' folders are (/proc; a fixture tree in tests). A
+// status or maps file that cannot be read within its bound refuses.
+std::optional<std::string> refusalOf(pid_t pid, const Path& trusted, const Path& procRoot = Path("/proc"));
+
+// `refusalOf` says nothing.
+bool admitsProcess(pid_t pid, const Path& trusted, const Path& procRoot = Path("/proc"));
 
 } // namespace qm::ClientCheck

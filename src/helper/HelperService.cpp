@@ -2,12 +2,16 @@
 
 #include "helper/ClientCheck.h"
 #include "helper/PolkitAuthority.h"
+#include "protocol/HelperMessage.h"
 #include "protocol/HelperProtocol.h"
 
 #include <QDBusArgument>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QDebug>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -26,6 +30,10 @@ struct HelperService::Admission
     bool chargedToUser = false;
     pid_t pid = 0;
     uid_t uid = 0;
+    // A removal's question to polkit while it may show a prompt: its cancellation id, and whether the
+    // helper cancelled it for taking too long.
+    QString cancellationId;
+    bool approvalTimedOut = false;
 };
 
 namespace {
@@ -34,6 +42,10 @@ const QString kLimitsExceededText = QStringLiteral("Too many requests are waitin
 const QString kBusyText = QStringLiteral("The system bus is too busy to say who is calling; try again");
 const QString kAccessDeniedText =
     QStringLiteral("Only the installed Quillmere application of the active user may use this service");
+const QString kApprovalDismissedText =
+    QStringLiteral("Not removed \u2014 administrator approval was cancelled");
+const QString kApprovalNotGivenText =
+    QStringLiteral("Not removed \u2014 an administrator's approval is needed and was not given");
 
 QDBusMessage credentialsCall(const QString& busName)
 {
@@ -148,7 +160,7 @@ void HelperService::admit(Request request, const QDBusMessage& message, const QD
     if (known != m_callers.end() && known->second.credentials) {
         admission->pid = known->second.credentials->first;
         admission->uid = known->second.credentials->second;
-        if (!ClientCheck::admitsProcess(admission->pid, m_trustedClient)) {
+        if (!admitsCaller(*admission)) {
             answerError(admission, HelperProtocol::accessDeniedError(), kAccessDeniedText);
             return;
         }
@@ -256,11 +268,42 @@ std::shared_ptr<HelperService::QuestionLine> HelperService::openLine(const QStri
 }
 
 // Sends `question` on the current line (returned in `line`); its answer comes as an event on this thread.
-QDBusPendingCallWatcher* HelperService::ask(const QDBusMessage& question, std::shared_ptr<QuestionLine>& line)
+QDBusPendingCallWatcher* HelperService::ask(const QDBusMessage& question, std::shared_ptr<QuestionLine>& line,
+                                            int timeoutMs)
 {
     line = m_line;
     ++line->out;
-    return new QDBusPendingCallWatcher(line->bus.asyncCall(question, kAdmissionTimeoutMs), this);
+    return new QDBusPendingCallWatcher(line->bus.asyncCall(question, timeoutMs), this);
+}
+
+// Asks polkit about a removal, letting it prompt for an administrator. The question is cancelled (the
+// prompt closes) when the caller leaves the bus, or when the prompt has waited kApprovalTimeoutMs;
+// either way polkit still answers it, and that answer ends the admission. The cancellation goes out on
+// the line the question went out on: polkit matches it to the connection that asked.
+QDBusPendingCallWatcher* HelperService::askApproval(const std::shared_ptr<Admission>& admission,
+                                                    std::shared_ptr<QuestionLine>& line)
+{
+    admission->cancellationId = QStringLiteral("qm-helper-removal-") + QString::number(++m_approvalsAsked);
+    const QStringList paths = admission->call.arguments().at(1).toStringList();
+    QDBusPendingCallWatcher* watcher =
+        ask(PolkitAuthority::interactiveCheckAuthorizationCall(admission->call.service(),
+                                                               PolkitAuthority::removeThreatAction(), paths,
+                                                               admission->cancellationId),
+            line, kApprovalQuestionTimeoutMs);
+    const auto cancel = [line, id = admission->cancellationId] {
+        line->bus.send(PolkitAuthority::cancelCheckAuthorizationCall(id));
+    };
+    auto* timer = new QTimer(watcher);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, watcher, [admission, cancel] {
+        admission->approvalTimedOut = true;
+        cancel();
+    });
+    timer->start(kApprovalTimeoutMs);
+    auto* gone = new QDBusServiceWatcher(admission->call.service(), line->bus,
+                                         QDBusServiceWatcher::WatchForUnregistration, watcher);
+    connect(gone, &QDBusServiceWatcher::serviceUnregistered, watcher, [cancel] { cancel(); });
+    return watcher;
 }
 
 void HelperService::questionEnded(const std::shared_ptr<QuestionLine>& line, const QDBusMessage& reply)
@@ -382,7 +425,7 @@ void HelperService::callerAnswered(const QString& name, const QDBusMessage& repl
         // A caller that does not run the installed application is refused without asking polkit.
         admission->pid = credentials->first;
         admission->uid = credentials->second;
-        if (!ClientCheck::admitsProcess(admission->pid, m_trustedClient)) {
+        if (!admitsCaller(*admission)) {
             finishAdmission(admission, Outcome::denied);
             continue;
         }
@@ -437,20 +480,26 @@ void HelperService::askNextPolkit()
 
 void HelperService::askPolkit(const std::shared_ptr<Admission>& admission)
 {
-    const QString action = admission->request == Request::removeSystemThreat
-                               ? PolkitAuthority::removeThreatAction()
-                               : PolkitAuthority::maintenanceAction();
     std::shared_ptr<QuestionLine> line;
+    const bool removal = admission->request == Request::removeSystemThreat;
     QDBusPendingCallWatcher* watcher =
-        ask(PolkitAuthority::checkAuthorizationCall(admission->call.service(), action), line);
+        removal ? askApproval(admission, line)
+                : ask(PolkitAuthority::checkAuthorizationCall(admission->call.service(),
+                                                              PolkitAuthority::maintenanceAction()),
+                      line);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, admission, line](QDBusPendingCallWatcher* done) {
+            [this, admission, line, removal](QDBusPendingCallWatcher* done) {
                 done->deleteLater();
                 questionEnded(line, done->reply());
                 --m_askingPolkit;
                 --m_users.at(admission->uid).asking;
                 release(admission);
                 const QDBusMessage reply = done->reply();
+                if (removal) {
+                    approvalAnswered(admission, reply);
+                    askNextPolkit();
+                    return;
+                }
                 // The bus refusing to pass the question on says nothing of the caller. Polkit's own
                 // failures and silence refuse, as polkit could not vouch for it. The executable is read
                 // once more: what the pid runs may have changed while polkit answered.
@@ -458,12 +507,70 @@ void HelperService::askPolkit(const std::shared_ptr<Admission>& admission)
                 if (reply.type() == QDBusMessage::ErrorMessage &&
                     reply.errorName() == HelperProtocol::limitsExceededError())
                     outcome = Outcome::busy;
-                else if (PolkitAuthority::isAuthorized(reply) &&
-                         ClientCheck::admitsProcess(admission->pid, m_trustedClient))
+                else if (PolkitAuthority::isAuthorized(reply) && admitsCaller(*admission))
                     outcome = Outcome::admitted;
                 finishAdmission(admission, outcome);
                 askNextPolkit();
             });
+}
+
+// A removal is served once polkit says an administrator approved it; a prompt the user dismissed, a
+// failed or impossible authentication (no agent to ask) and a prompt left waiting too long are answered
+// with a code of their own, so the application can say which. Silence and polkit's errors refuse, as for
+// any call.
+void HelperService::approvalAnswered(const std::shared_ptr<Admission>& admission, const QDBusMessage& reply)
+{
+    using PolkitAuthority::Decision;
+    const Decision decision = PolkitAuthority::decisionFrom(reply);
+    if (decision == Decision::dismissed || (decision == Decision::noAnswer && admission->approvalTimedOut)) {
+        const bool dismissed = decision == Decision::dismissed;
+        const HelperProtocol::HelperReply answer{
+            false,
+            dismissed ? kApprovalDismissedText : kApprovalNotGivenText,
+            HelperMessage::toRaw(dismissed ? HelperMessage::Code::approvalDismissed
+                                           : HelperMessage::Code::approvalNotGiven),
+            {}};
+        admission->connection.send(HelperProtocol::reply(admission->call, answer));
+        return;
+    }
+    if (decision == Decision::challenge || decision == Decision::notAuthorized) {
+        const HelperProtocol::HelperReply answer{
+            false, kApprovalNotGivenText, HelperMessage::toRaw(HelperMessage::Code::approvalNotGiven), {}};
+        admission->connection.send(HelperProtocol::reply(admission->call, answer));
+        return;
+    }
+    Outcome outcome = Outcome::denied;
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        reply.errorName() == HelperProtocol::limitsExceededError())
+        outcome = Outcome::busy;
+    else if (decision == Decision::authorized && admitsCaller(*admission))
+        outcome = Outcome::admitted;
+    finishAdmission(admission, outcome);
+}
+
+// Whether the caller's process passes ClientCheck; a refusal is logged for the administrator with the
+// caller's pid and why. A removal is always looked at afresh. For other calls, what one process was
+// found to be is kept for kCheckReuse: a flood of one process's calls then costs one look at its memory
+// map now and then, not one per call (reading it holds the dispatch thread).
+bool HelperService::admitsCaller(const Admission& admission)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const bool reusable = admission.request != Request::removeSystemThreat;
+    if (reusable) {
+        const auto found = m_checked.find(admission.pid);
+        if (found != m_checked.end() && now - found->second.at < kCheckReuse)
+            return !found->second.refusal;
+    }
+    const std::optional<std::string> refusal = ClientCheck::refusalOf(admission.pid, m_trustedClient);
+    if (m_checked.size() >= std::size_t(kMaxCheckedProcesses))
+        m_checked.clear();
+    m_checked[admission.pid] = Checked{now, refusal};
+    if (!refusal)
+        return true;
+    qWarning().noquote() << QStringLiteral("Refused a call from process %1 (%2): %3")
+                                .arg(QString::number(admission.pid), admission.call.service(),
+                                     QString::fromStdString(*refusal));
+    return false;
 }
 
 // Answers or serves a call that no longer counts against admission.
@@ -505,6 +612,8 @@ void HelperService::serve(Request request, const QDBusMessage& message, const QD
         const QVariantList arguments = message.arguments();
         const QString label = arguments.at(0).toString();
         const QStringList paths = arguments.at(1).toStringList();
+        // Ahead of the reply on the same connection: the caller's wait for the removal starts here.
+        QDBusConnection(connection).send(HelperProtocol::removalApproved(message));
         answerLater(message, connection, [this, label, paths] { return m_remover.remove(label, paths); });
         return;
     }

@@ -5,6 +5,7 @@
 #include "helper/SystemThreatRemover.h"
 #include "platform/CodeSigner.h"
 #include "platform/ProcessRunner.h"
+#include "protocol/HelperProtocol.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,11 +15,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 class QDBusPendingCallWatcher;
@@ -31,8 +34,13 @@ namespace qm {
 // the bus: the bus is asked once per connection for the caller's pid and user (the answer is kept for
 // as long as the connection may still call, so the connection's later calls count against its user at
 // once), and polkit whether the caller's bus name may use the call's action, both asynchronously; only
-// a process that runs the installed application and that polkit authorises is served, everyone else
-// (and everyone while polkit cannot be reached) gets an access-denied error and nothing runs. A caller
+// a process that passes ClientCheck (the installed application, untraced, no code from a file a user
+// could have written) and that polkit authorises is served, everyone else (and everyone while polkit
+// cannot be reached) gets an access-denied error and nothing runs; each such refusal by ClientCheck is
+// logged with the caller's pid. A removal lets polkit prompt for an administrator (asked every time,
+// cancelled when its caller leaves the bus or after kApprovalTimeoutMs); a prompt polkit answered
+// without approval is answered with the code that says why (HelperMessage), and an approved removal
+// first gets the removalApproved signal, from which the caller's deadline counts. A caller
 // the bus is too busy to tell about is not refused as a stranger: its call gets a limits-exceeded
 // error and may be sent again. Polkit is asked user by user in turn, each user with a few questions
 // out at most, so callers of one user that polkit is slow to answer (or never answers) never hold up
@@ -86,6 +94,12 @@ public:
     // How long the bus and polkit have to answer an admission question (milliseconds); no answer from
     // polkit refuses the call, no answer from the bus turns it away as limits-exceeded.
     static constexpr int kAdmissionTimeoutMs = 15'000;
+    // How long a removal's administrator prompt may wait for the user (milliseconds). Then the helper
+    // cancels polkit's question (the prompt closes) and answers that no administrator approved the
+    // removal. The question itself may wait a little longer for polkit's answer to the cancellation.
+    // The application's own wait for a removal is longer than this (HelperClient).
+    static constexpr int kApprovalTimeoutMs = int(HelperProtocol::kApprovalTimeout.count());
+    static constexpr int kApprovalQuestionTimeoutMs = kApprovalTimeoutMs + kAdmissionTimeoutMs;
 
     // Opens the first connection for admission's questions (and one ahead) on the system bus.
     HelperService(const HelperSettings& settings, std::shared_ptr<const ProcessRunner> runner,
@@ -122,6 +136,16 @@ private:
         bool asking = false;
     };
     enum class Outcome { admitted, denied, busy };
+    // What ClientCheck said of a process, and when.
+    struct Checked
+    {
+        std::chrono::steady_clock::time_point at;
+        std::optional<std::string> refusal;
+    };
+    // How long ClientCheck's answer on a process serves its further calls other than removals, and for
+    // how many processes at most.
+    static constexpr std::chrono::milliseconds kCheckReuse{250};
+    static constexpr int kMaxCheckedProcesses = 256;
     // One bus connection that admission's questions go out on, with its questions still out and those
     // that ended without an answer (each still held by the bus).
     struct QuestionLine
@@ -138,7 +162,11 @@ private:
     void charge(Holding& holding, const Admission& admission);
     void release(const std::shared_ptr<Admission>& admission);
     static std::shared_ptr<QuestionLine> openLine(const QString& name);
-    QDBusPendingCallWatcher* ask(const QDBusMessage& question, std::shared_ptr<QuestionLine>& line);
+    QDBusPendingCallWatcher* ask(const QDBusMessage& question, std::shared_ptr<QuestionLine>& line,
+                                 int timeoutMs = kAdmissionTimeoutMs);
+    QDBusPendingCallWatcher* askApproval(const std::shared_ptr<Admission>& admission,
+                                         std::shared_ptr<QuestionLine>& line);
+    void approvalAnswered(const std::shared_ptr<Admission>& admission, const QDBusMessage& reply);
     void questionEnded(const std::shared_ptr<QuestionLine>& line, const QDBusMessage& reply);
     void openSpareLine();
     void takeSpareLine();
@@ -148,6 +176,7 @@ private:
     void queueForPolkit(const std::shared_ptr<Admission>& admission);
     void askNextPolkit();
     void askPolkit(const std::shared_ptr<Admission>& admission);
+    bool admitsCaller(const Admission& admission);
     void finishAdmission(const std::shared_ptr<Admission>& admission, Outcome outcome);
     void answerError(const std::shared_ptr<Admission>& admission, const QString& error, const QString& text);
     void serve(Request request, const QDBusMessage& message, const QDBusConnection& connection);
@@ -162,6 +191,8 @@ private:
     std::shared_ptr<QuestionLine> m_spareLine;
     bool m_openingSpareLine = false;
     int m_linesOpened = 0;
+    // Names the cancellation id of each removal's question to polkit.
+    quint64 m_approvalsAsked = 0;
     MaintenanceActions m_actions;
     SystemThreatRemover m_remover;
     QThreadPool m_workers;
@@ -179,6 +210,7 @@ private:
     // Users with calls waiting for polkit or questions out, and the order they take turns in.
     std::map<uid_t, UserTurn> m_users;
     std::deque<uid_t> m_turns;
+    std::map<pid_t, Checked> m_checked;
 };
 
 } // namespace qm

@@ -60,6 +60,9 @@ public:
     // volume trash). Nothing when the info file is missing, is not a regular file, is larger than
     // 64 KiB or records no usable path.
     static std::optional<Path> recordedOriginal(const Path& inTrash);
+    // `recordedOriginal`, the info file opened through this Trash's file system (its test hook step:
+    // Open) and read from that descriptor with the same checks and limit.
+    std::optional<Path> originalOf(const Path& inTrash) const;
 
     const FileSystem& fileSystem() const { return m_fs; }
 

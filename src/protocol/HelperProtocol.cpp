@@ -1,5 +1,7 @@
 #include "protocol/HelperProtocol.h"
 
+#include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QVariant>
 
 namespace qm::HelperProtocol {
@@ -56,7 +58,12 @@ QString removeSystemThreatSignature()
 
 QString replySignature()
 {
-    return QStringLiteral("bs");
+    return QStringLiteral("bssa{sv}");
+}
+
+QString removalApprovedSignal()
+{
+    return QStringLiteral("removalApproved");
 }
 
 QString accessDeniedError()
@@ -120,7 +127,16 @@ QDBusMessage versionReply(const QDBusMessage& call)
 
 QDBusMessage reply(const QDBusMessage& call, const HelperReply& answer)
 {
-    return call.createReply(QVariantList{answer.ok, answer.message});
+    return call.createReply(QVariantList{answer.ok, answer.message, answer.code, answer.values});
+}
+
+QDBusMessage removalApproved(const QDBusMessage& call)
+{
+    QDBusMessage signal = QDBusMessage::createTargetedSignal(call.service(), objectPath(), interfaceName(),
+                                                             removalApprovedSignal());
+    const QVariantList arguments = call.arguments();
+    signal << arguments.value(0) << arguments.value(1);
+    return signal;
 }
 
 namespace {
@@ -144,10 +160,28 @@ std::optional<QString> versionFromReply(const QDBusMessage& message)
 std::optional<HelperReply> helperReplyFrom(const QDBusMessage& message)
 {
     const QVariantList arguments = message.arguments();
-    if (message.type() != QDBusMessage::ReplyMessage || arguments.size() != 2 ||
+    if (message.type() != QDBusMessage::ReplyMessage || (arguments.size() != 2 && arguments.size() != 4) ||
         !holds(arguments.at(0), QMetaType::Bool) || !holds(arguments.at(1), QMetaType::QString))
         return std::nullopt;
-    return HelperReply{arguments.at(0).toBool(), arguments.at(1).toString()};
+    HelperReply reply{arguments.at(0).toBool(), arguments.at(1).toString(), {}, {}};
+    if (arguments.size() == 2)
+        return reply;
+    if (!holds(arguments.at(2), QMetaType::QString))
+        return std::nullopt;
+    reply.code = arguments.at(2).toString();
+    // From the bus the values come as an argument to read; a message made here holds the map itself.
+    const QVariant& values = arguments.at(3);
+    if (values.canConvert<QDBusArgument>()) {
+        const QDBusArgument argument = values.value<QDBusArgument>();
+        if (argument.currentSignature() != QLatin1String("a{sv}"))
+            return std::nullopt;
+        reply.values = qdbus_cast<QVariantMap>(argument);
+    } else if (holds(values, QMetaType::QVariantMap)) {
+        reply.values = values.toMap();
+    } else {
+        return std::nullopt;
+    }
+    return reply;
 }
 
 qsizetype argumentTextLength(const QDBusMessage& call)
@@ -191,13 +225,21 @@ QString introspectionXml()
                           "    <arg name=\"action\" type=\"s\" direction=\"in\"/>\n"
                           "    <arg name=\"ok\" type=\"b\" direction=\"out\"/>\n"
                           "    <arg name=\"message\" type=\"s\" direction=\"out\"/>\n"
+                          "    <arg name=\"code\" type=\"s\" direction=\"out\"/>\n"
+                          "    <arg name=\"values\" type=\"a{sv}\" direction=\"out\"/>\n"
                           "  </method>\n"
                           "  <method name=\"removeSystemThreat\">\n"
                           "    <arg name=\"label\" type=\"s\" direction=\"in\"/>\n"
                           "    <arg name=\"paths\" type=\"as\" direction=\"in\"/>\n"
                           "    <arg name=\"ok\" type=\"b\" direction=\"out\"/>\n"
                           "    <arg name=\"message\" type=\"s\" direction=\"out\"/>\n"
+                          "    <arg name=\"code\" type=\"s\" direction=\"out\"/>\n"
+                          "    <arg name=\"values\" type=\"a{sv}\" direction=\"out\"/>\n"
                           "  </method>\n"
+                          "  <signal name=\"removalApproved\">\n"
+                          "    <arg name=\"label\" type=\"s\"/>\n"
+                          "    <arg name=\"paths\" type=\"as\"/>\n"
+                          "  </signal>\n"
                           "</interface>\n");
 }
 

@@ -3,8 +3,11 @@
 #include <QDBusMessage>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
+#include <chrono>
 #include <optional>
+#include <utility>
 
 // The contract between the application and the root helper on the D-Bus system bus: names, the three
 // methods with their argument signatures, and the marshalling of calls and replies. Compiled into both
@@ -27,13 +30,17 @@ QString helperVersion();
 // Method names and their argument signatures. `version` takes nothing and answers a string;
 // `performAction` takes the raw value of a HelperAction ("s") and `removeSystemThreat` a label (kept
 // for the message's shape; the helper names no job by it) and a list of absolute paths ("sas"); both answer a
-// Boolean and a finished sentence ("bs").
+// Boolean, a finished English sentence, a message code (HelperMessage; empty for none) and the code's
+// values ("bssa{sv}"). Before a removal runs, the administrator approves it through polkit's prompt;
+// once polkit has approved it, the helper sends the caller the signal `removalApproved` with the
+// removal's label and paths ("sas"), ahead of the reply.
 QString versionMethod();
 QString performActionMethod();
 QString removeSystemThreatMethod();
 QString performActionSignature();
 QString removeSystemThreatSignature();
 QString replySignature();
+QString removalApprovedSignal();
 
 // The D-Bus error a caller gets when the helper does not admit it: its process does not run the
 // installed application, or polkit does not authorise it (or cannot be asked).
@@ -50,6 +57,10 @@ QString limitsExceededError();
 // of the call reached the helper, so the same call may be sent again; the helper's own limits-exceeded
 // answers are not such a refusal.
 bool isRefusedByBusLimits(const QDBusMessage& answer);
+
+// How long the helper lets a removal's administrator prompt wait for the user. Then it cancels the
+// prompt and answers that no administrator approved the removal (HelperMessage::Code::approvalNotGiven).
+inline constexpr std::chrono::milliseconds kApprovalTimeout{300'000};
 
 // The most the arguments of one call may hold, in UTF-16 code units of the decoded strings: an action
 // name at most kMaxActionNameLength, a removal's label and paths together at most kMaxRemovalTextLength
@@ -68,11 +79,19 @@ bool argumentsWithinBounds(const QDBusMessage& call);
 qsizetype argumentTextLength(const QDBusMessage& call);
 
 // One answer of `performAction` or `removeSystemThreat`: ok is true only when the work was done; the
-// message is always a finished English sentence for the user.
+// message is always a finished English sentence, shown when the code is empty or not known; the code
+// (HelperMessage::toRaw) and its values let the application word the answer itself.
 struct HelperReply
 {
+    HelperReply() = default;
+    HelperReply(bool ok, QString message, QString code = {}, QVariantMap values = {})
+        : ok(ok), message(std::move(message)), code(std::move(code)), values(std::move(values))
+    {}
+
     bool ok = false;
     QString message;
+    QString code;
+    QVariantMap values;
 
     bool operator==(const HelperReply&) const = default;
 };
@@ -86,9 +105,13 @@ QDBusMessage removeSystemThreatCall(const QString& label, const QStringList& pat
 // The helper's reply messages to `call`.
 QDBusMessage versionReply(const QDBusMessage& call);
 QDBusMessage reply(const QDBusMessage& call, const HelperReply& answer);
+// The signal that tells the caller of `call` (a removal) that polkit approved it: addressed to that
+// caller alone, carrying the call's label and paths.
+QDBusMessage removalApproved(const QDBusMessage& call);
 
-// Reads a reply message: the version string, or the (ok, message) pair. Nothing when the message is
-// an error or has another shape.
+// Reads a reply message: the version string, or the (ok, message, code, values) reply; the two-value
+// reply of an older helper reads with no code. Nothing when the message is an error or has another
+// shape.
 std::optional<QString> versionFromReply(const QDBusMessage& message);
 std::optional<HelperReply> helperReplyFrom(const QDBusMessage& message);
 

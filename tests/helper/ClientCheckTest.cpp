@@ -5,10 +5,18 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -35,15 +43,22 @@ private:
     QProcess m_process;
 };
 
+// A copy of /bin/sleep in `tree` standing in for the installed application: root's, mode 0755.
+fs::path installedProgram(test::TempTree& tree)
+{
+    const fs::path trusted = tree.path("bin/Quillmere");
+    fs::create_directories(trusted.parent_path());
+    fs::copy_file("/bin/sleep", trusted);
+    tree.chmod(trusted, 0755);
+    return trusted;
+}
+
 TEST(ClientCheckTest, AdmitsOnlyTheTrustedFileWhileRootOwnsItAndNobodyElseMayWriteIt)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root: only a root-owned executable is ever trusted";
     test::TempTree tree;
-    const fs::path trusted = tree.path("bin/Quillmere");
-    fs::create_directories(trusted.parent_path());
-    fs::copy_file("/bin/sleep", trusted);
-    tree.chmod(trusted, 0755);
+    const fs::path trusted = installedProgram(tree);
     RunningClient client(trusted);
     ASSERT_TRUE(client.started());
 
@@ -80,6 +95,121 @@ TEST(ClientCheckTest, AdmitsOnlyTheTrustedFileWhileRootOwnsItAndNobodyElseMayWri
 
     EXPECT_FALSE(ClientCheck::admitsProcess(0, trusted));
     EXPECT_FALSE(ClientCheck::admitsProcess(-1, trusted));
+}
+
+// One line of /proc/<pid>/maps for `file` as the kernel writes it (its device and inode as they are
+// now), with `permissions` and the path the kernel would name.
+std::string mapsLine(const fs::path& file, const std::string& permissions, const std::string& shown)
+{
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0)
+        return "7f0000000000-7f0000001000 " + permissions + " 00000000 00:00 1 " + shown;
+    char device[32];
+    std::snprintf(device, sizeof device, "%02x:%02x", major(st.st_dev), minor(st.st_dev));
+    return "7f0000000000-7f0000001000 " + permissions + " 00000000 " + device + " " +
+           std::to_string(st.st_ino) + "                   " + shown;
+}
+
+// A process's folder under a fixture /proc: what it runs, its tracer and the code it maps decide.
+TEST(ClientCheckTest, RefusesATracedCallerAndOneThatRunsCodeAUserCouldHaveWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: only root-owned code is ever trusted";
+    test::TempTree tree;
+    const fs::path trusted = installedProgram(tree);
+    const fs::path othersLibrary = tree.fileWithContent("home/user/.local/lib/libhook.so", "x");
+    tree.chown(othersLibrary);
+    const fs::path groupWritable = tree.fileWithContent("lib/libgroup.so", "x");
+    tree.chmod(groupWritable, 0775);
+    const fs::path othersWritable = tree.fileWithContent("lib/libothers.so", "x");
+    tree.chmod(othersWritable, 0757);
+    const fs::path replaced = tree.fileWithContent("lib/libreplaced.so", "x");
+    const std::string replacedLine = mapsLine(replaced, "r-xp", replaced.native());
+    // Made before the old one goes, so the new file cannot take its inode.
+    tree.fileWithContent("lib/libreplaced.new", "y");
+    fs::rename(tree.path("lib/libreplaced.new"), replaced);
+    const fs::path libc = "/usr/lib/x86_64-linux-gnu/libc.so.6";
+    const std::string base =
+        mapsLine(trusted, "r-xp", trusted.native()) + "\n" + mapsLine(libc, "r-xp", libc.native()) + "\n" +
+        "7ffd0000000-7ffd0002000 r-xp 00000000 00:00 0                          [vdso]\n";
+    const std::string status = "Name:\tQuillmere\nState:\tS (sleeping)\nTracerPid:\t0\nUid:\t0\t0\t0\t0\n";
+
+    struct Row
+    {
+        const char* what;
+        std::string status;
+        std::string maps;
+        bool admitted;
+    };
+    const std::vector<Row> rows = {
+        {"the installed program and the system's libraries", status, base, true},
+        {"anonymous executable memory (a JIT)", status,
+         base + "7f1000000000-7f1000100000 rwxp 00000000 00:00 0 \n", true},
+        {"a user's file mapped without execute permission", status,
+         base + mapsLine(othersLibrary, "r--p", othersLibrary.native()), true},
+        {"traced", "Name:\tQuillmere\nTracerPid:\t4242\n", base, false},
+        {"no tracer line", "Name:\tQuillmere\n", base, false},
+        {"a library another user owns (LD_PRELOAD)", status,
+         base + mapsLine(othersLibrary, "r-xp", othersLibrary.native()), false},
+        {"a library its group may write", status,
+         base + mapsLine(groupWritable, "r-xp", groupWritable.native()), false},
+        {"a library anyone may write", status,
+         base + mapsLine(othersWritable, "r-xp", othersWritable.native()), false},
+        {"a library replaced since it was mapped", status, base + replacedLine, false},
+        {"a deleted library", status, base + mapsLine(libc, "r-xp", libc.native() + " (deleted)"), false},
+        {"a mapping without a path", status, base + mapsLine(libc, "r-xp", "[heap]"), false},
+        {"a line that is not a mapping", status, base + "garbage\n", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::TempTree proc;
+        proc.symlink(trusted, "4711/exe");
+        proc.fileWithContent("4711/status", QByteArray::fromStdString(row.status));
+        proc.fileWithContent("4711/maps", QByteArray::fromStdString(row.maps));
+        const std::optional<std::string> refusal = ClientCheck::refusalOf(4711, trusted, proc.root());
+        EXPECT_EQ(!refusal, row.admitted) << refusal.value_or("admitted");
+    }
+}
+
+// A running copy of the program with a library another user owns preloaded, and one a tracer holds, are
+// refused as they run; the same program alone is admitted.
+TEST(ClientCheckTest, SeesAPreloadedLibraryAndATracerInARunningProcess)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: only root-owned code is ever trusted";
+    test::TempTree tree;
+    const fs::path trusted = installedProgram(tree);
+    const fs::path hook = tree.path("home/libhook.so");
+    fs::create_directories(hook.parent_path());
+    fs::copy_file("/usr/lib/x86_64-linux-gnu/libm.so.6", hook);
+    tree.chown(hook);
+
+    RunningClient alone(trusted);
+    ASSERT_TRUE(alone.started());
+    EXPECT_EQ(ClientCheck::refusalOf(alone.pid(), trusted), std::nullopt);
+
+    QProcess preloaded;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromStdString(hook.native()));
+    preloaded.setProcessEnvironment(environment);
+    preloaded.start(QString::fromStdString(trusted.native()), {QStringLiteral("600")});
+    ASSERT_TRUE(preloaded.waitForStarted());
+    const pid_t preloadedPid = static_cast<pid_t>(preloaded.processId());
+    // The loader maps the library before the program's own code runs; give it that moment.
+    std::optional<std::string> refusal;
+    for (int waited = 0; waited < 10'000 && !refusal; waited += 10) {
+        refusal = ClientCheck::refusalOf(preloadedPid, trusted);
+        if (!refusal)
+            ::usleep(10'000);
+    }
+    EXPECT_NE(refusal.value_or(""), "") << "the preloaded library was not seen";
+    EXPECT_NE(refusal.value_or("").find(hook.native()), std::string::npos) << refusal.value_or("");
+    preloaded.kill();
+    preloaded.waitForFinished();
+
+    // Seized, the process runs on, traced; it is killed with its tracer's hold when the test ends.
+    ASSERT_EQ(::ptrace(PTRACE_SEIZE, alone.pid(), nullptr, nullptr), 0) << std::strerror(errno);
+    EXPECT_NE(ClientCheck::refusalOf(alone.pid(), trusted).value_or("").find("traced"), std::string::npos);
 }
 
 } // namespace

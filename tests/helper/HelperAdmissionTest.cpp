@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -43,6 +44,10 @@ using Answer = FakePolkitAuthority::Answer;
 
 const QString kAccessDenied = QStringLiteral("error\torg.freedesktop.DBus.Error.AccessDenied");
 const QString kVersion = QStringLiteral("version\t1.0");
+const QString kApprovalNotGiven = QStringLiteral("reply\t0\tNot removed \u2014 an administrator's approval "
+                                                 "is needed and was not given\tapproval-not-given");
+const QString kApprovalDismissed =
+    QStringLiteral("reply\t0\tNot removed \u2014 administrator approval was cancelled\tapproval-dismissed");
 const QString kOtherUser = QString::number(TempTree::kOtherUid);
 const std::string kDaemon = "/etc/systemd/system/root-owned.service";
 
@@ -57,15 +62,18 @@ using HelperAdmission = HelperBusTest;
 TEST_F(HelperAdmission, PolkitDecidesEveryCallOfTheInstalledClient)
 {
     put(onDisk(kDaemon));
+    // A removal polkit answered is told why it was not done (the prompt it may show decides); one that
+    // polkit could not vouch for is refused like any call.
     struct Row
     {
         const char* what;
         std::optional<Answer> answer; // nothing: polkit is not running
+        QString removal;
     };
-    const std::vector<Row> rows = {{"refused", Answer::no},
-                                   {"a password would be needed", Answer::challenge},
-                                   {"polkit fails", Answer::error},
-                                   {"polkit is not running", std::nullopt}};
+    const std::vector<Row> rows = {{"refused", Answer::no, kApprovalNotGiven},
+                                   {"a password would be needed", Answer::challenge, kApprovalNotGiven},
+                                   {"polkit fails", Answer::error, kAccessDenied},
+                                   {"polkit is not running", std::nullopt, kAccessDenied}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         if (row.answer) {
@@ -76,13 +84,13 @@ TEST_F(HelperAdmission, PolkitDecidesEveryCallOfTheInstalledClient)
         }
         EXPECT_EQ(client({"version"}), kAccessDenied);
         EXPECT_EQ(client({"action", "runMaintenance"}), kAccessDenied);
-        EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), kAccessDenied);
+        EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), row.removal);
     }
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
 
-    // Authorised, the same calls are served, each asked under its own action, for the caller's bus name
-    // and without interaction.
+    // Authorised, the same calls are served, each asked under its own action, for the caller's bus name;
+    // only the removal lets polkit prompt (flag 1), naming what it removes.
     polkit().setRules(activeUserRules());
     ASSERT_TRUE(polkit().start());
     polkit().clearCalls();
@@ -93,19 +101,139 @@ TEST_F(HelperAdmission, PolkitDecidesEveryCallOfTheInstalledClient)
     EXPECT_EQ(polkit().calls(),
               (QStringList{"com.vellora.helper.maintenance system-bus-name uid=0 flags=0",
                            "com.vellora.helper.maintenance system-bus-name uid=0 flags=0",
-                           "com.vellora.helper.remove-threat system-bus-name uid=0 flags=0"}));
+                           "com.vellora.helper.remove-threat system-bus-name uid=0 flags=1 path=" +
+                               QString::fromStdString(kDaemon)}));
+}
+
+// A removal asks for an administrator every time, through the desktop's agent, and answers each
+// outcome of the prompt with its code: only an approval removes anything.
+TEST_F(HelperAdmission, ARemovalIsDoneOnlyWhenAnAdministratorApprovesItEveryTime)
+{
+    struct Row
+    {
+        const char* what;
+        FakePolkitAuthority::Rule rule;
+        QString answer;
+        bool removed;
+    };
+    const QString action = QStringLiteral("com.vellora.helper.remove-threat");
+    const std::vector<Row> rows = {
+        {"an agent that approves", {action, 0, Answer::approveAfter, 300}, "reply\t1\tRemoved 1 item", true},
+        {"a prompt the user dismissed", {action, 0, Answer::dismissed}, kApprovalDismissed, false},
+        {"a failed authentication", {action, 0, Answer::no}, kApprovalNotGiven, false},
+        {"no agent at all", {action, 0, Answer::challenge}, kApprovalNotGiven, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        put(onDisk(kDaemon));
+        polkit().setRules({row.rule, {QString(), 0, Answer::yes}});
+        polkit().clearCalls();
+        EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), row.answer);
+        EXPECT_EQ(fs::exists(onDisk(kDaemon)), !row.removed);
+        EXPECT_EQ(polkit().calls(), QStringList{action + " system-bus-name uid=0 flags=1 path=" +
+                                                QString::fromStdString(kDaemon)});
+    }
+    // An approval is not kept: the next removal asks again.
+    put(onDisk(kDaemon));
+    polkit().setRules(activeUserRules());
+    polkit().clearCalls();
+    EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), "reply\t1\tRemoved 1 item");
+    put(onDisk(kDaemon));
+    EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), "reply\t1\tRemoved 1 item");
+    EXPECT_EQ(polkit().calls().count(
+                  action + " system-bus-name uid=0 flags=1 path=" + QString::fromStdString(kDaemon)),
+              2);
+}
+
+// A caller that leaves while its prompt waits takes the prompt with it: polkit's question is cancelled
+// by its cancellation id, and nothing is removed.
+TEST_F(HelperAdmission, APromptIsCancelledWhenItsCallerLeaves)
+{
+    put(onDisk(kDaemon));
+    polkit().setRules(
+        {{QStringLiteral("com.vellora.helper.remove-threat"), 0, Answer::hold}, {QString(), 0, Answer::yes}});
+    const std::unique_ptr<QProcess> waiting = startClient({"remove", "", QString::fromStdString(kDaemon)});
+    const auto asked = [&](const QString& start) {
+        for (int waited = 0; waited < 60'000; waited += 20) {
+            for (const QString& line : polkit().calls()) {
+                if (line.startsWith(start))
+                    return true;
+            }
+            QThread::msleep(20);
+        }
+        return false;
+    };
+    ASSERT_TRUE(asked(QStringLiteral("com.vellora.helper.remove-threat"))) << "the helper never asked polkit";
+    waiting->kill();
+    waiting->waitForFinished();
+    EXPECT_TRUE(asked(QStringLiteral("cancel qm-helper-removal-")))
+        << polkit().calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
+    // The helper still serves the next caller.
+    EXPECT_EQ(client({"version"}), kVersion);
+}
+
+// The installed program with a library a user could have written preloaded, or with a tracer attached,
+// runs code the helper cannot vouch for: both are refused for every action and removal, before polkit is
+// asked, and the refusal is the caller's access-denied error.
+TEST_F(HelperAdmission, AnInjectedOrTracedClientIsRefusedBeforePolkitIsAsked)
+{
+    put(onDisk(kDaemon));
+    const QStringList maintenance{"action", "runMaintenance"};
+    const QStringList removal{"remove", "", QString::fromStdString(kDaemon)};
+    TempTree libraries;
+    const fs::path othersLibrary = libraries.path("home/libhook.so");
+    fs::create_directories(othersLibrary.parent_path());
+    fs::copy_file("/usr/lib/x86_64-linux-gnu/libm.so.6", othersLibrary);
+    libraries.chown(othersLibrary);
+    libraries.chmod(othersLibrary, 0755);
+    const fs::path writableLibrary = libraries.path("lib/libhook.so");
+    fs::create_directories(writableLibrary.parent_path());
+    fs::copy_file("/usr/lib/x86_64-linux-gnu/libm.so.6", writableLibrary);
+    libraries.chmod(writableLibrary, 0757);
+    for (const fs::path& library : {othersLibrary, writableLibrary}) {
+        SCOPED_TRACE(library.native());
+        for (const QStringList& call : {maintenance, removal}) {
+            QProcess process;
+            QProcessEnvironment environment = clientEnvironment();
+            environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromStdString(library.native()));
+            process.setProcessEnvironment(environment);
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process.start(QString::fromStdString(clientExecutable().native()), call);
+            ASSERT_TRUE(process.waitForFinished(120'000));
+            EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), kAccessDenied)
+                << call.join(' ').toStdString();
+        }
+    }
+    for (const QStringList& call : {maintenance, removal}) {
+        const std::unique_ptr<QProcess> traced = startClient(QStringList{"--wait-traced"} + call);
+        ASSERT_TRUE(traced->waitForStarted());
+        ASSERT_EQ(::ptrace(PTRACE_SEIZE, pid_t(traced->processId()), nullptr, nullptr), 0)
+            << std::strerror(errno);
+        ASSERT_TRUE(traced->waitForFinished(120'000));
+        EXPECT_EQ(QString::fromUtf8(traced->readAllStandardOutput()).trimmed(), kAccessDenied)
+            << call.join(' ').toStdString();
+    }
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
+    EXPECT_TRUE(polkit().calls().isEmpty()) << polkit().calls().join(QLatin1Char('|')).toStdString();
+    // Positive control: the same client alone is served.
+    EXPECT_EQ(client(maintenance), QStringLiteral("reply\t1\tMaintenance scripts ran"));
 }
 
 TEST_F(HelperAdmission, AnotherUserRunningTheInstalledClientIsRefused)
 {
     QM_SKIP_UNLESS_PRIVILEGE_DROP();
     // What a process of another user passes the executable check with: the installed client itself (or
-    // a process that connected and then exec'd it). Only polkit tells it from the desktop user.
+    // a process that connected and then exec'd it). Only polkit tells it from the desktop user: actions
+    // are refused, and a removal would need an administrator's approval, which polkit could not ask for
+    // here (its answer for a user with no agent).
     put(onDisk(kDaemon));
     const QStringList asOther{"--uid", kOtherUser};
     EXPECT_EQ(client(asOther + QStringList{"action", "runMaintenance"}), kAccessDenied);
     EXPECT_EQ(client(asOther + QStringList{"action", "freeMemory"}), kAccessDenied);
-    EXPECT_EQ(client(asOther + QStringList{"remove", "", QString::fromStdString(kDaemon)}), kAccessDenied);
+    EXPECT_EQ(client(asOther + QStringList{"remove", "", QString::fromStdString(kDaemon)}),
+              kApprovalNotGiven);
     EXPECT_EQ(client(asOther + QStringList{"version"}), kAccessDenied);
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
@@ -189,19 +317,21 @@ INSTANTIATE_TEST_SUITE_P(
 // Floods that send every answered call again at once keep the bus itself busy relaying them: each of
 // these takes minutes on a busy machine, longer than a test may take, so they run only when asked for
 // (--gtest_also_run_disabled_tests) to measure the desktop user's calls.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_KeptInFlight, HelperFlood,
-    ::testing::Values(Flood{"OneAccountWith64ConnectionsOfTheInstalledClientAndHugeCalls", 1, 64,
-                            Flooder::installedClient, true, true},
-                      Flood{"OneAccountWith64ConnectionsOfAnotherProgram", 1, 64, Flooder::otherProgram, true,
-                            false},
-                      Flood{"OneAccountWith64ConnectionsOfAnotherProgramAndHugeCalls", 1, 64,
-                            Flooder::otherProgram, true, true},
-                      Flood{"FourAccountsWith16ConnectionsOfAnotherProgramAndHugeCalls", 4, 16,
-                            Flooder::otherProgram, true, true},
-                      Flood{"EightAccountsWith8ConnectionsOfAnotherProgramAndHugeCalls", 8, 8,
-                            Flooder::otherProgram, true, true}),
-    floodName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_KeptInFlight, HelperFlood,
+                         ::testing::Values(Flood{"OneAccountWith256ConnectionsOfTheInstalledClient", 1, 256,
+                                                 Flooder::installedClient, true, false},
+                                           Flood{
+                                               "OneAccountWith64ConnectionsOfTheInstalledClientAndHugeCalls",
+                                               1, 64, Flooder::installedClient, true, true},
+                                           Flood{"OneAccountWith64ConnectionsOfAnotherProgram", 1, 64,
+                                                 Flooder::otherProgram, true, false},
+                                           Flood{"OneAccountWith64ConnectionsOfAnotherProgramAndHugeCalls", 1,
+                                                 64, Flooder::otherProgram, true, true},
+                                           Flood{"FourAccountsWith16ConnectionsOfAnotherProgramAndHugeCalls",
+                                                 4, 16, Flooder::otherProgram, true, true},
+                                           Flood{"EightAccountsWith8ConnectionsOfAnotherProgramAndHugeCalls",
+                                                 8, 8, Flooder::otherProgram, true, true}),
+                         floodName);
 
 // The lines in `path` that are answers ("reply" or "error").
 int answersIn(const fs::path& path)
@@ -313,7 +443,8 @@ TEST_P(HelperFlood, EveryCallOfTheDesktopUserIsServedAndNothingOfTheFloodRuns)
     ASSERT_TRUE(everyAccountAsked()) << "polkit was not asked about every account;" << eachAnswered();
     ASSERT_TRUE(hugeCallsArrived()) << "the huge calls never reached the helper;" << eachAnswered();
 
-    constexpr int kCalls = 100;
+    // A flood kept in flight holds each call for up to a minute in the bus's queue: ten tell as much.
+    const int kCalls = flood.keepsCallsInFlight ? 10 : 100;
     std::vector<qint64> times;
     int wrong = 0;
     for (int i = 0; i < kCalls; ++i) {
@@ -331,10 +462,13 @@ TEST_P(HelperFlood, EveryCallOfTheDesktopUserIsServedAndNothingOfTheFloodRuns)
     std::sort(times.begin(), times.end());
     double load[3] = {};
     ::getloadavg(load, 3);
-    std::printf("%s: %d calls of the desktop user, %d not served; median %lld ms, slowest %lld ms "
-                "(load average %.2f %.2f %.2f);%s\n",
+    const auto overTwoSeconds =
+        std::count_if(times.begin(), times.end(), [](qint64 ms) { return ms > 2'000; });
+    std::printf("%s: %d calls of the desktop user, %d not served; median %lld ms, slowest %lld ms, %d over "
+                "2 s (load average %.2f %.2f %.2f);%s\n",
                 flood.what, kCalls, wrong, static_cast<long long>(times[times.size() / 2]),
-                static_cast<long long>(times.back()), load[0], load[1], load[2], eachAnswered().c_str());
+                static_cast<long long>(times.back()), int(overTwoSeconds), load[0], load[1], load[2],
+                eachAnswered().c_str());
     EXPECT_EQ(wrong, 0);
     // Only the desktop user's own actions ran.
     QStringList expectedCalls;
@@ -346,6 +480,19 @@ TEST_P(HelperFlood, EveryCallOfTheDesktopUserIsServedAndNothingOfTheFloodRuns)
         process->kill();
         process->waitForFinished();
     }
+    // Once the flood is gone, the desktop user's calls are answered at once again.
+    std::vector<qint64> after;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(client({"--timeout-ms", "60000", "version"}), kVersion);
+        after.push_back(timer.elapsed());
+    }
+    std::sort(after.begin(), after.end());
+    ::getloadavg(load, 3);
+    std::printf("%s: after the flood, 10 calls of the desktop user took %lld-%lld ms (load average %.2f)\n",
+                flood.what, static_cast<long long>(after.front()), static_cast<long long>(after.back()),
+                load[0]);
 }
 
 TEST_F(HelperAdmission, CallsBeyondTheProtocolsBoundsAreTurnedAwayBeforeAnyoneIsAsked)
@@ -427,8 +574,16 @@ TEST_F(HelperAdmission, TheRealPolkitServesTheAdministratorAndRefusesAnotherUser
         GTEST_SKIP() << "polkitd could not be started here: " << real.readAll().toStdString();
     }
 
-    // polkit read the shipped actions as meant: the active user yes, anyone else an administrator.
-    for (const char* action : {"com.vellora.helper.maintenance", "com.vellora.helper.remove-threat"}) {
+    // polkit read the shipped actions as meant: maintenance the active user yes, anyone else an
+    // administrator; a removal an administrator for everyone, every time.
+    struct Defaults
+    {
+        const char* action;
+        const char* active;
+    };
+    for (const auto& [action, active] :
+         {Defaults{"com.vellora.helper.maintenance", "implicit active: yes"},
+          Defaults{"com.vellora.helper.remove-threat", "implicit active: auth_admin"}}) {
         QProcess pkaction;
         pkaction.setProcessEnvironment(clientEnvironment());
         pkaction.start(
@@ -438,17 +593,18 @@ TEST_F(HelperAdmission, TheRealPolkitServesTheAdministratorAndRefusesAnotherUser
         QStringList lines;
         for (const QByteArray& line : pkaction.readAllStandardOutput().split('\n'))
             lines << QString::fromUtf8(line).simplified();
-        for (const char* implicit :
-             {"implicit any: auth_admin", "implicit inactive: auth_admin", "implicit active: yes"})
+        for (const char* implicit : {"implicit any: auth_admin", "implicit inactive: auth_admin", active})
             EXPECT_TRUE(lines.contains(QLatin1String(implicit))) << action << ": " << implicit;
     }
 
     // No session here is active, but polkit authorises root for anything; another user would need a
-    // password, which the helper never lets polkit ask for.
+    // password: for an action the helper never lets polkit ask for one, and a removal's prompt finds no
+    // agent here, so no administrator approved it.
     put(onDisk(kDaemon));
     EXPECT_EQ(client({"version"}), kVersion);
     EXPECT_EQ(client({"--uid", kOtherUser, "action", "freeMemory"}), kAccessDenied);
-    EXPECT_EQ(client({"--uid", kOtherUser, "remove", "", QString::fromStdString(kDaemon)}), kAccessDenied);
+    EXPECT_EQ(client({"--uid", kOtherUser, "remove", "", QString::fromStdString(kDaemon)}),
+              kApprovalNotGiven);
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
     EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}),

@@ -276,6 +276,44 @@ TEST_F(HelperClientOnTheBus, ARemovalWithAPathTheBusCannotCarryIsRefusedWhole)
     EXPECT_FALSE(fs::exists(tool));
 }
 
+// The removal's deadline waits for the administrator: an agent that takes longer than the deadline to
+// approve still gets the removal done and reported, and a prompt the user dismisses is told as such, never
+// as slow. The client's timers run a hundred times faster here (the 60 s deadline is 600 ms); the agent
+// takes 2 s.
+TEST_F(HelperClientOnTheBus, TheRemovalsDeadlineCountsFromTheAdministratorsApproval)
+{
+    using Answer = FakePolkitAuthority::Answer;
+    const QString action = QStringLiteral("com.vellora.helper.remove-threat");
+    struct Row
+    {
+        const char* what;
+        FakePolkitAuthority::Rule rule;
+        QString answer;
+        bool removed;
+    };
+    const std::vector<Row> rows = {
+        {"an agent slower than the deadline approves",
+         {action, 0, Answer::approveAfter, 2'000},
+         QStringLiteral("answer\t1\tRemoved 1 item"),
+         true},
+        {"the user dismisses the prompt",
+         {action, 0, Answer::dismissed},
+         QStringLiteral(
+             "answer\t0\tNot removed \u2014 administrator approval was cancelled\tapproval-dismissed"),
+         false},
+    };
+    stopDriver();
+    m_environment.insert(QStringLiteral("QM_DRIVER_TIME_SCALE"), QStringLiteral("100"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_polkit->setRules({row.rule, {QString(), 0, Answer::yes}});
+        writeText(onDisk("/etc/systemd/system/tool.service"), "x");
+        ASSERT_EQ(driver(QStringLiteral("status")), QStringLiteral("status\tinstalled"));
+        EXPECT_EQ(driver(QStringLiteral("remove x /etc/systemd/system/tool.service")), row.answer);
+        EXPECT_EQ(fs::exists(onDisk("/etc/systemd/system/tool.service")), !row.removed);
+    }
+}
+
 TEST_F(HelperClientOnTheBus, WhatPolkitDoesNotAuthoriseIsAnsweredAsAFailedCall)
 {
     using Answer = FakePolkitAuthority::Answer;
@@ -283,11 +321,15 @@ TEST_F(HelperClientOnTheBus, WhatPolkitDoesNotAuthoriseIsAnsweredAsAFailedCall)
     {
         const char* what;
         std::optional<Answer> answer; // nothing: polkit is not running
+        QString removal;
     };
-    const std::vector<Row> rows = {{"refused", Answer::no},
-                                   {"a password would be needed", Answer::challenge},
-                                   {"polkit fails", Answer::error},
-                                   {"polkit is not running", std::nullopt}};
+    const QString unreachable = QStringLiteral("answer\t0\tCouldn't reach the privileged helper.");
+    const QString notGiven = QStringLiteral("answer\t0\tNot removed \u2014 an administrator's approval is "
+                                            "needed and was not given\tapproval-not-given");
+    const std::vector<Row> rows = {{"refused", Answer::no, notGiven},
+                                   {"a password would be needed", Answer::challenge, notGiven},
+                                   {"polkit fails", Answer::error, unreachable},
+                                   {"polkit is not running", std::nullopt, unreachable}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         stopDriver();
@@ -300,9 +342,9 @@ TEST_F(HelperClientOnTheBus, WhatPolkitDoesNotAuthoriseIsAnsweredAsAFailedCall)
         writeText(onDisk("/etc/systemd/system/tool.service"), "x");
         ASSERT_EQ(driver(QStringLiteral("status")), QStringLiteral("status\tinstalled"));
 
-        // A removal has no other route: it fails with the client's own words.
-        EXPECT_EQ(driver(QStringLiteral("remove x /etc/systemd/system/tool.service")),
-                  QStringLiteral("answer\t0\tCouldn't reach the privileged helper."));
+        // A removal has no other route: it fails with the client's own words, or, where polkit answered,
+        // with the helper's code for an approval not given.
+        EXPECT_EQ(driver(QStringLiteral("remove x /etc/systemd/system/tool.service")), row.removal);
         EXPECT_TRUE(fs::exists(onDisk("/etc/systemd/system/tool.service")));
         // An action goes to the administrator prompt, and the helper counts as unusable.
         const QString fallback = driver(QStringLiteral("perform flushDNS"));

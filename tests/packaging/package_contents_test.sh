@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this build with cpack into a temporary folder and checks it against
 # what a user is told: its files (folders left out) are exactly the ones the README's install section
-# lists, and it carries the maintainer scripts that unregister the helper and reload systemd and the
-# system bus. The package is made from the test build itself (same install rules, same prefix /usr),
+# lists, it carries the maintainer scripts that unregister the helper and reload systemd and the
+# system bus, and its polkit policy asks an administrator for every removal. The package is made from the test build itself (same install rules, same prefix /usr),
 # so the test costs a staged install, a strip and the archive, not a second optimised build.
 # Usage: package_contents_test.sh BUILD_DIR README
 set -euo pipefail
@@ -60,6 +60,32 @@ for script in prerm postinst postrm; do
         fail "$script does not parse"
     fi
 done
+# The packaged polkit policy keeps its defaults: maintenance the active user without a password; a removal
+# an administrator for everyone, every time (never auth_admin_keep), with a prompt that names what goes.
+policy=/usr/share/polkit-1/actions/com.vellora.helper.policy
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ".$policy" >"$work/policy" 2>/dev/null || fail "no $policy in the package"
+# One action's defaults as "any inactive active", read from its <action> element.
+defaults_of() {
+    awk -v id="$1" '
+        index($0, "<action id=\"" id "\">") { inside = 1 }
+        inside && /<\/action>/ { inside = 0 }
+        inside && match($0, /<allow_(any|inactive|active)>[a-z_]+</) {
+            value = $0; sub(/.*<allow_[a-z]+>/, "", value); sub(/<.*/, "", value)
+            kind = $0; sub(/.*<allow_/, "", kind); sub(/>.*/, "", kind)
+            found[kind] = value
+        }
+        END { print found["any"], found["inactive"], found["active"] }
+    ' "$work/policy"
+}
+maintenance=$(defaults_of com.vellora.helper.maintenance)
+[[ $maintenance == "auth_admin auth_admin yes" ]] ||
+    fail "the maintenance action's defaults are \"$maintenance\", not \"auth_admin auth_admin yes\""
+removal=$(defaults_of com.vellora.helper.remove-threat)
+[[ $removal == "auth_admin auth_admin auth_admin" ]] ||
+    fail "the removal's defaults are \"$removal\", not \"auth_admin auth_admin auth_admin\""
+grep -q '<message>.*\$(path).*</message>' "$work/policy" || fail "the removal's prompt does not name \$(path)"
+grep -q '<policyconfig gettext-domain="quillmere">' "$work/policy" || fail "the policy's texts have no gettext domain"
+
 # The dependencies dpkg-shlibdeps found are there beside the named ones.
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6core6 libqt6dbus6 libc6; do

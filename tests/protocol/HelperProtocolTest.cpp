@@ -49,5 +49,33 @@ TEST(HelperProtocolTest, RepliesCarryTheirValuesAndOtherShapesAreNotReplies)
               std::nullopt);
 }
 
+// A reply carries a message code and its values beside the flag and the English sentence; an older
+// helper's two values read as a reply without a code.
+TEST(HelperProtocolTest, RepliesCarryACodeWithItsValuesAndTheOlderTwoValueReplyStillReads)
+{
+    const QDBusMessage call =
+        removeSystemThreatCall(QString(), {QStringLiteral("/etc/systemd/system/a.service")});
+    const HelperReply coded{false, QStringLiteral("Refused"), QStringLiteral("package-vouched"),
+                            QVariantMap{{QStringLiteral("name"), QStringLiteral("a.service")}}};
+    const QDBusMessage answer = reply(call, coded);
+    EXPECT_EQ(replySignature(), QStringLiteral("bssa{sv}"));
+    EXPECT_EQ(helperReplyFrom(answer), coded);
+    EXPECT_EQ(helperReplyFrom(call.createReply(QVariantList{true, QStringLiteral("Removed 1 item")})),
+              (HelperReply{true, QStringLiteral("Removed 1 item")}));
+    EXPECT_EQ(helperReplyFrom(call.createReply(QVariantList{true, QStringLiteral("x"), 3, QVariantMap()})),
+              std::nullopt);
+
+    // The approval names the removal it is for, and goes to its caller alone.
+    const QDBusMessage approved = removalApproved(call);
+    EXPECT_EQ(approved.type(), QDBusMessage::SignalMessage);
+    EXPECT_EQ(approved.member(), removalApprovedSignal());
+    EXPECT_EQ(approved.interface(), interfaceName());
+    ASSERT_EQ(approved.arguments().size(), 2);
+    EXPECT_EQ(approved.arguments().at(1).toStringList(), call.arguments().at(1).toStringList());
+    EXPECT_TRUE(introspectionXml().contains(QStringLiteral("<signal name=\"removalApproved\">")));
+    EXPECT_TRUE(
+        introspectionXml().contains(QStringLiteral("<arg name=\"code\" type=\"s\" direction=\"out\"/>")));
+}
+
 } // namespace
 } // namespace qm

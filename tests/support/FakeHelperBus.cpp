@@ -42,6 +42,21 @@ bool FakeHelperBus::reply(std::size_t index, bool ok, const QString& message)
         index, HelperProtocol::reply(m_calls.at(index).message, HelperProtocol::HelperReply{ok, message}));
 }
 
+bool FakeHelperBus::reply(std::size_t index, const HelperProtocol::HelperReply& answer)
+{
+    return deliver(index, HelperProtocol::reply(m_calls.at(index).message, answer));
+}
+
+bool FakeHelperBus::approve(std::size_t index)
+{
+    const Call& call = m_calls.at(index);
+    if (call.connection.isNull())
+        return false;
+    const QVariantList arguments = call.message.arguments();
+    call.connection->emitRemovalApproved(arguments.value(0).toString(), arguments.value(1).toStringList());
+    return true;
+}
+
 bool FakeHelperBus::fail(std::size_t index, const QString& errorName)
 {
     return deliver(index, m_calls.at(index).message.createErrorReply(errorName, QStringLiteral("failed")));

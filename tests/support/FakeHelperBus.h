@@ -42,6 +42,11 @@ public:
     // Answers call `index` with the helper's (ok, message); false when the call cannot be answered
     // any more (answered already, or its connection is gone).
     bool reply(std::size_t index, bool ok, const QString& message);
+    // Answers call `index` with the helper's (ok, message, code, values).
+    bool reply(std::size_t index, const HelperProtocol::HelperReply& answer);
+    // The helper's removalApproved signal for call `index` (a removal), on that call's connection; false
+    // when the connection is gone.
+    bool approve(std::size_t index);
     // Answers call `index` with the D-Bus error `errorName`.
     bool fail(std::size_t index, const QString& errorName);
     // The helper's name lost its owner / the bus connection ended, on the last connection.
@@ -66,6 +71,10 @@ public:
 
     void emitInterrupted() { emit interrupted(); }
     void emitInvalidated() { emit invalidated(); }
+    void emitRemovalApproved(const QString& label, const QStringList& paths)
+    {
+        emit removalApproved(label, paths);
+    }
 
 private:
     std::weak_ptr<FakeHelperBus> m_bus;

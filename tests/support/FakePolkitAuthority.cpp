@@ -7,9 +7,15 @@
 namespace qm::test {
 namespace {
 
-QString answerWord(FakePolkitAuthority::Answer answer)
+QString answerWord(const FakePolkitAuthority::Rule& rule)
 {
-    switch (answer) {
+    switch (rule.answer) {
+    case FakePolkitAuthority::Answer::dismissed:
+        return QStringLiteral("dismissed");
+    case FakePolkitAuthority::Answer::approveAfter:
+        return QStringLiteral("approve-after-") + QString::number(rule.delayMs);
+    case FakePolkitAuthority::Answer::hold:
+        return QStringLiteral("hold");
     case FakePolkitAuthority::Answer::yes:
         return QStringLiteral("yes");
     case FakePolkitAuthority::Answer::no:
@@ -42,7 +48,7 @@ void FakePolkitAuthority::setRules(const std::vector<Rule>& rules)
     for (const Rule& rule : rules) {
         table += (rule.action.isEmpty() ? QStringLiteral("*") : rule.action).toUtf8() + ' ' +
                  (rule.uid < 0 ? QByteArray("*") : QByteArray::number(rule.uid)) + ' ' +
-                 answerWord(rule.answer).toUtf8() + '\n';
+                 answerWord(rule).toUtf8() + '\n';
     }
     // Written aside and renamed, so the service never reads half a table.
     m_folder.fileWithContent("table.new", table);

@@ -18,9 +18,12 @@ namespace qm::test {
 class FakePolkitAuthority
 {
 public:
-    // What polkit answers: authorised; not authorised; authorised only after a password (what polkit
-    // says to a user outside the active session); a polkit error; no answer at all.
-    enum class Answer { yes, no, challenge, error, silent };
+    // What polkit answers: authorised; not authorised (also what a failed authentication answers);
+    // authorised only after a password (what polkit says to a user outside the active session, and to a
+    // call that may prompt when no authentication agent is there); a polkit error; no answer at all; the
+    // user dismissed the prompt; an agent approves after `delayMs`; an agent's prompt waits until the
+    // question is cancelled (then polkit's Cancelled error).
+    enum class Answer { yes, no, challenge, error, silent, dismissed, approveAfter, hold };
     // One rule: an empty action or a uid of -1 matches any. The first matching rule decides; none
     // matching answers `no`.
     struct Rule
@@ -28,6 +31,7 @@ public:
         QString action;
         long long uid = -1;
         Answer answer = Answer::no;
+        int delayMs = 0;
     };
 
     explicit FakePolkitAuthority(QString busAddress);
@@ -41,7 +45,8 @@ public:
     bool start();
     // Stops the service; its name goes as soon as the bus notices. Calls then find no authority.
     void stop();
-    // The calls so far, one line each: "ACTION KIND uid=UID flags=FLAGS".
+    // The calls so far, one line each: "ACTION KIND uid=UID flags=FLAGS" (with " path=PATH" when the
+    // details name one, new lines as "|"), and "cancel ID" for each cancellation.
     QStringList calls() const;
     void clearCalls();
 

@@ -68,7 +68,7 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
                          : OwnIdentity{FileSystem::resolveLinks("/proc/self/exe")}),
       m_exists(std::move(services.exists)), m_workspace(std::move(services.workspace)),
       m_uninstaller(
-          m_planner.guardRoots(), services.trash ? std::move(*services.trash) : Trash(),
+          services.trash ? std::move(*services.trash) : Trash(),
           [inventory = m_inventory](const InstalledApp& app, std::stop_token stop) {
               return inventory.measure(app, std::move(stop));
           },
@@ -627,19 +627,17 @@ void ApplicationsViewModel::confirmUninstall()
         break;
     }
     closeSheetForAction(app);
-    // The session records what moved, with what the plan widened the guard by, which its undo needs.
+    // The session records what moved, with the scope of the plan's guard, which its undo is judged by.
     // The outcome's parts are worded here once it is applied; the session's queued hand-over orders
     // the pool's write of it before that read.
     auto outcome = std::make_shared<Uninstaller::Outcome>();
     const UninstallPlan::Road road = plan.road;
-    GuardScope scope = m_uninstaller.scopeOf(plan);
     m_session.clean(
         [outcome, uninstaller = m_uninstaller, app, plan = std::move(plan)] {
             *outcome = uninstaller.run(app, plan);
             return outcome->report();
         },
-        [this, app, road, outcome](const CleanReport&, bool) { applyUninstall(app, road, *outcome); },
-        TrashSession::Recording::joined, std::move(scope));
+        [this, app, road, outcome](const CleanReport&, bool) { applyUninstall(app, road, *outcome); });
 }
 
 void ApplicationsViewModel::closeSheetForAction(const InstalledApp& app)
@@ -794,9 +792,7 @@ void ApplicationsViewModel::undoLast()
     // drops its names; what the undo leaves in the Trash is offered again and named after these.
     std::vector<RecordedUninstall> undone = m_recorded;
     if (!m_session.undo(
-            [uninstaller = m_uninstaller](const CleanReport& report, const GuardScope& scope) {
-                return uninstaller.undo(report, scope);
-            },
+            [uninstaller = m_uninstaller](const CleanReport& report) { return uninstaller.undo(report); },
             [this, undone = std::move(undone)](const UndoResult& result, bool) {
                 applyUndo(result, undone);
             }))

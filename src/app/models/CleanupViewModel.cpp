@@ -433,10 +433,9 @@ void CleanupViewModel::undoLast()
     if (m_phase == Phase::cleaning || m_emptyingTrash)
         return;
     // What came back the rescan shows; what did not, the note says.
-    const bool started =
-        m_session.undo([places = m_scanner.places(), trash = m_trashMover](
-                           const CleanReport& report) { return Cleaner(guard(places), trash).undo(report); },
-                       [this](const UndoResult& result, bool current) { applyUndo(result, current); });
+    const bool started = m_session.undo(
+        [trash = m_trashMover](const CleanReport& report) { return Cleaner::undoWithinScope(report, trash); },
+        [this](const UndoResult& result, bool current) { applyUndo(result, current); });
     if (!started)
         return;
     setPhase(Phase::scanning);

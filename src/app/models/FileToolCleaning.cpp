@@ -15,8 +15,10 @@ namespace qm {
 namespace {
 
 // Why an item could not be put back, as a user can act on it: in the order the note words them.
-enum class Reason { noSpace, readOnly, permission, other };
-constexpr std::size_t kReasons = 4;
+// An item still in the Trash with EEXIST is one whose place the same undo filled (a place the user filled
+// again is no failure), and one with ECANCELED one the safety rules kept: a folder on its way changed.
+enum class Reason { noSpace, readOnly, permission, keptForSafety, placeFilledByUndo, other };
+constexpr std::size_t kReasons = 6;
 
 Reason reasonOf(const Error& error)
 {
@@ -26,6 +28,10 @@ Reason reasonOf(const Error& error)
         return Reason::readOnly;
     if (FileErrors::isPermissionDenied(error))
         return Reason::permission;
+    if (error.isPosix(ECANCELED))
+        return Reason::keptForSafety;
+    if (error.isPosix(EEXIST))
+        return Reason::placeFilledByUndo;
     return Reason::other;
 }
 
@@ -46,6 +52,11 @@ constexpr const char* kCouldNotPutBack[2][kReasons] = {
             "FileToolCleaning",
             "%1 of %n file(s) couldn't be put back \u2014 permission to write there was denied."),
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                            "%1 of %n file(s) couldn't be put back \u2014 a folder on the way has changed."),
+        QT_TRANSLATE_N_NOOP(
+            "FileToolCleaning",
+            "%1 of %n file(s) couldn't be put back \u2014 a file this undo put back is in the way."),
+        QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n file(s) couldn't be put back \u2014 the move failed."),
     },
     {
@@ -56,6 +67,11 @@ constexpr const char* kCouldNotPutBack[2][kReasons] = {
         QT_TRANSLATE_N_NOOP(
             "FileToolCleaning",
             "%1 of %n item(s) couldn't be put back \u2014 permission to write there was denied."),
+        QT_TRANSLATE_N_NOOP("FileToolCleaning",
+                            "%1 of %n item(s) couldn't be put back \u2014 a folder on the way has changed."),
+        QT_TRANSLATE_N_NOOP(
+            "FileToolCleaning",
+            "%1 of %n item(s) couldn't be put back \u2014 an item this undo put back is in the way."),
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n item(s) couldn't be put back \u2014 the move failed."),
     },

@@ -37,7 +37,8 @@ public:
     // permanently deleted." (the noun agrees with the total); then `stillInTrashNote`.
     static std::optional<QString> restoreShortfallNote(const UndoResult& result, Noun noun);
     // For the items still in the Trash after a failed move back, one line per reason (no space, a
-    // read-only volume, no permission, any other), in that order: "20 of 300 files couldn't be put
+    // read-only volume, no permission, kept by the safety rules, a place filled by the same undo, any
+    // other), in that order: "20 of 300 files couldn't be put
     // back — the disk is full. They are still in the Trash." (the noun agrees with the total, the
     // pronoun with the count); nothing when no item is still there.
     static std::optional<QString> stillInTrashNote(const UndoResult& result, Noun noun);

@@ -218,11 +218,10 @@ void FileToolViewModel::undoLast()
 {
     if (cleaning())
         return;
-    // The record was made by cleans rooted at the searched folder; the restore is held to it too.
+    // The record was made by cleans rooted at the folder searched then; the restore is held to it too,
+    // whatever folder is searched now.
     m_session.undo(
-        [root = m_scannedRoot, trash = m_trash](const CleanReport& report) {
-            return Cleaner(SafetyGuard({root}), trash).undo(report);
-        },
+        [trash = m_trash](const CleanReport& report) { return Cleaner::undoWithinScope(report, trash); },
         [this](const UndoResult& result, bool current) {
             if (const std::optional<QString> note = FileToolCleaning::undoNote(result))
                 setFailureNote(*note);

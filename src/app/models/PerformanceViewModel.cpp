@@ -109,8 +109,8 @@ PerformanceViewModel::PerformanceViewModel(Services services, QObject* parent)
         };
     }
     if (!m_undo) {
-        m_undo = [roots, trash = m_trash](const CleanReport& report) {
-            return Cleaner(SafetyGuard(roots), trash).undo(report);
+        m_undo = [trash = m_trash](const CleanReport& report) {
+            return Cleaner::undoWithinScope(report, trash);
         };
     }
 }
@@ -428,13 +428,10 @@ void PerformanceViewModel::undoLast()
     const QString name = m_lastDisabledName;
     const std::optional<CleanReport> taken = m_session.report();
     m_session.undo(
-        [undo = m_undo, record = m_lastUndo, unitFolder = m_unitFolder,
-         trash = m_trash](const CleanReport& report) {
+        [undo = m_undo, record = m_lastUndo, trash = m_trash](const CleanReport& report) {
             // Links come back as links and start nothing: the unit starts again when its manager does.
-            return record.kind == UndoRecord::Kind::restoreLinks
-                       ? Cleaner(SafetyGuard({unitFolder}, SafetyGuard::FinalLink::asEntry), trash)
-                             .undo(report)
-                       : undo(report);
+            return record.kind == UndoRecord::Kind::restoreLinks ? Cleaner::undoWithinScope(report, trash)
+                                                                 : undo(report);
         },
         [this, name, taken](const UndoResult& result, bool) {
             applyUndo(result, name);

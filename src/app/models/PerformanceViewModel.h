@@ -238,7 +238,8 @@ private:
     // What undoing the last disable takes, beside its report.
     struct UndoRecord
     {
-        // An entry comes back through `undo`; a unit's enable links through a guard of the unit folder.
+        // An entry comes back through `undo`; a unit's enable links through the scope their disable
+        // recorded (the unit folder, links judged where they lie).
         enum class Kind { restoreFile, restoreLinks } kind = Kind::restoreFile;
     };
 

@@ -28,7 +28,7 @@ constexpr int kUserInitiatedPriority = 1;
 
 CleanReport reportOf(std::vector<TrashedItem> trashed)
 {
-    return CleanReport{std::move(trashed), {}, {}};
+    return CleanReport{std::move(trashed), {}, {}, {}};
 }
 
 // Moves one item back on its own; true when it came back.
@@ -331,6 +331,7 @@ PrivacyViewModel::CleanOutcome PrivacyViewModel::cleanUnits(const std::vector<Un
     CleanOutcome outcome;
     outcome.report.failures = first.failures;
     outcome.report.failureDetails = first.failureDetails;
+    outcome.report.scope = first.scope;
     std::set<QUuid> putBack;
     std::vector<TrashedItem> sideFiles;
     for (const Unit& unit : units) {
@@ -416,9 +417,8 @@ void PrivacyViewModel::undoLast()
     auto taken = std::make_shared<const CleanReport>(*m_session.report());
     auto outcome = std::make_shared<UndoOutcome>();
     m_session.undo(
-        [links = m_links, roots = PrivacyScanner::allowedRoots(m_scanner.places()), trash = m_trash,
-         outcome](const CleanReport& report) {
-            *outcome = undoUnits(report, links, roots, trash);
+        [links = m_links, trash = m_trash, outcome](const CleanReport& report) {
+            *outcome = undoUnits(report, links, trash);
             return outcome->result;
         },
         [this, taken, links = m_links, outcome](const UndoResult&, bool current) {
@@ -460,10 +460,10 @@ void PrivacyViewModel::applyUndo(const CleanReport& taken, const SideFileLinks& 
 }
 
 PrivacyViewModel::UndoOutcome PrivacyViewModel::undoUnits(const CleanReport& report,
-                                                          const SideFileLinks& links,
-                                                          const std::vector<Path>& roots, const Trash& trash)
+                                                          const SideFileLinks& links, const Trash& trash)
 {
-    const Cleaner cleaner{SafetyGuard(roots), trash};
+    // Judged by the scope of the cleans that moved them, not by today's places.
+    const Cleaner cleaner{report.scope.guards(), trash};
     UndoOutcome outcome;
     UndoResult& result = outcome.result;
     result.total = qint64(report.trashed.size());

@@ -223,8 +223,7 @@ private:
         std::set<QUuid> leftAlone;
     };
 
-    static UndoOutcome undoUnits(const CleanReport& report, const SideFileLinks& links,
-                                 const std::vector<Path>& roots, const Trash& trash);
+    static UndoOutcome undoUnits(const CleanReport& report, const SideFileLinks& links, const Trash& trash);
 
     Workspace& workspace();
     std::vector<Unit> unitsToClean() const;

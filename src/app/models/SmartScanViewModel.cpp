@@ -280,14 +280,14 @@ void SmartScanViewModel::undoLast()
     // An emptying of the Trash would delete what this moves back (`canUndo` refuses then). What came
     // back the rescan shows; what did not, the note says.
     if (canUndo() &&
-        m_session.undo([places = m_scanner.places(), trash = m_trash](
-                           const CleanReport& report) { return Cleaner(guard(places), trash).undo(report); },
-                       [this](const UndoResult& result, bool) {
-                           if (const std::optional<QString> note = FileToolCleaning::restoreShortfallNote(
-                                   result, FileToolCleaning::Noun::item))
-                               m_session.showFailure(*note);
-                           scan();
-                       }))
+        m_session.undo(
+            [trash = m_trash](const CleanReport& report) { return Cleaner::undoWithinScope(report, trash); },
+            [this](const UndoResult& result, bool) {
+                if (const std::optional<QString> note =
+                        FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item))
+                    m_session.showFailure(*note);
+                scan();
+            }))
         setPhase(Phase::scanning);
 }
 

@@ -526,12 +526,10 @@ std::optional<QString> SpaceLensViewModel::undoNote(const UndoResult& result)
 
 void SpaceLensViewModel::undoLast()
 {
-    // An undo may run beside a removal. The record's removals were all rooted at the root of the
-    // browsing; so is their restore.
+    // An undo may run beside a removal. The record's removals were rooted at the root of the browsing
+    // they were made in; so is their restore.
     m_session.undo(
-        [root = lensRoot(), trash = m_trash](const CleanReport& report) {
-            return Cleaner(SafetyGuard({root}), trash).undo(report);
-        },
+        [trash = m_trash](const CleanReport& report) { return Cleaner::undoWithinScope(report, trash); },
         [this](const UndoResult& result, bool current) {
             if (const std::optional<QString> note = undoNote(result))
                 setFailureNote(*note);

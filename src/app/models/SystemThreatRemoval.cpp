@@ -1,5 +1,7 @@
 #include "app/models/SystemThreatRemoval.h"
 
+#include "protocol/HelperMessage.h"
+
 #include <utility>
 
 namespace qm {
@@ -72,6 +74,30 @@ std::optional<QString> SystemThreatRemoval::confirm(Finished finished)
             finished(finding, answer);
         });
     return std::nullopt;
+}
+
+QString SystemThreatRemoval::failureText(const ThreatFinding& finding, const HelperClient::Answer& answer)
+{
+    const std::optional<HelperMessage::Code> code = HelperMessage::fromRaw(answer.code);
+    if (!code)
+        return answer.message;
+    switch (*code) {
+    case HelperMessage::Code::approvalDismissed:
+        //: The administrator's prompt for a system item's removal was dismissed; %1 is the threat's name.
+        return tr("%1 wasn't removed \u2014 administrator approval was cancelled.").arg(finding.threat);
+    case HelperMessage::Code::approvalNotGiven:
+        //: No administrator approved a system item's removal (a wrong password, or nobody could be asked);
+        //: %1 is the threat's name.
+        return tr("%1 wasn't removed \u2014 removing it needs an administrator's approval, which wasn't "
+                  "given.")
+            .arg(finding.threat);
+    case HelperMessage::Code::packageVouched:
+        //: %1 is the name of a file an installed package put on the system.
+        return tr("Refused \u2014 %1 runs software that its package installed and vouches for. Remove it "
+                  "manually if you're sure.")
+            .arg(answer.values.value(QString::fromLatin1(HelperMessage::kName)).toString());
+    }
+    return answer.message;
 }
 
 void SystemThreatRemoval::noteRemoved(const ThreatFinding& finding, const QString& helperMessage)

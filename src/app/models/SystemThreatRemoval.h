@@ -62,6 +62,9 @@ public:
     // without a pending finding, an installed helper, or while a removal runs. Returns the sentence to
     // show when no plan names anything to remove (nothing is started then), otherwise nothing.
     std::optional<QString> confirm(Finished finished);
+    // The sentence that says why the helper did not remove `finding`: the application's own words for a
+    // code it knows (HelperMessage), else the helper's English sentence.
+    static QString failureText(const ThreatFinding& finding, const HelperClient::Answer& answer);
     // Shows the notice for the successful removal of `finding`, with the helper's words when they
     // mention a process still running.
     void noteRemoved(const ThreatFinding& finding, const QString& helperMessage);

@@ -50,24 +50,25 @@ bool TrashSession::canUndo() const
     return m_report.has_value() && !m_undoing && !m_tracker->emptyingTrash();
 }
 
+const UndoScope& TrashSession::scope() const
+{
+    static const UndoScope none;
+    return m_report ? m_report->scope : none;
+}
+
 void TrashSession::setReport(std::optional<CleanReport> report)
 {
-    // The guard's widening admits what the record holds, and nothing once it is gone.
-    if (!report)
-        m_scope = GuardScope{};
     if (!m_report && !report)
         return;
     m_report = std::move(report);
     emit reportChanged();
 }
 
-void TrashSession::record(std::optional<CleanReport> report, GuardScope scope)
+void TrashSession::record(std::optional<CleanReport> report)
 {
     const int token = ++m_reportToken;
     const bool present = report.has_value();
     setReport(std::move(report));
-    if (present)
-        m_scope = std::move(scope);
     if (!present || !m_clock)
         return;
     // The timer dies with the session; an older record's timer finds a newer token and does nothing.
@@ -131,7 +132,11 @@ std::optional<CleanReport> TrashSession::merged(const std::optional<CleanReport>
     trashed.insert(trashed.end(), latest.trashed.begin(), latest.trashed.end());
     if (trashed.empty())
         return std::nullopt;
-    return CleanReport{std::move(trashed), latest.failures, latest.failureDetails};
+    // A clean that moved nothing widens nothing.
+    UndoScope scope = earlier ? earlier->scope : UndoScope();
+    if (!latest.trashed.empty())
+        scope = scope.joined(latest.scope);
+    return CleanReport{std::move(trashed), latest.failures, latest.failureDetails, std::move(scope)};
 }
 
 std::optional<CleanReport> TrashSession::remainderOf(const CleanReport& report, const UndoResult& result)
@@ -141,7 +146,7 @@ std::optional<CleanReport> TrashSession::remainderOf(const CleanReport& report, 
         if (item.state == NotRestored::State::inTrash)
             inTrash.insert(item.item.id);
     }
-    CleanReport remainder{{}, report.failures, report.failureDetails};
+    CleanReport remainder{{}, report.failures, report.failureDetails, report.scope};
     std::copy_if(report.trashed.begin(), report.trashed.end(), std::back_inserter(remainder.trashed),
                  [&inTrash](const TrashedItem& item) { return inTrash.contains(item.id); });
     if (remainder.trashed.empty())
@@ -149,24 +154,18 @@ std::optional<CleanReport> TrashSession::remainderOf(const CleanReport& report, 
     return remainder;
 }
 
-void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recording, GuardScope scope)
+void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recording)
 {
     beginCleaning();
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
     jobPool()->start(
-        [self, generation, recording, scope = std::move(scope), work = std::move(work),
-         applied = std::move(applied)] {
+        [self, generation, recording, work = std::move(work), applied = std::move(applied)] {
             CleanReport report = work();
-            postTo(self, [generation, recording, scope, applied,
-                          report = std::move(report)](TrashSession& session) {
+            postTo(self, [generation, recording, applied, report = std::move(report)](TrashSession& session) {
                 session.endCleaning();
-                if (recording == Recording::joined) {
-                    // A clean that moved nothing widens nothing.
-                    GuardScope joined =
-                        report.trashed.empty() ? session.m_scope : session.m_scope.joined(scope);
-                    session.record(merged(session.m_report, report), std::move(joined));
-                }
+                if (recording == Recording::joined)
+                    session.record(merged(session.m_report, report));
                 if (!report.trashed.empty())
                     session.countCompletion();
                 applied(report, generation == session.m_generation);
@@ -177,17 +176,9 @@ void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recordi
 
 bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
 {
-    return undo(
-        [work = std::move(work)](const CleanReport& report, const GuardScope&) { return work(report); },
-        std::move(applied), recording);
-}
-
-bool TrashSession::undo(ScopedUndoWork work, UndoApplied applied, Recording recording)
-{
     if (!canUndo())
         return false;
     auto report = std::make_shared<const CleanReport>(std::move(*m_report));
-    auto scope = std::make_shared<const GuardScope>(std::move(m_scope));
     record(std::nullopt);
     m_undoing = true;
     m_withdrawnWhileUndoing = false;
@@ -195,9 +186,9 @@ bool TrashSession::undo(ScopedUndoWork work, UndoApplied applied, Recording reco
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
     jobPool()->start(
-        [self, generation, recording, work = std::move(work), applied = std::move(applied), report, scope] {
-            auto result = std::make_shared<const UndoResult>(work(*report, *scope));
-            postTo(self, [generation, recording, applied, report, scope, result](TrashSession& session) {
+        [self, generation, recording, work = std::move(work), applied = std::move(applied), report] {
+            auto result = std::make_shared<const UndoResult>(work(*report));
+            postTo(self, [generation, recording, applied, report, result](TrashSession& session) {
                 session.m_undoing = false;
                 session.endRestoring();
                 if (session.hasReport()) // recorded by a clean while this undo ran
@@ -208,12 +199,9 @@ bool TrashSession::undo(ScopedUndoWork work, UndoApplied applied, Recording reco
                 if (!keepOffer)
                     return;
                 if (std::optional<CleanReport> remainder = remainderOf(*report, *result)) {
-                    GuardScope joined = *scope;
-                    if (session.m_report) {
+                    if (session.m_report)
                         remainder = merged(remainder, *session.m_report);
-                        joined = joined.joined(session.m_scope);
-                    }
-                    session.record(std::move(remainder), std::move(joined));
+                    session.record(std::move(remainder));
                 }
             });
         },

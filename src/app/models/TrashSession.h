@@ -20,12 +20,10 @@ class Clock;
 // The clean, report, undo and failure-note lifecycle every module that moves items to the Trash
 // shares, owned by that module's view model: the generation that tells a stale result from a current
 // one, the undo record (cleans made while it is held join it), the offer's expiry where the module has
-// one, the guard scope the record's cleans widened their guard with (it goes with the record), the clean
-// and restore flags (restoring holds the shared restore tracker's token), the count of cleans that moved
-// something, and the failure note. It runs the module's clean or undo work on the
-// thread pool and applies its result here before handing it to the module, which words its own texts
-// and prunes its own lists. Decides nothing about when a clean or undo may start beyond `canUndo`.
-// Lives on the GUI thread.
+// one, the clean and restore flags (restoring holds the shared restore tracker's token), the count of cleans
+// that moved something, and the failure note. It runs the module's clean or undo work on the thread pool and
+// applies its result here before handing it to the module, which words its own texts and prunes its own
+// lists. Decides nothing about when a clean or undo may start beyond `canUndo`. Lives on the GUI thread.
 class TrashSession : public QObject
 {
     Q_OBJECT
@@ -33,9 +31,9 @@ class TrashSession : public QObject
 public:
     // Runs on a pool thread; it must only use what it captured.
     using CleanWork = std::function<CleanReport()>;
+    // Given the record, whose scope (`CleanReport::scope`) is what its undo is judged by
+    // (`Cleaner::undoWithinScope`).
     using UndoWork = std::function<UndoResult(const CleanReport& report)>;
-    // The same, also given the scope the record's cleans widened their guard with.
-    using ScopedUndoWork = std::function<UndoResult(const CleanReport& report, const GuardScope& scope)>;
     // `current`: no `advance` happened since the work started.
     using CleanApplied = std::function<void(const CleanReport& latest, bool current)>;
     using UndoApplied = std::function<void(const UndoResult& result, bool current)>;
@@ -55,12 +53,13 @@ public:
     // The undo record: what an undo would move back.
     const std::optional<CleanReport>& report() const { return m_report; }
     bool hasReport() const { return m_report.has_value(); }
-    // Replaces the record (none: withdraws it) and its guard scope, and arms its expiry; an older expiry
-    // no longer applies. A scope given without a record is dropped.
-    void record(std::optional<CleanReport> report, GuardScope scope = {});
-    // What the cleans of the record widened their guard with, joined in recording order; empty without a
-    // record, and gone with it (withdrawn, expired, taken by an undo).
-    const GuardScope& scope() const { return m_scope; }
+    // Replaces the record (none: withdraws it), with the scope its report carries, and arms its expiry;
+    // an older expiry no longer applies.
+    void record(std::optional<CleanReport> report);
+    // The scope of the guards the record's cleans moved under (the record's `CleanReport::scope`, joined
+    // in recording order), which its undo is judged by; empty without a record, and gone with it
+    // (withdrawn, expired, taken by an undo).
+    const UndoScope& scope() const;
     // Drops the record at once; its items stay in the Trash. While an undo runs it also closes the
     // offer of what that undo leaves in the Trash.
     void withdraw();
@@ -90,26 +89,24 @@ public:
     enum class Recording { joined, byModule };
 
     // Runs `work` on the pool with `cleaning` set. Its report is recorded as `recording` says (joined:
-    // with `scope`, the guard's widening it moved under, added to the record's when it moved anything),
-    // a clean that moved anything is counted, and then `applied` runs, unless the session is gone by then.
-    void clean(CleanWork work, CleanApplied applied, Recording recording = Recording::joined,
-               GuardScope scope = {});
+    // its items and scope added to the record's when it moved anything), a clean that moved anything is
+    // counted, and then `applied` runs, unless the session is gone by then.
+    void clean(CleanWork work, CleanApplied applied, Recording recording = Recording::joined);
     // Takes the record, sets `restoring` and runs `work` on it on the pool; `applied` runs once
     // `restoring` is clear again. Then, with `recording` joined, the items of the record the undo left
     // in the Trash after a failed move (`remainderOf`) are offered again, as a new recording ahead of
     // any record made meanwhile, so the module's own rules time the offer; a rescan `applied` starts
-    // does not close it, a withdrawal while the undo ran does; the record's guard scope goes with that
+    // does not close it, a withdrawal while the undo ran does; the record's scope goes with that
     // offer. Does nothing (and returns false) when `canUndo` does not hold.
     bool undo(UndoWork work, UndoApplied applied, Recording recording = Recording::joined);
-    // The same, with the record's guard scope handed to `work` beside the record.
-    bool undo(ScopedUndoWork work, UndoApplied applied, Recording recording = Recording::joined);
 
     // The earlier record's trashed items followed by the latest ones, with the latest failures and
-    // their details; nothing when nothing was trashed.
+    // their details, and the earlier scope joined with the latest's when the latest trashed anything;
+    // nothing when nothing was trashed.
     static std::optional<CleanReport> merged(const std::optional<CleanReport>& earlier,
                                              const CleanReport& latest);
     // The items of `report` that `result` says still lie in the Trash after a failed move back, in the
-    // report's order, with the report's failures; nothing when there are none. Items `result` does
+    // report's order, with the report's failures and scope; nothing when there are none. Items `result` does
     // not name from `report` are never added.
     static std::optional<CleanReport> remainderOf(const CleanReport& report, const UndoResult& result);
 
@@ -164,7 +161,6 @@ private:
     int m_generation = 0;
     int m_reportToken = 0;
     std::optional<CleanReport> m_report;
-    GuardScope m_scope;
     int m_cleanJobs = 0;
     int m_cleanCompletions = 0;
     QString m_failureNote;

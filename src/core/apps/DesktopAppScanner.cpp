@@ -2,6 +2,7 @@
 
 #include "core/apps/AppVersion.h"
 #include "core/apps/SnapPackages.h"
+#include "core/startup/ProgramSearch.h"
 #include "core/xdg/DesktopEntry.h"
 #include "platform/BoundedReader.h"
 #include "platform/UniqueFd.h"
@@ -318,15 +319,7 @@ Path DesktopAppScanner::programPath(const QByteArray& program) const
         const Path file = isBelow(absolute, m_places.home()) ? absolute : m_places.system(absolute);
         return fs.exists(file) ? file : Path();
     }
-    if (program.contains('/') || program == "." || program == "..")
-        return {};
-    for (const Path& dir :
-         {m_places.home() / ".local/bin", m_places.system("usr/local/bin"), m_places.system("usr/bin"),
-          m_places.system("bin"), m_places.system("usr/games")}) {
-        if (fs.exists(dir / program.toStdString()))
-            return dir / program.toStdString();
-    }
-    return {};
+    return ProgramSearch::forDesktopEntries(m_places).find(fs, QString::fromUtf8(program)).value_or(Path());
 }
 
 std::optional<Path> DesktopAppScanner::iconFile(const QString& icon) const

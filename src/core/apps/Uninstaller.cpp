@@ -4,7 +4,6 @@
 #include "core/cleaning/SafetyGuard.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace qm {
@@ -30,6 +29,7 @@ void appendReport(CleanReport& to, const CleanReport& from)
     append(to.trashed, from.trashed);
     append(to.failures, from.failures);
     append(to.failureDetails, from.failureDetails);
+    to.scope = to.scope.joined(from.scope);
 }
 
 // True when `report` moved `item` (as given or standardised) to the Trash.
@@ -64,9 +64,8 @@ Uninstaller::AdminMove Uninstaller::adminMoveUnder(const Path& opt)
     };
 }
 
-Uninstaller::Uninstaller(std::vector<Path> ownRoots, Trash trash, Measure measure, AdminMove adminMove)
-    : m_ownRoots(std::move(ownRoots)), m_trash(std::move(trash)), m_measure(std::move(measure)),
-      m_adminMove(std::move(adminMove))
+Uninstaller::Uninstaller(Trash trash, Measure measure, AdminMove adminMove)
+    : m_trash(std::move(trash)), m_measure(std::move(measure)), m_adminMove(std::move(adminMove))
 {}
 
 Uninstaller::Outcome Uninstaller::run(const InstalledApp& app, const UninstallPlan& plan) const
@@ -116,20 +115,9 @@ CleanReport Uninstaller::moveLeftovers(const UninstallPlan& plan) const
     return cleanerFor(plan, m_trash).clean(plan.leftovers);
 }
 
-GuardScope Uninstaller::scopeOf(const UninstallPlan& plan) const
+UndoResult Uninstaller::undo(const CleanReport& report) const
 {
-    GuardScope scope{{}, plan.homeItems};
-    std::copy_if(plan.guardRoots.begin(), plan.guardRoots.end(), std::back_inserter(scope.roots),
-                 [this](const Path& root) {
-                     return std::none_of(m_ownRoots.begin(), m_ownRoots.end(),
-                                         [&](const Path& own) { return own.native() == root.native(); });
-                 });
-    return scope;
-}
-
-UndoResult Uninstaller::undo(const CleanReport& report, const GuardScope& scope) const
-{
-    return Cleaner(scope.guardWith(m_ownRoots), m_trash).undo(report);
+    return Cleaner::undoWithinScope(report, m_trash);
 }
 
 } // namespace qm

@@ -3,7 +3,6 @@
 #include "core/apps/InstalledApp.h"
 #include "core/apps/PrivilegedUninstall.h"
 #include "core/apps/UninstallPlan.h"
-#include "core/cleaning/GuardScope.h"
 #include "core/model/CleanReport.h"
 #include "core/model/UndoResult.h"
 #include "platform/FileSystem.h"
@@ -51,10 +50,9 @@ public:
     // to the user's Trash with the system's password prompt (PrivilegedUninstall::moveToUserTrash).
     static AdminMove adminMoveUnder(const Path& opt);
 
-    // `ownRoots`: what every undo of an uninstall admits (the planner's roots for no application in
-    // particular). Moves with the user's rights go to and come back from `trash`; `measure` sizes an
-    // application whose plan knows no size; `adminMove` is the administrator road's move.
-    Uninstaller(std::vector<Path> ownRoots, Trash trash, Measure measure, AdminMove adminMove);
+    // Moves with the user's rights go to and come back from `trash`; `measure` sizes an application
+    // whose plan knows no size; `adminMove` is the administrator road's move.
+    Uninstaller(Trash trash, Measure measure, AdminMove adminMove);
 
     // Runs the plan's road with the user's rights. The trash road moves the application itself, then,
     // only once it went, the rest of its items and the chosen leftovers (an entry or data moved from
@@ -70,16 +68,12 @@ public:
     // with the user's rights under the plan's guard.
     CleanReport moveLeftovers(const UninstallPlan& plan) const;
 
-    // What the guard of the plan's moves admits beyond the own roots, which its undo must admit again:
-    // the plan's guard roots that are not own roots (a program's folder in the home) and its leftovers
-    // directly in the home.
-    GuardScope scopeOf(const UninstallPlan& plan) const;
-    // Moves `report`'s items back under the own roots widened by `scope` (the scope the uninstalls of
-    // the record moved under); never replaces anything (Cleaner::undo).
-    UndoResult undo(const CleanReport& report, const GuardScope& scope) const;
+    // Moves `report`'s items back under the scope its uninstalls moved under (the plan's guard, which
+    // admits a program's folder in the home and its leftovers directly in the home); never replaces
+    // anything (Cleaner::undoWithinScope).
+    UndoResult undo(const CleanReport& report) const;
 
 private:
-    std::vector<Path> m_ownRoots;
     Trash m_trash;
     Measure m_measure;
     AdminMove m_adminMove;

@@ -15,6 +15,11 @@ void addMissing(std::vector<Path>& to, const std::vector<Path>& from)
 
 } // namespace
 
+GuardScope GuardScope::of(const SafetyGuard& guard)
+{
+    return GuardScope{guard.allowedRoots(), guard.allowedItems(), guard.finalLink()};
+}
+
 GuardScope GuardScope::joined(const GuardScope& other) const
 {
     GuardScope out = *this;
@@ -23,11 +28,43 @@ GuardScope GuardScope::joined(const GuardScope& other) const
     return out;
 }
 
-SafetyGuard GuardScope::guardWith(const std::vector<Path>& ownRoots) const
+SafetyGuard GuardScope::guard() const
 {
-    std::vector<Path> allRoots = ownRoots;
-    allRoots.insert(allRoots.end(), roots.begin(), roots.end());
-    return SafetyGuard(allRoots, items);
+    return SafetyGuard(roots, items, finalLink);
+}
+
+UndoScope::UndoScope(GuardScope scope)
+{
+    if (!scope.empty())
+        scopes.push_back(std::move(scope));
+}
+
+bool UndoScope::empty() const
+{
+    return std::all_of(scopes.begin(), scopes.end(), [](const GuardScope& scope) { return scope.empty(); });
+}
+
+UndoScope UndoScope::joined(const UndoScope& other) const
+{
+    UndoScope out = *this;
+    for (const GuardScope& scope : other.scopes) {
+        const auto same = std::find_if(out.scopes.begin(), out.scopes.end(),
+                                       [&](const GuardScope& s) { return s.finalLink == scope.finalLink; });
+        if (same == out.scopes.end())
+            out.scopes.push_back(scope);
+        else
+            *same = same->joined(scope);
+    }
+    return out;
+}
+
+std::vector<SafetyGuard> UndoScope::guards() const
+{
+    std::vector<SafetyGuard> out;
+    out.reserve(scopes.size());
+    for (const GuardScope& scope : scopes)
+        out.push_back(scope.guard());
+    return out;
 }
 
 } // namespace qm

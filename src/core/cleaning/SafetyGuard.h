@@ -100,6 +100,8 @@ public:
     const std::vector<Path>& allowedRoots() const { return m_allowedRoots; }
     // The normalised items (folder's links resolved, own name kept), in the order given.
     const std::vector<Path>& allowedItems() const { return m_allowedItems; }
+    // How a final link is judged.
+    FinalLink finalLink() const { return m_finalLink; }
 
     // True when `path` may be touched under this guard by the rules of roots, items, links and the
     // Trash's folders; the system folders and mounts are judged only for a move (`placementOf`), and a

@@ -40,6 +40,17 @@ DBusHelperConnection::DBusHelperConnection(QObject* parent)
                                         QDBusServiceWatcher::WatchForOwnerChange, this);
     // Stopping and starting again both count: after either, the next call is worth trying.
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { emit interrupted(); });
+    // From any sender: naming the helper's well-known name here would make QtDBus ask the bus for its
+    // owner and wait. The signal is addressed to this connection alone, and the client takes it only for
+    // a removal it is waiting on with the same label and paths.
+    m_bus.connect(QString(), HelperProtocol::objectPath(), HelperProtocol::interfaceName(),
+                  HelperProtocol::removalApprovedSignal(), QStringLiteral("sas"), this,
+                  SLOT(passOnRemovalApproved(QString, QStringList)));
+}
+
+void DBusHelperConnection::passOnRemovalApproved(const QString& label, const QStringList& paths)
+{
+    emit removalApproved(label, paths);
 }
 
 DBusHelperConnection::~DBusHelperConnection()

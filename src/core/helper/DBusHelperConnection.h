@@ -18,6 +18,7 @@ namespace qm {
 // error and followed by `invalidated`. A call the bus itself turns away for its limits (the bus's queue
 // for the helper is full while others flood it: nothing of the call reached the helper) is sent again
 // `kResendPause` later, for as long as the call's timeout lasts; the last refusal is what `done` gets.
+// The helper's removalApproved signal, addressed to this connection, is passed on as `removalApproved`.
 class DBusHelperConnection final : public HelperConnection
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     static constexpr std::chrono::milliseconds kResendPause{25};
 
     void send(const QDBusMessage& call, std::chrono::milliseconds timeout, ReplyHandler done) override;
+
+private slots:
+    void passOnRemovalApproved(const QString& label, const QStringList& paths);
 
 private:
     void sendUntil(const QDBusMessage& call, QDeadlineTimer deadline, ReplyHandler done);

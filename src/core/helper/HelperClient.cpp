@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -424,6 +425,7 @@ HelperConnection& HelperClient::connection()
         m_connection = m_services.connect().release();
         m_connection->setParent(this);
         connect(m_connection, &HelperConnection::interrupted, this, [this] { m_daemonUsable.reset(); });
+        connect(m_connection, &HelperConnection::removalApproved, this, &HelperClient::removalApproved);
         connect(m_connection, &HelperConnection::invalidated, this, [this] {
             dropConnection();
             m_daemonUsable.reset();
@@ -548,6 +550,19 @@ void HelperClient::runWithAuthorization(HelperAction action, quint64 generation,
         false);
 }
 
+void HelperClient::removalApproved(const QString& label, const QStringList& paths)
+{
+    const auto found = std::find_if(m_awaitingApproval.begin(), m_awaitingApproval.end(),
+                                    [&](const std::shared_ptr<AwaitingApproval>& awaiting) {
+                                        return awaiting->label == label && awaiting->paths == paths;
+                                    });
+    if (found == m_awaitingApproval.end())
+        return;
+    const std::shared_ptr<AwaitingApproval> awaiting = *found;
+    m_awaitingApproval.erase(found);
+    awaiting->approved();
+}
+
 void HelperClient::removeSystemThreat(const QString& label, const std::vector<Path>& paths,
                                       AnswerHandler done)
 {
@@ -573,20 +588,32 @@ void HelperClient::removeSystemThreat(const QString& label, const std::vector<Pa
         return;
     }
 
+    // The deadline first allows for the administrator's prompt; polkit's approval restarts it.
     auto settled = std::make_shared<bool>(false);
-    const QPointer<Timer> deadline = startDeadline(kRemovalDeadline, [settled, done] {
+    auto awaiting = std::make_shared<AwaitingApproval>();
+    const auto stopAwaiting = [this, awaiting] { std::erase(m_awaitingApproval, awaiting); };
+    const QPointer<Timer> deadline = startDeadline(kApprovalWait, [settled, done, stopAwaiting] {
         if (*settled)
             return;
         *settled = true;
+        stopAwaiting();
         done(Answer{false, removalTakingLonger()});
     });
+    awaiting->label = label;
+    awaiting->paths = sendable;
+    awaiting->approved = [deadline] {
+        if (deadline)
+            deadline->start(kRemovalDeadline, false);
+    };
+    m_awaitingApproval.push_back(awaiting);
     connection().send(HelperProtocol::removeSystemThreatCall(label, sendable),
-                      kRemovalDeadline + kBusTimeoutMargin,
-                      [settled, deadline, done](const QDBusMessage& message) {
+                      kApprovalWait + kBusTimeoutMargin,
+                      [settled, deadline, done, stopAwaiting](const QDBusMessage& message) {
                           if (deadline) {
                               deadline->stop();
                               deadline->deleteLater();
                           }
+                          stopAwaiting();
                           if (*settled)
                               return; // after the deadline: dropped
                           *settled = true;

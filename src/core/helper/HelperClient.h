@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -85,8 +86,13 @@ public:
     // Registration is tried this many times after an update, kRegistrationPause apart.
     static constexpr int kRegistrationAttempts = 4;
     static constexpr std::chrono::milliseconds kRegistrationPause{750};
-    // A removal request's answer comes within this time, or the request is answered as slow.
+    // A removal request's answer comes within this time of polkit's approval (the helper's
+    // removalApproved signal), or the request is answered as slow. While the administrator's prompt
+    // waits for the user this deadline does not run: the request waits at most kApprovalWait for the
+    // approval (the helper gives up on the prompt sooner, HelperProtocol::kApprovalTimeout, and answers).
     static constexpr std::chrono::milliseconds kRemovalDeadline{60'000};
+    static constexpr std::chrono::milliseconds kApprovalWait =
+        HelperProtocol::kApprovalTimeout + kRemovalDeadline;
     // How much longer than its own deadline (and hold) a call may wait on the bus for a late reply.
     static constexpr std::chrono::milliseconds kBusTimeoutMargin{60'000};
     // Time the helper has to answer `action` before the request is answered as slow: 60 s, 20 s, 180 s
@@ -154,7 +160,9 @@ public:
     // override: SystemThreatRemovalPolicy::holdsRefusedCharacter), or when the label holds such a
     // character; nothing is sent then. A limits-exceeded error answers (false, its text), no reply in
     // time answers as slow; any other D-Bus error, the helper's access-denied included, answers
-    // "Couldn't reach the privileged helper."
+    // "Couldn't reach the privileged helper." The helper asks an administrator first; the answer's code
+    // says when the prompt was dismissed or approval not given (HelperMessage). kRemovalDeadline counts
+    // from the approval.
     void removeSystemThreat(const QString& label, const std::vector<Path>& paths, AnswerHandler done);
 
 signals:
@@ -163,6 +171,14 @@ signals:
 
 private:
     enum class DaemonResult { reply, connectionError, timeout };
+    // A removal sent and not yet approved: what the helper's removalApproved names, and what starts
+    // its deadline.
+    struct AwaitingApproval
+    {
+        QString label;
+        QStringList paths;
+        std::function<void()> approved;
+    };
 
     template <typename T, typename Work, typename Then> void runJob(Work work, Then then, bool registration);
     void publish(Status status, const QString& message = {}, bool canRegister = true);
@@ -179,6 +195,7 @@ private:
     void callDaemon(HelperAction action, quint64 generation, AnswerHandler done);
     void runWithAuthorization(HelperAction action, quint64 generation, AnswerHandler done);
     void clearPending(HelperAction action, quint64 generation);
+    void removalApproved(const QString& label, const QStringList& paths);
     Timer* startDeadline(std::chrono::milliseconds delay, std::function<void()> onTimeout);
 
     Services m_services;
@@ -194,6 +211,8 @@ private:
     std::set<HelperAction> m_pendingActions;
     // Never reset: a stale hold must not clear a newer request that happens to share its number.
     std::map<HelperAction, quint64> m_pendingActionGeneration;
+    // In the order they were sent; the first with the same label and paths takes an approval.
+    std::vector<std::shared_ptr<AwaitingApproval>> m_awaitingApproval;
 };
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include <QDBusMessage>
 #include <QObject>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -33,6 +34,9 @@ signals:
     void interrupted();
     // The link to the bus ended: it delivers nothing more and should be dropped.
     void invalidated();
+    // The helper says polkit approved a removal with `label` and `paths` (HelperProtocol's
+    // removalApproved); its reply follows.
+    void removalApproved(const QString& label, const QStringList& paths);
 
 protected:
     explicit HelperConnection(QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cleaning/GuardScope.h"
 #include "core/model/CleanFailure.h"
 #include "core/model/TrashedItem.h"
 
@@ -11,12 +12,14 @@
 namespace qm {
 
 // The result of one clean, and the handle an undo takes back. `failures` and `failureDetails`
-// run in parallel: entry i of both describes the same item.
+// run in parallel: entry i of both describes the same item. `scope` is what the clean's guard was made
+// from, which the undo of `trashed` is judged by; reports joined into one record join their scopes.
 struct CleanReport
 {
     std::vector<TrashedItem> trashed;
     std::vector<QString> failures; // "Skipped for safety: <name>" or "<name>: <reason>"
     std::vector<CleanFailure> failureDetails;
+    UndoScope scope;
 
     // Byte-count text of everything trashed.
     QString formattedFreed() const;

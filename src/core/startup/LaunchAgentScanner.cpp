@@ -2,6 +2,7 @@
 
 #include "core/cleaning/RootOnlyPath.h"
 #include "core/startup/LaunchAgentParser.h"
+#include "core/startup/ProgramSearch.h"
 #include "core/startup/SystemdUnit.h"
 #include "core/xdg/DesktopEntry.h"
 #include "platform/MayExist.h"
@@ -78,10 +79,13 @@ std::optional<std::string> templateOf(const std::string& name)
 }
 
 // Gives `agent` the command `words` (the program first, never empty) runs, and the script an
-// interpreter among them is given.
-void setCommand(LaunchAgent& agent, QStringList words)
+// interpreter among them is given. A program named without a path is the file `programs` finds, as
+// its runner would start it, when one does.
+void setCommand(LaunchAgent& agent, QStringList words, const ProgramSearch& programs, const FileSystem& fs)
 {
     agent.program = words.takeFirst();
+    if (std::optional<QString> found = programs.findText(fs, agent.program))
+        agent.program = std::move(*found);
     agent.arguments = std::move(words);
     agent.script = LaunchAgentParser::scriptFor(
         agent.program,
@@ -150,7 +154,7 @@ public:
             const QString shownName = entry->string(QStringLiteral("Name")).value_or(QString());
             agent.label = shownName.isEmpty() ? nameWithoutExtension(file) : shownName;
             if (std::optional<QStringList> arguments = entry->execArguments(file))
-                setCommand(agent, std::move(*arguments));
+                setCommand(agent, std::move(*arguments), dir.programs, m_fs);
             agent.description = entry->string(QStringLiteral("Comment")).value_or(QString());
             agent.onlyShowIn = entry->stringList(QStringLiteral("OnlyShowIn"));
             agent.notShowIn = entry->stringList(QStringLiteral("NotShowIn"));
@@ -228,7 +232,10 @@ public:
             }
             if (!command.program.isEmpty()) {
                 if (std::optional<QStringList> words = command.expandedCommand(dir.specifiers)) {
-                    setCommand(agent, std::move(*words));
+                    setCommand(agent, std::move(*words),
+                               command.execSearchPath ? dir.programs.withFolders(*command.execSearchPath)
+                                                      : dir.programs,
+                               m_fs);
                 } else {
                     agent.program = command.program;
                     agent.arguments = command.arguments;
@@ -310,17 +317,28 @@ std::vector<LaunchAgentScanner::Folder> LaunchAgentScanner::standardDirs(const P
     // Units enabled for every user run in each user's own manager, as the user's units do.
     const SystemdSpecifiers userManager =
         SystemdSpecifiers::forUser(places, SystemdSpecifiers::Account::current());
-    std::vector<Folder> dirs{
-        {LaunchDomain::userAgent, places.configHome() / "autostart", LaunchSource::autostartEntry, {}},
-        {LaunchDomain::userAgent, places.configHome() / "systemd/user", LaunchSource::systemdUnit, userUnits,
-         userManager}};
+    const ProgramSearch entryPrograms = ProgramSearch::forDesktopEntries(places);
+    const ProgramSearch unitPrograms = ProgramSearch::forSystemd(places);
+    std::vector<Folder> dirs{{LaunchDomain::userAgent,
+                              places.configHome() / "autostart",
+                              LaunchSource::autostartEntry,
+                              {},
+                              {},
+                              entryPrograms},
+                             {LaunchDomain::userAgent, places.configHome() / "systemd/user",
+                              LaunchSource::systemdUnit, userUnits, userManager, unitPrograms}};
     for (const Path& configDir : places.configDirs())
-        dirs.push_back(
-            {LaunchDomain::systemAgent, configDir / "autostart", LaunchSource::autostartEntry, {}});
+        dirs.push_back({LaunchDomain::systemAgent,
+                        configDir / "autostart",
+                        LaunchSource::autostartEntry,
+                        {},
+                        {},
+                        entryPrograms});
     dirs.push_back({LaunchDomain::systemAgent, places.system("etc/systemd/user"), LaunchSource::systemdUnit,
-                    userUnits, userManager});
+                    userUnits, userManager, unitPrograms});
     dirs.push_back({LaunchDomain::systemDaemon, places.system("etc/systemd/system"),
-                    LaunchSource::systemdUnit, systemUnits, SystemdSpecifiers::forSystem(places)});
+                    LaunchSource::systemdUnit, systemUnits, SystemdSpecifiers::forSystem(places),
+                    unitPrograms});
     return dirs;
 }
 

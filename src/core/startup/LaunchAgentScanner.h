@@ -2,6 +2,7 @@
 
 #include "core/startup/LaunchAgent.h"
 #include "core/startup/LaunchDomain.h"
+#include "core/startup/ProgramSearch.h"
 #include "core/startup/SystemdSpecifiers.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
@@ -21,7 +22,8 @@ public:
     // One folder to scan, the domain of the jobs found in it and what kind of files it holds. For
     // units, `url` is the folder whose "*.wants" folders enable them and `unitPath` the folders a unit
     // is looked up in by name, in order, and `specifiers` what the manager that runs them gives their
-    // commands' specifiers.
+    // commands' specifiers. `programs` is where the runner of its jobs looks a program named without a
+    // path up (a unit's "ExecSearchPath" replaces its folders).
     struct Folder
     {
         LaunchDomain domain = LaunchDomain::userAgent;
@@ -29,6 +31,7 @@ public:
         LaunchSource source = LaunchSource::autostartEntry;
         std::vector<Path> unitPath = {};
         SystemdSpecifiers specifiers = {};
+        ProgramSearch programs = {};
 
         bool operator==(const Folder&) const = default;
     };
@@ -80,6 +83,9 @@ public:
     //   unit without a command of its own (a timer, socket or path) takes that of the service of its
     //   name. Its command's specifiers are expanded by the folder's `specifiers`; a command holding one
     //   they do not know (systemd refuses to start it) is given as written, marked `programAsWritten`.
+    // A job's program named without a path is the file the folder's `programs` finds (a unit's own
+    // "ExecSearchPath" searched instead where it sets one), so it is shown and inspected as a program
+    // named by path; it stays as written when no folder holds it.
     // Anything else that exists (a link, a FIFO, a folder, a larger, unreadable or malformed file, text
     // that is not UTF-8) marks its domain unreadable; a missing folder or a dangling link leaves no trace.
     // A domain is root-only when every gap in it belongs to another user and is closed to others. Only

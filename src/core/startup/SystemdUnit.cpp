@@ -138,6 +138,15 @@ std::optional<SystemdUnit> SystemdUnit::parse(QByteArrayView bytes)
                 firstCommand.reset();
             else if (!firstCommand)
                 firstCommand = value.toString();
+        } else if (section == u"Service" && key == u"ExecSearchPath") {
+            if (value.isEmpty()) {
+                unit.execSearchPath.reset();
+            } else {
+                if (!unit.execSearchPath)
+                    unit.execSearchPath.emplace();
+                for (const QStringView folder : value.tokenize(u':', Qt::SkipEmptyParts))
+                    unit.execSearchPath->append(folder.toString());
+            }
         }
     }
 

@@ -37,6 +37,10 @@ public:
     // The same words as systemd reads them before it expands specifiers: quotes and escapes decoded,
     // every "%" as written.
     QStringList command;
+    // [Service]'s "ExecSearchPath": the folders a program named without a path is looked up in
+    // instead of systemd's fixed path, in order (assignments add to it, an empty one clears it).
+    // Nothing when the unit sets none.
+    std::optional<QStringList> execSearchPath;
 
     bool operator==(const SystemdUnit&) const = default;
 

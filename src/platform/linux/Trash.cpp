@@ -303,15 +303,12 @@ QByteArray Trash::infoFileContents(const Path& original)
     return "[Trash Info]\nPath=" + encoded + "\nDeletionDate=" + date + "\n";
 }
 
-std::optional<Path> Trash::recordedOriginal(const Path& inTrash)
+namespace {
+
+// The original path an info file's text records for `inTrash` (see `recordedOriginal`).
+std::optional<Path> originalIn(const QByteArray& text, const Path& inTrash)
 {
-    const Path info = infoFileFor(inTrash);
-    if (info.empty())
-        return std::nullopt;
-    const auto text = readBounded(info, kMaxInfoFileBytes);
-    if (!text)
-        return std::nullopt;
-    const auto value = pathValue(*text);
+    const auto value = pathValue(text);
     if (!value || value->isEmpty())
         return std::nullopt;
     const QByteArray decoded = QByteArray::fromPercentEncoding(*value);
@@ -324,6 +321,58 @@ std::optional<Path> Trash::recordedOriginal(const Path& inTrash)
     if (top.empty())
         return std::nullopt; // the home trash records absolute paths only
     return FileSystem::standardize(top / recorded);
+}
+
+// The whole of the regular file open as `fd`, at most `maxBytes`; nothing when it is no regular file,
+// is larger or cannot be read.
+std::optional<QByteArray> readOpenedInfo(int fd, qint64 maxBytes)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes)
+        return std::nullopt;
+    QByteArray data(maxBytes + 1, Qt::Uninitialized);
+    qint64 filled = 0;
+    while (filled < data.size()) {
+        const ssize_t got = ::read(fd, data.data() + filled, std::size_t(data.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > maxBytes)
+        return std::nullopt; // grew past the cap while it was read
+    data.truncate(filled);
+    return data;
+}
+
+} // namespace
+
+std::optional<Path> Trash::recordedOriginal(const Path& inTrash)
+{
+    const Path info = infoFileFor(inTrash);
+    if (info.empty())
+        return std::nullopt;
+    const auto text = readBounded(info, kMaxInfoFileBytes);
+    if (!text)
+        return std::nullopt;
+    return originalIn(*text, inTrash);
+}
+
+std::optional<Path> Trash::originalOf(const Path& inTrash) const
+{
+    const Path info = infoFileFor(inTrash);
+    if (info.empty())
+        return std::nullopt;
+    const Result<UniqueFd> fd = m_fs.openForReading(info);
+    if (!fd)
+        return std::nullopt;
+    const std::optional<QByteArray> text = readOpenedInfo(fd->get(), kMaxInfoFileBytes);
+    if (!text)
+        return std::nullopt;
+    return originalIn(*text, inTrash);
 }
 
 Result<Path> Trash::moveToTrash(const AnchoredPath& place) const

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThreadPool>
 
@@ -291,6 +292,35 @@ TEST_F(CleanupViewModelTest, ScanSelectCleanUndoAndTheAutomaticRescan)
     ASSERT_TRUE(settle([&] { return model->trashCount() == 0; })) << "and by a Trash refresh";
 }
 
+// A sandboxed application's own cache home is offered only while it exists, so once it is in the Trash
+// no scan would admit its place again: the undo is judged by the guard the clean moved it under, and
+// every one comes back whole.
+TEST_F(CleanupViewModelTest, SandboxedCacheHomesComeBackAfterTheirFoldersWentToTheTrash)
+{
+    const std::vector<std::pair<fs::path, QByteArray>> files{
+        {home.fileWithContent("snap/firefox/common/.cache/a/blob", "snap common"), "snap common"},
+        {home.fileWithContent("snap/firefox/123/.cache/b", "snap revision"), "snap revision"},
+        {home.fileWithContent(".var/app/org.example.App/cache/c", "flatpak"), "flatpak"},
+    };
+    home.symlink("123", home.path("snap/firefox/current"));
+    make();
+    scanAndSettle();
+    cleanAndSettle();
+    ASSERT_TRUE(model->hasUndoOffer());
+    for (const auto& [file, content] : files)
+        ASSERT_FALSE(fs::exists(file.parent_path())) << file;
+
+    model->undoLast();
+    ASSERT_TRUE(settle([&] { return !model->restoring() && model->phase() == Phase::results; }));
+    for (const auto& [file, content] : files) {
+        QFile back(QString::fromStdString(file.native()));
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly)) << file;
+        EXPECT_EQ(back.readAll(), content) << file;
+    }
+    EXPECT_TRUE(model->failureNote().isEmpty()) << model->failureNote().toStdString();
+    EXPECT_FALSE(model->hasUndoOffer()) << "nothing left on offer";
+}
+
 // The volume that holds the caches turns read-only while an undo moves them back: the rescan shows
 // what came back, the note says what could not and why, and that stays on offer for the offer's own
 // 15 seconds; a second undo, once the volume is writable again, puts it back.
@@ -304,7 +334,7 @@ TEST_F(CleanupViewModelTest, WhatAnUndoCouldNotPutBackIsWordedAndStaysOnOffer)
     std::atomic<bool> undoing{false};
     int moves = 0;
     beforeTrashStep = [&](FsStep step) {
-        // Just before the second move back, after the largest item came back.
+        // Just before the second move back, after the last cleaned (the smallest) came back.
         if (undoing && step == FsStep::Move && ++moves == 2) {
             ASSERT_TRUE(volume.setReadOnly(true));
         }
@@ -314,19 +344,18 @@ TEST_F(CleanupViewModelTest, WhatAnUndoCouldNotPutBackIsWordedAndStaysOnOffer)
     cleanAndSettle();
     ASSERT_TRUE(model->hasUndoOffer());
     ASSERT_EQ(model->lastReport()->trashed.size(), 3u);
+    const qint64 oneBytes = model->lastReport()->trashed[0].bytes;
     const qint64 twoBytes = model->lastReport()->trashed[1].bytes;
-    const qint64 threeBytes = model->lastReport()->trashed[2].bytes;
 
     undoing = true;
     model->undoLast();
     ASSERT_TRUE(settle([&] { return !model->restoring() && model->phase() == Phase::results; }));
-    EXPECT_TRUE(fs::exists(one));
+    EXPECT_TRUE(fs::exists(three));
     EXPECT_FALSE(fs::exists(two));
     EXPECT_EQ(model->failureNote(), QStringLiteral("2 of 3 items couldn't be put back \u2014 the volume is "
                                                    "read-only. They are still in the Trash."));
     ASSERT_TRUE(model->hasUndoOffer()) << "what is still in the Trash stays on offer";
-    EXPECT_EQ(model->undoOfferText(), QStringLiteral("Freed ") +
-                                          Formatting::byteCount(twoBytes + threeBytes) +
+    EXPECT_EQ(model->undoOfferText(), QStringLiteral("Freed ") + Formatting::byteCount(oneBytes + twoBytes) +
                                           QStringLiteral(" \u2014 2 items in Trash"));
     clock.advance(14s);
     EXPECT_TRUE(model->hasUndoOffer());

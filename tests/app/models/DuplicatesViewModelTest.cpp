@@ -631,6 +631,14 @@ TEST(FileToolCleaningTest, AnUndoThatFellShortSaysWhatIsStillInTheTrashAndWhy)
         {"any other reason", shortfall(1, 2, {EIO}), Noun::file,
          QStringLiteral(
              "1 of 2 files couldn't be put back \u2014 the move failed. It is still in the Trash.")},
+        {"kept by the safety rules: a folder on the way changed", shortfall(0, 1, {ECANCELED}), Noun::item,
+         QStringLiteral(
+             "1 of 1 item couldn't be put back \u2014 a folder on the way has changed. It is still in "
+             "the Trash.")},
+        {"its place filled by the same undo", shortfall(1, 2, {EEXIST}), Noun::file,
+         QStringLiteral(
+             "1 of 2 files couldn't be put back \u2014 a file this undo put back is in the way. It is "
+             "still in the Trash.")},
         {"gone only, as listed", shortfall(1, 3, {}, 2), Noun::file,
          QStringLiteral("2 of 3 files") + goneTail},
         {"gone, counted only", UndoResult{0, 0, 1}, Noun::item, QStringLiteral("1 of 1 item") + goneTail},

@@ -420,6 +420,10 @@ TEST_F(PerformanceViewModelTest, EachKindIsDisabledAndUndoneOnDisk)
     EXPECT_FALSE(present(secondLink));
     EXPECT_TRUE(present(unitFile)) << "the unit file itself went";
     EXPECT_EQ(model->lastReport()->trashed.size(), 2u);
+    // Its undo is judged by the scope the links went under: the unit folder, links where they lie.
+    EXPECT_EQ(model->lastReport()->scope,
+              UndoScope(GuardScope{
+                  {FileSystem::resolveLinks(config / "systemd/user")}, {}, SafetyGuard::FinalLink::asEntry}));
     EXPECT_EQ(labelsOf(model->userAgents()), (std::vector<QString>{"Notes"}));
     undoAndSettle();
     EXPECT_FALSE(model->disableFailure());

@@ -381,6 +381,33 @@ TEST_F(SmartScanViewModelTest, TwoCleansTenSecondsApartAreUndoneTogetherByteForB
     EXPECT_EQ(model->totalItems(), 3);
 }
 
+// A sandboxed application's own cache home is offered only while it exists, so once it is in the Trash
+// no scan would admit its place again: the undo is judged by the guard the clean moved it under, and
+// every one comes back whole.
+TEST_F(SmartScanViewModelTest, SandboxedCacheHomesComeBackAfterTheirFoldersWentToTheTrash)
+{
+    const std::vector<fs::path> files{
+        home.fileWithContent("snap/firefox/common/.cache/a/blob", "snap common"),
+        home.fileWithContent("snap/firefox/123/.cache/b", "snap revision"),
+        home.fileWithContent(".var/app/org.example.App/cache/c", "flatpak"),
+    };
+    home.symlink("123", home.path("snap/firefox/current"));
+    make();
+    scanAndSettle();
+    cleanAndSettle();
+    ASSERT_TRUE(model->hasLastReport());
+    for (const fs::path& file : files)
+        ASSERT_FALSE(fs::exists(file.parent_path())) << file;
+
+    model->undoLast();
+    ASSERT_TRUE(settle([&] { return !model->restoring() && model->phase() == Phase::results; }));
+    EXPECT_EQ(contentOf(files[0]), "snap common");
+    EXPECT_EQ(contentOf(files[1]), "snap revision");
+    EXPECT_EQ(contentOf(files[2]), "flatpak");
+    EXPECT_TRUE(model->failureNote().isEmpty()) << model->failureNote().toStdString();
+    EXPECT_FALSE(model->hasLastReport()) << "nothing left on offer";
+}
+
 TEST_F(SmartScanViewModelTest, TheOfferEndsFifteenSecondsAfterItsLastRecordingOrWhenWithdrawn)
 {
     buildJunk();

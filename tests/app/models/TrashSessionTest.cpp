@@ -35,14 +35,14 @@ CleanReport movedOne(const char* original)
     return report;
 }
 
-// Runs a clean whose work hands back `report` (moved under `scope`) and waits for it to be applied;
-// returns `current`.
-std::optional<bool> cleanWith(TrashSession& session, const CleanReport& report, GuardScope scope = {})
+// Runs a clean whose work hands back `report` (moved under a guard of `scope`) and waits for it to be
+// applied; returns `current`.
+std::optional<bool> cleanWith(TrashSession& session, CleanReport report, GuardScope scope = {})
 {
     std::optional<bool> current;
+    report.scope = UndoScope(std::move(scope));
     session.clean([report] { return report; },
-                  [&current](const CleanReport&, bool isCurrent) { current = isCurrent; },
-                  TrashSession::Recording::joined, std::move(scope));
+                  [&current](const CleanReport&, bool isCurrent) { current = isCurrent; });
     EXPECT_TRUE(session.cleaning());
     EXPECT_TRUE(settle([&] { return current.has_value(); }));
     EXPECT_FALSE(session.cleaning());
@@ -347,11 +347,13 @@ TEST(TrashSession, CleansStartedOneBesideAnotherAreCleaningUntilTheLastIsApplied
     EXPECT_EQ(changed.count(), 2) << "announced as it started and as it ended";
 }
 
-// The roots and items a record's cleans widened their guard with stay exactly as long as the record.
+// The scope of the guards a record's cleans moved under (roots, items and link mode) stays exactly as
+// long as the record; scopes of one link mode join, another mode is kept beside them.
 TEST(TrashSession, TheGuardScopeJoinsItsRecordAndGoesWithIt)
 {
     const GuardScope a{{"/h/A"}, {"/h/.a"}};
     const GuardScope b{{"/h/B"}, {}};
+    const GuardScope links{{"/h/L"}, {}, SafetyGuard::FinalLink::asEntry};
     struct Row
     {
         const char* how;
@@ -360,7 +362,7 @@ TEST(TrashSession, TheGuardScopeJoinsItsRecordAndGoesWithIt)
     const Row rows[] = {
         {"withdrawn", [](TrashSession& session, FakeClock&) { session.withdraw(); }},
         {"expired", [](TrashSession&, FakeClock& clock) { clock.advance(15s); }},
-        {"replaced by nothing", [](TrashSession& session, FakeClock&) { session.record(std::nullopt, {}); }},
+        {"replaced by nothing", [](TrashSession& session, FakeClock&) { session.record(std::nullopt); }},
         {"undone whole",
          [](TrashSession& session, FakeClock&) {
              FakeTrashUndo trash{ENOSPC, 10};
@@ -373,12 +375,15 @@ TEST(TrashSession, TheGuardScopeJoinsItsRecordAndGoesWithIt)
         TrashSession session(nullptr);
         session.expireAfter(clock, 15s);
         cleanWith(session, movedOne("/h/A/x"), a);
-        EXPECT_EQ(session.scope(), a);
+        EXPECT_EQ(session.scope(), UndoScope(a));
         cleanWith(session, CleanReport{}, b);
-        EXPECT_EQ(session.scope(), a) << "a clean that moved nothing widens nothing";
+        EXPECT_EQ(session.scope(), UndoScope(a)) << "a clean that moved nothing widens nothing";
         cleanWith(session, movedOne("/h/B/y"), b);
+        cleanWith(session, movedOne("/h/L/l"), links);
         cleanWith(session, movedOne("/h/B/z"), b);
-        EXPECT_EQ(session.scope(), (GuardScope{{"/h/A", "/h/B"}, {"/h/.a"}})) << "each path once, in order";
+        UndoScope joined;
+        joined.scopes = {GuardScope{{"/h/A", "/h/B"}, {"/h/.a"}}, links};
+        EXPECT_EQ(session.scope(), joined) << "each path once, in order, and the link mode kept";
 
         row.drop(session, clock);
         EXPECT_FALSE(session.hasReport());
@@ -387,8 +392,10 @@ TEST(TrashSession, TheGuardScopeJoinsItsRecordAndGoesWithIt)
         EXPECT_TRUE(session.scope().empty()) << "a later record inherited a dropped one's widening";
     }
     TrashSession session(nullptr);
-    session.record(CleanReport{}, a);
-    EXPECT_EQ(session.scope(), a) << "a record given with its scope";
+    CleanReport given;
+    given.scope = UndoScope(a);
+    session.record(given);
+    EXPECT_EQ(session.scope(), UndoScope(a)) << "a record given with its scope";
 }
 
 TEST(TrashSession, AnUndoIsHandedItsRecordsScopeAndWhatItLeftKeepsIt)
@@ -403,11 +410,11 @@ TEST(TrashSession, AnUndoIsHandedItsRecordsScopeAndWhatItLeftKeepsIt)
     test::ThreadGate gate;
     gate.arm();
     FakeTrashUndo trash{ENOSPC, 1};
-    std::optional<GuardScope> given;
+    std::optional<UndoScope> given;
     bool applied = false;
     ASSERT_TRUE(session.undo(
-        [&gate, &given, work = trash.work()](const CleanReport& report, const GuardScope& scope) {
-            given = scope;
+        [&gate, &given, work = trash.work()](const CleanReport& report) {
+            given = report.scope;
             gate.pass();
             return work(report);
         },
@@ -417,10 +424,10 @@ TEST(TrashSession, AnUndoIsHandedItsRecordsScopeAndWhatItLeftKeepsIt)
     cleanWith(session, movedOne("/h/C/c"), c);
     gate.release();
     ASSERT_TRUE(settle([&] { return applied; }));
-    EXPECT_EQ(given, a);
+    EXPECT_EQ(given, UndoScope(a));
     ASSERT_TRUE(session.hasReport());
     EXPECT_EQ(session.report()->trashed.size(), 2u) << "what stayed in the Trash, then the newer record";
-    EXPECT_EQ(session.scope(), (GuardScope{{"/h/A", "/h/C"}, {"/h/.a"}}));
+    EXPECT_EQ(session.scope(), UndoScope(GuardScope{{"/h/A", "/h/C"}, {"/h/.a"}}));
 }
 
 TEST(TrashSession, AShownFailureIsAnnouncedAgainWhileASetNoteOnlyOnChange)

@@ -637,8 +637,8 @@ TEST_F(UninstallFlowTest, AnUninstallIsCleaningUntilItsResultIsApplied)
 }
 
 // An undo may put a program back into its folder in the home only while the record of that uninstall
-// is held: once an undo took it, a record of the same place made elsewhere is restored under the
-// module's own roots, which do not admit that folder.
+// is held: once an undo took it, a record of the same place made under a scope that does not admit
+// that folder (here, none) is restored under its own scope alone, never the earlier record's.
 TEST_F(UninstallFlowTest, TheUndoGuardsWideningGoesWithItsRecord)
 {
     const fs::path alpha = homeApp("Alpha", "Alpha", "com.example.alpha");
@@ -656,7 +656,9 @@ TEST_F(UninstallFlowTest, TheUndoGuardsWideningGoesWithItsRecord)
     item.isSelected = true;
     const CleanReport elsewhere = Cleaner(SafetyGuard({program.parent_path()}), Trash()).clean({item});
     ASSERT_EQ(elsewhere.trashed.size(), 1u);
-    apps->setLastReport(elsewhere);
+    CleanReport unscoped = elsewhere;
+    unscoped.scope = UndoScope();
+    apps->setLastReport(unscoped);
     undoAndSettle();
     EXPECT_FALSE(present(program)) << "restored under the guard of a record that is gone";
     EXPECT_TRUE(present(elsewhere.trashed.front().inTrash));

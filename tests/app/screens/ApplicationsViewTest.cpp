@@ -219,7 +219,7 @@ TEST_F(ApplicationsViewTest, UndoBarComesBeforeOpenTrash)
     TrashedItem item;
     item.original = Path("/x/alpha");
     item.bytes = 1'500'000;
-    h.model().setLastReport(CleanReport{{item}, {}, {}});
+    h.model().setLastReport(CleanReport{{item}, {}, {}, {}});
     h.model().setUninstalledNames({QStringLiteral("Alpha")});
     EXPECT_EQ(barName(), QStringLiteral("undoBar"));
     EXPECT_EQ(text(QStringLiteral("resultText")), QStringLiteral("Uninstalled Alpha \u2014 freed 1.5 MB"));
@@ -264,7 +264,7 @@ TEST_F(ApplicationsViewTest, TheUndoBarSaysUninstalledOnlyWhenEveryApplicationWe
     TrashedItem item;
     item.original = Path("/x/alpha");
     item.bytes = 1'500'000;
-    h.model().setLastReport(CleanReport{{item}, {}, {}});
+    h.model().setLastReport(CleanReport{{item}, {}, {}, {}});
     for (const Case& c : cases) {
         h.model().setUninstalledNames(c.names, c.stayed);
         EXPECT_EQ(barName(), QStringLiteral("undoBar")) << c.name;

@@ -64,7 +64,7 @@ protected:
     Uninstaller uninstaller(Uninstaller::AdminMove adminMove = {}) const
     {
         return Uninstaller(
-            UninstallPlanner(places, home.home()).guardRoots(), Trash(),
+            Trash(),
             [this](const InstalledApp&, std::stop_token) {
                 ++measured;
                 return kMeasured;
@@ -272,22 +272,26 @@ TEST_F(UninstallerTest, TheAdministratorRoadHandsItsTargetToTheMoveAndItsLeftove
 }
 
 // The program's folder in the home is no root of the module's own: only the scope of the uninstall that
-// moved it admits it again.
+// moved it, which its report carries, admits it again.
 TEST_F(UninstallerTest, AnUndoPutsTheProgramBackOnlyWithItsScope)
 {
     const UninstallPlan plan = planFor(app);
     const Uninstaller uninstall = uninstaller();
-    const GuardScope scope = uninstall.scopeOf(plan);
-    EXPECT_EQ(scope.roots, std::vector<Path>{program.parent_path()}) << "beyond the module's own roots";
+    const std::vector<Path> ownRoots = UninstallPlanner(places, home.home()).guardRoots();
 
     for (const bool withScope : {true, false}) {
         SCOPED_TRACE(withScope);
         const auto programBefore = identity(program);
         const Uninstaller::Outcome outcome = uninstall.run(app, plan);
         ASSERT_TRUE(outcome.appWent);
-        ASSERT_EQ(outcome.report().trashed.size(), 4u);
+        CleanReport report = outcome.report();
+        ASSERT_EQ(report.trashed.size(), 4u);
+        ASSERT_EQ(report.scope.scopes.size(), 1u);
+        EXPECT_EQ(report.scope.scopes[0].items, plan.homeItems);
+        if (!withScope)
+            report.scope = UndoScope(GuardScope{ownRoots, {}});
 
-        const UndoResult result = uninstall.undo(outcome.report(), withScope ? scope : GuardScope{});
+        const UndoResult result = uninstall.undo(report);
         EXPECT_EQ(result.restored, withScope ? 4 : 3);
         EXPECT_EQ(present(program), withScope);
         for (const fs::path& path : {entry, cache, config})

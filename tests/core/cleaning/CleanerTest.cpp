@@ -382,6 +382,200 @@ TEST_F(CleanerTest, UndoRecreatesMissingParents)
     EXPECT_EQ(readAll(file), "data");
 }
 
+// A report carries the scope of the guards its clean moved under (roots, items, link mode), and an
+// undo within that scope is judged by guards made from it at undo time: an item admitted on its own
+// comes back although nothing admits its place once it went, a link judged where it lay comes back as
+// the link, the scopes of two cleans join by link mode, and a report without a scope gets nothing back
+// (its items stay in the Trash, still on offer).
+TEST_F(CleanerTest, AnUndoWithinItsScopeIsJudgedByTheGuardsItsCleansMovedUnder)
+{
+    const Path own = home.fileWithContent("Library/Caches/own/blob", "own").parent_path();
+    const Path outside = home.fileWithContent("outside/target", "target");
+    const Path link = home.symlink(outside, caches / "link");
+    const CleanReport items = Cleaner(SafetyGuard({}, {own})).clean({itemAt(own)});
+    const CleanReport links =
+        Cleaner(SafetyGuard({caches}, SafetyGuard::FinalLink::asEntry)).clean({itemAt(link)});
+    ASSERT_EQ(items.trashed.size(), 1u);
+    ASSERT_EQ(links.trashed.size(), 1u);
+    EXPECT_EQ(items.scope, UndoScope(GuardScope{{}, {FileSystem::resolveLinks(own)}}));
+    EXPECT_EQ(links.scope,
+              UndoScope(GuardScope{{FileSystem::resolveLinks(caches)}, {}, SafetyGuard::FinalLink::asEntry}));
+
+    CleanReport unscoped = items;
+    unscoped.scope = UndoScope();
+    const UndoResult refused = Cleaner::undoWithinScope(unscoped);
+    EXPECT_EQ(refused, (UndoResult{0, 0, 1}));
+    EXPECT_EQ(refused.stillInTrash(), 1);
+    EXPECT_FALSE(FileSystem().exists(own));
+
+    CleanReport both = items;
+    both.trashed.push_back(links.trashed[0]);
+    both.scope = items.scope.joined(links.scope);
+    ASSERT_EQ(both.scope.scopes.size(), 2u) << "one scope per link mode";
+    EXPECT_EQ(Cleaner::undoWithinScope(both), (UndoResult{2, 0, 2}));
+    EXPECT_EQ(readAll(own / "blob"), "own");
+    EXPECT_EQ(std::filesystem::read_symlink(link), outside);
+}
+
+// A folder and an item inside it in one record come back whole, however the pair arose: the item
+// cleaned first and its folder after it (a cache and the orphan folder that holds it, both selected),
+// or the folder cleaned first and the item made again inside a new folder and cleaned later.
+TEST_F(CleanerTest, ANestedPairInOneRecordComesBackWhole)
+{
+    enum class Arose { childFirst, childMadeAgain };
+    struct Row
+    {
+        const char* what;
+        Arose arose;
+    };
+    const Row rows[] = {
+        {"the item cleaned before its folder", Arose::childFirst},
+        {"the folder cleaned, the item made again and cleaned", Arose::childMadeAgain},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Path folder = home.folder("Library/Caches/orphan");
+        const Path config = home.fileWithContent(folder / "config/settings", "settings");
+        const Path data = home.fileWithContent(folder / "data/db", "db");
+        const Path cache = folder / "cache";
+        CleanReport report;
+        if (row.arose == Arose::childFirst) {
+            home.fileWithContent(cache / "blob", "blob");
+            report = cleaner.clean({itemAt(cache), itemAt(folder)});
+        } else {
+            report = cleaner.clean({itemAt(folder)});
+            home.fileWithContent(cache / "blob", "blob");
+            const CleanReport later = cleaner.clean({itemAt(cache)});
+            report.trashed.insert(report.trashed.end(), later.trashed.begin(), later.trashed.end());
+            ASSERT_TRUE(FileSystem().removeTree(folder)) << "the folder made again for the item, empty now";
+        }
+        ASSERT_EQ(report.trashed.size(), 2u);
+        ASSERT_FALSE(FileSystem().exists(folder));
+
+        const UndoResult undone = cleaner.undo(report);
+        EXPECT_EQ(undone, (UndoResult{2, 0, 2}));
+        EXPECT_TRUE(undone.notRestored.empty());
+        EXPECT_EQ(readAll(config), "settings");
+        EXPECT_EQ(readAll(data), "db");
+        EXPECT_EQ(readAll(cache / "blob"), "blob");
+        ASSERT_TRUE(FileSystem().removeTree(folder));
+    }
+}
+
+// A place taken by what the same undo put back is the undo's own doing, not the user's: the item is
+// still in the Trash (EEXIST), for a later undo, and never counted as handled. A place the user filled
+// again stays "place taken".
+TEST_F(CleanerTest, AnItemWhosePlaceThisUndoFilledStaysInTheTrash)
+{
+    struct Row
+    {
+        const char* what;
+        // Cleans `first`, then makes the tree again and cleans `second` (relative to the caches).
+        const char* first;
+        const char* second;
+        const char* leftInTrash; // the record the undo could not put back
+    };
+    const Row rows[] = {
+        {"one place cleaned twice: the later one comes back", "app/item", "app/item", "app/item"},
+        {"an item, then its folder holding a new one: the folder comes back", "app/item", "app", "app/item"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        home.fileWithContent(caches / "app/item", "first");
+        home.fileWithContent(caches / "app/other", "other");
+        CleanReport report = cleaner.clean({itemAt(caches / row.first)});
+        home.fileWithContent(caches / "app/item", "second");
+        const CleanReport later = cleaner.clean({itemAt(caches / row.second)});
+        report.trashed.insert(report.trashed.end(), later.trashed.begin(), later.trashed.end());
+        ASSERT_EQ(report.trashed.size(), 2u);
+
+        const UndoResult undone = cleaner.undo(report);
+        EXPECT_EQ(undone, (UndoResult{1, 0, 2}));
+        ASSERT_EQ(undone.notRestored.size(), 1u);
+        const NotRestored& left = undone.notRestored[0];
+        EXPECT_EQ(left.item.original, caches / row.leftInTrash);
+        EXPECT_EQ(left.state, NotRestored::State::inTrash);
+        EXPECT_TRUE(left.error.isPosix(EEXIST)) << left.error.code();
+        EXPECT_EQ(undone.stillInTrash(), 1);
+        EXPECT_EQ(undone.gone(), 0);
+        EXPECT_EQ(readAll(caches / "app/item"), "second");
+        EXPECT_EQ(readAll(caches / "app/other"), "other");
+        EXPECT_EQ(readAll(left.item.inTrash), "first");
+        ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
+        emptyTrashAsAnotherClient();
+    }
+}
+
+// A folder on the item's way replaced by a link, to another folder inside the roots or outside them:
+// the guard refuses the restore or places the item where its info file does not name, so it stays in
+// the Trash, still the user's to take back (never "gone", which only an info file naming another path
+// means), and nothing lands where the link leads. Once the link is gone the same record comes back.
+TEST_F(CleanerTest, UndoRefusesARestoreThatALinkedParentWouldCarryElsewhere)
+{
+    struct Row
+    {
+        const char* what;
+        const char* linkedTo; // relative to the home
+    };
+    const Row rows[] = {
+        {"a folder inside the roots", "Library/Caches/elsewhere"},
+        {"a folder outside the roots", "outside"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Path file = home.fileWithContent("Library/Caches/app/item", "data");
+        const CleanReport report = cleaner.clean({itemAt(file)});
+        ASSERT_EQ(report.trashed.size(), 1u);
+        ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
+        const Path elsewhere = home.folder(row.linkedTo);
+        home.symlink(elsewhere, caches / "app");
+
+        const UndoResult undone = cleaner.undo(report);
+        EXPECT_EQ(undone, (UndoResult{0, 0, 1}));
+        ASSERT_EQ(undone.notRestored.size(), 1u);
+        EXPECT_EQ(undone.notRestored[0].state, NotRestored::State::inTrash);
+        EXPECT_TRUE(undone.notRestored[0].error.isPosix(ECANCELED)) << undone.notRestored[0].error.code();
+        EXPECT_EQ(undone.gone(), 0);
+        EXPECT_FALSE(FileSystem().exists(elsewhere / "item"));
+        EXPECT_EQ(readAll(report.trashed[0].inTrash), "data");
+
+        ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
+        EXPECT_EQ(cleaner.undo(report), (UndoResult{1, 0, 1}));
+        EXPECT_EQ(readAll(file), "data");
+        ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
+        ASSERT_TRUE(FileSystem().removeTree(elsewhere));
+    }
+}
+
+// The info file is read through the Cleaner's own Trash and file system, so what races it there is
+// what the undo sees: an info file rewritten to name another place just as it is opened leaves the
+// item in the Trash as no longer ours.
+TEST_F(CleanerTest, TheInfoFileIsReadThroughTheCleanersFileSystem)
+{
+    std::vector<Path> opened;
+    bool armed = false;
+    const Trash hooked(FileSystem([&](FsStep step, const Path& path) {
+        if (step != FsStep::Open || !armed)
+            return;
+        opened.push_back(path);
+        (void)FileSystem().removeTree(path);
+        home.fileWithContent(path,
+                             "[Trash Info]\nPath=" + QByteArray::fromStdString((caches / "other").native()) +
+                                 "\nDeletionDate=2026-01-01T00:00:00\n");
+    }));
+    const Cleaner racing(SafetyGuard({caches}), hooked);
+    const Path file = home.fileWithContent("Library/Caches/item", "data");
+    const CleanReport report = racing.clean({itemAt(file)});
+    ASSERT_EQ(report.trashed.size(), 1u);
+    armed = true;
+    const UndoResult undone = racing.undo(report);
+    EXPECT_EQ(opened, std::vector<Path>{Trash::infoFileFor(report.trashed[0].inTrash)});
+    EXPECT_EQ(undone, (UndoResult{0, 0, 1}));
+    ASSERT_EQ(undone.notRestored.size(), 1u);
+    EXPECT_EQ(undone.notRestored[0].state, NotRestored::State::gone);
+    EXPECT_FALSE(FileSystem().exists(file));
+}
+
 // A full disk or a volume turned read-only while an undo runs: the items that could not go back stay
 // in the Trash with their info files and are listed so, with the system's reason; an item whose Trash
 // copy is gone and one whose place is taken are told apart from them; and a later undo of just the
@@ -394,13 +588,14 @@ TEST_F(CleanerTest, ItemsAnUndoCouldNotPutBackStayInTheTrashForALaterUndo)
     {
         const char* what;
         int error;
-        // The order of the items in the undone report: what comes back must come first where the volume
-        // turns read-only during the undo, and last where each restore frees a file for the next one.
+        // The order of the items in the undone report, which the undo walks from its end: what comes
+        // back must be undone first where the volume turns read-only during the undo, and last where
+        // each restore frees a file for the next one.
         std::vector<const char*> order;
     };
     const Row rows[] = {
-        {"disk full", ENOSPC, {"a/one", "b/two", "c/three", "c/gone", "c/taken"}},
-        {"read-only", EROFS, {"c/three", "a/one", "b/two", "c/gone", "c/taken"}},
+        {"disk full", ENOSPC, {"c/taken", "c/gone", "c/three", "b/two", "a/one"}},
+        {"read-only", EROFS, {"c/taken", "c/gone", "b/two", "a/one", "c/three"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -477,19 +672,6 @@ TEST_F(CleanerTest, ItemsAnUndoCouldNotPutBackStayInTheTrashForALaterUndo)
         EXPECT_EQ(readAll(items["a/one"]), "a/one");
         EXPECT_EQ(readAll(items["b/two"]), "b/two");
     }
-}
-
-TEST_F(CleanerTest, UndoRefusesARestoreThatALinkedParentWouldCarryOutside)
-{
-    const Path file = home.fileWithContent("Library/Caches/app/item", "data");
-    const CleanReport report = cleaner.clean({itemAt(file)});
-    ASSERT_EQ(report.trashed.size(), 1u);
-    ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
-    const Path outside = home.folder("outside");
-    home.symlink(outside, caches / "app");
-    EXPECT_EQ(cleaner.undo(report), (UndoResult{0, 0, 1}));
-    EXPECT_FALSE(FileSystem().exists(outside / "item"));
-    EXPECT_EQ(readAll(report.trashed[0].inTrash), "data");
 }
 
 // Another process exchanges a folder on the way with a link to an outside folder of same-named files

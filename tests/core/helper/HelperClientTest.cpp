@@ -838,6 +838,10 @@ TEST_F(HelperClientTest, RemovalTimesOutOrFailsWithoutTouchingTheDaemonState)
     const std::vector<Path> paths{Path("/Library/LaunchDaemons/com.x.plist")};
     Answers answers;
     client->removeSystemThreat(QStringLiteral("com.x"), paths, answers.handler());
+    // The deadline counts from the administrator's approval: the prompt may wait longer.
+    clock.advance(HelperClient::kRemovalDeadline * 4);
+    EXPECT_TRUE(answers.list.empty()) << "the deadline ran while the prompt waited";
+    ASSERT_TRUE(bus->approve(0));
     clock.advance(HelperClient::kRemovalDeadline - 1ms);
     EXPECT_TRUE(answers.list.empty());
     clock.advance(1ms);
@@ -852,6 +856,31 @@ TEST_F(HelperClientTest, RemovalTimesOutOrFailsWithoutTouchingTheDaemonState)
     EXPECT_EQ(answers.list[1], (Answer{false, QStringLiteral("Couldn't reach the privileged helper.")}));
     EXPECT_FALSE(client->daemonUsable().has_value());
     EXPECT_TRUE(prompt->commands().empty());
+}
+
+// Only an approval of the same label and paths starts a removal's deadline, and a prompt that never
+// ends is still bounded: the client gives up after kApprovalWait, later than the helper closes the prompt.
+TEST_F(HelperClientTest, ARemovalWaitsForItsOwnApprovalWithinABound)
+{
+    makeClient();
+    installed();
+    Answers first;
+    Answers second;
+    client->removeSystemThreat(QString(), {Path("/etc/systemd/system/a.service")}, first.handler());
+    client->removeSystemThreat(QString(), {Path("/etc/systemd/system/b.service")}, second.handler());
+    ASSERT_EQ(bus->calls().size(), 2u);
+    EXPECT_GT(bus->calls()[0].timeout, HelperClient::kApprovalWait);
+    ASSERT_TRUE(bus->approve(1));
+    clock.advance(HelperClient::kRemovalDeadline);
+    EXPECT_TRUE(first.list.empty());
+    ASSERT_EQ(second.list.size(), 1u);
+    EXPECT_EQ(second.list[0], (Answer{false, kRemovalSlow}));
+    EXPECT_GT(HelperClient::kApprovalWait, HelperProtocol::kApprovalTimeout);
+    clock.advance(HelperClient::kApprovalWait - HelperClient::kRemovalDeadline - 1ms);
+    EXPECT_TRUE(first.list.empty());
+    clock.advance(1ms);
+    ASSERT_EQ(first.list.size(), 1u);
+    EXPECT_EQ(first.list[0], (Answer{false, kRemovalSlow}));
 }
 
 // A helper (or a bus) busy with other callers' floods turns a call away as limits-exceeded: that is its

@@ -320,6 +320,40 @@ TEST_F(LaunchSourcesTest, UnitCommandsTakeTheirManagersSpecifiers)
     }
 }
 
+// A program named without a path is shown as the file its runner starts: an autostart entry's from
+// the desktop's list (~/.local/bin first), a unit's from systemd's fixed path (never ~/.local/bin)
+// or its ExecSearchPath; a name found nowhere, or with a "/" in it, stays as written.
+TEST_F(LaunchSourcesTest, ProgramsNamedWithoutAPathAreShownWhereTheirRunnerFindsThem)
+{
+    const Path local = tree.file(home() / ".local/bin/tool", 10);
+    const Path usrBin = tree.file(root() / "usr/bin/tool", 10);
+    const Path opt = tree.file(root() / "opt/x/tool", 10);
+    tree.file(root() / "usr/bin/bin/tool", 10);
+    const auto text = [](const Path& path) { return QString::fromStdString(path.native()); };
+    struct Case
+    {
+        QString label;
+        QString program;
+    };
+    entry(userAutostart(), "entry", "Name=entry\nExec=tool --start\n");
+    entry(userAutostart(), "relative", "Name=relative\nExec=bin/tool\n");
+    entry(systemAutostart(), "nowhere", "Name=nowhere\nExec=nowhere-tool\n");
+    enable(userUnits(), "default.target", "user.service", unit(userUnits(), "user.service", "tool"));
+    enable(systemUnits(), "multi-user.target", "searched.service",
+           unit(packageSystemUnits(), "searched.service", "tool", "[Service]\nExecSearchPath=/opt/x\n"));
+    const Case cases[] = {
+        {u"entry"_qs, text(local)},          {u"relative"_qs, u"bin/tool"_qs},
+        {u"nowhere"_qs, u"nowhere-tool"_qs}, {u"user.service"_qs, text(usrBin)},
+        {u"searched.service"_qs, text(opt)},
+    };
+    const Scan result = scan();
+    for (const Case& c : cases) {
+        const LaunchAgent* agent = byLabel(result, c.label);
+        ASSERT_TRUE(agent) << c.label.toStdString();
+        EXPECT_EQ(agent->program.toStdString(), c.program.toStdString()) << c.label.toStdString();
+    }
+}
+
 TEST_F(LaunchSourcesTest, HostileCommandsStayPlainText)
 {
     entry(userAutostart(), "hostile",

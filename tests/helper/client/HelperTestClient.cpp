@@ -1,9 +1,9 @@
 // A small client of the helper for the tests: the test build of the helper admits only this
 // executable. It sends one call on the system bus (DBUS_SYSTEM_BUS_ADDRESS points it at the tests'
 // private bus) and prints what came back as one tab-separated line:
-//   version<TAB>text | reply<TAB>0|1<TAB>message | error<TAB>D-Bus error name
+//   version<TAB>text | reply<TAB>0|1<TAB>message[<TAB>code] | error<TAB>D-Bus error name
 // Usage (options first, in this order):
-//   client [--uid N] [--timeout-ms N] version
+//   client [--wait-traced] [--uid N] [--timeout-ms N] version
 //   client [--timeout-ms N] action NAME
 //   client [--timeout-ms N] remove LABEL [PATH...]
 //   client [--timeout-ms N] remove-many LABEL COUNT PATH     (PATH repeated COUNT times)
@@ -25,6 +25,7 @@
 //                                                             in flight at a time; prints "versions", the
 //                                                             number answered with a version and the first
 //                                                             other answer, if any)
+// --wait-traced waits (at most a minute) until a tracer has attached to the client before it connects.
 // --uid N drops to user and group N (no other groups) before connecting, as another local user's copy
 // of the very same executable would run. A single call goes through the application's own connection
 // to the helper, so it is sent again as the application sends it when the bus turns it away.
@@ -35,6 +36,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QFile>
 #include <QStringList>
 
 #include <grp.h>
@@ -69,7 +71,8 @@ QString describe(const QDBusMessage& answer)
         return QStringLiteral("error\t") + answer.errorName();
     if (const std::optional<HelperReply> reply = helperReplyFrom(answer))
         return QStringLiteral("reply\t") + (reply->ok ? QLatin1Char('1') : QLatin1Char('0')) +
-               QLatin1Char('\t') + reply->message;
+               QLatin1Char('\t') + reply->message +
+               (reply->code.isEmpty() ? QString() : QLatin1Char('\t') + reply->code);
     return QStringLiteral("unexpected\t") + answer.signature();
 }
 
@@ -193,6 +196,18 @@ int versions(int count, int timeout)
     return 0;
 }
 
+bool isTraced()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("TracerPid:"))
+            return line.mid(10).trimmed() != "0";
+    }
+    return false;
+}
+
 bool dropTo(uid_t id)
 {
     return ::setgroups(0, nullptr) == 0 && ::setresgid(id, id, id) == 0 && ::setresuid(id, id, id) == 0;
@@ -205,6 +220,11 @@ int main(int argc, char** argv)
     using namespace qm::HelperProtocol;
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (!args.isEmpty() && args.at(0) == QLatin1String("--wait-traced")) {
+        args = args.mid(1);
+        for (int waited = 0; !isTraced() && waited < 60'000; waited += 10)
+            ::usleep(10'000);
+    }
     if (args.size() >= 2 && args.at(0) == QLatin1String("--uid")) {
         if (!dropTo(static_cast<uid_t>(args.at(1).toUInt()))) {
             std::fputs("client: cannot change user\n", stderr);
@@ -277,11 +297,8 @@ int main(int argc, char** argv)
     } else if (const std::optional<QString> version = versionFromReply(answer);
                version && command == QLatin1String("version")) {
         print(QStringLiteral("version\t") + *version);
-    } else if (const std::optional<HelperReply> reply = helperReplyFrom(answer)) {
-        print(QStringLiteral("reply\t") + (reply->ok ? QLatin1Char('1') : QLatin1Char('0')) +
-              QLatin1Char('\t') + reply->message);
     } else {
-        print(QStringLiteral("unexpected\t") + answer.signature());
+        print(describe(answer));
     }
     return 0;
 }

@@ -4,11 +4,12 @@
 // this executable. Reads one command per line from standard input and prints one line per answer:
 //   status                    -> status<TAB>installed|notInstalled|...
 //   perform NAME              -> answer<TAB>0|1<TAB>message<TAB>daemon|prompt<TAB>usable|unusable|unknown
-//   remove LABEL PATH...      -> answer<TAB>0|1<TAB>message
+//   remove LABEL PATH...      -> answer<TAB>0|1<TAB>message[<TAB>code]
 //   await-unknown             -> usability<TAB>unknown once the client has marked the helper's usability
 //                                unknown (within a minute), else usability<TAB>usable|unusable
 // Paths may hold "\n" (backslash, n) for a line break and "\xHH" for any byte. End of input ends the
-// program.
+// program. With QM_DRIVER_TIME_SCALE=N in its environment, the client's timers run N times faster (a
+// 60 s deadline ends after 600 ms with N = 100).
 #include "core/helper/DBusHelperConnection.h"
 #include "core/helper/HelperClient.h"
 #include "platform/SystemClock.h"
@@ -18,6 +19,7 @@
 #include <QEventLoop>
 #include <QMetaEnum>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
@@ -26,6 +28,42 @@
 #include <string>
 
 namespace {
+
+// A timer of the system clock that fires `scale` times sooner than asked.
+class ScaledTimer final : public qm::Timer
+{
+public:
+    ScaledTimer(std::unique_ptr<qm::Timer> inner, int scale) : m_inner(std::move(inner)), m_scale(scale)
+    {
+        QObject::connect(m_inner.get(), &qm::Timer::timeout, this, &qm::Timer::timeout);
+    }
+    void start(std::chrono::milliseconds interval, bool repeating) override
+    {
+        m_inner->start(interval / m_scale, repeating);
+    }
+    void stop() override { m_inner->stop(); }
+    bool isActive() const override { return m_inner->isActive(); }
+
+private:
+    std::unique_ptr<qm::Timer> m_inner;
+    int m_scale;
+};
+
+class ScaledClock final : public qm::Clock
+{
+public:
+    explicit ScaledClock(int scale) : m_scale(scale) {}
+    QDateTime now() const override { return m_system.now(); }
+    std::chrono::steady_clock::time_point monotonicNow() const override { return m_system.monotonicNow(); }
+    std::unique_ptr<qm::Timer> createTimer() override
+    {
+        return std::make_unique<ScaledTimer>(m_system.createTimer(), m_scale);
+    }
+
+private:
+    qm::SystemClock m_system;
+    int m_scale;
+};
 
 class EnabledService final : public qm::DaemonService
 {
@@ -116,7 +154,7 @@ qm::HelperClient::Answer wait(const std::function<void(qm::HelperClient::AnswerH
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    qm::SystemClock clock;
+    ScaledClock clock(std::max(1, qEnvironmentVariableIntValue("QM_DRIVER_TIME_SCALE")));
     auto prompt = std::make_shared<RecordingPrompt>();
     qm::HelperClient client(qm::HelperClient::Services{
         clock, std::make_shared<EnabledService>(), prompt,
@@ -163,7 +201,8 @@ int main(int argc, char** argv)
                 paths.emplace_back(unescaped(path));
             const auto answer = wait(
                 [&](auto done) { client.removeSystemThreat(QString::fromStdString(label), paths, done); });
-            print(QStringLiteral("answer\t") + bit(answer.ok) + QLatin1Char('\t') + answer.message);
+            print(QStringLiteral("answer\t") + bit(answer.ok) + QLatin1Char('\t') + answer.message +
+                  (answer.code.isEmpty() ? QString() : QLatin1Char('\t') + answer.code));
         } else {
             return 2;
         }

@@ -4,8 +4,14 @@
 //   qm_fake_polkit_authority TABLE LOG
 // TABLE holds one rule a line, "ACTION UID ANSWER" (ACTION or UID may be "*"); the first rule that
 // matches the call's action and the uid of the subject's bus name decides, none matching is "no".
-// ANSWER: yes (authorised), no, challenge (authorised only after a password), error (a polkit error),
-// silent (never answered). LOG gets one line a call: "ACTION KIND uid=UID flags=FLAGS".
+// ANSWER: yes (authorised), no (not authorised: also what a failed authentication answers), challenge
+// (authorised only after a password: also what a call that may prompt gets when no agent is there),
+// dismissed (the user dismissed the prompt), error (a polkit error), silent (never answered),
+// approve-after-MS (an agent that approves after MS milliseconds), hold (an agent whose prompt waits
+// until cancelled). A call still waiting is answered with polkit's Cancelled error when
+// CancelCheckAuthorization names its cancellation id. LOG gets one line a call: "ACTION KIND uid=UID
+// flags=FLAGS", followed by " path=PATH" (new lines as "|") when the details name a path, and
+// "cancel ID" for each cancellation.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -13,9 +19,11 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QFile>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -28,6 +36,12 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
+        if (message.type() == QDBusMessage::MethodCallMessage &&
+            message.member() == QLatin1String("CancelCheckAuthorization") &&
+            message.signature() == QLatin1String("s")) {
+            cancel(message, connection);
+            return true;
+        }
         if (message.type() != QDBusMessage::MethodCallMessage ||
             message.member() != QLatin1String("CheckAuthorization"))
             return false;
@@ -44,7 +58,10 @@ public:
         subject >> kind >> details;
         subject.endStructure();
         const QString action = arguments.at(1).toString();
+        const QMap<QString, QString> checkDetails =
+            qdbus_cast<QMap<QString, QString>>(arguments.at(2).value<QDBusArgument>());
         const uint flags = arguments.at(3).toUInt();
+        const QString cancellationId = arguments.at(4).toString();
         const QString name = details.value(QStringLiteral("name")).toString();
         const QDBusReply<uint> uid = connection.interface()->serviceUid(name);
         const QString uidText = uid.isValid() ? QString::number(uid.value()) : QStringLiteral("?");
@@ -52,12 +69,12 @@ public:
         // Logged and closed before the answer leaves, so a caller that has its answer finds the call
         // in the log.
         {
-            QFile log(m_log);
-            if (log.open(QIODevice::Append)) {
-                log.write((action + QLatin1Char(' ') + kind + QStringLiteral(" uid=") + uidText +
-                           QStringLiteral(" flags=") + QString::number(flags) + QLatin1Char('\n'))
-                              .toUtf8());
-            }
+            QString line = action + QLatin1Char(' ') + kind + QStringLiteral(" uid=") + uidText +
+                           QStringLiteral(" flags=") + QString::number(flags);
+            if (checkDetails.contains(QStringLiteral("path")))
+                line += QStringLiteral(" path=") + QString(checkDetails.value(QStringLiteral("path")))
+                                                       .replace(QLatin1Char('\n'), QLatin1Char('|'));
+            log(line);
         }
 
         const QString answer =
@@ -70,17 +87,67 @@ public:
                                          QStringLiteral("refused by the test table")));
             return true;
         }
-        QDBusArgument result;
-        result.beginStructure();
-        result << (answer == QLatin1String("yes")) << (answer == QLatin1String("challenge"));
-        result.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QString>());
-        result.endMap();
-        result.endStructure();
-        connection.send(message.createReply(QVariant::fromValue(result)));
+        if (answer == QLatin1String("hold") || answer.startsWith(QLatin1String("approve-after-"))) {
+            m_waiting[cancellationId] = message;
+            if (answer != QLatin1String("hold")) {
+                const int delay = answer.mid(int(qstrlen("approve-after-"))).toInt();
+                QTimer::singleShot(delay, [this, cancellationId, connection] {
+                    const auto found = m_waiting.find(cancellationId);
+                    if (found == m_waiting.end())
+                        return;
+                    connection.send(found->second.createReply(result(true, false, false)));
+                    m_waiting.erase(found);
+                });
+            }
+            return true;
+        }
+        connection.send(
+            message.createReply(result(answer == QLatin1String("yes"), answer == QLatin1String("challenge"),
+                                       answer == QLatin1String("dismissed"))));
         return true;
     }
 
 private:
+    static QVariant result(bool authorized, bool challenge, bool dismissed)
+    {
+        QDBusArgument result;
+        result.beginStructure();
+        result << authorized << challenge;
+        result.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QString>());
+        if (dismissed) {
+            result.beginMapEntry();
+            result << QStringLiteral("polkit.dismissed") << QStringLiteral("true");
+            result.endMapEntry();
+        }
+        result.endMap();
+        result.endStructure();
+        return QVariant::fromValue(result);
+    }
+
+    void log(const QString& line) const
+    {
+        QFile file(m_log);
+        if (file.open(QIODevice::Append))
+            file.write((line + QLatin1Char('\n')).toUtf8());
+    }
+
+    void cancel(const QDBusMessage& message, const QDBusConnection& connection)
+    {
+        const QString id = message.arguments().at(0).toString();
+        log(QStringLiteral("cancel ") + id);
+        const auto found = m_waiting.find(id);
+        if (found != m_waiting.end()) {
+            connection.send(
+                found->second.createErrorReply(QStringLiteral("org.freedesktop.PolicyKit1.Error.Cancelled"),
+                                               QStringLiteral("The authentication was cancelled")));
+            m_waiting.erase(found);
+        }
+        connection.send(message.createReply());
+    }
+
+    // Calls an agent is still prompting for, by cancellation id.
+    std::map<QString, QDBusMessage> m_waiting;
+
     QString decide(const QString& action, const QString& uid) const
     {
         QFile table(m_table);

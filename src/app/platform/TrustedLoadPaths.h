@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+
+namespace qm {
+
+// Quillmere loads code and QML only from where the system installed them. Qt also looks in folders the
+// environment names, and any program of the user can start Quillmere with such an environment: QML
+// from an import path runs inside Quillmere and can call its models, a plugin path loads a library.
+// So those variables are removed before the application object (and the QML engine) read them.
+namespace TrustedLoadPaths {
+
+// The environment variables that add folders Qt loads QML or plugins from.
+inline constexpr std::array<const char*, 4> kUserLoadPathVariables{
+    "QML_IMPORT_PATH", "QML2_IMPORT_PATH", "QT_PLUGIN_PATH", "QT_QUICK_CONTROLS_STYLE_PATH"};
+
+// Removes every variable of kUserLoadPathVariables from this process's environment. Call first thing
+// in main, before any Qt object exists and before a second thread runs.
+void forgetUserLoadPaths();
+
+} // namespace TrustedLoadPaths
+} // namespace qm
