@@ -35,28 +35,6 @@ const char* const kTrash = ".local/share/Trash";
 // A generous bound for one step of a model over the small home; the steps take well under a second.
 constexpr int kStepMs = 60'000;
 
-// AWAITED FIXES: the rows that fail until work under way elsewhere lands, each with what it waits for.
-// They skip, saying so, unless QM_PROMISE_UNSKIP is set (which shows the fault they catch); drop a row
-// here once its fix is merged. `pass` names the test ("whole", "interrupted", "folder linked").
-const char* awaitedFix(const std::string& pass, const std::string& module)
-{
-    const bool junk = module == "SmartScan" || module == "Cleanup";
-    if (junk && pass != "folder linked")
-        return "undo judged by the clean's own recorded guard scope (the snap cache homes, and Smart Scan's "
-               "Flatpak cache homes, are refused today)";
-    if (pass == "folder linked")
-        return "an item refused because a folder on its way became a link counted as still in the Trash and "
-               "kept on offer (today it is called permanently deleted and dropped from the offer)";
-    return nullptr;
-}
-
-#define QM_SKIP_WHILE_FIX_AWAITED(pass)                                                                      \
-    do {                                                                                                     \
-        if (const char* awaited = awaitedFix(pass, GetParam().name);                                         \
-            awaited && !qEnvironmentVariableIsSet("QM_PROMISE_UNSKIP"))                                      \
-            GTEST_SKIP() << "waits for: " << awaited;                                                        \
-    } while (false)
-
 // The generated home on a tmpfs of its own (so a test can turn it read-only), the system root beside
 // it, and the module's model over both. Where mounting is refused the home stays on the temp folder's
 // volume and only the interrupted undo skips.
@@ -217,7 +195,6 @@ protected:
 
 TEST_P(UndoRoundTrip, CleaningEverythingOfferedAndUndoingLeavesTheHomeAsItWas)
 {
-    QM_SKIP_WHILE_FIX_AWAITED("whole");
     roundTrips("whole", [&](int round, int) {
         undo();
         EXPECT_EQ(run->note().toStdString(), "") << "round " << round;
@@ -228,7 +205,6 @@ TEST_P(UndoRoundTrip, CleaningEverythingOfferedAndUndoingLeavesTheHomeAsItWas)
 // on offer; the second undo, once the volume is writable again, brings it back.
 TEST_P(UndoRoundTrip, AnUndoInterruptedByAReadOnlyVolumeEndsTheSameOnTheSecondUndo)
 {
-    QM_SKIP_WHILE_FIX_AWAITED("interrupted");
     QM_SKIP_UNLESS_SCRATCH_MOUNTED(*volume);
     roundTrips("interrupted", [&](int round, int moved) {
         undoMoves = 0;
@@ -247,7 +223,6 @@ TEST_P(UndoRoundTrip, AnUndoInterruptedByAReadOnlyVolumeEndsTheSameOnTheSecondUn
 // folder back, the second undo brings it back.
 TEST_P(UndoRoundTrip, AnItemWhoseFolderBecameALinkStaysOnOfferUntilTheFolderIsBack)
 {
-    QM_SKIP_WHILE_FIX_AWAITED("folder linked");
     bool linked = false;
     roundTrips("folder linked", [&](int round, int) {
         // The deepest folder that held an item of the clean and is still there, below the home itself.
