@@ -2,7 +2,8 @@
 """Generates a typical desktop home laid out the way this platform lays it out: two browsers' profiles
 and caches, thumbnails, package and build caches, session and application logs (the X session's, the
 KDE session's under sddm, Steam's) next to a chat client's conversations in a "logs" folder, a Flatpak
-app and a snap with their cache homes, programs' own folders in the home (.thunderbird, .mozilla,
+app and a snap with their cache homes (the snap's common one and its revisions', "current" naming one), the
+cache, config and data a removed Flatpak left behind, two copies of a picture, programs' own folders in the home (.thunderbird, .mozilla,
 .vscode), installed browsers' and editors' folders (Brave, LibreOffice, a JetBrains IDE the Toolbox
 installed in the home), the user's folders with some documents, the user's own menu entries (one whose
 AppImage is gone), ordinary login items (a KDE login script, the Toolbox) and four persistence threats.
@@ -17,14 +18,18 @@ Usage: generate.py HOME [--scale S] [--system ROOT]   (S = 1.0 gives about 570 M
 import argparse
 import os
 import random
+import time
 
 MB = 1000 * 1000
+HOME = None  # the home being generated
 
 
 def write(path, size):
+    """A file of `size` bytes whose content starts with its own path, so no two files of the home read
+    alike (a file put back in another's place shows), except the copies made on purpose."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        chunk = b"q" * min(size, 1 << 20)
+        chunk = (path.encode() + b"\n" + b"q" * (1 << 20))[: min(size, 1 << 20)]
         left = size
         while left > 0:
             f.write(chunk[: min(left, len(chunk))])
@@ -47,10 +52,20 @@ def enable(unit_folder, name):
 
 def many(folder, count, total, name="f{:05d}", rng=None):
     """`count` files adding up to about `total` bytes, sizes varying around the mean."""
-    rng = rng or random.Random(folder)
+    # Seeded by the folder's place in the home, so one scale gives the same home wherever it is made.
+    rng = rng or random.Random(os.path.relpath(folder, HOME) if HOME else folder)
     mean = max(total // max(count, 1), 1)
     for i in range(count):
         write(os.path.join(folder, name.format(i)), max(1, int(mean * rng.uniform(0.2, 1.8))))
+
+
+def age(folder, days):
+    """Dates `folder` and everything in it `days` days back, as data nothing has used since."""
+    when = time.time() - days * 86400
+    for top, folders, files in os.walk(folder, topdown=False):
+        for name in files + folders:
+            os.utime(os.path.join(top, name), (when, when), follow_symlinks=False)
+    os.utime(folder, (when, when))
 
 
 def write_text(path, text):
@@ -150,6 +165,8 @@ def main():
     parser.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("--system")
     args = parser.parse_args()
+    global HOME
+    HOME = args.home
     h = args.home
     s = args.scale
     sz = lambda mb: int(mb * MB * s)
@@ -205,6 +222,11 @@ def main():
     many(j(".local/share/flatpak/app/org.example.Player/x86_64/stable/active/files/lib"), n(60), sz(80))
     many(j(".var/app/org.example.Player/cache/media"), n(30), sz(10))
     write(j(".var/app/org.example.Player/config/player.conf"), 2000)
+    # A removed Flatpak's data: its cache, config and data folders stay, its app is gone.
+    many(j(".var/app/us.zoom.Zoom/cache/fontconfig"), n(8), sz(2), "{:032x}-le64.cache-7")
+    write(j(".var/app/us.zoom.Zoom/config/zoomus.conf"), 1500)
+    many(j(".var/app/us.zoom.Zoom/data/zoom/logs"), n(12), sz(1.5), "zoom_stdout_{}.txt")
+    age(j(".var/app/us.zoom.Zoom"), 120)
     write(j(".local/share/recently-used.xbel"), sz(0.1))
     # The user's folders.
     write(j("Videos/holiday.mkv"), sz(40))
@@ -212,6 +234,14 @@ def main():
     many(j("Music/album"), n(10), sz(25), "{:02d}.flac")
     many(j("Documents"), n(15), sz(5), "report{}.odt")
     write(j("Downloads/installer.deb"), sz(12))
+    # A clip and two copies of it, as a download and a camera import leave them: each above the 1 MB the
+    # duplicate finder starts from, whatever the scale.
+    clip = j("Videos/clip.mp4")
+    write(clip, max(sz(3), 1100 * 1000))
+    for copy in ["Downloads/clip.mp4", "Videos/import/clip (1).mp4"]:
+        os.makedirs(os.path.dirname(j(copy)), exist_ok=True)
+        with open(clip, "rb") as source, open(j(copy), "wb") as f:
+            f.write(source.read())
     write(j("Desktop/notes.txt"), 4000)
     # Programs' own folders directly in the home: Thunderbird's profile; Firefox's is ~/.mozilla above.
     many(j(".thunderbird/q8r2s1tv.default-esr/ImapMail/imap.example.org"), n(20), sz(6), "INBOX{}")

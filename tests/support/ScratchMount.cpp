@@ -6,10 +6,10 @@
 
 namespace qm::test {
 
-ScratchMount ScratchMount::tmpfs(const std::filesystem::path& at, unsigned maxInodes)
+ScratchMount ScratchMount::tmpfs(const std::filesystem::path& at, unsigned maxInodes, unsigned sizeMiB)
 {
     std::filesystem::create_directories(at);
-    std::string options = "size=4m,mode=0755";
+    std::string options = "size=" + std::to_string(sizeMiB) + "m,mode=0755";
     if (maxInodes > 0)
         options += ",nr_inodes=" + std::to_string(maxInodes);
     return ScratchMount(at, ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0);

@@ -12,9 +12,9 @@ namespace qm::test {
 class ScratchMount
 {
 public:
-    // A 4 MiB tmpfs at the existing or new folder `at`; with `maxInodes` above 0 it holds at most that
-    // many files and folders, its top folder included (a new one beyond fails with ENOSPC).
-    static ScratchMount tmpfs(const std::filesystem::path& at, unsigned maxInodes = 0);
+    // A tmpfs of `sizeMiB` MiB at the existing or new folder `at`; with `maxInodes` above 0 it holds at
+    // most that many files and folders, its top folder included (a new one beyond fails with ENOSPC).
+    static ScratchMount tmpfs(const std::filesystem::path& at, unsigned maxInodes = 0, unsigned sizeMiB = 4);
     // The existing folder `from` mounted again at the existing or new folder `at`.
     static ScratchMount bind(const std::filesystem::path& from, const std::filesystem::path& at);
 
