@@ -43,11 +43,13 @@ Answer probe(const Places& places, const FileSystem& fs, const Clock& clock, std
     for (std::size_t i = 0; i < probed.size(); ++i) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock.monotonicNow());
+        // Keyed apart from the other looks at the same place (a volume's trash at a mount point).
+        std::string key = "open folder";
+        key += '\n' + probed[i].native();
         std::optional<Opening> opening;
         if (left.count() > 0)
             opening = probeWithinLimit<Opening>(
-                "open folder " + probed[i].native(),
-                [fs, folder = probed[i]] { return openFolder(fs, folder); }, clock, left);
+                key, [fs, folder = probed[i]] { return openFolder(fs, folder); }, clock, left);
         if (!opening) {
             unanswered = true;
             continue;

@@ -203,6 +203,9 @@ public:
         services.trash = trashOf(at);
         services.workspace = std::make_shared<FakeWorkspace>();
         services.restoreTracker = &at.tracker;
+        // No user service manager runs here: a program that always succeeds stands in for systemctl, so
+        // the starters are stopped and reloaded as on a desktop and then moved like any other item.
+        services.userServices = UserServiceManager(nullptr, "/bin/true");
         if (at.scanHook) {
             // The real scanner, whose reading of the home the scan hook sees first (the scanner takes
             // no file-system seam of its own).
@@ -220,9 +223,18 @@ public:
     void scan() override { m_model->scan(); }
     int selectEverything() override
     {
-        for (const ThreatFinding& finding : std::vector<ThreatFinding>(m_model->findings())) {
-            if (finding.removable && !finding.isSelected)
-                m_model->toggle(finding.id);
+        // Selecting a finding may select others that go with it (a starter and what it starts), so each
+        // one's state is read afresh before it is toggled.
+        std::vector<QUuid> ids;
+        for (const ThreatFinding& finding : m_model->findings())
+            ids.push_back(finding.id);
+        for (const QUuid& id : ids) {
+            for (const ThreatFinding& finding : m_model->findings()) {
+                if (finding.id == id && finding.removable && !finding.isSelected) {
+                    m_model->toggle(finding.id);
+                    break;
+                }
+            }
         }
         return m_model->removableSelectedCount();
     }
