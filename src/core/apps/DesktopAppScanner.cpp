@@ -5,6 +5,7 @@
 #include "core/startup/ProgramSearch.h"
 #include "core/xdg/DesktopEntry.h"
 #include "platform/BoundedReader.h"
+#include "platform/OpenAt2.h"
 #include "platform/UniqueFd.h"
 
 #include <QCollator>
@@ -106,7 +107,7 @@ std::optional<Path> linkedIcon(const Path& link, const Path& root, const std::ve
     open_how how{};
     how.flags = O_PATH | O_CLOEXEC;
     how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
-    const UniqueFd file(int(::syscall(SYS_openat2, rootFd.get(), relative.c_str(), &how, sizeof how)));
+    const UniqueFd file(openat2Settled(rootFd.get(), relative.c_str(), how));
     struct stat status
     {
     };

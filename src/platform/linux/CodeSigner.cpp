@@ -1,5 +1,6 @@
 #include "platform/CodeSigner.h"
 
+#include "platform/OpenAt2.h"
 #include "platform/PackageDatabase.h"
 #include "platform/UniqueFd.h"
 
@@ -96,11 +97,7 @@ UniqueFd openInRoot(int rootFd, const Path& relative, bool followLinks)
     how.flags = O_PATH | O_CLOEXEC;
     how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS | (followLinks ? 0 : RESOLVE_NO_SYMLINKS);
     const Path path = relative.empty() ? Path(".") : relative;
-    long fd = -1;
-    do {
-        fd = ::syscall(SYS_openat2, rootFd, path.c_str(), &how, sizeof how);
-    } while (fd < 0 && errno == EAGAIN);
-    return UniqueFd(int(fd));
+    return UniqueFd(openat2Settled(rootFd, path.c_str(), how));
 }
 
 // The path the kernel gives for an open descriptor (its place as the process sees the file system).

@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/BoundedReader.h"
+#include "platform/OpenAt2.h"
 #include "platform/TrashFolder.h"
 
 #include <QCoreApplication>
@@ -222,14 +223,7 @@ long openHow(int folder, const Path& path, std::uint64_t resolve)
     open_how how{};
     how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     how.resolve = resolve | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    // EAGAIN means a rename raced the lookup: a few retries settle it, a tree that keeps changing fails.
-    long fd = -1;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        fd = ::syscall(SYS_openat2, folder, path.c_str(), &how, sizeof how);
-        if (fd >= 0 || (errno != EAGAIN && errno != EINTR))
-            break;
-    }
-    return fd;
+    return openat2Settled(folder, path.c_str(), how);
 }
 
 // The folder of `place`, opened beneath its anchor without following a link anywhere on the way (the
