@@ -1,11 +1,11 @@
 #include "helper/ConfinedTree.h"
 
 #include "platform/BoundedReader.h"
+#include "platform/OpenAt2.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,16 +67,11 @@ Result<UniqueFd> ConfinedTree::openFolder(std::string_view systemPath) const
     how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     // RESOLVE_NO_XDEV: a bind mount is no link, yet it would bring in a folder from anywhere.
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH | RESOLVE_NO_XDEV;
-    // EAGAIN means a rename raced the lookup; a few retries settle it, and a tree that keeps changing
-    // fails closed.
-    int error = EAGAIN;
-    for (int attempt = 0; attempt < 8 && (error == EAGAIN || error == EINTR); ++attempt) {
-        const long fd = ::syscall(SYS_openat2, m_rootFd.get(), relative.c_str(), &how, sizeof how);
-        if (fd >= 0)
-            return UniqueFd(static_cast<int>(fd));
-        error = errno;
-    }
-    return Error::posix(error);
+    // A rename racing the lookup is retried a few times; a tree that keeps changing fails closed.
+    const int fd = openat2Settled(m_rootFd.get(), relative.c_str(), how);
+    if (fd < 0)
+        return Error::posix(errno);
+    return UniqueFd(fd);
 }
 
 Result<void> ConfinedTree::readAttributes(const UniqueFd& folder, const Path& name)
