@@ -636,15 +636,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ad-hoc signed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Changed since package %1 installed it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Changed since it was installed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -657,10 +649,6 @@
     </message>
     <message>
         <source>From snap %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Signed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
