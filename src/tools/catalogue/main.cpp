@@ -3,9 +3,9 @@
 //       fills each unfilled English form of a plural message written with "(s)", in place;
 //   quillmere_catalogue pseudo FULL.ts OUT.ts
 //       writes the pseudo-language catalogue of every message of FULL.ts;
-//   quillmere_catalogue check FROM_SOURCES.ts FULL.ts ENGLISH.ts
-//       fails, naming the messages, when the committed FULL.ts and ENGLISH.ts are not current with the
-//       messages lupdate found in the sources (FROM_SOURCES.ts).
+//   quillmere_catalogue check FROM_SOURCES.ts FULL.ts ENGLISH.ts [TRANSLATED.ts...]
+//       fails, naming the messages, when the committed FULL.ts, ENGLISH.ts and translated catalogues are
+//       not current with the messages lupdate found in the sources (FROM_SOURCES.ts).
 // Exits 0 on success, 1 when a check fails or a file cannot be read or written, 2 on a usage error.
 #include "platform/BoundedReader.h"
 #include "tools/catalogue/CatalogueCheck.h"
@@ -103,15 +103,23 @@ int pseudo(const QString& fullPath, const QString& outPath)
     return save(outPath, *pseudo) ? 0 : 1;
 }
 
-int check(const QString& fromSourcesPath, const QString& fullPath, const QString& englishPath)
+int check(const QString& fromSourcesPath, const QString& fullPath, const QString& englishPath,
+          const QStringList& translatedPaths)
 {
     const auto fromSources = loadMessages(fromSourcesPath);
     const auto full = loadMessages(fullPath);
     const auto english = loadMessages(englishPath);
     if (!fromSources || !full || !english)
         return 1;
+    std::vector<qm::CatalogueCheck::Committed> translated;
+    for (const QString& path : translatedPaths) {
+        auto messages = loadMessages(path);
+        if (!messages)
+            return 1;
+        translated.push_back({path, std::move(messages).value()});
+    }
     const QStringList problems =
-        qm::CatalogueCheck::problems(*fromSources, {fullPath, *full}, {englishPath, *english});
+        qm::CatalogueCheck::problems(*fromSources, {fullPath, *full}, {englishPath, *english}, translated);
     if (problems.isEmpty())
         return 0;
     for (const QString& problem : problems)
@@ -124,7 +132,7 @@ int check(const QString& fromSourcesPath, const QString& fullPath, const QString
 int usage()
 {
     complain(QStringLiteral("usage: quillmere_catalogue fill-english CATALOGUE.ts | pseudo FULL.ts OUT.ts | "
-                            "check FROM_SOURCES.ts FULL.ts ENGLISH.ts"));
+                            "check FROM_SOURCES.ts FULL.ts ENGLISH.ts [TRANSLATED.ts...]"));
     return 2;
 }
 
@@ -139,7 +147,7 @@ int main(int argc, char** argv)
         return fillEnglish(args.at(1));
     if (command == QStringLiteral("pseudo") && args.size() == 3)
         return pseudo(args.at(1), args.at(2));
-    if (command == QStringLiteral("check") && args.size() == 4)
-        return check(args.at(1), args.at(2), args.at(3));
+    if (command == QStringLiteral("check") && args.size() >= 4)
+        return check(args.at(1), args.at(2), args.at(3), args.mid(4));
     return usage();
 }
