@@ -6,8 +6,15 @@
 //   quillmere_catalogue check FROM_SOURCES.ts FULL.ts ENGLISH.ts [TRANSLATED.ts...]
 //       fails, naming the messages, when the committed FULL.ts, ENGLISH.ts and translated catalogues are
 //       not current with the messages lupdate found in the sources (FROM_SOURCES.ts).
+//   quillmere_catalogue duplicates FULL.ts
+//       fails, naming the texts, when a text stands as a message in several contexts without each
+//       saying its own sense (it belongs in the shared context);
+//   quillmere_catalogue explained FULL.ts
+//       fails, naming the messages, when a short message has no translator's comment or a message's
+//       comment does not say what each of its placeholders stands for.
 // Exits 0 on success, 1 when a check fails or a file cannot be read or written, 2 on a usage error.
 #include "platform/BoundedReader.h"
+#include "tools/catalogue/CatalogueAudit.h"
 #include "tools/catalogue/CatalogueCheck.h"
 #include "tools/catalogue/CatalogueRewrites.h"
 #include "tools/catalogue/LinguistCatalogue.h"
@@ -129,10 +136,26 @@ int check(const QString& fromSourcesPath, const QString& fullPath, const QString
     return 1;
 }
 
+int audit(const QString& fullPath, QStringList (*problemsOf)(const std::vector<Message>&), const char* advice)
+{
+    const auto full = loadMessages(fullPath);
+    if (!full)
+        return 1;
+    const QStringList problems = problemsOf(*full);
+    for (const QString& problem : problems)
+        complain(QStringLiteral("%1: %2").arg(fullPath, problem));
+    if (problems.isEmpty())
+        return 0;
+    complain(QString::fromUtf8(advice));
+    return 1;
+}
+
 int usage()
 {
-    complain(QStringLiteral("usage: quillmere_catalogue fill-english CATALOGUE.ts | pseudo FULL.ts OUT.ts | "
-                            "check FROM_SOURCES.ts FULL.ts ENGLISH.ts [TRANSLATED.ts...]"));
+    complain(
+        QStringLiteral("usage: quillmere_catalogue fill-english CATALOGUE.ts | pseudo FULL.ts OUT.ts | "
+                       "check FROM_SOURCES.ts FULL.ts ENGLISH.ts [TRANSLATED.ts...] | duplicates FULL.ts | "
+                       "explained FULL.ts"));
     return 2;
 }
 
@@ -149,5 +172,13 @@ int main(int argc, char** argv)
         return pseudo(args.at(1), args.at(2));
     if (command == QStringLiteral("check") && args.size() >= 4)
         return check(args.at(1), args.at(2), args.at(3), args.mid(4));
+    if (command == QStringLiteral("duplicates") && args.size() == 2)
+        return audit(args.at(1), &qm::CatalogueAudit::duplicates,
+                     "one text, one message: use the shared context (qsTranslate(\"Shared\", …), "
+                     "QCoreApplication::translate(\"Shared\", …)) and run update_translations");
+    if (command == QStringLiteral("explained") && args.size() == 2)
+        return audit(args.at(1), &qm::CatalogueAudit::unexplained,
+                     "add a translator's comment (//: in C++ and QML, /*: … */ inside an expression) and run "
+                     "update_translations");
     return usage();
 }
