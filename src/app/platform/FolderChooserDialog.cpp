@@ -145,6 +145,11 @@ void FolderChooserDialog::goUp()
 
 bool FolderChooserDialog::enterTyped(const QString& text)
 {
+    // The folder shown, as shown: its name may not be text, so it is taken as it is, not re-encoded.
+    if (text == shownFolder()) {
+        show(m_shown);
+        return true;
+    }
     const QByteArray raw = QFile::encodeName(text.trimmed());
     if (raw.isEmpty() || raw.contains('\0'))
         return false;

@@ -80,7 +80,8 @@ public:
     // Shows the folder that holds the one shown.
     Q_INVOKABLE void goUp();
     // Shows the folder a typed path names: absolute, "~" or "~/…" below the home folder, or relative
-    // to the folder shown. False, changing nothing, for an empty text.
+    // to the folder shown. The folder shown's own text shows that folder again (its raw name, which may
+    // not be text). False, changing nothing, for an empty text.
     Q_INVOKABLE bool enterTyped(const QString& text);
     // Answers what "Scan" answers, and closes.
     Q_INVOKABLE void accept();

@@ -3,6 +3,7 @@
 #include "app/platform/FolderChooserDialog.h"
 #include "app/platform/PortalFolderChooser.h"
 #include "platform/Workspace.h"
+#include "support/EventLoopWait.h"
 #include "support/TempTree.h"
 
 #include <QStringList>
@@ -150,6 +151,22 @@ TEST(GuiFolderPickerTest, OwnChooserListsSubfoldersBoundedWithoutLinks)
     EXPECT_EQ(FolderChooserDialog::listSubfolders(tree.path("root/file")).error, ENOTDIR);
     // A link given as the folder itself (a start folder, a typed path) is followed.
     EXPECT_EQ(FolderChooserDialog::listSubfolders(tree.path("root/link")).error, 0);
+}
+
+// The path field shows a folder whose name is not text with replacement characters; taking that text
+// back shows the same folder, not one named by the replacement characters' bytes.
+TEST(GuiFolderPickerTest, OwnChooserTakesTheShownPathBackAsTheSameFolder)
+{
+    test::TempTree tree;
+    const Path odd = tree.folder("caf\xe9");
+    tree.folder("caf\xe9/inner");
+    FolderChooserDialog dialog(QStringLiteral("Choose"), QStringLiteral("Scan"), odd);
+    ASSERT_TRUE(dialog.enterTyped(dialog.shownFolder()));
+    EXPECT_EQ(dialog.shownPath().native(), odd.native());
+    ASSERT_TRUE(dialog.enterTyped(QStringLiteral("inner")));
+    EXPECT_EQ(dialog.shownPath().native(), (odd / "inner").native());
+    EXPECT_FALSE(dialog.enterTyped(QStringLiteral("  ")));
+    test::drain();
 }
 
 } // namespace
