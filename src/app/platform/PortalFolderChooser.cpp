@@ -262,7 +262,9 @@ void PortalFolderChooser::onResponse(uint code, const QVariantMap& results, cons
 void PortalFolderChooser::finish(Outcome outcome, const std::optional<Path>& folder)
 {
     Answer answer = std::exchange(m_answer, {});
-    drop(false);
+    // A request given up on (an opening that took too long) is closed, so that its dialog never
+    // shows beside Quillmere's own.
+    drop(outcome == Outcome::Unavailable);
     if (answer)
         answer(outcome, folder);
 }

@@ -1,9 +1,10 @@
 // The folder chooser through the desktop portal, with a stand-in portal in this process on a private
 // session bus: a FileChooser of version 3 or more is asked for a folder and its answer comes back as
 // the path's raw bytes, also when the portal answers before it returns the request; a cancel answers
-// nothing; an older portal, none, or a failed call opens Quillmere's own chooser instead; and each
-// opening answers only its own request.
+// nothing; an older portal, none, a failed call or one that never returns opens Quillmere's own chooser
+// instead, without stopping the event loop; and each opening answers only its own request.
 #include "app/platform/GuiFolderPicker.h"
+#include "app/platform/PortalFolderChooser.h"
 #include "support/EventLoopWait.h"
 #include "support/PrivateSessionBus.h"
 
@@ -14,6 +15,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,8 @@ public:
 
     uint portalVersion = 3;
     bool failOpen = false;
+    // OpenFile never returns.
+    bool silentOpen = false;
     std::optional<Answer> answer;
     std::vector<Asked> asked;
     std::vector<std::unique_ptr<FakeRequest>> requests;
@@ -87,18 +91,22 @@ public:
 public slots:
     QDBusObjectPath OpenFile(const QString& parentWindow, const QString& title, const QVariantMap& options)
     {
-        if (failOpen) {
-            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.Failed"),
-                           QStringLiteral("no backend"));
-            return {};
-        }
         QString sender = message().service().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString handle = kObject + QStringLiteral("/request/") + sender + QLatin1Char('/') +
                                options.value(QStringLiteral("handle_token")).toString();
         asked.push_back({parentWindow, title, options, handle});
+        if (failOpen) {
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.Failed"),
+                           QStringLiteral("no backend"));
+            return {};
+        }
         requests.push_back(std::make_unique<FakeRequest>());
         connection().registerObject(handle, requests.back().get(), QDBusConnection::ExportAllSlots);
+        if (silentOpen) {
+            setDelayedReply(true);
+            return {};
+        }
         if (answer)
             respond(connection().name(), handle, answer->code, answer->results);
         return QDBusObjectPath(handle);
@@ -188,12 +196,14 @@ TEST_F(FolderChooserPortalTest, WithoutAPortalThatChoosesFoldersTheOwnChooserOpe
         bool served;
         uint version;
         bool failOpen;
+        bool silentOpen;
         bool opened;
     } cases[] = {
-        {"version 2", true, 2, false, false},
-        {"version 1", true, 1, false, false},
-        {"no portal on the bus", false, 3, false, false},
-        {"a failed call", true, 3, true, true},
+        {"version 2", true, 2, false, false, false},
+        {"version 1", true, 1, false, false, false},
+        {"a failed call", true, 3, true, false, true},
+        {"an opening that never returns", true, 3, false, true, true},
+        {"no portal on the bus", false, 3, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,14 +215,28 @@ TEST_F(FolderChooserPortalTest, WithoutAPortalThatChoosesFoldersTheOwnChooserOpe
         }
         portal.portalVersion = c.version;
         portal.failOpen = c.failOpen;
+        portal.silentOpen = c.silentOpen;
         portal.asked.clear();
+        portal.requests.clear();
         picker = std::make_unique<GuiFolderPicker>(bus.address);
         answers.clear();
+        // The window keeps turning its event loop while the portal is asked.
+        int turns = 0;
+        QTimer turning;
+        QObject::connect(&turning, &QTimer::timeout, [&] { ++turns; });
+        turning.start(50);
         choose(Path("/tmp"));
         ASSERT_TRUE(test::settle([&] { return picker->ownChooserWindow() != nullptr; }))
             << "Quillmere's own chooser did not open";
         EXPECT_TRUE(answers.empty());
-        EXPECT_TRUE(portal.asked.empty()) << "the portal was asked to open a chooser";
+        EXPECT_EQ(portal.asked.size(), c.opened ? 1U : 0U)
+            << "whether the portal was asked to open a chooser";
+        if (c.silentOpen) {
+            EXPECT_GE(turns, (PortalFolderChooser::callTimeoutMs / 50) / 2)
+                << "the wait blocked the event loop";
+            ASSERT_TRUE(test::settle([&] { return portal.requests.at(0)->closed; }))
+                << "the request given up on was not closed";
+        }
         QTest::keyClick(picker->ownChooserWindow(), Qt::Key_Escape);
         ASSERT_TRUE(test::settle([&] { return answers.size() == 1; }));
         EXPECT_FALSE(answers[0].has_value());
