@@ -4,6 +4,7 @@
 #include "app/platform/PortalFolderChooser.h"
 #include "app/platform/SessionBusAddress.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -69,7 +70,7 @@ void GuiFolderPicker::choose(const QString& message, const std::optional<Path>& 
     m_start = start ? *start : FileSystem::homeDirectory();
     const unsigned opening = ++m_opening;
     //: The chooser's button that scans the folder chosen.
-    m_acceptLabel = tr("Scan");
+    m_acceptLabel = QCoreApplication::translate("Shared", "Scan");
     m_portal->choose(
         message, m_acceptLabel, m_start, portalParentWindow(mainWindow()),
         [this, opening](PortalFolderChooser::Outcome outcome, const std::optional<Path>& folder) {

@@ -296,7 +296,7 @@ Window {
                 id: cancelButton
                 objectName: "cancelButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Cancel")
+                text: qsTranslate("Shared", "Cancel")
                 focusPolicy: Qt.StrongFocus
                 KeyNavigation.tab: list
                 KeyNavigation.backtab: acceptButton
