@@ -257,13 +257,18 @@ bool FileScanner::isPruned(std::string_view path) const
 {
     const std::string_view name = lastComponent(path);
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size()) {
-        std::string extension(name.substr(dot + 1));
-        for (char& c : extension) {
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
+    // Lowered into a buffer on the stack: every extension of the table is shorter than it.
+    constexpr std::size_t kLongestExtension = 16;
+    if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size() &&
+        name.size() - dot - 1 <= kLongestExtension) {
+        char lowered[kLongestExtension];
+        const std::string_view extension = name.substr(dot + 1);
+        for (std::size_t i = 0; i < extension.size(); ++i) {
+            const char c = extension[i];
+            lowered[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
         }
-        if (packageExtensions().count(extension))
+        if (packageExtensions().find(std::string_view(lowered, extension.size())) !=
+            packageExtensions().end())
             return true;
     }
     return std::find(m_libraryRoots.begin(), m_libraryRoots.end(), path) != m_libraryRoots.end();
@@ -423,9 +428,12 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
             const LargeFileList::Candidate& file = kept[i];
             path.resize(rootLength);
             path += WalkOrder::relativePath(file.key);
+            Path url(path);
+            // The last of the components the path has already split into: no second split.
+            Path name = url.filename();
             entries.push_back(FileEntry{.id = ids.next(),
-                                        .url = Path(path),
-                                        .name = Path(lastComponent(path)),
+                                        .url = std::move(url),
+                                        .name = std::move(name),
                                         .bytes = file.bytes,
                                         .modified = dateOf(file.modifiedNs),
                                         .sharesInode = file.sharesInode});
