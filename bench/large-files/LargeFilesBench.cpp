@@ -40,6 +40,7 @@
 #include "platform/Processors.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,15 +277,31 @@ struct Peer
     std::string name;
     std::function<long()> run; // returns the number of files it listed
     std::vector<double> seconds;
+    std::vector<double> cpu; // processor seconds of the run, every thread and child process of it
     long listed = 0;
 };
+
+// Processor seconds used so far by this process and its waited-for children, user and system.
+double processorSeconds()
+{
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        struct rusage usage;
+        if (::getrusage(who, &usage) == 0)
+            total += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
 
 // Runs the peers in turn for `runs` rounds, after one warm-up each unless `cold`; when `cold`, the
 // caches are dropped before every run of every side (not timed).
 void measure(std::vector<Peer>& peers, int runs, bool cold)
 {
-    for (Peer& peer : peers)
+    for (Peer& peer : peers) {
         peer.seconds.clear();
+        peer.cpu.clear();
+    }
     if (!cold) {
         for (Peer& peer : peers)
             peer.run(); // warm the cache, and the peer
@@ -293,9 +310,11 @@ void measure(std::vector<Peer>& peers, int runs, bool cold)
         for (Peer& peer : peers) {
             if (cold && !dropCaches())
                 fail("drop the caches");
+            const double cpuStart = processorSeconds();
             const auto start = Clock::now();
             peer.listed = peer.run();
             peer.seconds.push_back(seconds(Clock::now() - start));
+            peer.cpu.push_back(processorSeconds() - cpuStart);
         }
     }
 }
@@ -304,12 +323,13 @@ void measure(std::vector<Peer>& peers, int runs, bool cold)
 // search and search / floor, and the goals of `tree` in `condition`.
 void print(const std::string& title, const std::vector<Peer>& peers, double load)
 {
-    std::printf("\n%s, %zu rounds (load average %.1f)\n%-24s %10s %10s %10s %16s\n", title.c_str(),
-                peers[0].seconds.size(), load, "peer", "min s", "median s", "listed", "median / search");
+    std::printf("\n%s, %zu rounds (load average %.1f)\n%-24s %10s %10s %12s %10s %16s\n", title.c_str(),
+                peers[0].seconds.size(), load, "peer", "min s", "median s", "median cpu s", "listed",
+                "median / search");
     const double base = median(peers[0].seconds);
     for (const Peer& peer : peers) {
-        std::printf("%-24s %10.4f %10.4f %10ld %16.2f\n", peer.name.c_str(), minimum(peer.seconds),
-                    median(peer.seconds), peer.listed, median(peer.seconds) / base);
+        std::printf("%-24s %10.4f %10.4f %12.4f %10ld %16.2f\n", peer.name.c_str(), minimum(peer.seconds),
+                    median(peer.seconds), median(peer.cpu), peer.listed, median(peer.seconds) / base);
     }
     printRatio(peers[2].name, peers[2].seconds, peers[0].name, peers[0].seconds);
     std::printf("  search / floor = %.2f (medians; minimums %.2f)   at most 1: the search is at the floor\n",
@@ -465,6 +485,7 @@ void compare(const std::string& title, Tree tree, const std::filesystem::path& r
              return long(found.entries.size());
          },
          {},
+         {},
          0},
         {"floor (same list)",
          [&] {
@@ -473,8 +494,9 @@ void compare(const std::string& title, Tree tree, const std::filesystem::path& r
                              .size());
          },
          {},
+         {},
          0},
-        {"find -printf '%b %p'", [&] { return runFind(find); }, {}, 0},
+        {"find -printf '%b %p'", [&] { return runFind(find); }, {}, {}, 0},
     };
     if (options.wholeProcess)
         peers.push_back(
@@ -483,6 +505,7 @@ void compare(const std::string& title, Tree tree, const std::filesystem::path& r
                  return std::atol(
                      runOursOnce({root.native(), std::to_string(options.minBytes)}).output.c_str());
              },
+             {},
              {},
              0});
     const bool cold = condition == Condition::Cold;
