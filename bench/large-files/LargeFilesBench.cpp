@@ -1,5 +1,9 @@
 // Measures FileScanner::scanLargeFiles against a plain find(1) with the search's hidden-folder rule:
 //   find ROOT -mindepth 1 -name '.*' -prune -o -type f -size +(N-1)c -printf '%b %p\n'
+// and against the floor of the same work: a minimal parallel walker (getdents64 and one statx per
+// entry, one thread per processor, work-stealing by folder) that leaves out what the search leaves out
+// and keeps the first 200,000 files by size, then walk order (nth_element, then a sort of the kept),
+// written out as full paths; its list must equal the search's, file for file.
 // over three trees: a generated tree of about 240,000 entries (files of mixed sizes and hidden folders
 // whose contents both leave out), /usr, and a tree of 300,000 qualifying files met in ascending size,
 // the cap's worst case: once 200,000 are held, every later file displaces the smallest. Its files are
@@ -14,7 +18,11 @@
 // runs as a process of its own (start-up included, as find's time includes its own). Every tree checks
 // that the search lists as many files as find does (up to the search's cap) and exactly the list of a
 // search walking with one thread (same files, same order), and the bench exits with 1 on a difference.
-// Last, the cost of the result lists alone is timed on the worst case's 300,000 files.
+// Last, the cost of the result lists alone is timed on the worst case's 300,000 files. Each side's
+// processor time (every thread and child process of the run) is printed beside its wall time.
+// The goals, by medians: find / search at least 2 quiet, 1.5 loaded and 1 cold on the generated tree
+// and /usr, at least 1 quiet, 1.5 loaded and 1 cold on the worst case; search / floor at most 1.15
+// quiet and loaded on /usr and on the worst case. A missed goal makes the exit status 3, a wrong list 1.
 //
 // Usage: qm_large_files_bench [--entries N] [--runs R] [--cold-runs R] [--min BYTES] [--dir DIR]
 //                             [--usr PATH] [--no-load] [--no-cold] [--whole-process]
