@@ -30,6 +30,7 @@
 
 #include "../support/BenchSupport.h"
 #include "../support/FloorWalker.h"
+#include "../support/SizerWalk.h"
 #include "core/cleaning/BoundedSizer.h"
 #include "core/cleaning/DirectoryWalk.h"
 #include "core/files/FileScanner.h"
@@ -99,36 +100,6 @@ long long floorSize(const std::filesystem::path& folder, int threads)
         return false;
     };
     walker.run({{openFloorRoot(folder.native()), ".", 0}}, STATX_TYPE | STATX_BLOCKS, visit);
-    long long sum = 0;
-    for (const Total& t : totals)
-        sum += t.bytes;
-    return sum;
-}
-
-// The sizer's walk as BoundedSizer::size runs it (links never followed, large folders split, helpers
-// from a budget of its own) with `threads` threads in all, helpers joining after `helpersAfter`
-// entries: how its width and its hand-off weigh, without rebuilding the program.
-long long sizerWalk(const std::filesystem::path& folder, int threads, long helpersAfter)
-{
-    struct alignas(64) Total
-    {
-        long long bytes = 0;
-    };
-    std::vector<Total> totals(static_cast<std::size_t>(threads));
-    qm::DirectoryWalk::Limits limits;
-    limits.threads = threads;
-    limits.maxOpenFolders = 64;
-    limits.splitLargeFolders = true;
-    limits.parallelAfterEntries = helpersAfter;
-    const auto budget = std::make_shared<qm::DirectoryWalk::HelperBudget>(threads - 1);
-    (void)qm::DirectoryWalk(limits, qm::DirectoryWalk::Shared{nullptr, budget})
-        .run(folder, {},
-             [&](const qm::DirectoryWalk::Entry& e) {
-                 if (!e.status.isDirectory())
-                     totals[std::size_t(e.worker)].bytes += e.status.allocated;
-                 return qm::DirectoryWalk::Action::Continue;
-             },
-             {});
     long long sum = 0;
     for (const Total& t : totals)
         sum += t.bytes;

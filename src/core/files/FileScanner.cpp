@@ -157,6 +157,8 @@ void inParts(int parts, const std::function<void(int part, int parts)>& work)
 // Below this many files kept, the large-file search ranks and builds its list on the calling thread
 // alone: starting threads would cost more.
 constexpr std::size_t kKeptPerPart = 8192;
+// Entries the calling thread of the large-file search reports before helpers join it.
+constexpr qint64 kSearchHelpersAfter = 256;
 // Visits a helper thread of the large-file search counts before it adds them to the shared count.
 constexpr qint64 kCountedTogether = 64;
 
@@ -337,6 +339,10 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
     if (limits.threads > 1)
         limits.maxOpenFolders = foldersPerThread(limits.threads);
     limits.splitLargeFolders = true;
+    // A search is of a whole tree (a home, a disk): helpers join early, so that the root's few large
+    // sub-folders are handed out while the calling thread is still in the first, not thousands of
+    // entries later; a tree too small to need them still walks on one thread.
+    limits.parallelAfterEntries = kSearchHelpersAfter;
     struct alignas(64) ThreadList // a cache line of its own, so that threads adding files do not share one
     {
         LargeFileList list;
