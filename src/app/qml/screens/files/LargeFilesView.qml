@@ -80,7 +80,7 @@ Item {
             objectName: "fullDiskAccessBanner"
             Layout.fillWidth: true
             visible: !screen.model.fullDiskAccessGranted
-            message: qsTr("Folders your user may not read are skipped, so some files may be missing here.")
+            message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
         RowLayout {
             Layout.fillWidth: true
@@ -157,7 +157,7 @@ Item {
                 id: scanButton
                 objectName: "scanButton"
                 kind: QuillmereButtonStyle.Primary
-                text: /*: A button that starts the search for large files. */ qsTr("Scan")
+                text: /*: A button that starts the search for large files. */ qsTranslate("Shared", "Scan")
                 symbol: "magnifyingglass"
                 // A clean and an undo never overlap a search.
                 enabled: screen.model.phaseName !== "scanning" && !screen.model.cleaning
@@ -209,7 +209,7 @@ Item {
         shown: screen.model.showConfirm && screen.visible
         title: screen.confirmTitle
         message: qsTr("Files go to the Trash and can be restored.")
-        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
+        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTranslate("Shared", "Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -273,7 +273,7 @@ Item {
                     objectName: "cancelButton"
                     Layout.alignment: Qt.AlignHCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: qsTr("Cancel")
+                    text: qsTranslate("Shared", "Cancel")
                     onClicked: screen.model.cancel()
                 }
             }
@@ -327,7 +327,7 @@ Item {
                 objectName: "incompleteNote"
                 Layout.fillWidth: true
                 visible: screen.model.scanIncomplete
-                message: qsTr("Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
+                message: qsTranslate("Shared", "Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
             }
             // Rows are made only as they scroll into view: the list may hold 200,000 files.
             ListView {
@@ -383,7 +383,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "moveButton"
                 kind: QuillmereButtonStyle.Primary
-                text: qsTr("Move to Trash")
+                text: qsTranslate("Shared", "Move to Trash")
                 symbol: "trash"
                 enabled: !screen.model.cleaning && !screen.model.restoring
                 onClicked: {
@@ -398,12 +398,12 @@ Item {
         id: freedBar
         CleanActionBar {
             objectName: "freedBar"
-            title: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTr("Freed %1").arg(screen.model.formattedFreed)
-            subtitle: qsTr("%n file(s) in Trash", "", screen.model.trashedCount)
+            title: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTranslate("Shared", "Freed %1").arg(screen.model.formattedFreed)
+            subtitle: qsTranslate("Shared", "%n file(s) in Trash", "", screen.model.trashedCount)
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }
