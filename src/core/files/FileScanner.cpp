@@ -429,12 +429,14 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
         std::vector<FileEntry>& entries = built[std::size_t(part)];
         entries.reserve(end - first);
         IdSource ids;
-        std::string path = prefix;
         for (std::size_t i = first; i < end; ++i) {
             const LargeFileList::Candidate& file = kept[i];
-            path.resize(rootLength);
-            path += WalkOrder::relativePath(file.key);
-            Path url(path);
+            // Built in place and moved into the path: one allocation for its text.
+            std::string path;
+            path.reserve(rootLength + file.key.size());
+            path.append(prefix);
+            WalkOrder::appendRelativePath(file.key, path);
+            Path url(std::move(path));
             // The last of the components the path has already split into: no second split.
             Path name = url.filename();
             entries.push_back(FileEntry{.id = ids.next(),

@@ -40,15 +40,22 @@ bool WalkOrder::before(std::string_view relativePath, std::string_view key)
 
 std::string WalkOrder::relativePath(std::string_view key)
 {
-    const std::size_t marker = key.rfind('\0');
-    if (marker == std::string_view::npos)
-        return std::string(key);
     std::string path;
-    path.reserve(key.size() - 1);
-    for (std::size_t i = 0; i < marker; ++i)
-        path.push_back(key[i] == '\0' ? '/' : key[i]);
-    path.append(key.substr(marker + 1));
+    appendRelativePath(key, path);
     return path;
+}
+
+void WalkOrder::appendRelativePath(std::string_view key, std::string& out)
+{
+    const std::size_t marker = key.rfind('\0');
+    if (marker == std::string_view::npos) {
+        out.append(key);
+        return;
+    }
+    out.reserve(out.size() + key.size() - 1);
+    for (std::size_t i = 0; i < marker; ++i)
+        out.push_back(key[i] == '\0' ? '/' : key[i]);
+    out.append(key.substr(marker + 1));
 }
 
 } // namespace qm

@@ -23,6 +23,8 @@ public:
     static bool before(std::string_view relativePath, std::string_view key);
     // The relative path a key was made from.
     static std::string relativePath(std::string_view key);
+    // Appends the relative path a key was made from to `out`.
+    static void appendRelativePath(std::string_view key, std::string& out);
 };
 
 } // namespace qm
