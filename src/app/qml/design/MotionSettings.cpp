@@ -1,6 +1,7 @@
 #include "app/qml/design/MotionSettings.h"
 
 #include "app/models/PostToModel.h"
+#include "app/platform/ContrastPreference.h"
 #include "core/jobs/JobPool.h"
 #include "platform/BoundedReader.h"
 #include "platform/Places.h"
@@ -314,6 +315,7 @@ void MotionSettings::publishContrast(bool high)
     if (high == m_highContrast)
         return;
     m_highContrast = high;
+    ContrastPreference::instance()->setHighContrast(high);
     emit highContrastChanged();
 }
 
