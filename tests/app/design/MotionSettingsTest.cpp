@@ -392,6 +392,33 @@ TEST_F(MotionSettingsPortal, GnomesAndKdesSettingsAtTheStartWithKdeglobalsAsFall
     }
 }
 
+// One change the stand-in portal announces, and the followed value expected after it.
+struct Step
+{
+    const char* what;
+    QString nameSpace;
+    QString key;
+    QVariant value;
+    bool after;
+};
+
+// Announces `steps` in order and expects `seen` (the values announced by the settings' change signal)
+// to become the changes the steps make, each once.
+void expectFollowed(PrivateBus& bus, const std::vector<Step>& steps, const std::vector<bool>& seen)
+{
+    std::vector<bool> expected;
+    bool now = false;
+    for (const Step& step : steps) {
+        ASSERT_TRUE(bus.announce(step.nameSpace, step.key, step.value)) << step.what;
+        if (step.after != now)
+            expected.push_back(step.after);
+        now = step.after;
+    }
+    // One connection delivers the changes in order: the last one's arrival means every one arrived.
+    EXPECT_TRUE(test::settle([&] { return seen.size() >= expected.size(); }));
+    EXPECT_EQ(seen, expected);
+}
+
 // Each change the portal announces is followed, in order; a change of another key or of a value of
 // another type changes nothing.
 TEST_F(MotionSettingsFollowing, FollowsTheChangesThePortalAnnounces)
@@ -404,14 +431,8 @@ TEST_F(MotionSettingsFollowing, FollowsTheChangesThePortalAnnounces)
     const QString animations = QStringLiteral("enable-animations");
     const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
     const QString speed = QStringLiteral("AnimationDurationFactor");
-    const struct
-    {
-        const char* what;
-        QString nameSpace;
-        QString key;
-        QVariant value;
-        bool reduce; // after the change
-    } steps[] = {
+    // Each with whether motion is reduced after it.
+    const std::vector<Step> steps{
         {"GNOME's animations off", gnome, animations, false, true},
         {"and on again", gnome, animations, true, false},
         {"KDE's speed instant", kde, speed, 0.0, true},
@@ -428,17 +449,7 @@ TEST_F(MotionSettingsFollowing, FollowsTheChangesThePortalAnnounces)
         {"GNOME's on while KDE's is instant", gnome, animations, true, true},
         {"KDE's speed slower", kde, speed, 1.25, false},
     };
-    std::vector<bool> expected;
-    bool now = false;
-    for (const auto& step : steps) {
-        ASSERT_TRUE(bus.announce(step.nameSpace, step.key, step.value)) << step.what;
-        if (step.reduce != now)
-            expected.push_back(step.reduce);
-        now = step.reduce;
-    }
-    // One connection delivers the changes in order: the last one's arrival means every one arrived.
-    EXPECT_TRUE(test::settle([&] { return seen.size() >= expected.size(); }));
-    EXPECT_EQ(seen, expected);
+    expectFollowed(bus, steps, seen);
 }
 
 // A `SettingChanged` of another shape than the portal's (a bare dictionary where the value's variant
@@ -522,14 +533,8 @@ TEST_F(MotionSettingsFollowing, FollowsTheContrastChangesThePortalAnnounces)
     const QString contrast = QStringLiteral("high-contrast");
     const QString appearance = QStringLiteral("org.freedesktop.appearance");
     const QString portalContrast = QStringLiteral("contrast");
-    const struct
-    {
-        const char* what;
-        QString nameSpace;
-        QString key;
-        QVariant value;
-        bool high; // after the change
-    } steps[] = {
+    // Each with whether the high-contrast palette is in force after it.
+    const std::vector<Step> steps{
         {"GNOME's high contrast on", a11y, contrast, true, true},
         {"GNOME's animations off", QStringLiteral("org.gnome.desktop.interface"),
          QStringLiteral("enable-animations"), false, true},
@@ -541,16 +546,7 @@ TEST_F(MotionSettingsFollowing, FollowsTheContrastChangesThePortalAnnounces)
         {"another key of the same namespace", a11y, QStringLiteral("show-status-shapes"), true, false},
         {"GNOME's on again", a11y, contrast, true, true},
     };
-    std::vector<bool> expected;
-    bool now = false;
-    for (const auto& step : steps) {
-        ASSERT_TRUE(bus.announce(step.nameSpace, step.key, step.value)) << step.what;
-        if (step.high != now)
-            expected.push_back(step.high);
-        now = step.high;
-    }
-    EXPECT_TRUE(test::settle([&] { return seen.size() >= expected.size(); }));
-    EXPECT_EQ(seen, expected);
+    expectFollowed(bus, steps, seen);
 
     settings.setHighContrast(false);
     ASSERT_TRUE(bus.announce(a11y, contrast, false));
