@@ -112,6 +112,8 @@ ApplicationWindow {
             // The title's mnemonic ("&File") without its marker.
             contentItem: Item {
                 objectName: "menuTitle"
+                // What the title shows, as a label's text.
+                readonly property alias text: titleText.text
                 implicitWidth: titleText.implicitWidth
                 implicitHeight: titleText.implicitHeight
                 Accessible.role: Accessible.MenuItem
