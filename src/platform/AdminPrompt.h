@@ -33,6 +33,10 @@ public:
     // all.
     virtual Result<ProcessOutcome> run(const std::string& command) const;
 
+    // Whether `run` can ask at all: the prompt's program is there and may be run. Reads one status; a
+    // later answer may differ (the package removed meanwhile), which `run` then reports.
+    virtual bool available() const;
+
     // True when `outcome` is pkexec reporting a dismissed prompt: exit status kDismissedExitCode with
     // kDismissedMessage as a line of standard error. A command that exits 126 itself is not a dismissal.
     static bool isDismissal(const ProcessOutcome& outcome);

@@ -37,6 +37,18 @@ void FakeAdminPrompt::failToStart(const Error& error)
     m_shell = false;
 }
 
+void FakeAdminPrompt::setAvailable(bool available)
+{
+    const std::lock_guard lock(m_mutex);
+    m_available = available;
+}
+
+bool FakeAdminPrompt::available() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_available;
+}
+
 void FakeAdminPrompt::runWithShell()
 {
     const std::lock_guard lock(m_mutex);

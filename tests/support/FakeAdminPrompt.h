@@ -31,6 +31,10 @@ public:
     // Called with each command, on the calling thread, just before it is answered or run.
     void beforeRun(std::function<void(const std::string& command)> hook);
 
+    // Whether the prompt counts as there (`available`); true unless set.
+    void setAvailable(bool available);
+    bool available() const override;
+
     // Every command so far, in order.
     std::vector<std::string> commands() const;
 
@@ -42,6 +46,7 @@ private:
     ProcessOutcome m_outcome = exitedWith(0);
     std::optional<Error> m_startError;
     bool m_shell = false;
+    bool m_available = true;
     std::function<void(const std::string&)> m_hook;
 
     static ProcessOutcome exitedWith(int code);

@@ -36,6 +36,9 @@ class MaintenanceRunner : public QObject
     // Whether "Install background helper" is offered: not once installed, and not where installing
     // cannot work (the footer then says why).
     Q_PROPERTY(bool installOffered READ installOffered NOTIFY statusChanged)
+    // Whether an action can run at all (HelperClient::canPerform); false without a helper client. An
+    // action that cannot run is shown but not offered: no click, no Tab stop.
+    Q_PROPERTY(bool canRun READ canRun NOTIFY statusChanged)
 
 public:
     // Starts without a helper client: nothing can run until one is set.
@@ -54,6 +57,7 @@ public:
     QString badgeSymbol() const;
     QString footerText() const;
     bool installOffered() const;
+    bool canRun() const { return m_helper != nullptr && m_helper->canPerform(); }
 
     // The ids of the actions this system offers, in order (HelperActions::available).
     Q_INVOKABLE QStringList availableActions() const;

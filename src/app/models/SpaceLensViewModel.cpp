@@ -380,6 +380,7 @@ void SpaceLensViewModel::open(const SizedEntry& entry)
         return;
     }
     m_folders.push(entry.url);
+    m_leftFolder.reset();
     publishStack();
     load();
 }
@@ -393,18 +394,38 @@ void SpaceLensViewModel::open(const QString& entryId)
 
 void SpaceLensViewModel::jump(int index)
 {
-    if (removing() || !m_folders.popTo(index))
-        return;
-    publishStack();
-    load();
+    goBackTo(index);
 }
 
 void SpaceLensViewModel::back()
 {
-    if (removing() || !m_folders.back())
-        return;
+    goBackTo(m_folders.depth() - 2);
+}
+
+bool SpaceLensViewModel::goBackTo(int index)
+{
+    if (removing() || index < 0 || index + 1 >= m_folders.depth())
+        return false;
+    // The child of the new current folder on the way to the one shown: the row the user came from.
+    const Path left = m_folders.folders().at(std::size_t(index) + 1);
+    if (!m_folders.popTo(index))
+        return false;
+    m_leftFolder = left;
     publishStack();
     load();
+    return true;
+}
+
+int SpaceLensViewModel::returnRow() const
+{
+    if (!m_leftFolder)
+        return -1;
+    const std::vector<SizedEntryListModel::Row>& rows = m_entryList->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].entry.url == *m_leftFolder)
+            return int(i);
+    }
+    return -1;
 }
 
 void SpaceLensViewModel::choose()
@@ -427,6 +448,7 @@ void SpaceLensViewModel::applyChoice(const std::optional<Path>& folder)
     publishSelection();
     m_session.withdraw();
     m_folders.reset(*folder);
+    m_leftFolder.reset();
     publishStack();
     load();
 }

@@ -68,6 +68,10 @@ class SpaceLensViewModel : public QObject
     // The measured children of the current folder, one row each (see SizedEntryListModel for the
     // roles); sorted by size, largest first, after each repack, newcomers at the end in between.
     Q_PROPERTY(qm::SizedEntryListModel* entries READ entryList CONSTANT)
+    // The row in `entries` of the folder the user last went up from (with the up button, a crumb or
+    // the keys), so the keyboard focus can return to it; -1 when it is not listed or the last move
+    // went into a folder or to another one.
+    Q_PROPERTY(int returnRow READ returnRow NOTIFY entriesChanged)
     Q_PROPERTY(int entryCount READ entryCount NOTIFY entriesChanged)
     // The bubble layout: one row per circle of the last repack, with the entry's values, its circle
     // (`centerX`, `centerY`, `radius` in layout units) and `order` (its position in the packer's list:
@@ -247,6 +251,7 @@ public:
     Q_INVOKABLE void jump(int index);
     // The up button: drops the current folder and loads. Ignored while removing or at the root.
     Q_INVOKABLE void back();
+    int returnRow() const;
     // Asks for another root folder; when one is picked (and no removal runs by then) the selection
     // and undo record are dropped, the stack becomes that folder and it loads. Ignored while removing;
     // a cancelled choice changes nothing.
@@ -336,6 +341,9 @@ private:
     const SizedEntry* entryById(const QString& entryId) const;
     Workspace& workspace() const;
     void applyChoice(const std::optional<Path>& folder);
+    // Moves the stack back to the folder at `index` (keeping the folder left on the way as the one
+    // to return to) and loads; false when the stack did not move.
+    bool goBackTo(int index);
     Path lensRoot() const;
     void applyRemoval(const CleanReport& report, bool current);
 
@@ -354,6 +362,7 @@ private:
 
     // The folders opened, from the root of the browsing to the current one.
     FolderStack m_folders;
+    std::optional<Path> m_leftFolder; // the folder last gone up from, while the stack is at its parent
     std::vector<SizedEntry> m_entries;
     std::vector<SizedEntry> m_bubbles;
     std::vector<PackedCircle> m_layout;

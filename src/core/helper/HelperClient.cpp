@@ -539,6 +539,13 @@ void HelperClient::callDaemon(HelperAction action, quint64 generation, AnswerHan
                       });
 }
 
+bool HelperClient::canPerform() const
+{
+    if (m_status == Status::installed && m_daemonUsable != false)
+        return true;
+    return m_services.adminPrompt != nullptr && m_services.adminPrompt->available();
+}
+
 void HelperClient::runWithAuthorization(HelperAction action, quint64 generation, AnswerHandler done)
 {
     runJob<Result<ProcessOutcome>>(

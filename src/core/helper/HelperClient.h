@@ -116,6 +116,9 @@ public:
     QString statusMessage() const { return m_statusMessage; }
     bool canRegister() const { return m_canRegister; }
     bool registrationBusy() const { return m_registrationJobs > 0; }
+    // Whether `perform` can do an action at all: through the installed helper, or else through the
+    // administrator prompt, which must be there. Answers from what is known now.
+    bool canPerform() const;
     // Whether the last attempt to reach the helper succeeded; empty while unknown.
     std::optional<bool> daemonUsable() const { return m_daemonUsable; }
     // Whether `action` is still running or held after running out of time.

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace qm {
@@ -25,6 +27,11 @@ ProcessRequest AdminPrompt::request(const std::string& command)
 Result<ProcessOutcome> AdminPrompt::run(const std::string& command) const
 {
     return m_runner->run(request(command));
+}
+
+bool AdminPrompt::available() const
+{
+    return ::access(request({}).program.c_str(), X_OK) == 0;
 }
 
 bool AdminPrompt::isDismissal(const ProcessOutcome& outcome)

@@ -1,5 +1,6 @@
-// The reduce-motion preference as the desktop's settings portal answers it on a private session bus,
-// with a stand-in portal in this process; which bus address is asked; and that no portal is started.
+// The reduce-motion and high-contrast preferences as the desktop's settings portal answers them on a
+// private session bus, with a stand-in portal in this process; which bus address is asked; and that no
+// portal is started.
 #include "app/qml/design/MotionSettings.h"
 
 #include "support/EventLoopWait.h"
@@ -11,6 +12,7 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -59,9 +61,9 @@ private:
     QByteArray m_old;
 };
 
-// The settings portal: answers Read of KDE's animation speed with `kdeAnswer` and of anything else
-// with `answer` (an error when it is invalid, nothing at all when `silent`), and remembers what it was
-// asked.
+// The settings portal: answers Read of a setting named in `answers` ("namespace key") with its value,
+// of KDE's animation speed with `kdeAnswer` and of anything else with `answer` (an error when it is
+// invalid, nothing at all when `silent`), and remembers what it was asked.
 class FakePortal : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -70,6 +72,7 @@ class FakePortal : public QObject, protected QDBusContext
 public:
     QVariant answer;
     QVariant kdeAnswer;
+    QHash<QString, QVariant> answers;
     bool silent = false;
     QStringList asked;
 
@@ -81,7 +84,10 @@ public slots:
             setDelayedReply(true); // and never answered
             return {};
         }
-        const QVariant& value = key == QLatin1String("AnimationDurationFactor") ? kdeAnswer : answer;
+        const QString setting = nameSpace + QLatin1Char(' ') + key;
+        const QVariant& value = answers.contains(setting)                         ? answers[setting]
+                                : key == QLatin1String("AnimationDurationFactor") ? kdeAnswer
+                                                                                  : answer;
         if (!value.isValid())
             sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
                            QStringLiteral("no such key"));
@@ -178,10 +184,13 @@ protected:
             return;
         portal.answer = QVariant::fromValue(QDBusVariant(true));
         portal.kdeAnswer = QVariant::fromValue(QDBusVariant(1.0));
+        portal.answers[QStringLiteral("org.gnome.desktop.a11y.interface high-contrast")] =
+            QVariant::fromValue(QDBusVariant(false));
         QSignalSpy read(&settings, &MotionSettings::preferenceRead);
         settings.readDesktopPreference(bus.address);
         ASSERT_TRUE(test::settle([&] { return read.count() == 2; }));
         ASSERT_FALSE(settings.reduceMotion());
+        ASSERT_FALSE(settings.highContrast());
     }
 
     QTemporaryDir config;
@@ -273,7 +282,7 @@ TEST_F(MotionSettingsPortal, TheAnswerArrivesInTheBackgroundAndAWrittenValueWins
     ASSERT_TRUE(test::settle([&] { return read.count() == 1; }));
     EXPECT_FALSE(settings.reduceMotion()) << "a written value is not replaced by the desktop's";
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(portal.asked.size(), 4) << "the default address is the session's, asked for both settings";
+    EXPECT_EQ(portal.asked.size(), 8) << "the default address is the session's, asked for all four settings";
 
     settings.setReduceMotion(true);
     settings.setReduceMotion(true);
@@ -340,6 +349,33 @@ TEST_F(MotionSettingsPortal, GnomesAndKdesSettingsAtTheStartWithKdeglobalsAsFall
     }
 }
 
+// One change the stand-in portal announces, and the followed value expected after it.
+struct Step
+{
+    const char* what;
+    QString nameSpace;
+    QString key;
+    QVariant value;
+    bool after;
+};
+
+// Announces `steps` in order and expects `seen` (the values announced by the settings' change signal)
+// to become the changes the steps make, each once.
+void expectFollowed(PrivateBus& bus, const std::vector<Step>& steps, const std::vector<bool>& seen)
+{
+    std::vector<bool> expected;
+    bool now = false;
+    for (const Step& step : steps) {
+        ASSERT_TRUE(bus.announce(step.nameSpace, step.key, step.value)) << step.what;
+        if (step.after != now)
+            expected.push_back(step.after);
+        now = step.after;
+    }
+    // One connection delivers the changes in order: the last one's arrival means every one arrived.
+    EXPECT_TRUE(test::settle([&] { return seen.size() >= expected.size(); }));
+    EXPECT_EQ(seen, expected);
+}
+
 // Each change the portal announces is followed, in order; a change of another key or of a value of
 // another type changes nothing.
 TEST_F(MotionSettingsFollowing, FollowsTheChangesThePortalAnnounces)
@@ -352,14 +388,8 @@ TEST_F(MotionSettingsFollowing, FollowsTheChangesThePortalAnnounces)
     const QString animations = QStringLiteral("enable-animations");
     const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
     const QString speed = QStringLiteral("AnimationDurationFactor");
-    const struct
-    {
-        const char* what;
-        QString nameSpace;
-        QString key;
-        QVariant value;
-        bool reduce; // after the change
-    } steps[] = {
+    // Each with whether motion is reduced after it.
+    const std::vector<Step> steps{
         {"GNOME's animations off", gnome, animations, false, true},
         {"and on again", gnome, animations, true, false},
         {"KDE's speed instant", kde, speed, 0.0, true},
@@ -376,17 +406,7 @@ TEST_F(MotionSettingsFollowing, FollowsTheChangesThePortalAnnounces)
         {"GNOME's on while KDE's is instant", gnome, animations, true, true},
         {"KDE's speed slower", kde, speed, 1.25, false},
     };
-    std::vector<bool> expected;
-    bool now = false;
-    for (const auto& step : steps) {
-        ASSERT_TRUE(bus.announce(step.nameSpace, step.key, step.value)) << step.what;
-        if (step.reduce != now)
-            expected.push_back(step.reduce);
-        now = step.reduce;
-    }
-    // One connection delivers the changes in order: the last one's arrival means every one arrived.
-    EXPECT_TRUE(test::settle([&] { return seen.size() >= expected.size(); }));
-    EXPECT_EQ(seen, expected);
+    expectFollowed(bus, steps, seen);
 }
 
 // A `SettingChanged` of another shape than the portal's (a bare dictionary where the value's variant
@@ -411,6 +431,88 @@ TEST_F(MotionSettingsFollowing, ASignalOfAnotherShapeIsPassedOver)
     // One connection delivers in order: once the well-formed change is followed, the others were passed.
     ASSERT_TRUE(bus.announce(gnome, animations, false));
     EXPECT_TRUE(test::settle([&] { return settings.reduceMotion(); }));
+}
+
+// High contrast as the portal answers it at the start, on the connection that reads motion: GNOME's
+// high-contrast, or the portal's own contrast where a newer portal has it; only values of the right
+// type decide, and without an answer the default palette stays.
+TEST_F(MotionSettingsPortal, HighContrastAtTheStartFromGnomesSettingOrThePortalsContrast)
+{
+    QTemporaryDir config;
+    const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    const QString gnomeKey = QStringLiteral("org.gnome.desktop.a11y.interface high-contrast");
+    const QString portalKey = QStringLiteral("org.freedesktop.appearance contrast");
+    const auto wrapped = [](const QVariant& value) { return QVariant::fromValue(QDBusVariant(value)); };
+    const struct
+    {
+        const char* what;
+        QVariant gnome;
+        QVariant contrast;
+        bool high;
+    } cases[] = {
+        {"GNOME's on, no portal contrast (Debian 12's portals)", wrapped(true), QVariant(), true},
+        {"GNOME's off", wrapped(false), QVariant(), false},
+        {"the portal's contrast higher", QVariant(), wrapped(1u), true},
+        {"the portal's contrast without preference", QVariant(), wrapped(0u), false},
+        {"GNOME's off, the portal's higher", wrapped(false), wrapped(1u), true},
+        {"GNOME's on, the portal's without preference", wrapped(true), wrapped(0u), true},
+        {"GNOME's as a text", wrapped(QStringLiteral("true")), QVariant(), false},
+        {"the portal's as a signed number", QVariant(), wrapped(1), false},
+        {"neither answers", QVariant(), QVariant(), false},
+    };
+    for (const auto& c : cases) {
+        portal.answer = QVariant::fromValue(QDBusVariant(true));
+        portal.answers[gnomeKey] = c.gnome;
+        portal.answers[portalKey] = c.contrast;
+        MotionSettings settings;
+        QSignalSpy read(&settings, &MotionSettings::preferenceRead);
+        ASSERT_TRUE(test::settle([&] { return read.count() == 1; })) << c.what;
+        EXPECT_FALSE(settings.highContrast()) << c.what << ": the default palette until an answer";
+        settings.readDesktopPreference(bus.address);
+        ASSERT_TRUE(test::settle([&] { return read.count() == 2; })) << c.what;
+        EXPECT_EQ(settings.highContrast(), c.high) << c.what;
+        EXPECT_FALSE(settings.reduceMotion()) << c.what << ": motion is a setting of its own";
+    }
+    EXPECT_TRUE(portal.asked.contains(gnomeKey));
+    EXPECT_TRUE(portal.asked.contains(portalKey));
+}
+
+// Each change of either contrast setting the portal announces is followed, in order; motion changes
+// leave the palette, and a written value is not replaced by a later change.
+TEST_F(MotionSettingsFollowing, FollowsTheContrastChangesThePortalAnnounces)
+{
+    std::vector<bool> seen;
+    QObject::connect(&settings, &MotionSettings::highContrastChanged,
+                     [&] { seen.push_back(settings.highContrast()); });
+    const QString a11y = QStringLiteral("org.gnome.desktop.a11y.interface");
+    const QString contrast = QStringLiteral("high-contrast");
+    const QString appearance = QStringLiteral("org.freedesktop.appearance");
+    const QString portalContrast = QStringLiteral("contrast");
+    // Each with whether the high-contrast palette is in force after it.
+    const std::vector<Step> steps{
+        {"GNOME's high contrast on", a11y, contrast, true, true},
+        {"GNOME's animations off", QStringLiteral("org.gnome.desktop.interface"),
+         QStringLiteral("enable-animations"), false, true},
+        {"GNOME's high contrast off", a11y, contrast, false, false},
+        {"the portal's contrast higher", appearance, portalContrast, QVariant(1u), true},
+        {"GNOME's as a text", a11y, contrast, QStringLiteral("false"), true},
+        {"the portal's as a text", appearance, portalContrast, QStringLiteral("0"), true},
+        {"the portal's without preference", appearance, portalContrast, QVariant(0u), false},
+        {"another key of the same namespace", a11y, QStringLiteral("show-status-shapes"), true, false},
+        {"GNOME's on again", a11y, contrast, true, true},
+    };
+    expectFollowed(bus, steps, seen);
+
+    settings.setHighContrast(false);
+    ASSERT_TRUE(bus.announce(a11y, contrast, false));
+    ASSERT_TRUE(bus.announce(a11y, contrast, true));
+    // A motion change after them tells when both have been delivered.
+    ASSERT_TRUE(bus.announce(QStringLiteral("org.gnome.desktop.interface"),
+                             QStringLiteral("enable-animations"), false));
+    ASSERT_TRUE(test::settle([&] { return settings.reduceMotion(); }));
+    EXPECT_FALSE(settings.highContrast()) << "a written value is not replaced by the desktop's";
 }
 
 TEST(MotionSettings, KdeglobalsAnimationSpeed)

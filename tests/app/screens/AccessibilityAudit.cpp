@@ -284,6 +284,56 @@ QString AccessibilityAudit::readAs(const QQuickItem* item) const
     return QStringLiteral("not in the tree");
 }
 
+QStringList AccessibilityAudit::unstatedChoices(const QStringList& choices) const
+{
+    QStringList faults;
+    for (const QString& prefix : choices) {
+        int members = 0;
+        int checked = 0;
+        for (auto it = m_reached.cbegin(); it != m_reached.cend(); ++it) {
+            const QQuickItem* item = it.key();
+            if (!shown(item) || !item->objectName().startsWith(prefix))
+                continue;
+            ++members;
+            if (it->role != QAccessible::RadioButton && it->role != QAccessible::PageTab) {
+                faults.append(QStringLiteral("a choice read as %1 %2, not as a radio button or a tab: %3")
+                                  .arg(roleName(it->role), quoted(it->name), describe(item)));
+                continue;
+            }
+            QAccessibleInterface* iface =
+                QAccessible::queryAccessibleInterface(const_cast<QQuickItem*>(item));
+            if (iface != nullptr && iface->state().checked)
+                ++checked;
+        }
+        if (members > 0 && checked != 1)
+            faults.append(QStringLiteral("%1 of the %2 choices \"%3…\" read as checked, where one is chosen")
+                              .arg(QString::number(checked), QString::number(members), prefix));
+    }
+    for (auto it = m_reached.cbegin(); it != m_reached.cend(); ++it) {
+        if (it->role != QAccessible::Slider || !shown(it.key()))
+            continue;
+        QAccessibleInterface* iface =
+            QAccessible::queryAccessibleInterface(const_cast<QQuickItem*>(it.key()));
+        QAccessibleValueInterface* value = iface != nullptr ? iface->valueInterface() : nullptr;
+        if (value == nullptr) {
+            faults.append(QStringLiteral("slider without a value: %1").arg(describe(it.key())));
+            continue;
+        }
+        const double low = value->minimumValue().toDouble();
+        const double high = value->maximumValue().toDouble();
+        const double now = value->currentValue().toDouble();
+        if (!(low < high) || now < low || now > high)
+            faults.append(QStringLiteral("slider at %1 in the range %2..%3: %4")
+                              .arg(QString::number(now), QString::number(low), QString::number(high),
+                                   describe(it.key())));
+        if (iface->text(QAccessible::Description).trimmed().isEmpty())
+            faults.append(
+                QStringLiteral("slider without its unit (no description): %1").arg(describe(it.key())));
+    }
+    faults.sort();
+    return faults;
+}
+
 QStringList AccessibilityAudit::checkBoxes(const std::function<QString()>& selection,
                                            const QStringList& selectors)
 {

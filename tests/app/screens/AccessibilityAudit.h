@@ -35,6 +35,13 @@ public:
     // element's name and is not asked for; so is a text set `Accessible.ignored` that such an element
     // covers (drawn beside it in the item tree, under it on screen).
     QStringList hiddenTexts() const { return m_hidden; }
+    // What a reader cannot tell of a choice or a value: every shown item whose object name starts with
+    // one of `choices` (the segments of a switch, a tab row or a sort, one group per prefix) that is
+    // not read as a radio button or a page tab, and each group that does not have exactly one of its
+    // segments checked; every shown slider whose range is empty or does not hold its value, or that
+    // has no description (the value with its unit).
+    QStringList unstatedChoices(const QStringList& choices) const;
+
     // How many shown static texts with a name the tree carries, and how many shown controls.
     int exposedTexts() const { return m_exposedTexts; }
     int controls() const { return m_controls; }

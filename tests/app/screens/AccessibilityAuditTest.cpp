@@ -27,6 +27,11 @@ class AccessibilityAuditTest : public ::testing::TestWithParam<std::tuple<Module
 {
 };
 
+// The object-name prefixes of the segmented switches the pages choose with, one group each: the Files
+// page's tools, the Protection page's tabs, the Applications page's sort.
+const QStringList kChoices{QStringLiteral("segment:"), QStringLiteral("tabSegment:"),
+                           QStringLiteral("sortBy")};
+
 TEST_P(AccessibilityAuditTest, EveryControlIsNamedEveryCheckBoxWorksAndEveryTextIsRead)
 {
     const auto& [screen, withResults] = GetParam();
@@ -43,11 +48,13 @@ TEST_P(AccessibilityAuditTest, EveryControlIsNamedEveryCheckBoxWorksAndEveryText
     AccessibilityAudit audit(*page.window);
     const QStringList unnamed = audit.unnamedControls();
     const QStringList hidden = audit.hiddenTexts();
+    const QStringList unstated = audit.unstatedChoices(kChoices);
     const QStringList checkBoxes = audit.checkBoxes(page.selection, page.selectors);
     std::cout << "[accessibility] " << screen.name << ", " << state << ": " << audit.controls()
               << " controls, " << unnamed.size() << " without a name; " << audit.checkBoxCount()
               << " check boxes, " << checkBoxes.size() << " faults; " << audit.exposedTexts()
-              << " texts read, " << hidden.size() << " not read" << std::endl;
+              << " texts read, " << hidden.size() << " not read; " << unstated.size()
+              << " choices or values without their state" << std::endl;
 
     EXPECT_TRUE(unnamed.isEmpty()) << screen.name << ", " << state
                                    << ": controls a screen reader cannot name:"
@@ -57,6 +64,9 @@ TEST_P(AccessibilityAuditTest, EveryControlIsNamedEveryCheckBoxWorksAndEveryText
         << ": selections a screen reader cannot hear or change:" << lines(checkBoxes).toStdString();
     EXPECT_TRUE(hidden.isEmpty()) << screen.name << ", " << state
                                   << ": texts a screen reader does not read:" << lines(hidden).toStdString();
+    EXPECT_TRUE(unstated.isEmpty()) << screen.name << ", " << state
+                                    << ": choices and values a screen reader cannot tell:"
+                                    << lines(unstated).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ModulePages, AccessibilityAuditTest,
@@ -65,6 +75,25 @@ INSTANTIATE_TEST_SUITE_P(ModulePages, AccessibilityAuditTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_WithResults" : "_BeforeAScan");
                          });
+
+// A small document for a rule's case: `qml` inside a column of a host that keeps a selection.
+QByteArray hostDocument(const char* qml)
+{
+    return QByteArray(R"(
+import QtQuick
+import QtQuick.Templates as T
+import Quillmere.Design as Design
+Item {
+    id: host
+    property int picked: 0
+    // How often a box asked the model for a change it refused.
+    property int asked: 0
+    readonly property Item page: column
+    Column {
+        id: column
+        )") +
+           qml + "\n    }\n}\n";
+}
 
 // The audit's own rules over small documents, read as Qt 6.4 builds their tree: what each rule asks
 // for, what it lets pass, and where Qt does not give what QML asks of it.
@@ -196,19 +225,7 @@ TEST(AccessibilityAuditRules, EachRuleFindsItsFaultAndPassesWhatAReaderHears)
     ASSERT_TRUE(reader.isOn());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray qml = QByteArray(R"(
-import QtQuick
-import QtQuick.Templates as T
-import Quillmere.Design as Design
-Item {
-    id: host
-    property int picked: 0
-    // How often a box asked the model for a change it refused.
-    property int asked: 0
-    readonly property Item page: column
-    Column {
-        id: column
-        )") + c.qml + "\n    }\n}\n";
+        const QByteArray qml = hostDocument(c.qml);
         ScreenHarness screen;
         ASSERT_TRUE(screen.open(qml.constData(), {}, QSize(300, 200)))
             << screen.errors().join('\n').toStdString();
@@ -218,6 +235,52 @@ Item {
         EXPECT_EQ(audit.unnamedControls().size(), c.unnamed) << lines(audit.unnamedControls()).toStdString();
         EXPECT_EQ(boxes.size(), c.checkBoxFaults) << lines(boxes).toStdString();
         EXPECT_EQ(audit.hiddenTexts().size(), c.hidden) << lines(audit.hiddenTexts()).toStdString();
+    }
+}
+
+// The rule for choices and values over small documents: segments read as push buttons, a pair of the
+// design's segments, a group with none checked, and sliders with and without their range and unit.
+TEST(AccessibilityAuditRules, ChoicesAndValuesSayTheirState)
+{
+    struct Case
+    {
+        const char* what;
+        const char* qml;
+        int faults;
+    };
+    const Case cases[] = {
+        {"segments read as push buttons", R"(Row {
+             T.AbstractButton { objectName: "segment:A"; width: 20; height: 20; text: "A" }
+             T.AbstractButton { objectName: "segment:B"; width: 20; height: 20; text: "B" } })",
+         3},
+        {"the design's segments, one chosen", R"(Row {
+             Design.SegmentChoice { objectName: "segment:A"; text: "A"; chosen: true }
+             Design.SegmentChoice { objectName: "segment:B"; text: "B" } })",
+         0},
+        {"the design's segments, none chosen", R"(Row {
+             Design.SegmentChoice { objectName: "segment:A"; text: "A" }
+             Design.SegmentChoice { objectName: "segment:B"; text: "B" } })",
+         1},
+        {"a slider as Qt 6.4 hands it over", R"(T.Slider {
+             width: 100; height: 20; from: 10; to: 2000; value: 100; Accessible.name: "Min size" })",
+         2},
+        {"a slider with its range and unit", R"(T.Slider {
+             width: 100; height: 20; from: 10; to: 2000; value: 100; Accessible.name: "Min size"
+             Accessible.description: "100 MB"
+             readonly property real minimumValue: from
+             readonly property real maximumValue: to })",
+         0},
+    };
+    const ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenHarness screen;
+        ASSERT_TRUE(screen.open(hostDocument(c.qml).constData(), {}, QSize(300, 200)))
+            << screen.errors().join('\n').toStdString();
+        AccessibilityAudit audit(*screen.window());
+        const QStringList faults = audit.unstatedChoices({QStringLiteral("segment:")});
+        EXPECT_EQ(faults.size(), c.faults) << lines(faults).toStdString();
     }
 }
 

@@ -48,6 +48,13 @@ std::string describe(const QQuickItem* item)
     return (name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name).toStdString();
 }
 
+// The name a screen reader reads for the item.
+std::string readName(QQuickItem* item)
+{
+    QAccessibleInterface* iface = item != nullptr ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface != nullptr ? iface->text(QAccessible::Name).toStdString() : std::string("<nothing>");
+}
+
 // Whether the item shows the design system's focus ring: its own, or the one its frame draws for it.
 bool showsFocusRing(const QQuickItem* item)
 {
@@ -95,10 +102,13 @@ struct Event
 {
     const char* what;
     // Pressed one after another: a control's object name (Tab until it has the focus, then Space),
-    // "confirm" (Return on the confirmation once its default button has the focus) or "escape".
+    // "confirm" (Return on the confirmation once its default button has the focus), "escape", or
+    // "key:" and a key sequence pressed where the focus is ("key:Alt+Up").
     std::vector<const char*> keys;
     // The object name of the control that holds the focus at the end.
     const char* focus;
+    // Where set, the name a screen reader reads for that control (which of several rows it is).
+    const char* focusNamed = nullptr;
 };
 
 struct PageCase
@@ -185,13 +195,17 @@ OpenedPage files(bool duplicates)
     return activated(h, h->window());
 }
 
-OpenedPage spaceLens()
+OpenedPage spaceLens(bool rightToLeft = false)
 {
     auto h = std::make_shared<SpaceLensScreenHarness>();
     h->home().file("Projects/a.bin", 400'000);
     h->home().file("Music/b.bin", 200'000);
     h->home().file("notes.txt", 90'000);
     EXPECT_TRUE(h->open(QSize(820, 700))) << h->errors().join('\n').toStdString();
+    if (rightToLeft && h->page() != nullptr) {
+        EXPECT_TRUE(QQmlProperty::write(h->page(), QStringLiteral("LayoutMirroring.enabled"), true,
+                                        qmlContext(h->page())));
+    }
     return activated(h, h->window());
 }
 
@@ -213,9 +227,11 @@ OpenedPage applications()
     return activated(h, h->window());
 }
 
-OpenedPage performance()
+OpenedPage performance(bool withPrompt = true)
 {
     auto h = std::make_shared<PerformanceScreenHarness>();
+    // Without the helper and without the administrator prompt, no maintenance action can run.
+    h->prompt().setAvailable(withPrompt);
     h->addJob(h->userDir(), "alpha.desktop", "Alpha");
     h->addJob(h->userDir(), "beta.desktop", "Beta");
     EXPECT_TRUE(h->open(QSize(820, 900))) << h->errors().join('\n').toStdString();
@@ -258,10 +274,29 @@ const std::vector<PageCase> kCases{
       {"a clean ends", {"moveButton", "confirm"}, "undoButton"},
       {"the undo's rescan ends", {"undoButton"}, "moveButton"}}},
     {"Space Lens",
-     spaceLens,
+     [] { return spaceLens(); },
      {{"the first measuring ends", {}, "mainButton"},
       {"a removal ends", {"selectButton", "reviewButton", "confirm"}, "undoButton"},
       {"the undo's measuring ends", {"undoButton"}, "mainButton"}}},
+    // Each of the desktop's keys for going up a level goes up, and the focus returns to the folder
+    // just left rather than to the first row.
+    {"Space Lens going up",
+     [] { return spaceLens(); },
+     {{"the first measuring ends", {}, "mainButton", "Projects"},
+      {"a folder opened by keys is measured", {"mainButton"}, "mainButton", "a.bin"},
+      {"Backspace goes up", {"key:Backspace"}, "mainButton", "Projects"},
+      {"the folder opened again", {"mainButton"}, "mainButton", "a.bin"},
+      {"Alt+Up goes up", {"key:Alt+Up"}, "mainButton", "Projects"},
+      {"the folder opened again", {"mainButton"}, "mainButton", "a.bin"},
+      {"Alt+Left goes up", {"key:Alt+Left"}, "mainButton", "Projects"},
+      {"the folder opened again", {"mainButton"}, "mainButton", "a.bin"},
+      {"Escape goes up", {"key:Escape"}, "mainButton", "Projects"},
+      {"a crumb opened again", {"mainButton", "crumb:0"}, "mainButton", "Projects"}}},
+    {"Space Lens going up, right to left",
+     [] { return spaceLens(true); },
+     {{"the first measuring ends", {}, "mainButton", "Projects"},
+      {"a folder opened by keys is measured", {"mainButton"}, "mainButton", "a.bin"},
+      {"Alt+Right goes up", {"key:Alt+Right"}, "mainButton", "Projects"}}},
     {"Cloud Cleanup",
      cloud,
      {{"the first scan ends", {}, "selectButton"},
@@ -275,9 +310,14 @@ const std::vector<PageCase> kCases{
       {"an uninstall ends", {"uninstallButton", "confirm"}, "undoButton"},
       {"the undo's listing ends", {"undoButton"}, "appRowButton"}}},
     {"Performance",
-     performance,
+     [] { return performance(); },
      {{"a disable ends", {"disableButton", "confirm"}, "undoButton"},
       {"its undo ends", {"undoButton"}, "disableButton"}}},
+    // Actions that cannot run are no Tab stops: from the top, the helper's install, then the login
+    // item's Disable.
+    {"Performance without a way to run actions",
+     [] { return performance(false); },
+     {{"two Tabs reach the first Disable", {"key:Tab", "key:Tab"}, "disableButton"}}},
 };
 
 class FocusFollowsTheWorkTest : public ::testing::TestWithParam<PageCase>
@@ -302,6 +342,10 @@ protected:
             QTest::keyClick(window, Qt::Key_Return);
         } else if (qstrcmp(key, "escape") == 0) {
             QTest::keyClick(window, Qt::Key_Escape);
+        } else if (qstrncmp(key, "key:", 4) == 0) {
+            const QKeySequence sequence(QString::fromLatin1(key + 4));
+            ASSERT_EQ(sequence.count(), 1) << key;
+            QTest::keySequence(window, sequence);
         } else {
             // A control appears once its part of the page has been laid out.
             ASSERT_TRUE(settle([&] { return tabTo(key); })) << "Tab never reached " << key;
@@ -324,6 +368,10 @@ TEST_P(FocusFollowsTheWorkTest, TheFocusLandsOnWhatThePageOffersFirst)
             ASSERT_NO_FATAL_FAILURE(press(key));
         EXPECT_TRUE(settle([&] { return focusedName() == event.focus; }))
             << "the focus is on " << focusedName() << ", not on " << event.focus;
+        if (event.focusNamed != nullptr) {
+            EXPECT_TRUE(settle([&] { return readName(focused()) == event.focusNamed; }))
+                << "the focus is on " << readName(focused()) << ", not on " << event.focusNamed;
+        }
         if (!event.keys.empty()) {
             EXPECT_TRUE(showsFocusRing(focused())) << "a keyboard user sees where the focus went";
         }

@@ -1,6 +1,7 @@
 #include "ShellHarness.h"
 #include "app/navigation/QuillmereModule.h"
 #include "app/qml/design/ModuleTint.h"
+#include "app/screens/ScreenReaderSwitch.h"
 #include "app/shell/ModuleModels.h"
 #include "app/shell/ProductLinks.h"
 #include "app/shell/StorageGaugeMetrics.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace qm::test {
 namespace {
@@ -771,7 +773,8 @@ TEST_F(ShellWindowTest, AMenuClosedWithEscapeOpensAgainWithOneClick)
 }
 
 // F10 opens the first menu, and Alt with a title's first letter opens that menu, as in the desktop's
-// other applications, also while a text field has the focus, which does not take the letter.
+// other applications, also while a text field has the focus, which does not take the letter; either
+// way the menu opens with its first item current, so Return acts on it.
 TEST_F(ShellWindowTest, F10AndAltLettersOpenTheMenus)
 {
     shell.answers().fullDiskAccess = true;
@@ -790,6 +793,7 @@ TEST_F(ShellWindowTest, F10AndAltLettersOpenTheMenus)
 
     shell.key(Qt::Key_F10);
     EXPECT_TRUE(waitFor([&] { return menu(0)->property("visible").toBool(); })) << "F10 opens the first menu";
+    EXPECT_EQ(menu(0)->property("currentIndex").toInt(), 0) << "F10 makes the first item current";
     ASSERT_TRUE(closeAll());
 
     shell.app().navigator()->select(QStringLiteral("Applications"));
@@ -810,9 +814,74 @@ TEST_F(ShellWindowTest, F10AndAltLettersOpenTheMenus)
         const std::string name = QKeySequence(letter.key).toString().toStdString();
         EXPECT_TRUE(waitFor([&] { return menu(letter.menu)->property("visible").toBool(); }))
             << "Alt+" << name << " opens its menu";
+        EXPECT_EQ(menu(letter.menu)->property("currentIndex").toInt(), 0)
+            << "Alt+" << name << " makes the menu's first item current";
         EXPECT_EQ(text(search), QString()) << "Alt+" << name << " typed into the search field";
         ASSERT_TRUE(closeAll());
     }
+}
+
+// A screen reader reads each menu title as an item of the bar that opens a menu, named by its title,
+// not as another menu bar.
+TEST_F(ShellWindowTest, EachMenuTitleIsReadAsAMenuOfTheBar)
+{
+    const test::ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
+    shell.answers().fullDiskAccess = true;
+    ASSERT_TRUE(shell.launch());
+    // What a reader finds in the window: every element with its role and name, depth first.
+    QStringList bars;
+    QStringList items;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* parent, int depth) {
+        for (int i = 0; parent != nullptr && depth < 64 && i < parent->childCount(); ++i) {
+            QAccessibleInterface* child = parent->child(i);
+            if (child == nullptr)
+                continue;
+            if (child->role() == QAccessible::MenuBar) {
+                bars.append(child->text(QAccessible::Name));
+                for (int j = 0; j < child->childCount(); ++j) {
+                    QAccessibleInterface* title = child->child(j);
+                    if (title != nullptr)
+                        items.append(QStringLiteral("%1 %2")
+                                         .arg(int(title->role()))
+                                         .arg(title->text(QAccessible::Name)));
+                }
+            }
+            walk(child, depth + 1);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(shell.window()), 0);
+    EXPECT_EQ(bars.size(), 1) << "one menu bar, not one per title: "
+                              << bars.join(QStringLiteral(", ")).toStdString();
+    const QString menuItem = QString::number(int(QAccessible::MenuItem));
+    EXPECT_EQ(items, QStringList({menuItem + QStringLiteral(" Quillmere"), menuItem + QStringLiteral(" File"),
+                                  menuItem + QStringLiteral(" Go"), menuItem + QStringLiteral(" Help")}))
+        << "each title a menu item of the bar, named by its title";
+
+    // A reader's press on a title opens its menu.
+    QAccessibleInterface* bar = nullptr;
+    std::function<QAccessibleInterface*(QAccessibleInterface*, int)> findBar =
+        [&](QAccessibleInterface* parent, int depth) -> QAccessibleInterface* {
+        for (int i = 0; parent != nullptr && depth < 64 && i < parent->childCount(); ++i) {
+            QAccessibleInterface* child = parent->child(i);
+            if (child == nullptr)
+                continue;
+            if (child->role() == QAccessible::MenuBar)
+                return child;
+            if (QAccessibleInterface* found = findBar(child, depth + 1))
+                return found;
+        }
+        return nullptr;
+    };
+    bar = findBar(QAccessible::queryAccessibleInterface(shell.window()), 0);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->childCount(), 4);
+    QAccessibleActionInterface* help = bar->child(3)->actionInterface();
+    ASSERT_NE(help, nullptr);
+    help->doAction(QAccessibleActionInterface::pressAction());
+    QObject* helpMenu = shell.menuBarItem(3)->property("menu").value<QObject*>();
+    EXPECT_TRUE(waitFor([&] { return helpMenu->property("visible").toBool(); }))
+        << "a reader's press opens Help";
 }
 
 // The About panel closes with Escape; while it is open, the module and scan shortcuts do nothing to

@@ -9,7 +9,8 @@ import Quillmere.Design
 // at 0.15, blur 120, 270 right and 260 below; 300 at 0.14, blur 100, 170 right and 110 below); and a
 // radial wash from the tint at 0.22 to clear, centred at (0.5, -0.05) of the size with radius 650.
 // When `module` changes the tint eases in and out to the new colour over 0.45 s; the base gradient
-// stays. Fill the window with it; lengths are logical pixels.
+// stays. In high contrast (Palette.highContrast) only the base gradient is drawn, so text keeps its
+// contrast wherever it lies. Fill the window with it; lengths are logical pixels.
 Item {
     id: background
 
@@ -30,6 +31,9 @@ Item {
     readonly property alias glowB: glowB
     readonly property alias glowC: glowC
     readonly property alias wash: washGradient
+    // The module's glows and wash are drawn (not in high contrast). Read from MotionSettings itself,
+    // the same answer as the palette's, so the window's first item starts following the desktop.
+    readonly property bool glows: !MotionSettings.highContrast
 
     clip: true
 
@@ -58,6 +62,7 @@ Item {
 
     BlurredDisc {
         id: glowA
+        visible: background.glows
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: -230
         anchors.verticalCenterOffset: -250
@@ -67,6 +72,7 @@ Item {
     }
     BlurredDisc {
         id: glowB
+        visible: background.glows
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: 270
         anchors.verticalCenterOffset: 260
@@ -76,6 +82,7 @@ Item {
     }
     BlurredDisc {
         id: glowC
+        visible: background.glows
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: 170
         anchors.verticalCenterOffset: 110
@@ -85,7 +92,9 @@ Item {
     }
 
     Shape {
+        objectName: "wash"
         anchors.fill: parent
+        visible: background.glows
 
         ShapePath {
             strokeColor: "transparent"

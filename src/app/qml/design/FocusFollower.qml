@@ -9,7 +9,8 @@ import Quillmere.Design
 // only while the window is active and the focus is on the page or on nothing (a control that went
 // away leaves it on an item around the page): never away from the sidebar, a menu or another page.
 // While a popup (an alert, a confirmation) holds the focus it waits, and moves the focus once the
-// popup has given it back; a page out of view gives up. The focus comes with its ring while the user
+// popup has given it back; a page out of view gives up. A page may name the control itself
+// (`preferredTarget`), as the Space Lens does for the folder the user went up from. The focus comes with its ring while the user
 // works with the keyboard (`InputMode`), without it after a click. It draws nothing.
 Item {
     id: follower
@@ -24,6 +25,9 @@ Item {
     // The object names of the controls to offer, first choice first: one list, or an object that gives
     // a list per kind of work (a kind it does not name offers nothing but the page's first Tab stop).
     property var targets: []
+    // Asked first, when set: a function that returns the control to focus now (a row the user came
+    // back to) or null, when the page knows better than a name. It may scroll its list to the control.
+    property var preferredTarget: null
 
     // The kind of the last work that ran.
     property string lastWork: ""
@@ -79,6 +83,10 @@ Item {
     function firstTarget() {
         // A list lays out the rows of a changed model before the next frame: lay them out now.
         layOutLists(page)
+        const preferred = typeof preferredTarget === "function" ? preferredTarget() : null
+        if (preferred !== null && preferred !== undefined && preferred.visible && preferred.enabled
+                && preferred.activeFocusOnTab)
+            return preferred
         const names = Array.isArray(targets) ? targets
                     : targets !== null && targets[lastWork] !== undefined ? targets[lastWork] : []
         for (let i = 0; i < names.length; ++i) {

@@ -1,6 +1,7 @@
 #include "app/qml/design/MotionSettings.h"
 
 #include "app/models/PostToModel.h"
+#include "app/platform/ContrastPreference.h"
 #include "app/platform/SessionBusAddress.h"
 #include "core/jobs/JobPool.h"
 #include "platform/BoundedReader.h"
@@ -29,6 +30,10 @@ const QString kGnomeNamespace = QStringLiteral("org.gnome.desktop.interface");
 const QString kGnomeKey = QStringLiteral("enable-animations");
 const QString kKdeNamespace = QStringLiteral("org.kde.kdeglobals.KDE");
 const QString kKdeKey = QStringLiteral("AnimationDurationFactor");
+const QString kGnomeA11yNamespace = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString kGnomeContrastKey = QStringLiteral("high-contrast");
+const QString kAppearanceNamespace = QStringLiteral("org.freedesktop.appearance");
+const QString kAppearanceContrastKey = QStringLiteral("contrast");
 
 // The value inside however many variants wrap it: the portal's Read answers the setting wrapped once
 // more than its type says.
@@ -43,6 +48,15 @@ std::optional<bool> asBoolean(const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<bool>())
         return value.toBool();
+    return std::nullopt;
+}
+
+// The portal's contrast: an unsigned 32-bit number (0: no preference, 1: higher); nothing for any
+// other type.
+std::optional<quint32> asContrast(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<quint32>())
+        return value.value<quint32>();
     return std::nullopt;
 }
 
@@ -179,8 +193,7 @@ void MotionSettings::readDesktopPreference(const QString& busAddress)
 {
     const QPointer<MotionSettings> self(this);
     jobPool()->start([self, subscriptions = m_subscriptions, busAddress] {
-        std::optional<bool> enabled;
-        std::optional<double> factor;
+        Answers answers;
         if (!busAddress.isEmpty()) {
             const QString name = nextConnectionName();
             bool kept = false;
@@ -201,28 +214,35 @@ void MotionSettings::readDesktopPreference(const QString& busAddress)
                             kept = true;
                         }
                     }
-                    enabled = asBoolean(readSetting(bus, kGnomeNamespace, kGnomeKey, readTimeoutMs));
-                    factor = asFactor(readSetting(bus, kKdeNamespace, kKdeKey, readTimeoutMs));
+                    answers.animationsEnabled =
+                        asBoolean(readSetting(bus, kGnomeNamespace, kGnomeKey, readTimeoutMs));
+                    answers.durationFactor =
+                        asFactor(readSetting(bus, kKdeNamespace, kKdeKey, readTimeoutMs));
+                    answers.gnomeHighContrast =
+                        asBoolean(readSetting(bus, kGnomeA11yNamespace, kGnomeContrastKey, readTimeoutMs));
+                    answers.appearanceContrast = asContrast(
+                        readSetting(bus, kAppearanceNamespace, kAppearanceContrastKey, readTimeoutMs));
                 }
             }
             if (!kept)
                 QDBusConnection::disconnectFromBus(name);
         }
-        if (!factor)
-            factor = readKdeglobalsFactor();
-        postTo(self, [enabled, factor](MotionSettings& settings) {
-            settings.applyDesktopPreference(enabled, factor);
-        });
+        if (!answers.durationFactor)
+            answers.durationFactor = readKdeglobalsFactor();
+        postTo(self, [answers](MotionSettings& settings) { settings.applyDesktopPreference(answers); });
     });
 }
 
-void MotionSettings::applyDesktopPreference(std::optional<bool> animationsEnabled,
-                                            std::optional<double> durationFactor)
+void MotionSettings::applyDesktopPreference(const Answers& answers)
 {
-    if (animationsEnabled)
-        m_animationsEnabled = animationsEnabled;
-    if (durationFactor)
-        m_durationFactor = durationFactor;
+    if (answers.animationsEnabled)
+        m_animationsEnabled = answers.animationsEnabled;
+    if (answers.durationFactor)
+        m_durationFactor = answers.durationFactor;
+    if (answers.gnomeHighContrast)
+        m_gnomeHighContrast = answers.gnomeHighContrast;
+    if (answers.appearanceContrast)
+        m_appearanceContrast = answers.appearanceContrast;
     follow();
     emit preferenceRead();
 }
@@ -236,6 +256,12 @@ void MotionSettings::settingChanged(const QString& nameSpace, const QString& key
     } else if (nameSpace == kKdeNamespace && key == kKdeKey) {
         if (const std::optional<double> factor = asFactor(setting))
             m_durationFactor = factor;
+    } else if (nameSpace == kGnomeA11yNamespace && key == kGnomeContrastKey) {
+        if (const std::optional<bool> high = asBoolean(setting))
+            m_gnomeHighContrast = high;
+    } else if (nameSpace == kAppearanceNamespace && key == kAppearanceContrastKey) {
+        if (const std::optional<quint32> contrast = asContrast(setting))
+            m_appearanceContrast = contrast;
     } else {
         return;
     }
@@ -244,15 +270,33 @@ void MotionSettings::settingChanged(const QString& nameSpace, const QString& key
 
 void MotionSettings::follow()
 {
-    if (m_written)
-        return;
-    publish((m_animationsEnabled && !*m_animationsEnabled) || (m_durationFactor && *m_durationFactor == 0.0));
+    if (!m_written)
+        publish((m_animationsEnabled && !*m_animationsEnabled) ||
+                (m_durationFactor && *m_durationFactor == 0.0));
+    if (!m_contrastWritten)
+        publishContrast((m_gnomeHighContrast && *m_gnomeHighContrast) ||
+                        (m_appearanceContrast && *m_appearanceContrast == 1));
 }
 
 void MotionSettings::setReduceMotion(bool reduce)
 {
     m_written = true;
     publish(reduce);
+}
+
+void MotionSettings::setHighContrast(bool high)
+{
+    m_contrastWritten = true;
+    publishContrast(high);
+}
+
+void MotionSettings::publishContrast(bool high)
+{
+    if (high == m_highContrast)
+        return;
+    m_highContrast = high;
+    ContrastPreference::instance()->setHighContrast(high);
+    emit highContrastChanged();
 }
 
 void MotionSettings::publish(bool reduce)

@@ -11,8 +11,9 @@
 
 namespace qm {
 
-// Whether looping effects (shimmer, pulsing head and rings, the scan ring's sweep) should stand
-// still: the desktop's reduce-motion preference, followed as it changes. Reduce motion when GNOME's
+// The desktop's motion and contrast preferences, followed as they change. Whether looping effects
+// (shimmer, pulsing head and rings, the scan ring's sweep) should stand still: the desktop's
+// reduce-motion preference. Reduce motion when GNOME's
 // `org.gnome.desktop.interface enable-animations` is off or KDE's animation speed
 // (`AnimationDurationFactor` of kdeglobals' [KDE] group) is 0 ("instant"). Both are asked of the
 // desktop's settings portal on the session bus, whose `SettingChanged` signal is then followed; when
@@ -20,8 +21,12 @@ namespace qm {
 // Nothing runs as a child and nothing is written under the home (a `gsettings` child makes dconf
 // write its cache there); no portal is started. Motion stays on until an answer says otherwise, and
 // stays on without a session bus, without a running portal or with answers of another type. One-shot
-// effects ignore it. Available in QML as the singleton `MotionSettings`; tests and the gallery may
-// write `reduceMotion`, and a written value is never replaced by a later answer or change.
+// effects ignore it. Whether the design system draws its high-contrast palette: GNOME's
+// `org.gnome.desktop.a11y.interface high-contrast`, or the portal's own `org.freedesktop.appearance
+// contrast` (1: higher) where a newer portal has it, asked on the same connection and followed the
+// same way; off until an answer says otherwise. Available in QML as the singleton `MotionSettings`;
+// tests and the gallery may write `reduceMotion` and `highContrast`, and a written value is never
+// replaced by a later answer or change.
 class MotionSettings : public QObject
 {
     Q_OBJECT
@@ -29,6 +34,8 @@ class MotionSettings : public QObject
     QML_SINGLETON
     // True when looping effects should rest in place. Writable, so a test can force either value.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    // True when text and outlines should use the high-contrast palette. Writable, as above.
+    Q_PROPERTY(bool highContrast READ highContrast WRITE setHighContrast NOTIFY highContrastChanged)
 
 public:
     // How long the portal may take to answer before the preference counts as unknown (milliseconds).
@@ -70,27 +77,44 @@ public:
 
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduce);
+    bool highContrast() const { return m_highContrast; }
+    void setHighContrast(bool high);
 
 signals:
     void reduceMotionChanged();
+    void highContrastChanged();
     // A read started by readDesktopPreference has ended (with or without an answer).
     void preferenceRead();
 
 private slots:
-    // The portal's `SettingChanged(namespace, key, value)`; keys other than the two read are ignored.
+    // The portal's `SettingChanged(namespace, key, value)`; keys other than the four read are ignored.
     void settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
 
 private:
     struct Subscriptions;
 
-    void applyDesktopPreference(std::optional<bool> animationsEnabled, std::optional<double> durationFactor);
+    // What one read of the desktop found; a member without an answer stays as last heard.
+    struct Answers
+    {
+        std::optional<bool> animationsEnabled;
+        std::optional<double> durationFactor;
+        std::optional<bool> gnomeHighContrast;
+        std::optional<quint32> appearanceContrast;
+    };
+
+    void applyDesktopPreference(const Answers& answers);
     void follow();
     void publish(bool reduce);
+    void publishContrast(bool high);
 
     bool m_reduceMotion = false;
     bool m_written = false; // set by setReduceMotion: a later answer from the desktop does not replace it
-    std::optional<bool> m_animationsEnabled;        // GNOME's, as last heard
-    std::optional<double> m_durationFactor;         // KDE's, as last heard
+    std::optional<bool> m_animationsEnabled; // GNOME's, as last heard
+    std::optional<double> m_durationFactor;  // KDE's, as last heard
+    bool m_highContrast = false;
+    bool m_contrastWritten = false;                 // set by setHighContrast, as m_written for motion
+    std::optional<bool> m_gnomeHighContrast;        // GNOME's high-contrast, as last heard
+    std::optional<quint32> m_appearanceContrast;    // the portal's contrast (0 none, 1 higher), as last heard
     std::shared_ptr<Subscriptions> m_subscriptions; // shared with the pool jobs that subscribe
 };
 

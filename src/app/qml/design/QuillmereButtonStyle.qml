@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Quillmere.Design
+import Quillmere.Design as Design
 
 // A text button in the standard look: the label (with an optional symbol) in 13-pixel medium white,
 // padded 16 left and right and 9 above and below, on a rounded rectangle (radius 9) filled with the
@@ -8,7 +9,8 @@ import Quillmere.Design
 // Secondary shows (white 0.18); both kinds therefore have the same size. Pressing (`down`, which
 // follows the pointer unless set) dims it to 0.85 and shrinks it to 0.98 about the centre, each change
 // eased out over 0.12 s. It has no hover or disabled look of its own; keyboard focus shows the design
-// system's focus ring.
+// system's focus ring. In high contrast the label on a Primary reads at least 4.5:1 on its tint (white
+// or the window's ink, Palette.textOn) and Secondary's border is the palette's stroke.
 T.Button {
     id: control
     // A screen reader's press acts as a click.
@@ -24,10 +26,12 @@ T.Button {
 
     readonly property bool isPrimary: kind !== QuillmereButtonStyle.Secondary
     readonly property color fillColor: isPrimary ? ModuleTint.resolved : Qt.rgba(1, 1, 1, 0.10)
-    readonly property color borderColor: isPrimary ? Qt.rgba(1, 1, 1, 0) : Qt.rgba(1, 1, 1, 0.18)
+    readonly property color borderColor: isPrimary ? Qt.rgba(1, 1, 1, 0)
+                                                   : Design.Palette.highContrast ? Design.Palette.stroke
+                                                                                 : Qt.rgba(1, 1, 1, 0.18)
     readonly property real cornerRadius: 9
     readonly property real borderWidth: 1
-    readonly property color foregroundColor: "white"
+    readonly property color foregroundColor: isPrimary ? Design.Palette.textOn(fillColor) : "white"
 
     font: Typo.bodyMedium
     leftPadding: 16

@@ -1,9 +1,12 @@
 import QtQuick
 import Quillmere.Design
+import Quillmere.Design as Design
 
 // A small capsule label in one colour: the optional symbol at 10 and, 4 after it, the text in
 // captionMedium, both in `color`, padded 8 left and right and 3 above and below, on `color` at 0.15
-// with a 1-pixel `color` 0.35 line inside the edge.
+// with a 1-pixel `color` 0.35 line inside the edge. In high contrast the text and symbol are drawn
+// halfway to white (Palette.onOwnTint), so they read at least 4.5:1 on the fill, and the line is
+// `color` at 0.7.
 Item {
     id: badge
 
@@ -16,7 +19,9 @@ Item {
     readonly property real horizontalPadding: 8
     readonly property real verticalPadding: 3
     readonly property color fillColor: Theme.withOpacity(color, 0.15)
-    readonly property color lineColor: Theme.withOpacity(color, 0.35)
+    readonly property color lineColor: Theme.withOpacity(color, Design.Palette.highContrast ? 0.7 : 0.35)
+    // What the text and the symbol are drawn in.
+    readonly property color foregroundColor: Design.Palette.onOwnTint(color)
     readonly property alias symbolItem: symbol
     readonly property alias label: label
 
@@ -43,7 +48,7 @@ Item {
             visible: badge.systemImage !== ""
             name: badge.systemImage
             size: 10
-            color: badge.color
+            color: badge.foregroundColor
         }
         TextLabel {
             id: label
@@ -51,7 +56,7 @@ Item {
             text: badge.text
             textFormat: Text.PlainText
             font: Typo.captionMedium
-            color: badge.color
+            color: badge.foregroundColor
         }
     }
 }

@@ -84,10 +84,44 @@ Item {
         }
     }
 
+    // Goes up a level, as the up button does.
+    function goUp() {
+        if (screen.canGoUp)
+            screen.model.back()
+    }
+
+    // The desktop's keys for going up a level, wherever the focus is on the page: Backspace, Alt+Up,
+    // Alt+Left (Alt+Right where the layout runs right to left) and Escape. A popup over the page (the
+    // confirmation, an alert, a menu) keeps its own keys, since the keys reach the page only from its
+    // own controls.
+    Keys.onPressed: event => {
+        const modifiers = event.modifiers & ~Qt.KeypadModifier
+        const back = screen.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left
+        const up = (modifiers === Qt.NoModifier && (event.key === Qt.Key_Backspace || event.key === Qt.Key_Escape))
+                   || (modifiers === Qt.AltModifier && (event.key === Qt.Key_Up || event.key === back))
+        if (up && screen.canGoUp) {
+            screen.goUp()
+            event.accepted = true
+        }
+    }
+
     FocusFollower {
         page: screen
         work: screen.model.restoring ? "undo" : screen.model.removing ? "clean" : screen.model.scanning ? "scan" : ""
         targets: ["reviewButton", "undoButton", "mainButton", "chooseButton"]
+        // After going up, the folder just left, brought into the list's view.
+        preferredTarget: function() {
+            const row = screen.model.returnRow
+            const shown = contentLoader.item
+            const list = shown !== null && shown.list !== undefined ? shown.list : null
+            if (lastWork !== "scan" || row < 0 || list === null || !list.visible)
+                return null
+            list.holdsTop = false
+            list.positionViewAtIndex(row, ListView.Contain)
+            list.forceLayout()
+            const item = list.itemAtIndex(row)
+            return item !== null ? item.mainButton : null
+        }
     }
 
     ColumnLayout {
@@ -134,7 +168,7 @@ Item {
                     color: screen.canGoUp ? Design.Palette.textPrimary : Design.Palette.textSecondary
                     opacity: screen.canGoUp ? 1 : 0.4
                 }
-                onClicked: screen.model.back()
+                onClicked: screen.goUp()
             }
             Flickable {
                 id: breadcrumb

@@ -95,20 +95,40 @@ ApplicationWindow {
             }
             // After Escape the bar still counts this title as its current one and so does not
             // highlight it again when the next click opens its menu; the title does it itself.
+            // Opened from the keyboard (Alt with the title's letter, the arrows in the bar), the menu's
+            // first item is current, as F10 makes it, so Return acts on it; a click opens it without.
             Connections {
                 target: barItem.menu
                 function onAboutToShow() {
                     barItem.highlighted = true
+                    if (InputMode.keyboard && barItem.menu.currentIndex < 0)
+                        barItem.menu.currentIndex = 0
                 }
             }
-            Accessible.name: barItem.text.replace("&", "")
+            // A title is an item of the bar that opens its menu, read as a menu item named by the title, as
+            // the desktop's other menu bars are. Qt 6.4 reads a bar's item with the menu bar's own role,
+            // whatever is set here, so the item itself is passed over and its label stands in for it.
+            Accessible.ignored: true
             // The title's mnemonic ("&File") without its marker.
-            contentItem: Text {
-                text: barItem.text.replace("&", "")
-                textFormat: Text.PlainText
-                font: barItem.font
-                color: Design.Palette.textPrimary
-                verticalAlignment: Text.AlignVCenter
+            contentItem: Item {
+                objectName: "menuTitle"
+                // What the title shows, as a label's text.
+                readonly property alias text: titleText.text
+                implicitWidth: titleText.implicitWidth
+                implicitHeight: titleText.implicitHeight
+                Accessible.role: Accessible.MenuItem
+                Accessible.name: titleText.text
+                Accessible.onPressAction: barItem.triggered()
+                Text {
+                    id: titleText
+                    anchors.fill: parent
+                    text: barItem.text.replace("&", "")
+                    textFormat: Text.PlainText
+                    font: barItem.font
+                    color: Design.Palette.textPrimary
+                    verticalAlignment: Text.AlignVCenter
+                    Accessible.ignored: true
+                }
             }
             background: Rectangle {
                 color: barItem.highlighted ? Qt.rgba(1, 1, 1, 0.12) : "transparent"

@@ -1,12 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quillmere.Design
 import Quillmere.Design as Design
 
 // The Name/Size segmented control of the Applications page, at its natural size: "Name" stands for
 // false and "Size" for true. Picking a segment emits `picked` with its value; `bySize` shows the
-// choice in force.
+// choice in force, and a screen reader hears it as the checked segment.
 Item {
     id: picker
 
@@ -18,29 +17,6 @@ Item {
 
     implicitWidth: row.implicitWidth + 4
     implicitHeight: row.implicitHeight + 4
-
-    component Segment: T.AbstractButton {
-        id: segment
-        FocusRing {}
-        property bool current: false
-        implicitWidth: label.implicitWidth + 24
-        implicitHeight: label.implicitHeight + 8
-        hoverEnabled: true
-        background: Rectangle {
-            radius: 5
-            color: segment.current ? Qt.rgba(1, 1, 1, 0.16) : "transparent"
-            antialiasing: true
-        }
-        contentItem: Text {
-            id: label
-            text: segment.text
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font: Typo.calloutMedium
-            color: segment.current ? Design.Palette.textPrimary : Design.Palette.textSecondary
-        }
-    }
 
     Rectangle {
         anchors.fill: parent
@@ -54,20 +30,20 @@ Item {
         id: row
         anchors.centerIn: parent
         spacing: 0
-        Segment {
+        SegmentChoice {
             id: nameSegment
             objectName: "sortByName"
             //: Sorts the applications by name.
             text: qsTr("Name")
-            current: !picker.bySize
+            chosen: !picker.bySize
             onClicked: picker.picked(false)
         }
-        Segment {
+        SegmentChoice {
             id: sizeSegment
             objectName: "sortBySize"
             //: Sorts the applications by size.
             text: qsTr("Size")
-            current: picker.bySize
+            chosen: picker.bySize
             onClicked: picker.picked(true)
         }
     }

@@ -112,6 +112,12 @@ Item {
                     FocusRing {}
                     objectName: "minSizeSlider"
                     Accessible.name: minSizeLabel.text
+                    // The value with its unit, as shown beside the slider.
+                    Accessible.description: minSizeText.text
+                    // Qt 6.4 hands a screen reader a slider's range under these names (a range of 0..0
+                    // without them); the value is in megabytes.
+                    readonly property real minimumValue: from
+                    readonly property real maximumValue: to
                     Layout.preferredWidth: 140
                     implicitHeight: 20
                     from: 10

@@ -98,7 +98,8 @@ GlassCard {
                         Accessible.name: actionEntry.action.title
                         width: parent.width
                         implicitHeight: actionRow.implicitHeight + 16
-                        enabled: runner.runningAction === ""
+                        // An action that cannot run is no Tab stop and is read as unavailable.
+                        enabled: runner.runningAction === "" && runner.canRun
                         hoverEnabled: true
                         onClicked: runner.run(actionEntry.modelData)
 

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quillmere.Design
 import Quillmere.Design as Design
 
 // The segmented tab picker of the Protection page, at its natural size: one segment per text of
 // `options`, in their order, labelled with it; the segment equal to `current` is drawn chosen. Picking a
-// segment emits `picked` with its text; the page changes `current`.
+// segment emits `picked` with its text; the page changes `current`. A screen reader hears the chosen
+// segment as the checked one.
 Item {
     id: picker
 
@@ -36,34 +36,14 @@ Item {
         Repeater {
             id: segmentRepeater
             model: picker.options
-            T.AbstractButton {
-                id: segment
-                Accessible.onPressAction: clicked()
-                FocusRing {}
+            SegmentChoice {
                 required property string modelData
-                readonly property bool chosen: modelData === picker.current
                 objectName: "tabSegment:" + modelData
+                chosen: modelData === picker.current
                 // The stored name is the tab's identity; the segment shows its title.
                 text: modelData === "Malware"
                       ? /*: A tab's title: the page that scans for malware. */ qsTr("Malware")
                       : modelData === "Privacy" ? /*: A tab's title: the page that clears browsers' private data. */ qsTr("Privacy") : modelData
-                implicitWidth: label.implicitWidth + 24
-                implicitHeight: label.implicitHeight + 8
-                hoverEnabled: true
-                background: Rectangle {
-                    radius: 5
-                    color: segment.chosen ? Qt.rgba(1, 1, 1, 0.16) : "transparent"
-                    antialiasing: true
-                }
-                contentItem: Text {
-                    id: label
-                    text: segment.text
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    font: Typo.calloutMedium
-                    color: segment.chosen ? Design.Palette.textPrimary : Design.Palette.textSecondary
-                }
                 onClicked: picker.picked(modelData)
             }
         }
