@@ -9,6 +9,19 @@
     </message>
 </context>
 <context>
+    <name>AdminPrompt</name>
+    <message>
+        <source>The administrator prompt can&apos;t be shown because polkit can&apos;t be reached.</source>
+        <extracomment>The administrator&apos;s prompt (pkexec) could not ask polkit, the system&apos;s authorisation service.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The administrator didn&apos;t authorise this.</source>
+        <extracomment>The administrator&apos;s prompt (pkexec) ended without the administrator&apos;s approval.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AgePicker</name>
     <message>
         <source>Any age</source>
@@ -540,10 +553,6 @@
     </message>
     <message>
         <source>The administrator prompt (pkexec) couldn&apos;t be started.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The administrator prompt can&apos;t be shown because polkit can&apos;t be reached.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1216,14 +1225,17 @@
     </message>
     <message>
         <source>Page cache dropped</source>
+        <extracomment>What freeing memory did: the kernel&apos;s page cache was emptied.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>DNS cache flushed</source>
+        <extracomment>What flushing the DNS cache did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Maintenance scripts ran</source>
+        <extracomment>What running the maintenance scripts did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3256,18 +3268,55 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>✓ %1 — %2</source>
-        <extracomment>%1 is the action that ran, %2 the helper&apos;s own words about it.</extracomment>
+        <extracomment>%1 is the action that ran, %2 what it did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>✕ %1 — %2</source>
-        <extracomment>%1 is the action that failed, %2 the helper&apos;s own words about it.</extracomment>
+        <extracomment>%1 is the action that failed, %2 why.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Actions will ask for your password each time. The silent background helper needs systemd and an installed Quillmere. %1</source>
         <extracomment>%1 is why the helper is unavailable, one or two sentences of their own.</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dropping the page cache failed (status %1).</source>
+        <extracomment>Freeing memory failed; %1 is the command&apos;s exit status, a number.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS cache flushed (the name service cache daemon was not reached)</source>
+        <extracomment>The resolver&apos;s cache was flushed, but the name service cache daemon (nscd) could not be told.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The DNS cache couldn&apos;t be flushed.</source>
+        <extracomment>Flushing the DNS cache failed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maintenance scripts couldn&apos;t be started.</source>
+        <extracomment>The maintenance scripts could not be started on this system (no service manager, or run-parts missing).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A maintenance script failed (status %1).</source>
+        <extracomment>A maintenance script failed; %1 is the first failure&apos;s exit status, a number.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The background helper doesn&apos;t know this action.</source>
+        <extracomment>The helper did not know the action it was asked to run (an older helper).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (stopped after %n second(s))</source>
+        <extracomment>An action&apos;s outcome when it was stopped at its time limit: %1 is the outcome, %n the limit in seconds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3503,6 +3552,42 @@ Show it in your file manager and remove it there instead.</source>
         <source>Refused — %1 may be software that a package installed: the package records could not be read in full. Remove it manually if you&apos;re sure.</source>
         <extracomment>%1 is the name of a file that may be one an installed package put on the system.</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 was removed only in part: %n file(s) couldn&apos;t be removed (%2).</source>
+        <extracomment>Some files of a system item could not be removed: %1 is the threat&apos;s name, %2 the helper&apos;s own list of what failed and why (in English); %n how many files failed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Refused — %n file(s) outside the system locations Quillmere may remove from.</source>
+        <extracomment>A removal the helper refused: %n of the item&apos;s files lie outside the system folders it may remove from.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Refused — a path leads outside the system locations Quillmere may remove from.</source>
+        <extracomment>A removal the helper refused: a folder on the way is a link that leads elsewhere.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refused — too many files in one request.</source>
+        <extracomment>A removal the helper refused: the request named more files than it takes at once.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 wasn&apos;t removed — there was nothing to remove.</source>
+        <extracomment>A removal that named nothing the helper could remove; %1 is the threat&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n item(s). The process may still be running until it exits or the computer restarts — it won&apos;t launch again automatically.</source>
+        <extracomment>After a system item&apos;s removal whose service could not be stopped; %n is how many files were removed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 </TS>

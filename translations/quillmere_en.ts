@@ -671,6 +671,17 @@
     </message>
 </context>
 <context>
+    <name>qm::MaintenanceRunner</name>
+    <message numerus="yes">
+        <source>%1 (stopped after %n second(s))</source>
+        <extracomment>An action's outcome when it was stopped at its time limit: %1 is the outcome, %n the limit in seconds.</extracomment>
+        <translation>
+            <numerusform>%1 (stopped after %n second)</numerusform>
+            <numerusform>%1 (stopped after %n seconds)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>qm::MalwareViewModel</name>
     <message numerus="yes">
         <source>%n detected item(s) couldn't be moved to the Trash — it may be locked or need the privileged helper:
@@ -743,6 +754,33 @@
         <translation>
             <numerusform>%1 · %n item</numerusform>
             <numerusform>%1 · %n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::SystemThreatRemoval</name>
+    <message numerus="yes">
+        <source>%1 was removed only in part: %n file(s) couldn't be removed (%2).</source>
+        <extracomment>Some files of a system item could not be removed: %1 is the threat's name, %2 the helper's own list of what failed and why (in English); %n how many files failed.</extracomment>
+        <translation>
+            <numerusform>%1 was removed only in part: %n file couldn't be removed (%2).</numerusform>
+            <numerusform>%1 was removed only in part: %n files couldn't be removed (%2).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Refused — %n file(s) outside the system locations Quillmere may remove from.</source>
+        <extracomment>A removal the helper refused: %n of the item's files lie outside the system folders it may remove from.</extracomment>
+        <translation>
+            <numerusform>Refused — %n file outside the system locations Quillmere may remove from.</numerusform>
+            <numerusform>Refused — %n files outside the system locations Quillmere may remove from.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n item(s). The process may still be running until it exits or the computer restarts — it won't launch again automatically.</source>
+        <extracomment>After a system item's removal whose service could not be stopped; %n is how many files were removed.</extracomment>
+        <translation>
+            <numerusform>Removed %n item. The process may still be running until it exits or the computer restarts — it won't launch again automatically.</numerusform>
+            <numerusform>Removed %n items. The process may still be running until it exits or the computer restarts — it won't launch again automatically.</numerusform>
         </translation>
     </message>
 </context>
