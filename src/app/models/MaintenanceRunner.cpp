@@ -92,14 +92,18 @@ QString MaintenanceRunner::badgeText() const
 {
     switch (statusOf(m_helper)) {
     case HelperClient::Status::notInstalled:
+        //: The background helper's state.
         return tr("Not installed");
     case HelperClient::Status::requiresApproval:
+        //: The background helper's state: it waits for the administrator's approval.
         return tr("Needs approval");
     case HelperClient::Status::installed:
+        //: The background helper's state.
         return tr("Helper installed");
     case HelperClient::Status::unavailable:
         break;
     }
+    //: The background helper's state: it cannot be used on this system.
     return tr("Unavailable");
 }
 

@@ -38,7 +38,7 @@ Item {
                 readonly property bool current: toolSwitch.tool === modelData
                 objectName: "segment:" + modelData
                 // The stored name is the tool's identity; the segment shows its title.
-                text: modelData === "Large & Old" ? qsTr("Large & Old") : modelData === "Duplicates" ? qsTr("Duplicates") : modelData
+                text: modelData === "Large & Old" ? qsTr("Large & Old") : modelData === "Duplicates" ? /*: A tab's title: the duplicate file finder. */ qsTr("Duplicates") : modelData
                 implicitWidth: label.implicitWidth + 24
                 implicitHeight: label.implicitHeight + 8
                 onClicked: toolSwitch.picked(modelData)
