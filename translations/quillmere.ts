@@ -527,17 +527,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ad-hoc signed</source>
-        <extracomment>What vouches for a program: a signature without a known signer.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Changed since package %1 installed it</source>
         <extracomment>What vouches for a program; %1 is the name of the Debian package that installed it.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Changed since it was installed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -553,11 +544,6 @@
     <message>
         <source>From snap %1</source>
         <extracomment>What vouches for a program; %1 is the snap&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Signed</source>
-        <extracomment>What vouches for a program: its signature checks out.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>

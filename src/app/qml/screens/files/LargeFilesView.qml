@@ -82,11 +82,22 @@ Item {
             visible: !screen.model.fullDiskAccessGranted
             message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
-        RowLayout {
+        // The search's settings and its Scan button: one line, the button at its end, while they fit
+        // side by side; where a longer language does not let them, the button and then the age go onto
+        // lines of their own rather than leave the window.
+        GridLayout {
+            id: searchControls
             Layout.fillWidth: true
-            spacing: 16
+            columnSpacing: 16
+            rowSpacing: 10
+            readonly property bool oneLine: width >= sizeSettings.implicitWidth + agePicker.implicitWidth
+                                                     + scanButton.implicitWidth + 2 * columnSpacing
+            readonly property bool settingsSideBySide: width >= sizeSettings.implicitWidth
+                                                                 + agePicker.implicitWidth + columnSpacing
+            columns: oneLine ? 4 : settingsSideBySide ? 2 : 1
 
             RowLayout {
+                id: sizeSettings
                 spacing: 8
                 TextLabel {
                     id: minSizeLabel
@@ -150,8 +161,10 @@ Item {
                 months: screen.model.olderThanMonths
                 onPicked: months => screen.model.olderThanMonths = months
             }
+            // Pushes the button to the line's end while everything fits on one line.
             Item {
                 Layout.fillWidth: true
+                visible: searchControls.oneLine
             }
             QuillmereButtonStyle {
                 id: scanButton
