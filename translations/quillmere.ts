@@ -9,6 +9,19 @@
     </message>
 </context>
 <context>
+    <name>AdminPrompt</name>
+    <message>
+        <source>The administrator prompt can&apos;t be shown because polkit can&apos;t be reached.</source>
+        <extracomment>The administrator&apos;s prompt (pkexec) could not ask polkit, the system&apos;s authorisation service.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The administrator didn&apos;t authorise this.</source>
+        <extracomment>The administrator&apos;s prompt (pkexec) ended without the administrator&apos;s approval.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AgePicker</name>
     <message>
         <source>Any age</source>
@@ -81,6 +94,7 @@
     </message>
     <message>
         <source>No apps match “%1”</source>
+        <extracomment>Shown when a search finds nothing; %1 is what the user typed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -89,6 +103,7 @@
     </message>
     <message>
         <source>Couldn&apos;t uninstall</source>
+        <extracomment>The title of an alert: an uninstall failed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -101,18 +116,22 @@
     </message>
     <message>
         <source>Uninstalled %1 — freed %2</source>
+        <extracomment>%1 is an application&apos;s name, %2 the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Uninstalled %1 — moved to the Trash</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Open Trash</source>
+        <extracomment>A button: opens the Trash folder in the file manager.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Moved the data of %1 to the Trash — freed %2</source>
+        <extracomment>%1 is an application&apos;s name, %2 the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -128,18 +147,22 @@
     <name>BatteryDisplay</name>
     <message>
         <source>Fully Charged</source>
+        <extracomment>The battery&apos;s state: charged to the full.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Charging</source>
+        <extracomment>The battery&apos;s state: it is being charged.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Plugged In</source>
+        <extracomment>The battery&apos;s state: on mains power, not charging.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>On Battery</source>
+        <extracomment>The battery&apos;s state: the computer runs on its battery.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -170,6 +193,7 @@
     </message>
     <message>
         <source>Time remaining</source>
+        <extracomment>A tile&apos;s title: how long the battery lasts at the current use.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -234,14 +258,17 @@
     </message>
     <message>
         <source>Power source: %1</source>
+        <extracomment>%1 is the power source, &quot;Battery&quot; or &quot;Power Adapter&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Maximum capacity</source>
+        <extracomment>A tile&apos;s title: how much the battery holds now, compared with when it was new.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Charge cycles</source>
+        <extracomment>A tile&apos;s title: how many full charge cycles the battery has been through.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -251,10 +278,12 @@
     </message>
     <message>
         <source>Temperature</source>
+        <extracomment>A tile&apos;s title: the battery&apos;s temperature.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Power source</source>
+        <extracomment>A tile&apos;s title: whether the computer runs on its battery or the mains.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -270,38 +299,47 @@
     <name>BoundedReader</name>
     <message>
         <source>Negative read limit for %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot open %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot inspect %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Symbolic link: %1</source>
+        <extracomment>An error: the file is a symbolic link, which is not followed; %1 is its path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Not a regular file: %1</source>
+        <extracomment>An error; %1 is a path that names a folder, a device or a pipe.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Larger than its read limit: %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Not the file that was inspected: %1</source>
+        <extracomment>An error: the file was replaced while it was read; %1 is its path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot read %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Grew beyond its read limit: %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -408,10 +446,12 @@
     </message>
     <message>
         <source>Select all</source>
+        <extracomment>A button: selects every item of every category.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Deselect all</source>
+        <extracomment>A button: clears the selection of every category.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -459,10 +499,12 @@
     </message>
     <message>
         <source>Free locally</source>
+        <extracomment>A button: removes the local copies of the selected cloud files; they stay in the cloud.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Done</source>
+        <extracomment>A button: puts away the figure of the space just freed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -481,22 +523,27 @@
     <name>CodeSignatureNote</name>
     <message>
         <source>Unsigned</source>
+        <extracomment>What vouches for a program: nothing does.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Changed since package %1 installed it</source>
+        <extracomment>What vouches for a program; %1 is the name of the Debian package that installed it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>From package %1</source>
+        <extracomment>What vouches for a program; %1 is the name of the Debian package that installed it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>From Flatpak %1</source>
+        <extracomment>What vouches for a program; %1 is the Flatpak application&apos;s id.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>From snap %1</source>
+        <extracomment>What vouches for a program; %1 is the snap&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -528,10 +575,6 @@
     </message>
     <message>
         <source>The administrator prompt (pkexec) couldn&apos;t be started.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The administrator prompt can&apos;t be shown because polkit can&apos;t be reached.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -618,22 +661,27 @@
     </message>
     <message>
         <source>Photos</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s pictures.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Movies</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s videos.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Music</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s music.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Downloads</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s downloads.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Documents</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s documents.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -643,6 +691,7 @@
     </message>
     <message>
         <source>App Data</source>
+        <extracomment>A folder kind on the Disk page: what applications keep in the home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -667,10 +716,12 @@
     </message>
     <message>
         <source>Storage bar: %1 used, %2 free of %3</source>
+        <extracomment>A screen reader&apos;s name for the storage bar: %1 is the used size, %2 the free size, %3 the disk&apos;s size, each such as &quot;120 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Your folders</source>
+        <extracomment>A section&apos;s title: the user&apos;s own folders and their sizes.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -683,6 +734,7 @@
     </message>
     <message>
         <source>Free space: %1</source>
+        <extracomment>%1 is a size, such as &quot;120 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -806,48 +858,56 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — the disk is full.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — the volume is read-only.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — permission to write there was denied.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — the move failed.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — the disk is full.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — the volume is read-only.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — permission to write there was denied.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — the move failed.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -884,24 +944,28 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — a folder on the way has changed.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — a file this undo put back is in the way.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — a folder on the way has changed.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — an item this undo put back is in the way.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -1022,6 +1086,7 @@
     </message>
     <message>
         <source>Continue</source>
+        <extracomment>A button: closes the first-run page and opens the program.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1193,6 +1258,7 @@
     <name>HealthScoreRing</name>
     <message>
         <source>Health score %1 out of 100</source>
+        <extracomment>A screen reader&apos;s name for the health ring; %1 is the score, a whole number from 0 to 100.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1230,14 +1296,17 @@
     </message>
     <message>
         <source>Page cache dropped</source>
+        <extracomment>What freeing memory did: the kernel&apos;s page cache was emptied.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>DNS cache flushed</source>
+        <extracomment>What flushing the DNS cache did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Maintenance scripts ran</source>
+        <extracomment>What running the maintenance scripts did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1279,10 +1348,12 @@
     </message>
     <message>
         <source>last year</source>
+        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>next year</source>
+        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1299,10 +1370,12 @@
     </message>
     <message>
         <source>last month</source>
+        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>next month</source>
+        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1319,10 +1392,12 @@
     </message>
     <message>
         <source>last week</source>
+        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>next week</source>
+        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1339,10 +1414,12 @@
     </message>
     <message>
         <source>yesterday</source>
+        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>tomorrow</source>
+        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1391,6 +1468,7 @@
     <name>JsonFields</name>
     <message>
         <source>No value associated with key &quot;%1&quot;.</source>
+        <extracomment>An error in the malware definitions; %1 is the name of a key the file lacks.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1400,6 +1478,7 @@
     </message>
     <message>
         <source>a string</source>
+        <extracomment>The kind of value a key of the malware definitions should hold, in an error.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1408,6 +1487,7 @@
     </message>
     <message>
         <source>an array</source>
+        <extracomment>The kind of value a key of the malware definitions should hold, in an error.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1425,10 +1505,12 @@
     <name>JunkKind</name>
     <message>
         <source>User Caches</source>
+        <extracomment>A junk category: the applications&apos; caches in the home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Application Logs</source>
+        <extracomment>A junk category: log files the applications wrote.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1437,10 +1519,12 @@
     </message>
     <message>
         <source>Developer Caches</source>
+        <extracomment>A junk category: caches of build tools and package managers.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>App Leftovers</source>
+        <extracomment>A junk category: files left behind by applications that are no longer installed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1582,6 +1666,7 @@
     </message>
     <message>
         <source>Re-check</source>
+        <extracomment>A button: checks the computer&apos;s health again.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1598,6 +1683,7 @@
     </message>
     <message>
         <source>Recommendations</source>
+        <extracomment>A section&apos;s title: what the user may do to improve the computer&apos;s health.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1629,6 +1715,7 @@
     </message>
     <message>
         <source>About Quillmere</source>
+        <extracomment>A menu command: shows the program&apos;s version and credits.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1637,6 +1724,7 @@
     </message>
     <message>
         <source>Quit Quillmere</source>
+        <extracomment>A menu command: ends the program.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1645,6 +1733,7 @@
     </message>
     <message>
         <source>Quillmere Support</source>
+        <extracomment>A menu command: opens the product&apos;s support page.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1773,6 +1862,7 @@
     </message>
     <message>
         <source>Remove permanently</source>
+        <extracomment>A button: deletes a system item for good (it cannot go to the Trash).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1781,6 +1871,7 @@
     </message>
     <message>
         <source>Scan now</source>
+        <extracomment>A button: starts the malware scan.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1793,6 +1884,7 @@
     </message>
     <message>
         <source>Threats removed</source>
+        <extracomment>A title: every selected threat was moved to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1801,6 +1893,7 @@
     </message>
     <message>
         <source>Couldn&apos;t check everything: %1 — try again, or check those folders&apos; permissions.</source>
+        <extracomment>%1 lists the folders that could not be read.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1813,6 +1906,7 @@
     </message>
     <message>
         <source>Not scanned: %1 — only root can read those. That&apos;s normal for a scan that runs as you.</source>
+        <extracomment>%1 lists the system folders that could not be read.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1843,6 +1937,7 @@
     </message>
     <message>
         <source>Removed %1</source>
+        <extracomment>A title after a system item&apos;s removal; %1 is the threat&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1868,6 +1963,7 @@
     </message>
     <message>
         <source>Login items (%1)</source>
+        <extracomment>A section&apos;s title; %1 is how many login items there are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1884,6 +1980,7 @@
     </message>
     <message>
         <source>System agents &amp; daemons (%1)</source>
+        <extracomment>A section&apos;s title; %1 is how many system agents and services there are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1896,10 +1993,12 @@
     </message>
     <message>
         <source>Disabled %1</source>
+        <extracomment>A title after a login item was turned off; %1 is the item&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Disable “%1”?</source>
+        <extracomment>The title of a confirmation; %1 is a login item&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1935,6 +2034,7 @@
     </message>
     <message>
         <source>Scan browsers</source>
+        <extracomment>A button: looks for the browsers&apos; private data.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1951,10 +2051,12 @@
     </message>
     <message>
         <source>Clear selected</source>
+        <extracomment>A button: moves the selected private data to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cleared %1</source>
+        <extracomment>A title after clearing; %1 is the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2064,6 +2166,7 @@
     <name>SearchField</name>
     <message>
         <source>Search apps</source>
+        <extracomment>The placeholder of the search field of the application list.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2079,6 +2182,7 @@
     <name>Shared</name>
     <message>
         <source>OK</source>
+        <extracomment>A button that closes a message.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2095,6 +2199,7 @@
     </message>
     <message>
         <source>Cancel</source>
+        <extracomment>A button that closes a dialog or stops a scan without doing anything more.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2130,10 +2235,12 @@
     </message>
     <message>
         <source>Re-scan</source>
+        <extracomment>A button: scans again.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Undo</source>
+        <extracomment>A button: puts back what the last removal moved to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2155,14 +2262,17 @@ The chooser&apos;s button that scans the folder chosen.</extracomment>
     </message>
     <message>
         <source>All clean</source>
+        <extracomment>A title: nothing is left to clean.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Scan again</source>
+        <extracomment>A button: starts the scan again.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Dismiss</source>
+        <extracomment>A button: puts away the offer to undo; what was moved stays in the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2193,6 +2303,7 @@ The title of the sidebar&apos;s gauge of the disk space used on the home folder&
     </message>
     <message>
         <source>Memory</source>
+        <extracomment>A tile&apos;s title: the computer&apos;s memory (RAM) in use.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2315,6 +2426,7 @@ An error: %1 says what failed (often with a path), %2 is the C library&apos;s de
     </message>
     <message>
         <source>Checking…</source>
+        <extracomment>Shown while the computer&apos;s health is being measured.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2358,6 +2470,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>%1 in duplicate copies</source>
+        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2366,6 +2479,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>No threats found · %1</source>
+        <extracomment>%1 says when the last malware scan ran, such as &quot;2 hours ago&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -2380,6 +2494,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>%1 stored locally</source>
+        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;, of cloud files that have a local copy.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2419,14 +2534,17 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     <name>SmartScanView</name>
     <message>
         <source>scanning</source>
+        <extracomment>Under the scan ring while the scan runs.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>just cleaned</source>
+        <extracomment>Under the scan ring right after a clean.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>all clean</source>
+        <extracomment>Under the scan ring when nothing was found.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2435,6 +2553,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Scan complete</source>
+        <extracomment>A title: the scan has finished and found junk.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2443,12 +2562,14 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message numerus="yes">
         <source>Freed %1 · %n item(s) moved to the Trash</source>
+        <extracomment>%1 is the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 found · %n item(s)</source>
+        <extracomment>%1 is the size of everything found, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2518,6 +2639,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Measuring %1…</source>
+        <extracomment>%1 is the name of the folder being measured.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2542,6 +2664,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message numerus="yes">
         <source>Measuring… %1 of %n items</source>
+        <extracomment>%1 is how many of the %n items are measured so far.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2655,6 +2778,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Remove</source>
+        <extracomment>A button: removes this threat (a system item, through the administrator).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2692,6 +2816,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Duplicates</source>
+        <extracomment>A tab&apos;s title: the duplicate file finder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2739,6 +2864,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Empty Trash</source>
+        <extracomment>A button: deletes everything in the Trash for good.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2821,6 +2947,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 was installed by the system&apos;s package manager, so Quillmere can&apos;t move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2835,6 +2962,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 is running. Quit &amp; Uninstall asks it to quit first, so it can save your work, then removes it.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2870,22 +2998,27 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uninstall</source>
+        <extracomment>A button: removes the application and its selected leftovers.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The selected leftover files of %1 go to the Trash and can be restored. The app itself stays installed.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 and its selected leftover files go to the Trash and can be restored.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Uninstall %1?</source>
+        <extracomment>The title of a confirmation; %1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 is owned by the system or its package manager. Quillmere will ask for your admin password, then move it and its selected leftovers to the Trash. You can restore them from the Trash.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2894,6 +3027,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 was installed by snapd, so Quillmere can&apos;t move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2919,6 +3053,7 @@ Show it in your file manager and remove it there instead.</source>
     <name>YaraPattern</name>
     <message>
         <source>Invalid hex token &apos;%1&apos;</source>
+        <extracomment>An error in a malware definition; %1 is the piece of the pattern that is not hexadecimal.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2927,6 +3062,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Unknown pattern type &apos;%1&apos;</source>
+        <extracomment>An error in a malware definition; %1 is the pattern&apos;s type as written.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2993,6 +3129,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Starting…</source>
+        <extracomment>The scan&apos;s progress line before anything is measured.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3060,6 +3197,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Freeing space…</source>
+        <extracomment>Shown while local copies of cloud files are removed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3069,6 +3207,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Freed up to %1 locally</source>
+        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3077,6 +3216,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 selected to free locally</source>
+        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3157,6 +3297,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Scanning…</source>
+        <extracomment>Shown while the duplicate search runs.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3219,6 +3360,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>No battery</source>
+        <extracomment>The battery tile&apos;s value on a computer without a battery.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3246,18 +3388,22 @@ Show it in your file manager and remove it there instead.</source>
     <name>qm::MaintenanceRunner</name>
     <message>
         <source>Not installed</source>
+        <extracomment>The background helper&apos;s state.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Needs approval</source>
+        <extracomment>The background helper&apos;s state: it waits for the administrator&apos;s approval.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Helper installed</source>
+        <extracomment>The background helper&apos;s state.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Unavailable</source>
+        <extracomment>The background helper&apos;s state: it cannot be used on this system.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3298,18 +3444,55 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>✓ %1 — %2</source>
-        <extracomment>%1 is the action that ran, %2 the helper&apos;s own words about it.</extracomment>
+        <extracomment>%1 is the action that ran, %2 what it did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>✕ %1 — %2</source>
-        <extracomment>%1 is the action that failed, %2 the helper&apos;s own words about it.</extracomment>
+        <extracomment>%1 is the action that failed, %2 why.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Actions will ask for your password each time. The silent background helper needs systemd and an installed Quillmere. %1</source>
         <extracomment>%1 is why the helper is unavailable, one or two sentences of their own.</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dropping the page cache failed (status %1).</source>
+        <extracomment>Freeing memory failed; %1 is the command&apos;s exit status, a number.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS cache flushed (the name service cache daemon was not reached)</source>
+        <extracomment>The resolver&apos;s cache was flushed, but the name service cache daemon (nscd) could not be told.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The DNS cache couldn&apos;t be flushed.</source>
+        <extracomment>Flushing the DNS cache failed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maintenance scripts couldn&apos;t be started.</source>
+        <extracomment>The maintenance scripts could not be started on this system (no service manager, or run-parts missing).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A maintenance script failed (status %1).</source>
+        <extracomment>A maintenance script failed; %1 is the first failure&apos;s exit status, a number.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The background helper doesn&apos;t know this action.</source>
+        <extracomment>The helper did not know the action it was asked to run (an older helper).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (stopped after %n second(s))</source>
+        <extracomment>An action&apos;s outcome when it was stopped at its time limit: %1 is the outcome, %n the limit in seconds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3365,6 +3548,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 (program missing)</source>
+        <extracomment>A login item&apos;s program that is no longer there; %1 is the program as the item names it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3471,10 +3655,12 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>CPU</source>
+        <extracomment>A bar&apos;s title: the processor&apos;s load.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Disk</source>
+        <extracomment>A bar&apos;s title: the disk&apos;s space in use.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3489,6 +3675,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>CPU cores</source>
+        <extracomment>A tile&apos;s title: how many processor cores the computer has.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3503,6 +3690,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Battery temp</source>
+        <extracomment>A tile&apos;s title: the battery&apos;s temperature.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3512,6 +3700,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uptime</source>
+        <extracomment>A tile&apos;s title: how long the computer has run since it started.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3545,6 +3734,42 @@ Show it in your file manager and remove it there instead.</source>
         <source>Refused — %1 may be software that a package installed: the package records could not be read in full. Remove it manually if you&apos;re sure.</source>
         <extracomment>%1 is the name of a file that may be one an installed package put on the system.</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 was removed only in part: %n file(s) couldn&apos;t be removed (%2).</source>
+        <extracomment>Some files of a system item could not be removed: %1 is the threat&apos;s name, %2 the helper&apos;s own list of what failed and why (in English); %n how many files failed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Refused — %n file(s) outside the system locations Quillmere may remove from.</source>
+        <extracomment>A removal the helper refused: %n of the item&apos;s files lie outside the system folders it may remove from.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Refused — a path leads outside the system locations Quillmere may remove from.</source>
+        <extracomment>A removal the helper refused: a folder on the way is a link that leads elsewhere.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refused — too many files in one request.</source>
+        <extracomment>A removal the helper refused: the request named more files than it takes at once.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 wasn&apos;t removed — there was nothing to remove.</source>
+        <extracomment>A removal that named nothing the helper could remove; %1 is the threat&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n item(s). The process may still be running until it exits or the computer restarts — it won&apos;t launch again automatically.</source>
+        <extracomment>After a system item&apos;s removal whose service could not be stopped; %n is how many files were removed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -89,6 +89,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn't be put back — the disk is full.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n file couldn't be put back — the disk is full.</numerusform>
             <numerusform>%1 of %n files couldn't be put back — the disk is full.</numerusform>
@@ -96,6 +97,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn't be put back — the volume is read-only.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n file couldn't be put back — the volume is read-only.</numerusform>
             <numerusform>%1 of %n files couldn't be put back — the volume is read-only.</numerusform>
@@ -103,6 +105,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn't be put back — permission to write there was denied.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n file couldn't be put back — permission to write there was denied.</numerusform>
             <numerusform>%1 of %n files couldn't be put back — permission to write there was denied.</numerusform>
@@ -110,6 +113,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn't be put back — the move failed.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n file couldn't be put back — the move failed.</numerusform>
             <numerusform>%1 of %n files couldn't be put back — the move failed.</numerusform>
@@ -117,6 +121,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn't be put back — the disk is full.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n item couldn't be put back — the disk is full.</numerusform>
             <numerusform>%1 of %n items couldn't be put back — the disk is full.</numerusform>
@@ -124,6 +129,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn't be put back — the volume is read-only.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n item couldn't be put back — the volume is read-only.</numerusform>
             <numerusform>%1 of %n items couldn't be put back — the volume is read-only.</numerusform>
@@ -131,6 +137,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn't be put back — permission to write there was denied.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n item couldn't be put back — permission to write there was denied.</numerusform>
             <numerusform>%1 of %n items couldn't be put back — permission to write there was denied.</numerusform>
@@ -138,6 +145,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn't be put back — the move failed.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n item couldn't be put back — the move failed.</numerusform>
             <numerusform>%1 of %n items couldn't be put back — the move failed.</numerusform>
@@ -183,6 +191,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn't be put back — a folder on the way has changed.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n file couldn't be put back — a folder on the way has changed.</numerusform>
             <numerusform>%1 of %n files couldn't be put back — a folder on the way has changed.</numerusform>
@@ -190,6 +199,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn't be put back — a file this undo put back is in the way.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n file couldn't be put back — a file this undo put back is in the way.</numerusform>
             <numerusform>%1 of %n files couldn't be put back — a file this undo put back is in the way.</numerusform>
@@ -197,6 +207,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn't be put back — a folder on the way has changed.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n item couldn't be put back — a folder on the way has changed.</numerusform>
             <numerusform>%1 of %n items couldn't be put back — a folder on the way has changed.</numerusform>
@@ -204,6 +215,7 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn't be put back — an item this undo put back is in the way.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation>
             <numerusform>%1 of %n item couldn't be put back — an item this undo put back is in the way.</numerusform>
             <numerusform>%1 of %n items couldn't be put back — an item this undo put back is in the way.</numerusform>
@@ -547,6 +559,7 @@
     <name>SmartScanView</name>
     <message numerus="yes">
         <source>Freed %1 · %n item(s) moved to the Trash</source>
+        <extracomment>%1 is the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation>
             <numerusform>Freed %1 · %n item moved to the Trash</numerusform>
             <numerusform>Freed %1 · %n items moved to the Trash</numerusform>
@@ -554,6 +567,7 @@
     </message>
     <message numerus="yes">
         <source>%1 found · %n item(s)</source>
+        <extracomment>%1 is the size of everything found, such as &quot;1.2 GB&quot;.</extracomment>
         <translation>
             <numerusform>%1 found · %n item</numerusform>
             <numerusform>%1 found · %n items</numerusform>
@@ -564,6 +578,7 @@
     <name>SpaceLensView</name>
     <message numerus="yes">
         <source>Measuring… %1 of %n items</source>
+        <extracomment>%1 is how many of the %n items are measured so far.</extracomment>
         <translation>
             <numerusform>Measuring… %1 of %n items</numerusform>
             <numerusform>Measuring… %1 of %n items</numerusform>
@@ -671,6 +686,17 @@
     </message>
 </context>
 <context>
+    <name>qm::MaintenanceRunner</name>
+    <message numerus="yes">
+        <source>%1 (stopped after %n second(s))</source>
+        <extracomment>An action's outcome when it was stopped at its time limit: %1 is the outcome, %n the limit in seconds.</extracomment>
+        <translation>
+            <numerusform>%1 (stopped after %n second)</numerusform>
+            <numerusform>%1 (stopped after %n seconds)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>qm::MalwareViewModel</name>
     <message numerus="yes">
         <source>%n detected item(s) couldn't be moved to the Trash — it may be locked or need the privileged helper:
@@ -743,6 +769,33 @@
         <translation>
             <numerusform>%1 · %n item</numerusform>
             <numerusform>%1 · %n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::SystemThreatRemoval</name>
+    <message numerus="yes">
+        <source>%1 was removed only in part: %n file(s) couldn't be removed (%2).</source>
+        <extracomment>Some files of a system item could not be removed: %1 is the threat's name, %2 the helper's own list of what failed and why (in English); %n how many files failed.</extracomment>
+        <translation>
+            <numerusform>%1 was removed only in part: %n file couldn't be removed (%2).</numerusform>
+            <numerusform>%1 was removed only in part: %n files couldn't be removed (%2).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Refused — %n file(s) outside the system locations Quillmere may remove from.</source>
+        <extracomment>A removal the helper refused: %n of the item's files lie outside the system folders it may remove from.</extracomment>
+        <translation>
+            <numerusform>Refused — %n file outside the system locations Quillmere may remove from.</numerusform>
+            <numerusform>Refused — %n files outside the system locations Quillmere may remove from.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n item(s). The process may still be running until it exits or the computer restarts — it won't launch again automatically.</source>
+        <extracomment>After a system item's removal whose service could not be stopped; %n is how many files were removed.</extracomment>
+        <translation>
+            <numerusform>Removed %n item. The process may still be running until it exits or the computer restarts — it won't launch again automatically.</numerusform>
+            <numerusform>Removed %n items. The process may still be running until it exits or the computer restarts — it won't launch again automatically.</numerusform>
         </translation>
     </message>
 </context>

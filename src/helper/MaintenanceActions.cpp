@@ -2,6 +2,7 @@
 
 #include "helper/HelperShell.h"
 #include "platform/UniqueFd.h"
+#include "protocol/HelperMessage.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -69,13 +70,35 @@ HelperShell::Outcome step(const ProcessRunner& runner, RunTime& time, const Path
     return outcome;
 }
 
+// A reply with its message code and values, which the application words; the English sentence stays
+// for an application that does not know the code.
+HelperReply coded(bool ok, const QString& message, HelperMessage::Code code, QVariantMap values = {})
+{
+    return HelperReply{ok, message, HelperMessage::toRaw(code), std::move(values)};
+}
+
+// A failed command's reply: `lead` ("drop_caches failed (") and the exit status, which is also the
+// code's value.
+HelperReply failedWith(const QString& lead, HelperMessage::Code code, int status)
+{
+    return coded(false, lead + QString::number(status) + QLatin1Char(')'), code,
+                 {{QString::fromLatin1(HelperMessage::kStatus), status}});
+}
+
 // `reply`, marked as the answer of a run that was stopped at its limit.
 HelperReply finished(HelperReply reply, const RunTime& time, std::chrono::seconds limit)
 {
-    if (time.stopped)
+    if (time.stopped) {
         reply.message +=
             QStringLiteral(" (stopped after ") + QString::number(limit.count()) + QStringLiteral(" s)");
+        reply.values.insert(QString::fromLatin1(HelperMessage::kStoppedAfter), int(limit.count()));
+    }
     return reply;
+}
+
+HelperReply unknownAction()
+{
+    return coded(false, QStringLiteral("Unknown action"), HelperMessage::Code::unknownAction);
 }
 
 bool isFolder(const Path& path)
@@ -103,7 +126,7 @@ void MaintenanceActions::perform(const QString& rawAction, Delivery deliver)
 {
     const std::optional<HelperAction> action = HelperActions::fromRaw(rawAction);
     if (!action) {
-        deliver(HelperReply{false, QStringLiteral("Unknown action")});
+        deliver(unknownAction());
         return;
     }
     perform(*action, std::move(deliver));
@@ -147,7 +170,7 @@ HelperReply MaintenanceActions::run(HelperAction action) const
     case HelperAction::runMaintenance:
         return runMaintenance(limit);
     }
-    return HelperReply{false, QStringLiteral("Unknown action")};
+    return unknownAction();
 }
 
 HelperReply MaintenanceActions::freeMemory(std::chrono::seconds limit) const
@@ -157,10 +180,12 @@ HelperReply MaintenanceActions::freeMemory(std::chrono::seconds limit) const
     const HelperShell::Outcome sync = step(*m_runner, time, m_settings.syncProgram, {});
     const int code = !sync.ok ? sync.code : dropCaches(m_settings.dropCaches) ? 0 : 1;
     if (code == 0)
-        return finished(HelperReply{true, QStringLiteral("Page cache dropped")}, time, limit);
+        return finished(
+            coded(true, QStringLiteral("Page cache dropped"), HelperMessage::Code::pageCacheDropped), time,
+            limit);
     return finished(
-        HelperReply{false, QStringLiteral("drop_caches failed (") + QString::number(code) + QLatin1Char(')')},
-        time, limit);
+        failedWith(QStringLiteral("drop_caches failed ("), HelperMessage::Code::dropCachesFailed, code), time,
+        limit);
 }
 
 HelperReply MaintenanceActions::flushDns(std::chrono::seconds limit) const
@@ -171,16 +196,20 @@ HelperReply MaintenanceActions::flushDns(std::chrono::seconds limit) const
     const HelperShell::Outcome invalidate =
         step(*m_runner, time, m_settings.nscdProgram, {"--invalidate=hosts"});
     if (!flush.ok)
-        return finished(HelperReply{false, QStringLiteral("Flush failed")}, time, limit);
-    if (!invalidate.ok)
-        return finished(HelperReply{true, QStringLiteral("DNS cache flushed (responder not re-signalled)")},
+        return finished(coded(false, QStringLiteral("Flush failed"), HelperMessage::Code::dnsFlushFailed),
                         time, limit);
-    return finished(HelperReply{true, QStringLiteral("DNS cache flushed")}, time, limit);
+    if (!invalidate.ok)
+        return finished(coded(true, QStringLiteral("DNS cache flushed (responder not re-signalled)"),
+                              HelperMessage::Code::dnsCacheFlushedResolverOnly),
+                        time, limit);
+    return finished(coded(true, QStringLiteral("DNS cache flushed"), HelperMessage::Code::dnsCacheFlushed),
+                    time, limit);
 }
 
 HelperReply MaintenanceActions::runMaintenance(std::chrono::seconds limit) const
 {
-    const HelperReply cannotStart{false, QStringLiteral("run-parts failed (-1)")};
+    const HelperReply cannotStart =
+        failedWith(QStringLiteral("run-parts failed ("), HelperMessage::Code::maintenanceScriptsFailed, -1);
     // The cron scripts need the whole system, which only the service manager can give them.
     if (!isFolder(m_settings.systemRoot / "run/systemd/system"))
         return cannotStart;
@@ -207,9 +236,11 @@ HelperReply MaintenanceActions::runMaintenance(std::chrono::seconds limit) const
             firstFailure = outcome.code;
     }
     if (!firstFailure)
-        return finished(HelperReply{true, QStringLiteral("Maintenance scripts ran")}, time, limit);
-    return finished(HelperReply{false, QStringLiteral("run-parts failed (") + QString::number(*firstFailure) +
-                                           QLatin1Char(')')},
+        return finished(coded(true, QStringLiteral("Maintenance scripts ran"),
+                              HelperMessage::Code::maintenanceScriptsRan),
+                        time, limit);
+    return finished(failedWith(QStringLiteral("run-parts failed ("),
+                               HelperMessage::Code::maintenanceScriptsFailed, *firstFailure),
                     time, limit);
 }
 

@@ -21,10 +21,16 @@ namespace Policy = SystemThreatRemovalPolicy;
 
 const QString kRefusedPrefix = QStringLiteral("Refused \u2014 ");
 
+HelperReply coded(bool ok, const QString& message, HelperMessage::Code code, QVariantMap values = {})
+{
+    return HelperReply{ok, message, HelperMessage::toRaw(code), std::move(values)};
+}
+
 HelperReply resolvesOutside()
 {
-    return HelperReply{false, kRefusedPrefix +
-                                  QStringLiteral("a path resolves outside the allowed system locations")};
+    return coded(false,
+                 kRefusedPrefix + QStringLiteral("a path resolves outside the allowed system locations"),
+                 HelperMessage::Code::resolvesOutside);
 }
 
 // The UTF-8 bytes of a string from the bus, or nothing when it is not well-formed text or is longer
@@ -166,7 +172,8 @@ SystemThreatRemover::Answer SystemThreatRemover::answer(const QString& /*label*/
 {
     // Phase 1: the request's shape, the policy, and where each parent folder really is.
     if (paths.size() > kMaxPaths)
-        return Answer{HelperReply{false, kRefusedPrefix + QStringLiteral("too many paths in one request")}};
+        return Answer{coded(false, kRefusedPrefix + QStringLiteral("too many paths in one request"),
+                            HelperMessage::Code::tooManyPaths)};
     std::vector<std::string> candidates;
     qsizetype malformed = 0;
     for (const QString& path : paths) {
@@ -179,13 +186,16 @@ SystemThreatRemover::Answer SystemThreatRemover::answer(const QString& /*label*/
     const Policy::Partition partition = Policy::partition(candidates);
     const qsizetype rejected = malformed + static_cast<qsizetype>(partition.rejected.size());
     if (rejected > 0) {
-        return Answer{
-            HelperReply{false, kRefusedPrefix + QString::number(rejected) +
-                                   QStringLiteral(" path(s) outside the allowed system locations")}};
+        return Answer{coded(false,
+                            kRefusedPrefix + QString::number(rejected) +
+                                QStringLiteral(" path(s) outside the allowed system locations"),
+                            HelperMessage::Code::refusedOutside,
+                            {{QString::fromLatin1(HelperMessage::kCount), int(rejected)}})};
     }
     const std::vector<std::string>& accepted = partition.accepted;
     if (accepted.empty())
-        return Answer{HelperReply{false, QStringLiteral("Nothing to remove")}};
+        return Answer{
+            coded(false, QStringLiteral("Nothing to remove"), HelperMessage::Code::nothingToRemove)};
 
     const Result<ConfinedTree> opened = ConfinedTree::open(m_systemRoot);
     if (!opened)
@@ -281,15 +291,22 @@ SystemThreatRemover::Answer SystemThreatRemover::answer(const QString& /*label*/
         (void)systemctl({"daemon-reload"});
 
     const QString note = mayStillRun ? stillRunningNote() : QString();
+    QVariantMap values{{QString::fromLatin1(HelperMessage::kCount), int(removed)},
+                       {QString::fromLatin1(HelperMessage::kStillRunning), mayStillRun}};
     if (!failures.isEmpty()) {
-        return Answer{HelperReply{false, QStringLiteral("Removed ") + QString::number(removed) +
-                                             QStringLiteral(", failed ") + QString::number(failures.size()) +
-                                             QStringLiteral(": ") + failures.join(QStringLiteral("; ")) +
-                                             note}};
+        const QString detail = failures.join(QStringLiteral("; "));
+        values.insert(QString::fromLatin1(HelperMessage::kFailed), int(failures.size()));
+        values.insert(QString::fromLatin1(HelperMessage::kDetail), detail);
+        return Answer{coded(false,
+                            QStringLiteral("Removed ") + QString::number(removed) +
+                                QStringLiteral(", failed ") + QString::number(failures.size()) +
+                                QStringLiteral(": ") + detail + note,
+                            HelperMessage::Code::removedInPart, values)};
     }
-    return Answer{HelperReply{true, QStringLiteral("Removed ") + QString::number(removed) +
-                                        QStringLiteral(" item") +
-                                        (removed == 1 ? QString() : QStringLiteral("s")) + note}};
+    return Answer{coded(true,
+                        QStringLiteral("Removed ") + QString::number(removed) + QStringLiteral(" item") +
+                            (removed == 1 ? QString() : QStringLiteral("s")) + note,
+                        HelperMessage::Code::removed, values)};
 }
 
 std::optional<std::string> SystemThreatRemover::fragmentPath(const std::string& unit) const

@@ -3,7 +3,10 @@
 #include "platform/ProcessRunner.h"
 #include "platform/Result.h"
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -22,6 +25,15 @@ public:
     // The line pkexec writes to standard error, with kDismissedExitCode, when the prompt was dismissed.
     static constexpr const char* kDismissedMessage =
         "Error executing command as another user: Request dismissed";
+    // pkexec's exit status when it could not run the command as root: not authorised, or no polkit
+    // authority to ask. A command may exit with it too (a shell's "not found"): only `failureSentence`
+    // tells them apart, by pkexec's words.
+    static constexpr int kNotRunExitCode = 127;
+    // The starts of pkexec's lines for those two failures.
+    static constexpr const char* kNoAuthorityMessages[] = {"Error getting authority",
+                                                           "Error initializing authority"};
+    static constexpr const char* kNotAuthorizedMessage =
+        "Error executing command as another user: Not authorized";
 
     // Starts pkexec through `runner` (null: a plain ProcessRunner).
     explicit AdminPrompt(std::shared_ptr<const ProcessRunner> runner = nullptr);
@@ -40,6 +52,11 @@ public:
     // True when `outcome` is pkexec reporting a dismissed prompt: exit status kDismissedExitCode with
     // kDismissedMessage as a line of standard error. A command that exits 126 itself is not a dismissal.
     static bool isDismissal(const ProcessOutcome& outcome);
+
+    // A sentence of Quillmere's for pkexec's own failure to run the command (kNotRunExitCode with its
+    // words on a line of standard error): polkit could not be reached, or the administrator did not
+    // authorise it. Nothing for any other outcome, the command's own failures included.
+    static std::optional<QString> failureSentence(const ProcessOutcome& outcome);
 
     // The request `run` hands to the runner: /usr/bin/pkexec with "/bin/sh", "-c" and `command`.
     static ProcessRequest request(const std::string& command);

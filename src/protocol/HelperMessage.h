@@ -22,10 +22,47 @@ enum class Code {
     // A removal was refused: the package records could be read only in part, so a file it names may be
     // one a package installed ("package-records-incomplete"; value kName: the file's name).
     packageRecordsIncomplete,
+
+    // The maintenance actions ("page-cache-dropped", "drop-caches-failed" with kStatus, …). A run stopped
+    // at its time limit carries kStoppedAfter beside its own values.
+    pageCacheDropped,
+    dropCachesFailed,
+    dnsCacheFlushed,
+    // The resolver's cache was flushed but the name service cache daemon's was not.
+    dnsCacheFlushedResolverOnly,
+    dnsFlushFailed,
+    maintenanceScriptsRan,
+    maintenanceScriptsFailed,
+    // The request named no action the helper knows ("unknown-action").
+    unknownAction,
+
+    // A removal's outcome: every item removed ("removed"; kCount, kStillRunning), some failed
+    // ("removed-in-part"; kCount, kFailed, kDetail: the helper's English list of what failed and why,
+    // kStillRunning), or the request refused before anything ran: paths outside the allowed system
+    // locations ("refused-outside"; kCount), a path resolving outside them ("resolves-outside"), too
+    // many paths ("too-many-paths"), nothing to remove ("nothing-to-remove").
+    removed,
+    removedInPart,
+    refusedOutside,
+    resolvesOutside,
+    tooManyPaths,
+    nothingToRemove,
 };
 
 // The value that names the item a message is about (a file's name), a string.
 inline constexpr char kName[] = "name";
+// A count of items (an int): removed, or refused.
+inline constexpr char kCount[] = "count";
+// How many items failed (an int).
+inline constexpr char kFailed[] = "failed";
+// A command's exit status (an int; -1 when it could not start).
+inline constexpr char kStatus[] = "status";
+// The seconds after which a run was stopped (an int).
+inline constexpr char kStoppedAfter[] = "stoppedAfter";
+// A removed service's process may run on until it exits or the computer restarts (a bool).
+inline constexpr char kStillRunning[] = "stillRunning";
+// The helper's own English words of what failed, shown as a detail (a string).
+inline constexpr char kDetail[] = "detail";
 
 // The code's spelling on the bus, and back (exact, case-sensitive); nothing for any other text.
 QString toRaw(Code code);

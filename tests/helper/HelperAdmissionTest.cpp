@@ -95,9 +95,10 @@ TEST_F(HelperAdmission, PolkitDecidesEveryCallOfTheInstalledClient)
     ASSERT_TRUE(polkit().start());
     polkit().clearCalls();
     EXPECT_EQ(client({"version"}), kVersion);
-    EXPECT_EQ(client({"action", "freeMemory"}), QStringLiteral("reply\t1\tPage cache dropped"));
+    EXPECT_EQ(client({"action", "freeMemory"}),
+              QStringLiteral("reply\t1\tPage cache dropped\tpage-cache-dropped"));
     EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}),
-              QStringLiteral("reply\t1\tRemoved 1 item"));
+              QStringLiteral("reply\t1\tRemoved 1 item\tremoved"));
     EXPECT_EQ(polkit().calls(),
               (QStringList{"com.vellora.helper.maintenance system-bus-name uid=0 flags=0",
                            "com.vellora.helper.maintenance system-bus-name uid=0 flags=0",
@@ -118,7 +119,10 @@ TEST_F(HelperAdmission, ARemovalIsDoneOnlyWhenAnAdministratorApprovesItEveryTime
     };
     const QString action = QStringLiteral("com.vellora.helper.remove-threat");
     const std::vector<Row> rows = {
-        {"an agent that approves", {action, 0, Answer::approveAfter, 300}, "reply\t1\tRemoved 1 item", true},
+        {"an agent that approves",
+         {action, 0, Answer::approveAfter, 300},
+         "reply\t1\tRemoved 1 item\tremoved",
+         true},
         {"a prompt the user dismissed", {action, 0, Answer::dismissed}, kApprovalDismissed, false},
         {"a failed authentication", {action, 0, Answer::no}, kApprovalNotGiven, false},
         {"no agent at all", {action, 0, Answer::challenge}, kApprovalNotGiven, false},
@@ -137,9 +141,9 @@ TEST_F(HelperAdmission, ARemovalIsDoneOnlyWhenAnAdministratorApprovesItEveryTime
     put(onDisk(kDaemon));
     polkit().setRules(activeUserRules());
     polkit().clearCalls();
-    EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), "reply\t1\tRemoved 1 item");
+    EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), "reply\t1\tRemoved 1 item\tremoved");
     put(onDisk(kDaemon));
-    EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), "reply\t1\tRemoved 1 item");
+    EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}), "reply\t1\tRemoved 1 item\tremoved");
     EXPECT_EQ(polkit().calls().count(
                   action + " system-bus-name uid=0 flags=1 path=" + QString::fromStdString(kDaemon)),
               2);
@@ -218,7 +222,8 @@ TEST_F(HelperAdmission, AnInjectedOrTracedClientIsRefusedBeforePolkitIsAsked)
     EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
     EXPECT_TRUE(polkit().calls().isEmpty()) << polkit().calls().join(QLatin1Char('|')).toStdString();
     // Positive control: the same client alone is served.
-    EXPECT_EQ(client(maintenance), QStringLiteral("reply\t1\tMaintenance scripts ran"));
+    EXPECT_EQ(client(maintenance),
+              QStringLiteral("reply\t1\tMaintenance scripts ran\tmaintenance-scripts-ran"));
 }
 
 TEST_F(HelperAdmission, AnotherUserRunningTheInstalledClientIsRefused)
@@ -240,7 +245,8 @@ TEST_F(HelperAdmission, AnotherUserRunningTheInstalledClientIsRefused)
     EXPECT_TRUE(polkit().calls().contains(
         QStringLiteral("com.vellora.helper.maintenance system-bus-name uid=") + kOtherUser + " flags=0"));
     // Positive control: the desktop user's client is served by the same helper.
-    EXPECT_EQ(client({"action", "runMaintenance"}), QStringLiteral("reply\t1\tMaintenance scripts ran"));
+    EXPECT_EQ(client({"action", "runMaintenance"}),
+              QStringLiteral("reply\t1\tMaintenance scripts ran\tmaintenance-scripts-ran"));
 }
 
 TEST_F(HelperAdmission, APolkitThatDoesNotAnswerHoldsUpOnlyTheCallsItWasAskedAbout)
@@ -256,7 +262,7 @@ TEST_F(HelperAdmission, APolkitThatDoesNotAnswerHoldsUpOnlyTheCallsItWasAskedAbo
     // Answered while the question about the other call is still out: they never waited for it.
     EXPECT_EQ(client({"--timeout-ms", "60000", "version"}), kVersion);
     EXPECT_EQ(client({"--timeout-ms", "60000", "action", "flushDNS"}),
-              QStringLiteral("reply\t1\tDNS cache flushed"));
+              QStringLiteral("reply\t1\tDNS cache flushed\tdns-cache-flushed"));
     EXPECT_EQ(waiting->state(), QProcess::Running);
 
     // Unanswered, the question runs out and the caller is refused.
@@ -454,7 +460,8 @@ TEST_P(HelperFlood, EveryCallOfTheDesktopUserIsServedAndNothingOfTheFloodRuns)
         const QString answer = action ? client({"--timeout-ms", "60000", "action", "flushDNS"})
                                       : client({"--timeout-ms", "60000", "version"});
         times.push_back(timer.elapsed());
-        const QString expected = action ? QStringLiteral("reply\t1\tDNS cache flushed") : kVersion;
+        const QString expected =
+            action ? QStringLiteral("reply\t1\tDNS cache flushed\tdns-cache-flushed") : kVersion;
         if (answer != expected && ++wrong <= 5) {
             ADD_FAILURE() << "call " << i << " answered " << answer.toStdString();
         }
@@ -499,9 +506,10 @@ TEST_F(HelperAdmission, CallsBeyondTheProtocolsBoundsAreTurnedAwayBeforeAnyoneIs
 {
     const QString invalidArgs = QStringLiteral("error\torg.freedesktop.DBus.Error.InvalidArgs");
     const QString missing = QStringLiteral("/etc/systemd/system/missing.service");
-    const QString tooMany = QStringLiteral("reply\t0\tRefused \u2014 too many paths in one request");
-    const QString outside =
-        QStringLiteral("reply\t0\tRefused \u2014 1 path(s) outside the allowed system locations");
+    const QString tooMany =
+        QStringLiteral("reply\t0\tRefused \u2014 too many paths in one request\ttoo-many-paths");
+    const QString outside = QStringLiteral(
+        "reply\t0\tRefused \u2014 1 path(s) outside the allowed system locations\trefused-outside");
     struct Row
     {
         QStringList call;
@@ -510,7 +518,7 @@ TEST_F(HelperAdmission, CallsBeyondTheProtocolsBoundsAreTurnedAwayBeforeAnyoneIs
     };
     const std::vector<Row> rows = {
         {{"action", QString(HelperProtocol::kMaxActionNameLength, QLatin1Char('a'))},
-         QStringLiteral("reply\t0\tUnknown action"),
+         QStringLiteral("reply\t0\tUnknown action\tunknown-action"),
          true},
         {{"action", QString(HelperProtocol::kMaxActionNameLength + 1, QLatin1Char('a'))}, invalidArgs, false},
         {{"remove-many", "", QString::number(HelperProtocol::kMaxRemovalPathCount), missing}, tooMany, true},
@@ -608,7 +616,7 @@ TEST_F(HelperAdmission, TheRealPolkitServesTheAdministratorAndRefusesAnotherUser
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
     EXPECT_EQ(client({"remove", "", QString::fromStdString(kDaemon)}),
-              QStringLiteral("reply\t1\tRemoved 1 item"));
+              QStringLiteral("reply\t1\tRemoved 1 item\tremoved"));
 
     real.kill();
     real.waitForFinished();

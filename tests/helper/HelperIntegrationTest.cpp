@@ -23,16 +23,17 @@ namespace fs = std::filesystem;
 namespace qm::test {
 namespace {
 
-const QString kOutside =
-    QStringLiteral("reply\t0\tRefused \u2014 a path resolves outside the allowed system locations");
+const QString kOutside = QStringLiteral(
+    "reply\t0\tRefused \u2014 a path resolves outside the allowed system locations\tresolves-outside");
 const QString kStillRunning = QStringLiteral(
     " (the process may still be running until it exits or the computer restarts \u2014 it won't launch "
     "again automatically)");
 
-QString reply(bool ok, const QString& message)
+// The test client's line for a reply: its flag, its English sentence and its message code.
+QString reply(bool ok, const QString& message, const char* code)
 {
     return QStringLiteral("reply\t") + (ok ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\t') +
-           message;
+           message + QLatin1Char('\t') + QString::fromLatin1(code);
 }
 
 void put(const fs::path& path, const QByteArray& content = "x")
@@ -69,10 +70,12 @@ TEST_F(HelperActionsOnTheBus, FreeMemorySyncsThenDropsCaches)
         QByteArray written;
     };
     const std::vector<Row> rows = {
-        {"both succeed", "exit 0", true, reply(true, "Page cache dropped"), "3"},
-        {"sync fails", "exit 1", true, reply(false, "drop_caches failed (1)"), ""},
-        {"sync cannot start", nullptr, true, reply(false, "drop_caches failed (-1)"), ""},
-        {"the write fails", "exit 0", false, reply(false, "drop_caches failed (1)"), "<missing>"},
+        {"both succeed", "exit 0", true, reply(true, "Page cache dropped", "page-cache-dropped"), "3"},
+        {"sync fails", "exit 1", true, reply(false, "drop_caches failed (1)", "drop-caches-failed"), ""},
+        {"sync cannot start", nullptr, true, reply(false, "drop_caches failed (-1)", "drop-caches-failed"),
+         ""},
+        {"the write fails", "exit 0", false, reply(false, "drop_caches failed (1)", "drop-caches-failed"),
+         "<missing>"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -102,12 +105,14 @@ TEST_F(HelperActionsOnTheBus, FlushDnsAlwaysRunsBothCommandsAndTheFirstDecides)
         QString expected;
     };
     const std::vector<Row> rows = {
-        {"exit 0", "exit 0", reply(true, "DNS cache flushed")},
-        {"exit 0", "exit 1", reply(true, "DNS cache flushed (responder not re-signalled)")},
-        {"exit 0", nullptr, reply(true, "DNS cache flushed (responder not re-signalled)")},
-        {"exit 1", "exit 0", reply(false, "Flush failed")},
-        {nullptr, "exit 0", reply(false, "Flush failed")},
-        {"exit 1", "exit 1", reply(false, "Flush failed")},
+        {"exit 0", "exit 0", reply(true, "DNS cache flushed", "dns-cache-flushed")},
+        {"exit 0", "exit 1",
+         reply(true, "DNS cache flushed (responder not re-signalled)", "dns-cache-flushed-resolver-only")},
+        {"exit 0", nullptr,
+         reply(true, "DNS cache flushed (responder not re-signalled)", "dns-cache-flushed-resolver-only")},
+        {"exit 1", "exit 0", reply(false, "Flush failed", "dns-flush-failed")},
+        {nullptr, "exit 0", reply(false, "Flush failed", "dns-flush-failed")},
+        {"exit 1", "exit 1", reply(false, "Flush failed", "dns-flush-failed")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("resolvectl ") + (row.resolvectl ? row.resolvectl : "missing") + ", nscd " +
@@ -151,16 +156,20 @@ TEST_F(HelperActionsOnTheBus, MaintenanceRunsEveryFolderAsATransientUnitAndRepor
         QString expected;
     };
     const std::vector<Row> rows = {
-        {"all succeed", "exit 0", true, true, reply(true, "Maintenance scripts ran")},
+        {"all succeed", "exit 0", true, true,
+         reply(true, "Maintenance scripts ran", "maintenance-scripts-ran")},
         {"weekly fails", "case \"$1\" in *weekly) exit 1;; esac", true, true,
-         reply(false, "run-parts failed (1)")},
+         reply(false, "run-parts failed (1)", "maintenance-scripts-failed")},
         {"the first failure decides", "case \"$1\" in *weekly) exit 3;; *monthly) exit 4;; esac", true, true,
-         reply(false, "run-parts failed (3)")},
+         reply(false, "run-parts failed (3)", "maintenance-scripts-failed")},
         {"every folder fails", "case \"$1\" in *daily) exit 2;; *) exit 5;; esac", true, true,
-         reply(false, "run-parts failed (2)")},
-        {"no run-parts", nullptr, true, true, reply(false, "run-parts failed (-1)")},
-        {"no systemd-run", "exit 0", false, true, reply(false, "run-parts failed (-1)")},
-        {"no service manager", "exit 0", true, false, reply(false, "run-parts failed (-1)")},
+         reply(false, "run-parts failed (2)", "maintenance-scripts-failed")},
+        {"no run-parts", nullptr, true, true,
+         reply(false, "run-parts failed (-1)", "maintenance-scripts-failed")},
+        {"no systemd-run", "exit 0", false, true,
+         reply(false, "run-parts failed (-1)", "maintenance-scripts-failed")},
+        {"no service manager", "exit 0", true, false,
+         reply(false, "run-parts failed (-1)", "maintenance-scripts-failed")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -196,7 +205,8 @@ TEST_F(HelperActionsOnTheBus, NamesThatAreNotExactlyAnActionRunNothing)
 {
     for (const char* name : {"FreeMemory", "freememory", " flushDNS", "flushDNS ", "flushdns",
                              "runmaintenance", "", "purge", "freeMemory\n"}) {
-        EXPECT_EQ(client({"action", QString::fromUtf8(name)}), reply(false, "Unknown action"))
+        EXPECT_EQ(client({"action", QString::fromUtf8(name)}),
+                  reply(false, "Unknown action", "unknown-action"))
             << '"' << name << '"';
     }
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
@@ -217,12 +227,14 @@ TEST_F(HelperActionsOnTheBus, OtherRequestsAreAnsweredWhileASlowActionRuns)
 
     // The client gives up after a minute: only a helper that waits for the action would make it.
     EXPECT_EQ(client({"--timeout-ms", "60000", "version"}), QStringLiteral("version\t1.0"));
-    EXPECT_EQ(client({"--timeout-ms", "60000", "action", "flushDNS"}), reply(true, "DNS cache flushed"));
+    EXPECT_EQ(client({"--timeout-ms", "60000", "action", "flushDNS"}),
+              reply(true, "DNS cache flushed", "dns-cache-flushed"));
     EXPECT_EQ(slow->state(), QProcess::Running);
 
     put(release);
     ASSERT_TRUE(slow->waitForFinished(300'000));
-    EXPECT_EQ(QString::fromUtf8(slow->readAllStandardOutput()).trimmed(), reply(true, "Page cache dropped"));
+    EXPECT_EQ(QString::fromUtf8(slow->readAllStandardOutput()).trimmed(),
+              reply(true, "Page cache dropped", "page-cache-dropped"));
 }
 
 TEST_F(HelperActionsOnTheBus, RequestsBeyondWhatTheHelperHoldsAreTurnedAwayAtOnce)
@@ -253,12 +265,12 @@ TEST_F(HelperActionsOnTheBus, RequestsBeyondWhatTheHelperHoldsAreTurnedAwayAtOnc
     put(release);
     ASSERT_TRUE(flood->waitForFinished(300'000));
     readAnswers();
-    EXPECT_EQ(answers.count(reply(true, "Page cache dropped")), kHeld);
+    EXPECT_EQ(answers.count(reply(true, "Page cache dropped", "page-cache-dropped")), kHeld);
     EXPECT_EQ(answers.size(), kSent);
     // Every request held arrived while the first run was going, and was answered by that run.
     EXPECT_EQ(calls().count(QStringLiteral("sync ")), 1);
     // Every answered request gave its place back.
-    EXPECT_EQ(client({"action", "freeMemory"}), reply(true, "Page cache dropped"));
+    EXPECT_EQ(client({"action", "freeMemory"}), reply(true, "Page cache dropped", "page-cache-dropped"));
 }
 
 TEST_F(HelperActionsOnTheBus, MaintenanceRunsOneAtATimeAndEveryCallerGetsTheReply)
@@ -273,7 +285,7 @@ TEST_F(HelperActionsOnTheBus, MaintenanceRunsOneAtATimeAndEveryCallerGetsTheRepl
     ASSERT_TRUE(flood->waitForFinished(300'000));
     const QStringList answers =
         QString::fromUtf8(flood->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(answers, QStringList(kSent, reply(true, "Maintenance scripts ran")));
+    EXPECT_EQ(answers, QStringList(kSent, reply(true, "Maintenance scripts ran", "maintenance-scripts-ran")));
 
     const QStringList logged = calls();
     EXPECT_FALSE(logged.contains(QStringLiteral("overlap"))) << logged.join(QLatin1Char('|')).toStdString();
@@ -295,11 +307,12 @@ TEST_F(HelperActionsOnTheBus, MaintenanceRunsOneAtATimeAndEveryCallerGetsTheRepl
     writeTool("run-parts", "while [ ! -e '" + release + "' ]; do sleep 0.05; done");
     const std::unique_ptr<QProcess> slow = startClient({"action", "runMaintenance"});
     ASSERT_TRUE(slow->waitForStarted());
-    EXPECT_EQ(client({"--timeout-ms", "60000", "action", "flushDNS"}), reply(true, "DNS cache flushed"));
+    EXPECT_EQ(client({"--timeout-ms", "60000", "action", "flushDNS"}),
+              reply(true, "DNS cache flushed", "dns-cache-flushed"));
     put(release);
     ASSERT_TRUE(slow->waitForFinished(300'000));
     EXPECT_EQ(QString::fromUtf8(slow->readAllStandardOutput()).trimmed(),
-              reply(true, "Maintenance scripts ran"));
+              reply(true, "Maintenance scripts ran", "maintenance-scripts-ran"));
 }
 
 TEST_F(HelperCallers, AnyOtherExecutableIsDeniedBeforeAnythingRuns)
@@ -344,27 +357,32 @@ TEST_F(HelperRemoval, OneRejectedPathRefusesTheWholeRequest)
     put(onDisk(unit));
     put(fixture() / "tmp/b.service");
 
-    EXPECT_EQ(client({"remove", "", QString::fromStdString(unit), "/tmp/b.service"}),
-              reply(false, "Refused \u2014 1 path(s) outside the allowed system locations"));
-    EXPECT_EQ(client({"remove", "", "/etc/systemd/system/../system/a.service", "/etc/xdg/autostart/",
-                      QString::fromStdString(unit)}),
-              reply(false, "Refused \u2014 2 path(s) outside the allowed system locations"));
-    EXPECT_EQ(client({"remove", "", QString::fromStdString(unit), "/etc/systemd/system/a\x01.service"}),
-              reply(false, "Refused \u2014 1 path(s) outside the allowed system locations"));
+    EXPECT_EQ(
+        client({"remove", "", QString::fromStdString(unit), "/tmp/b.service"}),
+        reply(false, "Refused \u2014 1 path(s) outside the allowed system locations", "refused-outside"));
+    EXPECT_EQ(
+        client({"remove", "", "/etc/systemd/system/../system/a.service", "/etc/xdg/autostart/",
+                QString::fromStdString(unit)}),
+        reply(false, "Refused \u2014 2 path(s) outside the allowed system locations", "refused-outside"));
+    EXPECT_EQ(
+        client({"remove", "", QString::fromStdString(unit), "/etc/systemd/system/a\x01.service"}),
+        reply(false, "Refused \u2014 1 path(s) outside the allowed system locations", "refused-outside"));
     // The other platform's launch folders are no places here.
     put(onDisk("/Library/LaunchDaemons/a.plist"));
-    EXPECT_EQ(client({"remove", "", QString::fromStdString(unit), "/Library/LaunchDaemons/a.plist"}),
-              reply(false, "Refused \u2014 1 path(s) outside the allowed system locations"));
+    EXPECT_EQ(
+        client({"remove", "", QString::fromStdString(unit), "/Library/LaunchDaemons/a.plist"}),
+        reply(false, "Refused \u2014 1 path(s) outside the allowed system locations", "refused-outside"));
     // A name that would read as another once shown: never acted on, never echoed.
     put(onDisk("/etc/xdg/autostart/a\u202egpj.desktop"));
-    EXPECT_EQ(client({"remove", "", QString::fromStdString(unit),
-                      QStringLiteral("/etc/xdg/autostart/a\u202egpj.desktop"),
-                      QStringLiteral("/etc/xdg/autostart/b\u2066.desktop"),
-                      QStringLiteral("/etc/xdg/autostart/c\u2028.desktop"),
-                      QStringLiteral("/etc/xdg/autostart/d\u200e.desktop"),
-                      QStringLiteral("/etc/xdg/autostart/e\u200f.desktop"),
-                      QStringLiteral("/etc/xdg/autostart/f\u061c.desktop")}),
-              reply(false, "Refused \u2014 6 path(s) outside the allowed system locations"));
+    EXPECT_EQ(
+        client({"remove", "", QString::fromStdString(unit),
+                QStringLiteral("/etc/xdg/autostart/a\u202egpj.desktop"),
+                QStringLiteral("/etc/xdg/autostart/b\u2066.desktop"),
+                QStringLiteral("/etc/xdg/autostart/c\u2028.desktop"),
+                QStringLiteral("/etc/xdg/autostart/d\u200e.desktop"),
+                QStringLiteral("/etc/xdg/autostart/e\u200f.desktop"),
+                QStringLiteral("/etc/xdg/autostart/f\u061c.desktop")}),
+        reply(false, "Refused \u2014 6 path(s) outside the allowed system locations", "refused-outside"));
     EXPECT_TRUE(fs::exists(onDisk("/etc/xdg/autostart/a\u202egpj.desktop")));
     EXPECT_TRUE(fs::exists(onDisk("/Library/LaunchDaemons/a.plist")));
     EXPECT_TRUE(fs::exists(onDisk(unit)));
@@ -374,18 +392,20 @@ TEST_F(HelperRemoval, OneRejectedPathRefusesTheWholeRequest)
 
 TEST_F(HelperRemoval, CountsWhatIsGoneAfterwards)
 {
-    EXPECT_EQ(client({"remove", ""}), reply(false, "Nothing to remove"));
-    EXPECT_EQ(client({"remove", "", "/tmp/x"}),
-              reply(false, "Refused \u2014 1 path(s) outside the allowed system locations"));
+    EXPECT_EQ(client({"remove", ""}), reply(false, "Nothing to remove", "nothing-to-remove"));
+    EXPECT_EQ(
+        client({"remove", "", "/tmp/x"}),
+        reply(false, "Refused \u2014 1 path(s) outside the allowed system locations", "refused-outside"));
     // Already gone: counted as removed.
-    EXPECT_EQ(client({"remove", "", "/etc/systemd/system/missing.service"}), reply(true, "Removed 1 item"));
+    EXPECT_EQ(client({"remove", "", "/etc/systemd/system/missing.service"}),
+              reply(true, "Removed 1 item", "removed"));
 
     // A unit file, and a folder named like one, whatever it holds.
     put(onDisk("/etc/systemd/system/tool.service"));
     put(onDisk("/etc/systemd/system/bundle.service/sub/inner"));
     EXPECT_EQ(
         client({"remove", "", "/etc/systemd/system/tool.service", "/etc/systemd/system/bundle.service"}),
-        reply(true, "Removed 2 items"));
+        reply(true, "Removed 2 items", "removed"));
     EXPECT_FALSE(fs::exists(onDisk("/etc/systemd/system/tool.service")));
     EXPECT_FALSE(fs::exists(onDisk("/etc/systemd/system/bundle.service")));
     EXPECT_TRUE(fs::is_directory(onDisk("/etc/systemd/system")));
@@ -399,12 +419,13 @@ TEST_F(HelperRemoval, ItemsThatMayStillRunAddTheNote)
     put(onDisk("/etc/xdg/autostart/agent.desktop"));
     put(onDisk("/etc/systemd/system/idle.service"));
     EXPECT_EQ(client({"remove", "", "/etc/systemd/user/agent.service"}),
-              reply(true, "Removed 1 item" + kStillRunning));
+              reply(true, "Removed 1 item" + kStillRunning, "removed"));
     EXPECT_EQ(client({"remove", "", "/etc/xdg/autostart/agent.desktop"}),
-              reply(true, "Removed 1 item" + kStillRunning));
-    EXPECT_EQ(client({"remove", "", "/etc/systemd/system/idle.service"}), reply(true, "Removed 1 item"));
+              reply(true, "Removed 1 item" + kStillRunning, "removed"));
+    EXPECT_EQ(client({"remove", "", "/etc/systemd/system/idle.service"}),
+              reply(true, "Removed 1 item", "removed"));
     EXPECT_EQ(client({"remove", "", "/etc/systemd/user/gone.service", "/etc/xdg/autostart/gone.desktop"}),
-              reply(true, "Removed 2 items"));
+              reply(true, "Removed 2 items", "removed"));
 }
 
 TEST_F(HelperRemoval, ALinkInPlaceOfAnAllowedFolderIsRefused)
@@ -448,7 +469,7 @@ TEST_F(HelperRemoval, LinksInsideARemovedItemAreRemovedNotFollowed)
 
     EXPECT_EQ(
         client({"remove", "", "/etc/systemd/system/bundle.service", "/etc/systemd/system/link.service"}),
-        reply(true, "Removed 2 items"));
+        reply(true, "Removed 2 items", "removed"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(onDisk("/etc/systemd/system/bundle.service"))));
     EXPECT_FALSE(fs::exists(fs::symlink_status(onDisk("/etc/systemd/system/link.service"))));
     EXPECT_EQ(contents(kept / "inner/file"), QByteArray("keep me"));
@@ -467,9 +488,11 @@ TEST_F(HelperRemoval, ALinkSwappedInAfterTheChecksFailsClosed)
                                "' '" + units + ".real'\n  ln -s system.real '" + units + "'\nfi\nexit 3");
 
     EXPECT_EQ(client({"remove", "", QString::fromStdString(unit), "/etc/xdg/autostart/agent.desktop"}),
-              reply(false, "Removed 1, failed 1: com.example.agent.service: Too many levels of symbolic "
-                           "links" +
-                               kStillRunning));
+              reply(false,
+                    "Removed 1, failed 1: com.example.agent.service: Too many levels of symbolic "
+                    "links" +
+                        kStillRunning,
+                    "removed-in-part"));
     EXPECT_TRUE(fs::exists(root() / "etc/systemd/system.real/com.example.agent.service"));
     EXPECT_FALSE(fs::exists(onDisk("/etc/xdg/autostart/agent.desktop")));
 }
@@ -478,16 +501,19 @@ TEST_F(HelperRemoval, OversizedAndMalformedRequestsDoNotStopTheNextGoodOne)
 {
     const QString missing = QStringLiteral("/etc/systemd/system/missing.service");
     EXPECT_EQ(client({"remove-many", "", "1001", missing}),
-              reply(false, "Refused \u2014 too many paths in one request"));
-    EXPECT_EQ(client({"remove-many", "", "1000", missing}), reply(true, "Removed 1000 items"));
-    EXPECT_EQ(client({"remove-long", "", "4097"}),
-              reply(false, "Refused \u2014 1 path(s) outside the allowed system locations"));
+              reply(false, "Refused \u2014 too many paths in one request", "too-many-paths"));
+    EXPECT_EQ(client({"remove-many", "", "1000", missing}), reply(true, "Removed 1000 items", "removed"));
+    EXPECT_EQ(
+        client({"remove-long", "", "4097"}),
+        reply(false, "Refused \u2014 1 path(s) outside the allowed system locations", "refused-outside"));
     // The longest name a folder entry may have (255 bytes) is still only a name.
-    EXPECT_EQ(client({"remove-long", "", "275"}), reply(true, "Removed 1 item"));
-    EXPECT_EQ(client({"remove-long", "", "2000000"}),
-              reply(false, "Refused \u2014 1 path(s) outside the allowed system locations"));
+    EXPECT_EQ(client({"remove-long", "", "275"}), reply(true, "Removed 1 item", "removed"));
+    EXPECT_EQ(
+        client({"remove-long", "", "2000000"}),
+        reply(false, "Refused \u2014 1 path(s) outside the allowed system locations", "refused-outside"));
     // The label names no job here, whatever it holds; the removal itself goes on.
-    EXPECT_EQ(client({"remove", QString(100'000, QLatin1Char('a')), missing}), reply(true, "Removed 1 item"));
+    EXPECT_EQ(client({"remove", QString(100'000, QLatin1Char('a')), missing}),
+              reply(true, "Removed 1 item", "removed"));
 
     const QString invalidArgs = QStringLiteral("error\torg.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(client({"raw", "performAction", "int"}), invalidArgs);
@@ -499,7 +525,7 @@ TEST_F(HelperRemoval, OversizedAndMalformedRequestsDoNotStopTheNextGoodOne)
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
 
     EXPECT_EQ(client({"version"}), QStringLiteral("version\t1.0"));
-    EXPECT_EQ(client({"action", "freeMemory"}), reply(true, "Page cache dropped"));
+    EXPECT_EQ(client({"action", "freeMemory"}), reply(true, "Page cache dropped", "page-cache-dropped"));
 }
 
 } // namespace

@@ -125,18 +125,29 @@ TEST_F(MaintenanceActionsTest, AHungCommandIsStoppedAtTheLimitAndTheAnswerSaysSo
     };
     const std::vector<Row> rows = {
         {"sync hangs", HelperAction::freeMemory, "sync", nullptr, nullptr,
-         HelperReply{false, "drop_caches failed (9) (stopped after 1 s)"}, QStringList{"sync "}},
+         HelperReply{false,
+                     "drop_caches failed (9) (stopped after 1 s)",
+                     "drop-caches-failed",
+                     {{"status", 9}, {"stoppedAfter", 1}}},
+         QStringList{"sync "}},
         // Nothing is left for the second step.
         {"the resolver hangs", HelperAction::flushDNS, "resolvectl", nullptr, nullptr,
-         HelperReply{false, "Flush failed (stopped after 1 s)"}, QStringList{"resolvectl flush-caches"}},
+         HelperReply{false, "Flush failed (stopped after 1 s)", "dns-flush-failed", {{"stoppedAfter", 1}}},
+         QStringList{"resolvectl flush-caches"}},
         // The flush itself went through; only the second step was stopped.
         {"nscd hangs", HelperAction::flushDNS, "nscd", nullptr, nullptr,
-         HelperReply{true, "DNS cache flushed (responder not re-signalled) (stopped after 1 s)"},
+         HelperReply{true,
+                     "DNS cache flushed (responder not re-signalled) (stopped after 1 s)",
+                     "dns-cache-flushed-resolver-only",
+                     {{"stoppedAfter", 1}}},
          QStringList{"resolvectl flush-caches", "nscd --invalidate=hosts"}},
         // The weekly scripts hang: the monthly ones are not started.
         {"a cron folder hangs", HelperAction::runMaintenance, "run-parts-weekly", "run-parts",
          "case \"$1\" in *weekly) exec \"$0-weekly\" \"$@\";; esac",
-         HelperReply{false, "run-parts failed (9) (stopped after 1 s)"},
+         HelperReply{false,
+                     "run-parts failed (9) (stopped after 1 s)",
+                     "maintenance-scripts-failed",
+                     {{"status", 9}, {"stoppedAfter", 1}}},
          QStringList{unit("daily", daily), QString::fromStdString("run-parts " + daily),
                      unit("weekly", weekly), QString::fromStdString("run-parts " + weekly),
                      QString::fromStdString("run-parts-weekly " + weekly)}},
@@ -171,14 +182,16 @@ TEST_F(MaintenanceActionsTest, AHungCommandIsStoppedAtTheLimitAndTheAnswerSaysSo
 
 TEST_F(MaintenanceActionsTest, ARunWithinItsLimitAnswersAsUsual)
 {
-    EXPECT_EQ(perform(HelperAction::freeMemory), (HelperReply{true, "Page cache dropped"}));
-    EXPECT_EQ(perform(HelperAction::flushDNS), (HelperReply{true, "DNS cache flushed"}));
-    EXPECT_EQ(perform(HelperAction::runMaintenance), (HelperReply{true, "Maintenance scripts ran"}));
+    EXPECT_EQ(perform(HelperAction::freeMemory),
+              (HelperReply{true, "Page cache dropped", "page-cache-dropped"}));
+    EXPECT_EQ(perform(HelperAction::flushDNS), (HelperReply{true, "DNS cache flushed", "dns-cache-flushed"}));
+    EXPECT_EQ(perform(HelperAction::runMaintenance),
+              (HelperReply{true, "Maintenance scripts ran", "maintenance-scripts-ran"}));
     // An unknown name is answered at once, on the calling thread.
     MaintenanceActions actions(settings(), std::make_shared<ProcessRunner>());
     std::optional<HelperReply> answer;
     actions.perform(QStringLiteral("purge"), [&answer](const HelperReply& reply) { answer = reply; });
-    EXPECT_EQ(answer, (HelperReply{false, "Unknown action"}));
+    EXPECT_EQ(answer, (HelperReply{false, "Unknown action", "unknown-action"}));
 }
 
 } // namespace

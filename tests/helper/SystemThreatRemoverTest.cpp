@@ -32,6 +32,20 @@ const QString kStillRunning = QStringLiteral(
     " (the process may still be running until it exits or the computer restarts \u2014 it won't launch "
     "again automatically)");
 
+// A removal's reply when some items failed: its English sentence and its code's values.
+HelperReply inPart(int removed, const QStringList& failures, bool stillRunning)
+{
+    const QString detail = failures.join(QStringLiteral("; "));
+    return HelperReply{false,
+                       QStringLiteral("Removed %1, failed %2: ").arg(removed).arg(failures.size()) + detail +
+                           (stillRunning ? kStillRunning : QString()),
+                       "removed-in-part",
+                       {{"count", removed},
+                        {"stillRunning", stillRunning},
+                        {"failed", int(failures.size())},
+                        {"detail", detail}}};
+}
+
 class SystemThreatRemoverTest : public ::testing::Test
 {
 protected:
@@ -209,7 +223,8 @@ TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
         EXPECT_EQ(answer.refusal, row.refusal) << row.what;
         // A refusal carries its code and the file's name, so the application words it itself.
         const QString name = QString::fromStdString(fs::path(row.path).filename().string());
-        EXPECT_EQ(answer.reply.code, row.refusal == R::none ? QString() : QStringLiteral("package-vouched"))
+        EXPECT_EQ(answer.reply.code,
+                  row.refusal == R::none ? QStringLiteral("removed") : QStringLiteral("package-vouched"))
             << row.what;
         EXPECT_EQ(answer.reply.values.value(QStringLiteral("name")).toString(),
                   row.refusal == R::none ? QString() : name)
@@ -252,8 +267,9 @@ TEST_F(SystemThreatRemoverTest, APathNamedManyTimesIsCheckedOnceAndCountedEveryT
     ASSERT_EQ(::mkfifo(onDisk(unit).c_str(), 0644), 0);
     writeIdleSystemctl();
 
-    EXPECT_EQ(remove(QStringLiteral("com.example.big"), QStringList(1000, QString::fromStdString(unit))),
-              (HelperReply{true, "Removed 1000 items"}));
+    EXPECT_EQ(
+        remove(QStringLiteral("com.example.big"), QStringList(1000, QString::fromStdString(unit))),
+        (HelperReply{true, "Removed 1000 items", "removed", {{"count", 1000}, {"stillRunning", false}}}));
     // One question to the signer about the item itself, and systemd asked about the unit once.
     EXPECT_EQ(m_signer->inspections(), std::vector<Path>{onDisk(unit)});
     EXPECT_EQ(calls(), (QStringList{"systemctl show -P FragmentPath -- com.example.big.service",
@@ -264,14 +280,19 @@ TEST_F(SystemThreatRemoverTest, APathNamedManyTimesIsCheckedOnceAndCountedEveryT
     const std::string userUnit = "/etc/systemd/user/agent.service";
     put(userUnit);
     put("/etc/xdg/autostart/agent.desktop");
-    EXPECT_EQ(remove(QString(), {QString::fromStdString(userUnit), "/etc/xdg/autostart/agent.desktop",
-                                 QString::fromStdString(userUnit), "/etc/xdg/autostart/agent.desktop"}),
-              (HelperReply{true, "Removed 4 items" + kStillRunning}));
+    EXPECT_EQ(
+        remove(QString(), {QString::fromStdString(userUnit), "/etc/xdg/autostart/agent.desktop",
+                           QString::fromStdString(userUnit), "/etc/xdg/autostart/agent.desktop"}),
+        (HelperReply{
+            true, "Removed 4 items" + kStillRunning, "removed", {{"count", 4}, {"stillRunning", true}}}));
     // Repeats of a path that is refused are each counted as refused.
     QStringList refused(3, QStringLiteral("/tmp/x.service"));
     refused.append(QString::fromStdString(unit));
     EXPECT_EQ(remove(QString(), refused),
-              (HelperReply{false, "Refused \u2014 3 path(s) outside the allowed system locations"}));
+              (HelperReply{false,
+                           "Refused \u2014 3 path(s) outside the allowed system locations",
+                           "refused-outside",
+                           {{"count", 3}}}));
 }
 
 TEST_F(SystemThreatRemoverTest, PermissionDenialsFailClosed)
@@ -301,19 +322,19 @@ TEST_F(SystemThreatRemoverTest, PermissionDenialsFailClosed)
         ASSERT_TRUE(FileSystem().list(onDisk("/etc/xdg/autostart")).ok());
         ASSERT_TRUE(FileSystem().list(onDisk("/etc/systemd")).ok());
         EXPECT_EQ(remove(QString(), {"/etc/xdg/autostart/absent.desktop"}),
-                  (HelperReply{true, "Removed 1 item"}));
+                  (HelperReply{true, "Removed 1 item", "removed", {{"count", 1}, {"stillRunning", false}}}));
 
         denied = remove(QString(), {QString::fromStdString(hidden), QString::fromStdString(open)});
         unsearchable = closedRemover.remove(QString(), {"/etc/systemd/system/x.service"});
     }
-    EXPECT_EQ(denied,
-              (HelperReply{false, "Removed 1, failed 1: hidden.service: Permission denied" + kStillRunning}));
+    EXPECT_EQ(denied, inPart(1, {"hidden.service: Permission denied"}, true));
     EXPECT_TRUE(fs::exists(onDisk(hidden)));
     EXPECT_FALSE(fs::exists(onDisk(open)));
     EXPECT_EQ(
         unsearchable,
         (HelperReply{false,
-                     QStringLiteral("Refused \u2014 a path resolves outside the allowed system locations")}));
+                     QStringLiteral("Refused \u2014 a path resolves outside the allowed system locations"),
+                     "resolves-outside"}));
     EXPECT_TRUE(fs::exists(closed.path("root/etc/systemd/system/x.service")));
 }
 
@@ -336,8 +357,9 @@ TEST_F(SystemThreatRemoverTest, NeverReachesIntoAnotherMount)
             GTEST_SKIP() << "needs the right to bind-mount";
         EXPECT_EQ(
             remove(QString(), {"/etc/systemd/system/trap.service", "/etc/systemd/system/bundle.service"}),
-            (HelperReply{false, "Removed 0, failed 2: trap.service: Invalid cross-device link; "
-                                "bundle.service: Invalid cross-device link"}));
+            inPart(0,
+                   {"trap.service: Invalid cross-device link", "bundle.service: Invalid cross-device link"},
+                   false));
         EXPECT_TRUE(fs::exists(outside / "keep.desktop"));
         EXPECT_TRUE(fs::exists(outside / "sub/keep"));
         // What belongs to the item itself still goes.
@@ -346,15 +368,16 @@ TEST_F(SystemThreatRemoverTest, NeverReachesIntoAnotherMount)
     {
         BindMount parent(outside, onDisk("/etc/xdg/autostart"));
         ASSERT_TRUE(parent.mounted());
-        EXPECT_EQ(
-            remove(QString(), {"/etc/xdg/autostart/keep.desktop"}),
-            (HelperReply{false, QStringLiteral("Refused \u2014 a path resolves outside the allowed system "
-                                               "locations")}));
+        EXPECT_EQ(remove(QString(), {"/etc/xdg/autostart/keep.desktop"}),
+                  (HelperReply{false,
+                               QStringLiteral("Refused \u2014 a path resolves outside the allowed system "
+                                              "locations"),
+                               "resolves-outside"}));
         EXPECT_TRUE(fs::exists(outside / "keep.desktop"));
     }
     // Positive control: without the mounts the same items go.
     EXPECT_EQ(remove(QString(), {"/etc/systemd/system/trap.service", "/etc/systemd/system/bundle.service"}),
-              (HelperReply{true, "Removed 2 items"}));
+              (HelperReply{true, "Removed 2 items", "removed", {{"count", 2}, {"stillRunning", false}}}));
     EXPECT_TRUE(fs::exists(outside / "keep.desktop"));
 }
 
@@ -382,7 +405,10 @@ TEST_F(SystemThreatRemoverTest, SystemUnitsAndAutostartEntriesGoWithTheirLinksAn
         remove(QString(), {"/etc/systemd/system/miner.service",
                            "/etc/systemd/system/multi-user.target.wants/miner.service",
                            "/etc/xdg/autostart/miner.desktop"});
-    EXPECT_EQ(removed, (HelperReply{true, QStringLiteral("Removed 3 items") + kStillRunning}));
+    EXPECT_EQ(removed, (HelperReply{true,
+                                    QStringLiteral("Removed 3 items") + kStillRunning,
+                                    "removed",
+                                    {{"count", 3}, {"stillRunning", true}}}));
     EXPECT_FALSE(fs::exists(fs::symlink_status(onDisk("/etc/systemd/system/miner.service"))));
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
     EXPECT_FALSE(fs::exists(fs::symlink_status(onDisk("/etc/xdg/autostart/miner.desktop"))));
@@ -395,8 +421,10 @@ TEST_F(SystemThreatRemoverTest, SystemUnitsAndAutostartEntriesGoWithTheirLinksAn
         << "systemd was not asked as it should be";
     EXPECT_FALSE(isActive("miner.service"));
 
-    const HelperReply outside{
-        false, QStringLiteral("Refused \u2014 1 path(s) outside the allowed system locations")};
+    const HelperReply outside{false,
+                              QStringLiteral("Refused \u2014 1 path(s) outside the allowed system locations"),
+                              "refused-outside",
+                              {{"count", 1}}};
     for (const char* path :
          {"/usr/lib/systemd/system/pkg.service", "/etc/systemd/system/multi-user.target.wants",
           "/etc/systemd/system/sshd.service.d", "/etc/systemd/system.conf", "/etc/passwd",
@@ -406,8 +434,10 @@ TEST_F(SystemThreatRemoverTest, SystemUnitsAndAutostartEntriesGoWithTheirLinksAn
 
     m_tree.symlink(root() / "usr/lib/systemd/system", onDisk("/etc/systemd/system/evil.target.wants"));
     EXPECT_EQ(remove(QString(), {"/etc/systemd/system/evil.target.wants/pkg.service"}),
-              (HelperReply{false, QStringLiteral("Refused \u2014 a path resolves outside the allowed system "
-                                                 "locations")}));
+              (HelperReply{false,
+                           QStringLiteral("Refused \u2014 a path resolves outside the allowed system "
+                                          "locations"),
+                           "resolves-outside"}));
     EXPECT_TRUE(fs::exists(package));
     EXPECT_TRUE(fs::exists(keep));
 }
@@ -429,8 +459,10 @@ TEST_F(SystemThreatRemoverTest, StopsOnlyAUnitSystemdLoadedFromAFileBeingRemoved
         QStringList expectedCalls;
         std::vector<std::string> stillActive;
     };
-    const HelperReply refused{
-        false, QStringLiteral("Refused \u2014 1 path(s) outside the allowed system locations")};
+    const HelperReply refused{false,
+                              QStringLiteral("Refused \u2014 1 path(s) outside the allowed system locations"),
+                              "refused-outside",
+                              {{"count", 1}}};
     const std::vector<std::pair<std::string, std::string>> running = {
         {"ssh.service", "/usr/lib/systemd/system/ssh.service"},
         {"gdm.service", "/usr/lib/systemd/system/gdm.service"},
@@ -469,7 +501,7 @@ TEST_F(SystemThreatRemoverTest, StopsOnlyAUnitSystemdLoadedFromAFileBeingRemoved
          running,
          false,
          {"/etc/systemd/system/gdm.service"},
-         HelperReply{true, "Removed 1 item"},
+         HelperReply{true, "Removed 1 item", "removed", {{"count", 1}, {"stillRunning", false}}},
          {"systemctl show -P FragmentPath -- gdm.service", "systemctl daemon-reload"},
          {"gdm.service"}},
         {"an alias link to a vendor unit",
@@ -479,7 +511,7 @@ TEST_F(SystemThreatRemoverTest, StopsOnlyAUnitSystemdLoadedFromAFileBeingRemoved
           {"gdm.service", "/usr/lib/systemd/system/gdm.service"}},
          false,
          {"/etc/systemd/system/display-manager.service"},
-         HelperReply{true, "Removed 1 item"},
+         HelperReply{true, "Removed 1 item", "removed", {{"count", 1}, {"stillRunning", false}}},
          {"systemctl show -P FragmentPath -- display-manager.service", "systemctl daemon-reload"},
          {"display-manager.service", "gdm.service"}},
         {"a unit with its enable link",
@@ -488,7 +520,7 @@ TEST_F(SystemThreatRemoverTest, StopsOnlyAUnitSystemdLoadedFromAFileBeingRemoved
          {{"miner.service", "/etc/systemd/system/miner.service"}},
          false,
          {"/etc/systemd/system/miner.service", "/etc/systemd/system/multi-user.target.wants/miner.service"},
-         HelperReply{true, "Removed 2 items"},
+         HelperReply{true, "Removed 2 items", "removed", {{"count", 2}, {"stillRunning", false}}},
          {"systemctl show -P FragmentPath -- miner.service", "systemctl stop -- miner.service",
           "systemctl is-active --quiet -- miner.service", "systemctl daemon-reload"},
          {}},
@@ -498,7 +530,8 @@ TEST_F(SystemThreatRemoverTest, StopsOnlyAUnitSystemdLoadedFromAFileBeingRemoved
          {{"miner.service", "/etc/systemd/system/miner.service"}},
          true,
          {"/etc/systemd/system/miner.service"},
-         HelperReply{true, "Removed 1 item" + kStillRunning},
+         HelperReply{
+             true, "Removed 1 item" + kStillRunning, "removed", {{"count", 1}, {"stillRunning", true}}},
          {"systemctl show -P FragmentPath -- miner.service", "systemctl stop -- miner.service",
           "systemctl is-active --quiet -- miner.service", "systemctl daemon-reload"},
          {"miner.service"}},

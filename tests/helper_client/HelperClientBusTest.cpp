@@ -272,7 +272,7 @@ TEST_F(HelperClientOnTheBus, ARemovalWithAPathTheBusCannotCarryIsRefusedWhole)
     EXPECT_TRUE(fs::exists(lineBreak));
     EXPECT_TRUE(fs::exists(notUtf8));
     EXPECT_EQ(driver(QStringLiteral("remove x /etc/systemd/system/tool.service")),
-              QStringLiteral("answer\t1\tRemoved 1 item"));
+              QStringLiteral("answer\t1\tRemoved 1 item\tremoved"));
     EXPECT_FALSE(fs::exists(tool));
 }
 
@@ -294,7 +294,7 @@ TEST_F(HelperClientOnTheBus, TheRemovalsDeadlineCountsFromTheAdministratorsAppro
     const std::vector<Row> rows = {
         {"an agent slower than the deadline approves",
          {action, 0, Answer::approveAfter, 2'000},
-         QStringLiteral("answer\t1\tRemoved 1 item"),
+         QStringLiteral("answer\t1\tRemoved 1 item\tremoved"),
          true},
         {"the user dismisses the prompt",
          {action, 0, Answer::dismissed},
@@ -358,7 +358,7 @@ TEST_F(HelperClientOnTheBus, WhatPolkitDoesNotAuthoriseIsAnsweredAsAFailedCall)
     ASSERT_TRUE(m_polkit->start());
     ASSERT_EQ(driver(QStringLiteral("status")), QStringLiteral("status\tinstalled"));
     EXPECT_EQ(driver(QStringLiteral("remove x /etc/systemd/system/tool.service")),
-              QStringLiteral("answer\t1\tRemoved 1 item"));
+              QStringLiteral("answer\t1\tRemoved 1 item\tremoved"));
     EXPECT_EQ(driver(QStringLiteral("perform flushDNS")),
               QStringLiteral("answer\t1\tDNS cache flushed\tdaemon\tusable"));
 }

@@ -45,11 +45,15 @@ bool isFull(const BatteryInfo& battery)
 QString statusTitle(const BatteryInfo& battery)
 {
     if (isFull(battery))
+        //: The battery's state: charged to the full.
         return QCoreApplication::translate("BatteryDisplay", "Fully Charged");
     if (battery.isCharging)
+        //: The battery's state: it is being charged.
         return QCoreApplication::translate("BatteryDisplay", "Charging");
     if (battery.isPluggedIn)
+        //: The battery's state: on mains power, not charging.
         return QCoreApplication::translate("BatteryDisplay", "Plugged In");
+    //: The battery's state: the computer runs on its battery.
     return QCoreApplication::translate("BatteryDisplay", "On Battery");
 }
 
@@ -73,8 +77,10 @@ std::optional<QString> statusDetail(const BatteryInfo& battery)
 
 QString timeTileTitle(const BatteryInfo& battery)
 {
-    return battery.isCharging ? QCoreApplication::translate("BatteryDisplay", "Time to full")
-                              : QCoreApplication::translate("BatteryDisplay", "Time remaining");
+    if (battery.isCharging)
+        return QCoreApplication::translate("BatteryDisplay", "Time to full");
+    //: A tile's title: how long the battery lasts at the current use.
+    return QCoreApplication::translate("BatteryDisplay", "Time remaining");
 }
 
 QString timeRemainingTileValue(const BatteryInfo& battery)

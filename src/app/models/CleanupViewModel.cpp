@@ -310,6 +310,7 @@ void CleanupViewModel::scan(bool isAutoRescan)
     setIsPostUndoRescan(isAutoRescan);
     setCleanedEverything(false);
     m_progress = 0;
+    //: The scan's progress line before anything is measured.
     m_progressLabel = tr("Starting\u2026");
     emit progressChanged();
 

@@ -177,13 +177,16 @@ QString CloudCleanupViewModel::barTitle() const
 {
     const QString bar = bottomBar();
     if (bar == QLatin1String("freeing"))
+        //: Shown while local copies of cloud files are removed.
         return tr("Freeing space\u2026");
     if (bar == QLatin1String("selection"))
         return formattedSelected();
     if (bar == QLatin1String("freed")) {
         const QString freed = Formatting::byteCount(*m_lastFreed);
         //: %1 is the size freed, such as "1.2 GB".
-        return m_lastFreedExact ? tr("Freed %1 locally").arg(freed) : tr("Freed up to %1 locally").arg(freed);
+        return m_lastFreedExact
+                   ? tr("Freed %1 locally").arg(freed)
+                   : /*: %1 is a size, such as "1.2 GB". */ tr("Freed up to %1 locally").arg(freed);
     }
     return QString();
 }
@@ -194,6 +197,7 @@ QString CloudCleanupViewModel::barSubtitle() const
     if (bar == QLatin1String("freeing"))
         return tr("Removing local copies");
     if (bar == QLatin1String("selection"))
+        //: %1 is a size, such as "1.2 GB".
         return tr("%1 selected to free locally").arg(QString::number(m_selected.size()));
     if (bar == QLatin1String("freed")) {
         return m_lastFreedExact ? tr("Files stay in the cloud \u2014 open one to re-download")

@@ -62,6 +62,7 @@ void DuplicatesViewModel::setProgressLabel(const QString& label)
 
 void DuplicatesViewModel::searchStarting()
 {
+    //: Shown while the duplicate search runs.
     setProgressLabel(tr("Scanning\u2026"));
 }
 

@@ -44,34 +44,46 @@ QString counted(const char* sentence, qint64 n)
 // By noun, then by reason; %1 is how many, %n the total the noun agrees with.
 constexpr const char* kCouldNotPutBack[2][kReasons] = {
     {
+        //: %1 is how many of the %n files were not put back.
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n file(s) couldn't be put back \u2014 the disk is full."),
+        //: %1 is how many of the %n files were not put back.
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n file(s) couldn't be put back \u2014 the volume is read-only."),
+        //: %1 is how many of the %n files were not put back.
         QT_TRANSLATE_N_NOOP(
             "FileToolCleaning",
             "%1 of %n file(s) couldn't be put back \u2014 permission to write there was denied."),
+        //: %1 is how many of the %n files were not put back.
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n file(s) couldn't be put back \u2014 a folder on the way has changed."),
+        //: %1 is how many of the %n files were not put back.
         QT_TRANSLATE_N_NOOP(
             "FileToolCleaning",
             "%1 of %n file(s) couldn't be put back \u2014 a file this undo put back is in the way."),
+        //: %1 is how many of the %n files were not put back.
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n file(s) couldn't be put back \u2014 the move failed."),
     },
     {
+        //: %1 is how many of the %n items were not put back.
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n item(s) couldn't be put back \u2014 the disk is full."),
+        //: %1 is how many of the %n items were not put back.
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n item(s) couldn't be put back \u2014 the volume is read-only."),
+        //: %1 is how many of the %n items were not put back.
         QT_TRANSLATE_N_NOOP(
             "FileToolCleaning",
             "%1 of %n item(s) couldn't be put back \u2014 permission to write there was denied."),
+        //: %1 is how many of the %n items were not put back.
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n item(s) couldn't be put back \u2014 a folder on the way has changed."),
+        //: %1 is how many of the %n items were not put back.
         QT_TRANSLATE_N_NOOP(
             "FileToolCleaning",
             "%1 of %n item(s) couldn't be put back \u2014 an item this undo put back is in the way."),
+        //: %1 is how many of the %n items were not put back.
         QT_TRANSLATE_N_NOOP("FileToolCleaning",
                             "%1 of %n item(s) couldn't be put back \u2014 the move failed."),
     },

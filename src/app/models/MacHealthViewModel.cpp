@@ -302,6 +302,7 @@ HealthSeverity MacHealthViewModel::displaySeverity() const
 QString MacHealthViewModel::displayRating() const
 {
     if (!m_result)
+        //: Shown while the computer's health is being measured.
         return QCoreApplication::translate("Shared", "Checking\u2026");
     const int s = m_result->score;
     //: The system's health rating.
@@ -338,6 +339,7 @@ QString MacHealthViewModel::batteryValue() const
 QString MacHealthViewModel::batteryCaption() const
 {
     if (!m_battery.isPresent)
+        //: The battery tile's value on a computer without a battery.
         return tr("No battery");
     if (m_battery.healthPercent) {
         //: Under the battery's health percentage.

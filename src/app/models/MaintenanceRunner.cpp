@@ -1,9 +1,55 @@
 #include "app/models/MaintenanceRunner.h"
 
+#include "protocol/HelperMessage.h"
+
 #include <utility>
 
 namespace qm {
 namespace {
+
+int intValue(const HelperClient::Answer& answer, const char* key)
+{
+    return answer.values.value(QString::fromLatin1(key)).toInt();
+}
+
+// The words of a code this application knows; nothing for another.
+std::optional<QString> wordedOutcome(const HelperClient::Answer& answer)
+{
+    const std::optional<HelperMessage::Code> code = HelperMessage::fromRaw(answer.code);
+    if (!code)
+        return std::nullopt;
+    const int status = intValue(answer, HelperMessage::kStatus);
+    switch (*code) {
+    case HelperMessage::Code::pageCacheDropped:
+        return HelperClient::fallbackSuccessMessage(HelperAction::freeMemory);
+    case HelperMessage::Code::dropCachesFailed:
+        //: Freeing memory failed; %1 is the command's exit status, a number.
+        return MaintenanceRunner::tr("Dropping the page cache failed (status %1).").arg(status);
+    case HelperMessage::Code::dnsCacheFlushed:
+        return HelperClient::fallbackSuccessMessage(HelperAction::flushDNS);
+    case HelperMessage::Code::dnsCacheFlushedResolverOnly:
+        //: The resolver's cache was flushed, but the name service cache daemon (nscd) could not be told.
+        return MaintenanceRunner::tr("DNS cache flushed (the name service cache daemon was not reached)");
+    case HelperMessage::Code::dnsFlushFailed:
+        //: Flushing the DNS cache failed.
+        return MaintenanceRunner::tr("The DNS cache couldn't be flushed.");
+    case HelperMessage::Code::maintenanceScriptsRan:
+        return HelperClient::fallbackSuccessMessage(HelperAction::runMaintenance);
+    case HelperMessage::Code::maintenanceScriptsFailed:
+        if (status < 0) {
+            //: The maintenance scripts could not be started on this system (no service manager, or
+            //: run-parts missing).
+            return MaintenanceRunner::tr("The maintenance scripts couldn't be started.");
+        }
+        //: A maintenance script failed; %1 is the first failure's exit status, a number.
+        return MaintenanceRunner::tr("A maintenance script failed (status %1).").arg(status);
+    case HelperMessage::Code::unknownAction:
+        //: The helper did not know the action it was asked to run (an older helper).
+        return MaintenanceRunner::tr("The background helper doesn't know this action.");
+    default:
+        return std::nullopt;
+    }
+}
 
 HelperClient::Status statusOf(const HelperClient* helper)
 {
@@ -46,14 +92,18 @@ QString MaintenanceRunner::badgeText() const
 {
     switch (statusOf(m_helper)) {
     case HelperClient::Status::notInstalled:
+        //: The background helper's state.
         return tr("Not installed");
     case HelperClient::Status::requiresApproval:
+        //: The background helper's state: it waits for the administrator's approval.
         return tr("Needs approval");
     case HelperClient::Status::installed:
+        //: The background helper's state.
         return tr("Helper installed");
     case HelperClient::Status::unavailable:
         break;
     }
+    //: The background helper's state: it cannot be used on this system.
     return tr("Unavailable");
 }
 
@@ -119,6 +169,18 @@ QString MaintenanceRunner::title(HelperAction action)
     return tr("Run maintenance scripts");
 }
 
+QString MaintenanceRunner::outcomeText(const HelperClient::Answer& answer)
+{
+    const std::optional<QString> worded = wordedOutcome(answer);
+    if (!worded)
+        return answer.message;
+    const QVariant stoppedAfter = answer.values.value(QString::fromLatin1(HelperMessage::kStoppedAfter));
+    if (!stoppedAfter.isValid())
+        return *worded;
+    //: An action's outcome when it was stopped at its time limit: %1 is the outcome, %n the limit in seconds.
+    return tr("%1 (stopped after %n second(s))", "", stoppedAfter.toInt()).arg(*worded);
+}
+
 QVariantMap MaintenanceRunner::describe(const QString& id) const
 {
     const std::optional<HelperAction> action = HelperActions::fromRaw(id);
@@ -164,11 +226,11 @@ void MaintenanceRunner::run(const QString& id)
                           if (self == nullptr)
                               return;
                           if (answer.ok) {
-                              //: %1 is the action that ran, %2 the helper's own words about it.
-                              self->finish(tr("\u2713 %1 \u2014 %2").arg(name, answer.message));
+                              //: %1 is the action that ran, %2 what it did.
+                              self->finish(tr("\u2713 %1 \u2014 %2").arg(name, outcomeText(answer)));
                           } else {
-                              //: %1 is the action that failed, %2 the helper's own words about it.
-                              self->finish(tr("\u2715 %1 \u2014 %2").arg(name, answer.message));
+                              //: %1 is the action that failed, %2 why.
+                              self->finish(tr("\u2715 %1 \u2014 %2").arg(name, outcomeText(answer)));
                           }
                       });
 }

@@ -14,7 +14,7 @@ namespace qm {
 // What the Performance page's maintenance card shows and starts: the badge and footer for the helper
 // client's registration state, the action that runs and the result line of the last one. One action
 // at a time: `run` while one runs changes nothing. The result line is "✓ " or "✕ ", the action's
-// title, " — " and the helper client's message as it came. Nothing cancels a running action; its
+// title, " — " and what the helper's answer says (outcomeText). Nothing cancels a running action; its
 // result is dropped when the runner is gone. Lives on the GUI thread.
 class MaintenanceRunner : public QObject
 {
@@ -65,6 +65,11 @@ public:
     Q_INVOKABLE QVariantMap describe(const QString& id) const;
     // The title of an action ("Free up memory", "Flush DNS cache", "Run maintenance scripts").
     static QString title(HelperAction action);
+    // What the helper's answer says of an action, in the application's words for a code it knows
+    // (HelperMessage: done, failed with its exit status, stopped at its limit), else the answer's
+    // message as it came (a code of a newer helper, an older helper's reply without one, or the
+    // client's own sentence).
+    static QString outcomeText(const HelperClient::Answer& answer);
     // Starts the action `id`: nothing while one runs, without a helper or for an unknown id.
     Q_INVOKABLE void run(const QString& id);
 

@@ -37,8 +37,8 @@ QVariantMap rowMap(const LaunchAgent& job)
         {QStringLiteral("label"), job.label},
         {QStringLiteral("program"),
          job.programMissing
-             //: A login item's program that is no longer there; %1 is the program as the item names it.
-             ? PerformanceViewModel::tr("%1 (program missing)").arg(job.program)
+             ? /*: A login item's program that is no longer there; %1 is the program as the item names it. */
+             PerformanceViewModel::tr("%1 (program missing)").arg(job.program)
              : job.program},
         {QStringLiteral("programMissing"), job.programMissing},
         {QStringLiteral("runAtLoad"), job.runAtLoad},

@@ -60,6 +60,7 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
 
     const double cpu = s.cpuUsage.value_or(0.0);
     f.bars.push_back(
+        //: A bar's title: the processor's load.
         Bar{tr("CPU"), s.formattedCPU(), std::clamp(cpu, 0.0, 1.0), s.cpuUsage.has_value(), 0.85});
 
     const QString used = s.usedRAM ? memoryText(*s.usedRAM) : dash();
@@ -69,6 +70,7 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
         memoryFraction = std::clamp(double(*s.usedRAM) / double(s.totalRAM), 0.0, 1.0);
     //: %1 of the machine's %2 of memory is in use; both are sizes such as "8 GB".
     const QString memoryUse = QCoreApplication::translate("Shared", "%1 of %2 used").arg(used, total);
+    //: A tile's title: the computer's memory (RAM) in use.
     f.bars.push_back(Bar{QCoreApplication::translate("Shared", "Memory"), memoryUse, memoryFraction,
                          s.usedRAM.has_value(), 0.85});
 
@@ -79,6 +81,7 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
     //: %1 of the disk's %2 is free; both are sizes such as "120 GB".
     const QString diskUse = QCoreApplication::translate("Shared", "%1 free of %2")
                                 .arg(diskText(s.diskFree), diskText(s.diskTotal));
+    //: A bar's title: the disk's space in use.
     f.bars.push_back(Bar{tr("Disk"), diskUse, diskFraction, s.diskTotal.has_value(), 0.9});
 
     //: Network traffic received.
@@ -89,7 +92,9 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
     const QString free = s.usedRAM ? memoryText(std::max<qint64>(s.totalRAM - *s.usedRAM, 0)) : dash();
     const QString load = s.load1 ? Formatting::cFormat("%.2f", *s.load1) : dash();
     //: Free memory.
-    f.rows.push_back({Tile{tr("Free"), free}, Tile{tr("CPU cores"), QString::number(s.cores)},
+    f.rows.push_back({Tile{tr("Free"), free},
+                      Tile{/*: A tile's title: how many processor cores the computer has. */ tr("CPU cores"),
+                           QString::number(s.cores)},
                       //: The system's load average over the last minute.
                       Tile{tr("Load"), load}});
 
@@ -102,10 +107,12 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
             battery.chargePercent ? QString::number(*battery.chargePercent) + QLatin1Char('%') : dash();
         const QString temperature = BatteryDisplay::temperatureText(battery);
         last.push_back(Tile{title, charge});
+        //: A tile's title: the battery's temperature.
         last.push_back(Tile{tr("Battery temp"), temperature});
     }
     //: The machine's thermal state.
     last.push_back(Tile{tr("Thermal"), thermalName(s)});
+    //: A tile's title: how long the computer has run since it started.
     last.push_back(Tile{tr("Uptime"), s.formattedUptime()});
     f.rows.push_back(std::move(last));
     return f;

@@ -76,6 +76,15 @@ std::optional<QString> SystemThreatRemoval::confirm(Finished finished)
     return std::nullopt;
 }
 
+namespace {
+
+int intValue(const HelperClient::Answer& answer, const char* key)
+{
+    return answer.values.value(QString::fromLatin1(key)).toInt();
+}
+
+} // namespace
+
 QString SystemThreatRemoval::failureText(const ThreatFinding& finding, const HelperClient::Answer& answer)
 {
     const std::optional<HelperMessage::Code> code = HelperMessage::fromRaw(answer.code);
@@ -101,15 +110,54 @@ QString SystemThreatRemoval::failureText(const ThreatFinding& finding, const Hel
         return tr("Refused \u2014 %1 may be software that a package installed: the package records could not "
                   "be read in full. Remove it manually if you're sure.")
             .arg(answer.values.value(QString::fromLatin1(HelperMessage::kName)).toString());
+    case HelperMessage::Code::removedInPart:
+        //: Some files of a system item could not be removed: %1 is the threat's name, %2 the helper's
+        //: own list of what failed and why (in English); %n how many files failed.
+        return tr("%1 was removed only in part: %n file(s) couldn't be removed (%2).", "",
+                  intValue(answer, HelperMessage::kFailed))
+            .arg(finding.threat, answer.values.value(QString::fromLatin1(HelperMessage::kDetail)).toString());
+    case HelperMessage::Code::refusedOutside:
+        //: A removal the helper refused: %n of the item's files lie outside the system folders it may remove
+        //: from.
+        return tr("Refused \u2014 %n file(s) outside the system locations Quillmere may remove from.", "",
+                  intValue(answer, HelperMessage::kCount));
+    case HelperMessage::Code::resolvesOutside:
+        //: A removal the helper refused: a folder on the way is a link that leads elsewhere.
+        return tr("Refused \u2014 a path leads outside the system locations Quillmere may remove from.");
+    case HelperMessage::Code::tooManyPaths:
+        //: A removal the helper refused: the request named more files than it takes at once.
+        return tr("Refused \u2014 too many files in one request.");
+    case HelperMessage::Code::nothingToRemove:
+        //: A removal that named nothing the helper could remove; %1 is the threat's name.
+        return tr("%1 wasn't removed \u2014 there was nothing to remove.").arg(finding.threat);
+    default:
+        break;
     }
     return answer.message;
 }
 
-void SystemThreatRemoval::noteRemoved(const ThreatFinding& finding, const QString& helperMessage)
+std::optional<QString> SystemThreatRemoval::removedNote(const HelperClient::Answer& answer)
 {
-    // The helper says so when it had to leave a process running; that is worth showing.
-    const bool mentionsRunning = helperMessage.contains(QStringLiteral("running"), Qt::CaseInsensitive);
-    setLast(finding.threat, mentionsRunning ? std::optional<QString>(helperMessage) : std::nullopt);
+    if (HelperMessage::fromRaw(answer.code) == HelperMessage::Code::removed) {
+        if (!answer.values.value(QString::fromLatin1(HelperMessage::kStillRunning)).toBool())
+            return std::nullopt;
+        //: After a system item's removal whose service could not be stopped; %n is how many files were
+        //: removed.
+        return tr(
+            "Removed %n item(s). The process may still be running until it exits or the computer restarts "
+            "\u2014 it won't launch again automatically.",
+            "", intValue(answer, HelperMessage::kCount));
+    }
+    // An older helper, or a code this application does not know: its English sentence, shown when it
+    // mentions a process left running.
+    if (answer.message.contains(QStringLiteral("running"), Qt::CaseInsensitive))
+        return answer.message;
+    return std::nullopt;
+}
+
+void SystemThreatRemoval::noteRemoved(const ThreatFinding& finding, const HelperClient::Answer& answer)
+{
+    setLast(finding.threat, removedNote(answer));
 }
 
 void SystemThreatRemoval::dismissNotice()

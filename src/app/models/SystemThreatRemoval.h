@@ -47,7 +47,7 @@ public:
 
     // Readers of the state: the finding awaiting confirmation, whether a removal runs and its finding's
     // id, and the last removal's threat name and notice (none when dismissed or before the first; the
-    // notice also none unless the helper mentioned a process still running).
+    // notice also none unless a process may still run, removedNote).
     const std::optional<ThreatFinding>& pending() const { return m_pending; }
     bool removing() const { return m_removing; }
     const std::optional<QUuid>& removingID() const { return m_removingID; }
@@ -65,9 +65,12 @@ public:
     // The sentence that says why the helper did not remove `finding`: the application's own words for a
     // code it knows (HelperMessage), else the helper's English sentence.
     static QString failureText(const ThreatFinding& finding, const HelperClient::Answer& answer);
-    // Shows the notice for the successful removal of `finding`, with the helper's words when they
-    // mention a process still running.
-    void noteRemoved(const ThreatFinding& finding, const QString& helperMessage);
+    // The notice's words for a successful removal: the application's own when the helper's code says a
+    // process may still run (counting the items removed), nothing when it says none does; for a reply
+    // without a code it knows, the helper's English sentence when it mentions a process still running.
+    static std::optional<QString> removedNote(const HelperClient::Answer& answer);
+    // Shows the notice for the successful removal of `finding` (removedNote).
+    void noteRemoved(const ThreatFinding& finding, const HelperClient::Answer& answer);
     // Clears the last removal's notice.
     void dismissNotice();
 

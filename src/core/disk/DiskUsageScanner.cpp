@@ -58,14 +58,20 @@ std::vector<DiskUsageScanner::Spec> DiskUsageScanner::specs() const
         row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Applications"),
             {p.userApplications(), p.userFlatpak() / "app", p.systemFlatpak() / "app", p.optionalSoftware()},
             0x7EC8E3, "square.grid.2x2"),
+        //: A folder kind on the Disk page: the user's pictures.
         row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Photos"), {p.pictures()}, 0x8AA0F0, "photo"),
+        //: A folder kind on the Disk page: the user's videos.
         row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Movies"), {p.videos()}, 0xC08AE0, "film"),
+        //: A folder kind on the Disk page: the user's music.
         row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Music"), {p.music()}, 0x8AD9C0, "music.note"),
+        //: A folder kind on the Disk page: the user's downloads.
         row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Downloads"), {p.downloads()}, 0xF0B860,
             "arrow.down.circle"),
+        //: A folder kind on the Disk page: the user's documents.
         row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Documents"), {p.documents()}, 0x9A8AE8, "doc.text"),
         //: The files on the user's desktop, as a category of the disk's used space.
         row(QT_TRANSLATE_NOOP("DiskUsageScanner", "Desktop"), {p.desktop()}, 0x6FD9C9, "display"),
+        //: A folder kind on the Disk page: what applications keep in the home folder.
         row(QT_TRANSLATE_NOOP("DiskUsageScanner", "App Data"),
             {p.configHome(), p.dataHome(), p.cacheHome(), p.stateHome(), p.home() / ".var"}, 0xE0A85C,
             "shippingbox"),

@@ -119,6 +119,9 @@ Answer fallbackAnswer(HelperAction action, const Result<ProcessOutcome>& outcome
         return Answer{false, outcome.error().description()};
     if (outcome->succeeded())
         return Answer{true, HelperClient::fallbackSuccessMessage(action)};
+    // pkexec's own failures (polkit unreachable, not authorised) are told in a sentence of ours.
+    if (const std::optional<QString> promptFailure = AdminPrompt::failureSentence(*outcome))
+        return Answer{false, *promptFailure};
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(outcome->standardError);
     if (decoder.hasError())
@@ -186,12 +189,16 @@ std::string HelperClient::fallbackCommand(HelperAction action)
 
 QString HelperClient::fallbackSuccessMessage(HelperAction action)
 {
+    // Also the application's words for the helper's codes of the same outcomes.
     switch (action) {
     case HelperAction::freeMemory:
+        //: What freeing memory did: the kernel's page cache was emptied.
         return QCoreApplication::translate("HelperClient", "Page cache dropped");
     case HelperAction::flushDNS:
+        //: What flushing the DNS cache did.
         return QCoreApplication::translate("HelperClient", "DNS cache flushed");
     case HelperAction::runMaintenance:
+        //: What running the maintenance scripts did.
         return QCoreApplication::translate("HelperClient", "Maintenance scripts ran");
     }
     return {};

@@ -1,5 +1,6 @@
 #include "platform/AdminPrompt.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <unistd.h>
@@ -43,6 +44,29 @@ bool AdminPrompt::isDismissal(const ProcessOutcome& outcome)
     const QList<QByteArray> lines = outcome.standardError.split('\n');
     return std::any_of(lines.begin(), lines.end(),
                        [&message](const QByteArray& line) { return line == message; });
+}
+
+std::optional<QString> AdminPrompt::failureSentence(const ProcessOutcome& outcome)
+{
+    if (!outcome.exited || outcome.exitCode != kNotRunExitCode)
+        return std::nullopt;
+    const QList<QByteArray> lines = outcome.standardError.split('\n');
+    const auto anyLineStarts = [&lines](const char* words) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [words](const QByteArray& line) { return line.startsWith(words); });
+    };
+    // pkexec finds no polkit authority to ask (the polkit service is missing, stopped or off the bus).
+    if (std::any_of(std::begin(kNoAuthorityMessages), std::end(kNoAuthorityMessages), anyLineStarts)) {
+        //: The administrator's prompt (pkexec) could not ask polkit, the system's authorisation service.
+        return QCoreApplication::translate("AdminPrompt",
+                                           "The administrator prompt can't be shown because polkit can't be "
+                                           "reached.");
+    }
+    if (anyLineStarts(kNotAuthorizedMessage)) {
+        //: The administrator's prompt (pkexec) ended without the administrator's approval.
+        return QCoreApplication::translate("AdminPrompt", "The administrator didn't authorise this.");
+    }
+    return std::nullopt;
 }
 
 } // namespace qm

@@ -72,6 +72,7 @@ Result<OpenedFile> openForReading(const std::filesystem::path& path, qint64 maxB
                                   FinalLink link = FinalLink::refuse)
 {
     if (maxBytes < 0) {
+        //: An error; %1 is a file's path.
         return failure(EINVAL, QT_TRANSLATE_NOOP("BoundedReader", "Negative read limit for %1"), path);
     }
     // Nothing is opened for reading before it is known to be a regular file: an O_PATH descriptor
@@ -81,21 +82,27 @@ Result<OpenedFile> openForReading(const std::filesystem::path& path, qint64 maxB
     const int follow = link == FinalLink::follow ? 0 : O_NOFOLLOW;
     const UniqueFd entry(::open(path.c_str(), O_PATH | follow | O_CLOEXEC));
     if (!entry) {
+        //: An error; %1 is a file's path.
         return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot open %1"), path);
     }
     struct stat info
     {
     };
     if (::fstat(entry.get(), &info) != 0) {
+        //: An error; %1 is a file's path.
         return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot inspect %1"), path);
     }
     if (const int refusal = refusalForType(info.st_mode)) {
         return failure(refusal,
-                       refusal == ELOOP ? QT_TRANSLATE_NOOP("BoundedReader", "Symbolic link: %1")
-                                        : QT_TRANSLATE_NOOP("BoundedReader", "Not a regular file: %1"),
+                       //: An error: the file is a symbolic link, which is not followed; %1 is its path.
+                       refusal == ELOOP
+                           ? QT_TRANSLATE_NOOP("BoundedReader", "Symbolic link: %1")
+                           : /*: An error; %1 is a path that names a folder, a device or a pipe. */
+                           QT_TRANSLATE_NOOP("BoundedReader", "Not a regular file: %1"),
                        path);
     }
     if (extent == ReadExtent::whole && info.st_size > maxBytes) {
+        //: An error; %1 is a file's path.
         return failure(EFBIG, QT_TRANSLATE_NOOP("BoundedReader", "Larger than its read limit: %1"), path);
     }
 
@@ -106,7 +113,9 @@ Result<OpenedFile> openForReading(const std::filesystem::path& path, qint64 maxB
         const int error = errno;
         return failure(error,
                        error == ESTALE
+                           //: An error: the file was replaced while it was read; %1 is its path.
                            ? QT_TRANSLATE_NOOP("BoundedReader", "Not the file that was inspected: %1")
+                           //: An error; %1 is a file's path.
                            : QT_TRANSLATE_NOOP("BoundedReader", "Cannot open %1"),
                        path);
     }
@@ -158,6 +167,7 @@ Result<QByteArray> readOpened(const std::filesystem::path& path, Result<OpenedFi
         }
         const qint64 got = readFully(fd, data.data() + filled, data.size() - filled);
         if (got < 0) {
+            //: An error; %1 is a file's path.
             return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot read %1"), path);
         }
         filled += got;
@@ -166,6 +176,7 @@ Result<QByteArray> readOpened(const std::filesystem::path& path, Result<OpenedFi
         }
     }
     if (filled > maxBytes) {
+        //: An error; %1 is a file's path.
         return failure(EFBIG, QT_TRANSLATE_NOOP("BoundedReader", "Grew beyond its read limit: %1"), path);
     }
     data.truncate(filled);
@@ -196,6 +207,7 @@ Result<qsizetype> readBoundedInto(const std::filesystem::path& path, std::span<c
     }
     const qint64 filled = readFully(opened->fd.get(), buffer.data(), cap);
     if (filled < 0) {
+        //: An error; %1 is a file's path.
         return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot read %1"), path);
     }
     if (filled == cap && extent == ReadExtent::whole) {
@@ -203,9 +215,11 @@ Result<qsizetype> readBoundedInto(const std::filesystem::path& path, std::span<c
         char extra = 0;
         const qint64 more = readFully(opened->fd.get(), &extra, 1);
         if (more < 0) {
+            //: An error; %1 is a file's path.
             return failure(errno, QT_TRANSLATE_NOOP("BoundedReader", "Cannot read %1"), path);
         }
         if (more > 0) {
+            //: An error; %1 is a file's path.
             return failure(EFBIG, QT_TRANSLATE_NOOP("BoundedReader", "Grew beyond its read limit: %1"), path);
         }
     }

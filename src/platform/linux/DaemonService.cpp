@@ -120,12 +120,10 @@ QString DaemonService::failureSentence(const ProcessOutcome& outcome, const QStr
     const auto says = [&](const char* words) {
         return text.contains(QLatin1String(words), Qt::CaseInsensitive);
     };
-    // pkexec finds no polkit authority to ask (the polkit service is missing, stopped or off the bus).
-    if (says("Error getting authority") || says("Error initializing authority"))
-        return QCoreApplication::translate(
-            "DaemonService", "The administrator prompt can't be shown because polkit can't be reached.");
     if (says("Not authorized"))
         return QCoreApplication::translate("DaemonService", "The administrator didn't authorise the change.");
+    if (const std::optional<QString> promptFailure = AdminPrompt::failureSentence(outcome))
+        return *promptFailure;
     // systemctl finds no unit file: the helper was never installed with Quillmere.
     if (says("does not exist") || says("not found") || says("No such file or directory"))
         return QCoreApplication::translate(

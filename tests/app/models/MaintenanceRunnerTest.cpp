@@ -4,6 +4,7 @@
 #include "app/models/MaintenanceRunner.h"
 
 #include "core/helper/HelperConnection.h"
+#include "protocol/HelperMessage.h"
 #include "support/FakeAdminPrompt.h"
 #include "support/FakeClock.h"
 #include "support/FakeDaemonService.h"
@@ -112,6 +113,49 @@ TEST_F(MaintenanceRunnerTest, AnAnswerAfterTheRunnerIsGoneIsDropped)
     pool.waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(prompt->commands().size(), 1u);
+}
+
+// The helper answers a code with its values beside its English sentence: the application words the codes
+// it knows as its own messages (a count through the catalogue's plural forms), and shows the English
+// sentence for a code it does not know and for an older helper's reply without one.
+TEST(MaintenanceRunnerWords, TheHelpersCodesAreWordedByTheApplication)
+{
+    struct Row
+    {
+        const char* why;
+        HelperClient::Answer answer;
+        const char* shown;
+    };
+    const QString english = QStringLiteral("The helper's English");
+    const auto coded = [&](bool ok, HelperMessage::Code code, QVariantMap values = {}) {
+        return HelperClient::Answer{ok, english, HelperMessage::toRaw(code), std::move(values)};
+    };
+    using C = HelperMessage::Code;
+    const Row rows[] = {
+        {"memory freed", coded(true, C::pageCacheDropped), "Page cache dropped"},
+        {"drop_caches failed", coded(false, C::dropCachesFailed, {{"status", 9}}),
+         "Dropping the page cache failed (status 9)."},
+        {"DNS flushed", coded(true, C::dnsCacheFlushed), "DNS cache flushed"},
+        {"DNS flushed, nscd not reached", coded(true, C::dnsCacheFlushedResolverOnly),
+         "DNS cache flushed (the name service cache daemon was not reached)"},
+        {"DNS flush failed", coded(false, C::dnsFlushFailed), "The DNS cache couldn't be flushed."},
+        {"scripts ran", coded(true, C::maintenanceScriptsRan), "Maintenance scripts ran"},
+        {"a script failed", coded(false, C::maintenanceScriptsFailed, {{"status", 3}}),
+         "A maintenance script failed (status 3)."},
+        {"the scripts could not start", coded(false, C::maintenanceScriptsFailed, {{"status", -1}}),
+         "The maintenance scripts couldn't be started."},
+        {"an action the helper does not know", coded(false, C::unknownAction),
+         "The background helper doesn't know this action."},
+        {"stopped after one second", coded(false, C::dnsFlushFailed, {{"stoppedAfter", 1}}),
+         "The DNS cache couldn't be flushed. (stopped after 1 second)"},
+        {"stopped after 35 seconds", coded(false, C::dropCachesFailed, {{"status", 9}, {"stoppedAfter", 35}}),
+         "Dropping the page cache failed (status 9). (stopped after 35 seconds)"},
+        {"a code of a newer helper", HelperClient::Answer{true, english, QStringLiteral("newer-outcome")},
+         "The helper's English"},
+        {"an older helper's two values", HelperClient::Answer{false, english}, "The helper's English"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MaintenanceRunner::outcomeText(row.answer).toStdString(), row.shown) << row.why;
 }
 
 } // namespace

@@ -655,6 +655,21 @@ TEST_F(HelperClientTest, ThePromptsAnswersBecomeSentences)
         {"error text not UTF-8",
          [](FakeAdminPrompt& p) { p.answerExit(1, "bad \xff byte"); },
          {false, QStringLiteral("Failed \u2014 ")}},
+        // pkexec's own failures are told in a sentence of ours; a command's own 127 keeps its words.
+        {"no polkit to ask",
+         [](FakeAdminPrompt& p) {
+             p.answerExit(127, "Error getting authority: Error initializing authority: Could not connect: No "
+                               "such file or directory\n");
+         },
+         {false, QStringLiteral("The administrator prompt can't be shown because polkit can't be reached.")}},
+        {"not authorised",
+         [](FakeAdminPrompt& p) {
+             p.answerExit(127, "Error executing command as another user: Not authorized\n");
+         },
+         {false, QStringLiteral("The administrator didn't authorise this.")}},
+        {"the command's own 127",
+         [](FakeAdminPrompt& p) { p.answerExit(127, "/bin/sh: 1: /bin/sync: not found\n"); },
+         {false, QStringLiteral("Failed \u2014 /bin/sh: 1: /bin/sync: not found")}},
         {"pkexec missing",
          [](FakeAdminPrompt& p) {
              p.failToStart(Error(ErrorDomain::Posix, ENOENT, QStringLiteral("No pkexec")));

@@ -36,7 +36,7 @@ Item {
         AlertButton {
             id: okButton
             objectName: "okButton"
-            text: qsTranslate("Shared", "OK")
+            text: /*: A button that closes a message. */ qsTranslate("Shared", "OK")
             onClicked: popup.close()
         }
     }

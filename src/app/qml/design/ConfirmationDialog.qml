@@ -43,7 +43,7 @@ AlertPopup {
     AlertButton {
         id: cancelButton
         objectName: "cancelButton"
-        text: qsTranslate("Shared", "Cancel")
+        text: /*: A button that closes a dialog or stops a scan without doing anything more. */ qsTranslate("Shared", "Cancel")
         onClicked: dialog.close()
     }
 }

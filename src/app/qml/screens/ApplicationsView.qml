@@ -29,7 +29,7 @@ Item {
     readonly property string resultBarKind: model.hasLastReport ? "undo"
                                             : model.lastAdminUninstallName !== "" ? "openTrash" : "none"
     readonly property string emptyTitle: model.query === "" ? qsTr("No applications found")
-                                         : qsTr("No apps match \u201c%1\u201d").arg(model.query)
+                                         : /*: Shown when a search finds nothing; %1 is what the user typed. */ qsTr("No apps match \u201c%1\u201d").arg(model.query)
     // True while the success celebration shows; it clears itself after 1.5 s.
     property alias showCelebration: celebration.active
 
@@ -195,7 +195,7 @@ Item {
         objectName: "failureAlert"
         // Closed while the page is out of view, and open again when it returns.
         readonly property bool presented: screen.visible && screen.model.uninstallFailure !== ""
-        title: qsTr("Couldn't uninstall")
+        title: /*: The title of an alert: an uninstall failed. */ qsTr("Couldn't uninstall")
         message: screen.model.uninstallFailure
 
         onPresentedChanged: presented ? open() : close()
@@ -216,7 +216,7 @@ Item {
         }
         AlertButton {
             objectName: "okButton"
-            text: qsTranslate("Shared", "OK")
+            text: /*: A button that closes a message. */ qsTranslate("Shared", "OK")
             onClicked: failureAlert.close()
         }
     }
@@ -247,7 +247,7 @@ Item {
                 implicitWidth: 24
                 implicitHeight: 24
                 opacity: down ? 0.7 : 1
-                Accessible.name: qsTranslate("Shared", "Re-scan")
+                Accessible.name: /*: A button: scans again. */ qsTranslate("Shared", "Re-scan")
                 contentItem: Item {
                     SymbolImage {
                         objectName: "rescanSymbol"
@@ -397,8 +397,8 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
                 // An application that stays installed only gave up its data: the bar says so.
-                text: DisplayText.fill(screen.model.everyAppWent ? qsTr("Uninstalled %1 \u2014 freed %2")
-                                                                 : qsTr("Moved the data of %1 to the Trash \u2014 freed %2"),
+                text: DisplayText.fill(screen.model.everyAppWent ? /*: %1 is an application's name, %2 the space freed, such as "1.2 GB". */ qsTr("Uninstalled %1 \u2014 freed %2")
+                                                                 : /*: %1 is an application's name, %2 the space freed, such as "1.2 GB". */ qsTr("Moved the data of %1 to the Trash \u2014 freed %2"),
                                        [screen.model.uninstalledSummary, screen.model.formattedFreed])
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -409,7 +409,7 @@ Item {
                 objectName: "undoButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTranslate("Shared", "Undo")
+                text: /*: A button: puts back what the last removal moved to the Trash. */ qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()
@@ -432,7 +432,7 @@ Item {
                 objectName: "resultText"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
-                text: qsTr("Uninstalled %1 \u2014 moved to the Trash").arg(screen.model.lastAdminUninstallName)
+                text: /*: %1 is an application's name. */ qsTr("Uninstalled %1 \u2014 moved to the Trash").arg(screen.model.lastAdminUninstallName)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Typo.body
@@ -442,7 +442,7 @@ Item {
                 objectName: "openTrashButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Open Trash")
+                text: /*: A button: opens the Trash folder in the file manager. */ qsTr("Open Trash")
                 symbol: "trash"
                 onClicked: screen.model.openTrash()
             }

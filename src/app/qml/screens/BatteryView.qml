@@ -193,7 +193,7 @@ Item {
                             TextLabel {
                                 objectName: "powerLine"
                                 Layout.fillWidth: true
-                                text: qsTr("Power source: %1").arg(screen.poller.powerSourceText)
+                                text: /*: %1 is the power source, "Battery" or "Power Adapter". */ qsTr("Power source: %1").arg(screen.poller.powerSourceText)
                                 textFormat: Text.PlainText
                                 font: Typo.caption
                                 color: Design.Palette.textTertiary
@@ -216,7 +216,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     icon: "heart.fill"
-                    title: qsTr("Maximum capacity")
+                    title: /*: A tile's title: how much the battery holds now, compared with when it was new. */ qsTr("Maximum capacity")
                     value: screen.poller.healthText
                     tint: screen.poller.healthColor
                 }
@@ -225,7 +225,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     icon: "arrow.triangle.2.circlepath"
-                    title: qsTr("Charge cycles")
+                    title: /*: A tile's title: how many full charge cycles the battery has been through. */ qsTr("Charge cycles")
                     value: screen.poller.cycleText
                 }
                 BatteryStatTile {
@@ -243,7 +243,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     icon: "thermometer.medium"
-                    title: qsTr("Temperature")
+                    title: /*: A tile's title: the battery's temperature. */ qsTr("Temperature")
                     value: screen.poller.temperatureText
                 }
                 BatteryStatTile {
@@ -251,7 +251,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     icon: "powerplug"
-                    title: qsTr("Power source")
+                    title: /*: A tile's title: whether the computer runs on its battery or the mains. */ qsTr("Power source")
                     value: screen.poller.powerSourceText
                 }
                 BatteryStatTile {

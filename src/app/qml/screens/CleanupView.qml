@@ -334,7 +334,7 @@ Item {
                         // A rescan that follows an undo cannot be cancelled from here.
                         visible: !screen.model.isPostUndoRescan
                         kind: QuillmereButtonStyle.Secondary
-                        text: qsTranslate("Shared", "Cancel")
+                        text: /*: A button that closes a dialog or stops a scan without doing anything more. */ qsTranslate("Shared", "Cancel")
                         onClicked: screen.model.cancelScan()
                     }
                 }
@@ -430,7 +430,7 @@ Item {
                 }
                 PlainTextButton {
                     objectName: "selectAllButton"
-                    text: qsTr("Select all")
+                    text: /*: A button: selects every item of every category. */ qsTr("Select all")
                     onClicked: screen.model.selectAll(true)
                 }
                 TextLabel {
@@ -441,7 +441,7 @@ Item {
                 }
                 PlainTextButton {
                     objectName: "deselectAllButton"
-                    text: qsTr("Deselect all")
+                    text: /*: A button: clears the selection of every category. */ qsTr("Deselect all")
                     onClicked: screen.model.selectAll(false)
                 }
             }
@@ -485,7 +485,7 @@ Item {
         EmptyStateView {
             objectName: "cleanedAllState"
             icon: "checkmark.seal.fill"
-            title: qsTranslate("Shared", "All clean")
+            title: /*: A title: nothing is left to clean. */ qsTranslate("Shared", "All clean")
             message: qsTr("Everything you selected was moved to the Trash. Use Undo below to restore it.")
             tint: Design.Palette.success
             actions: scanAgainButton
@@ -502,7 +502,7 @@ Item {
                 objectName: "scanAgainButton"
                 y: 4
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTranslate("Shared", "Scan again")
+                text: /*: A button: starts the scan again. */ qsTranslate("Shared", "Scan again")
                 symbol: "arrow.clockwise"
                 onClicked: screen.model.scan(false)
             }
@@ -556,7 +556,7 @@ Item {
                 objectName: "undoButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTranslate("Shared", "Undo")
+                text: /*: A button: puts back what the last removal moved to the Trash. */ qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: !screen.model.emptyingTrash
                 onClicked: screen.model.undoLast()
@@ -571,7 +571,7 @@ Item {
                 padding: 4
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                Accessible.name: qsTranslate("Shared", "Dismiss")
+                Accessible.name: /*: A button: puts away the offer to undo; what was moved stays in the Trash. */ qsTranslate("Shared", "Dismiss")
                 contentItem: SymbolImage {
                     name: "xmark"
                     size: 11

@@ -139,7 +139,7 @@ Item {
         QuillmereButtonStyle {
             objectName: "rescanButton"
             kind: QuillmereButtonStyle.Secondary
-            text: qsTranslate("Shared", "Re-scan")
+            text: /*: A button: scans again. */ qsTranslate("Shared", "Re-scan")
             symbol: "arrow.clockwise"
             onClicked: screen.model.scan()
         }
@@ -377,7 +377,7 @@ Item {
                 QuillmereButtonStyle {
                     objectName: "freeButton"
                     kind: QuillmereButtonStyle.Primary
-                    text: qsTr("Free locally")
+                    text: /*: A button: removes the local copies of the selected cloud files; they stay in the cloud. */ qsTr("Free locally")
                     symbol: "icloud.and.arrow.up"
                     onClicked: screen.model.requestFree()
                 }
@@ -394,7 +394,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "doneButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Done")
+                text: /*: A button: puts away the figure of the space just freed. */ qsTr("Done")
                 onClicked: screen.model.dismissFreed()
             }
         }

@@ -131,7 +131,7 @@ Item {
                     QuillmereButtonStyle {
                         objectName: "rescanButton"
                         kind: QuillmereButtonStyle.Secondary
-                        text: qsTranslate("Shared", "Re-scan")
+                        text: /*: A button: scans again. */ qsTranslate("Shared", "Re-scan")
                         symbol: "arrow.clockwise"
                         enabled: !screen.model.loading
                         onClicked: screen.model.load()
@@ -291,7 +291,7 @@ Item {
                         hovered: screen.hovered
                         reduceMotion: screen.reduceMotion
                         Accessible.role: Accessible.Graphic
-                        Accessible.name: DisplayText.fill(qsTr("Storage bar: %1 used, %2 free of %3"),
+                        Accessible.name: DisplayText.fill(/*: A screen reader's name for the storage bar: %1 is the used size, %2 the free size, %3 the disk's size, each such as "120 GB". */ qsTr("Storage bar: %1 used, %2 free of %3"),
                                                           [screen.model.totalUsedText, screen.model.freeText,
                                                            screen.model.totalText])
                     }
@@ -310,7 +310,7 @@ Item {
 
                     SectionHeader {
                         Layout.fillWidth: true
-                        title: qsTr("Your folders")
+                        title: /*: A section's title: the user's own folders and their sizes. */ qsTr("Your folders")
                         subtitle: qsTr("sized to scale \u00b7 click to open in your file manager")
                     }
                     Item {
@@ -402,7 +402,7 @@ Item {
                             name: qsTranslate("Shared", "Free")
                             symbol: "circle.dashed"
                             sizeLine: screen.model.freeText
-                            helpText: qsTr("Free space: %1").arg(screen.model.freeText)
+                            helpText: /*: %1 is a size, such as "120 GB". */ qsTr("Free space: %1").arg(screen.model.freeText)
                             reduceMotion: screen.reduceMotion
                         }
                     }

@@ -47,13 +47,13 @@ SelectionCheck {
         // future, and the units that have one: the word for a count of one.
         const units = [
             [365 * 86400, n => qsTr("%n year(s) ago", "", n), n => qsTr("in %n year(s)", "", n),
-             () => past ? qsTr("last year") : qsTr("next year")],
+             () => past ? /*: When a file was last opened, relative to today. */ qsTr("last year") : /*: When a file was last opened, relative to today (a date in the future). */ qsTr("next year")],
             [30 * 86400, n => qsTr("%n month(s) ago", "", n), n => qsTr("in %n month(s)", "", n),
-             () => past ? qsTr("last month") : qsTr("next month")],
+             () => past ? /*: When a file was last opened, relative to today. */ qsTr("last month") : /*: When a file was last opened, relative to today (a date in the future). */ qsTr("next month")],
             [7 * 86400, n => qsTr("%n week(s) ago", "", n), n => qsTr("in %n week(s)", "", n),
-             () => past ? qsTr("last week") : qsTr("next week")],
+             () => past ? /*: When a file was last opened, relative to today. */ qsTr("last week") : /*: When a file was last opened, relative to today (a date in the future). */ qsTr("next week")],
             [86400, n => qsTr("%n day(s) ago", "", n), n => qsTr("in %n day(s)", "", n),
-             () => past ? qsTr("yesterday") : qsTr("tomorrow")],
+             () => past ? /*: When a file was last opened, relative to today. */ qsTr("yesterday") : /*: When a file was last opened, relative to today (a date in the future). */ qsTr("tomorrow")],
             [3600, n => qsTr("%n hour(s) ago", "", n), n => qsTr("in %n hour(s)", "", n), null],
             [60, n => qsTr("%n minute(s) ago", "", n), n => qsTr("in %n minute(s)", "", n), null],
             [1, n => qsTr("%n second(s) ago", "", n), n => qsTr("in %n second(s)", "", n), null]

@@ -212,7 +212,7 @@ Item {
                             objectName: "recheckButton"
                             Layout.topMargin: 2
                             kind: QuillmereButtonStyle.Secondary
-                            text: qsTr("Re-check")
+                            text: /*: A button: checks the computer's health again. */ qsTr("Re-check")
                             symbol: "arrow.clockwise"
                             onClicked: screen.recheck()
                         }
@@ -246,7 +246,7 @@ Item {
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     icon: "memorychip"
-                    title: qsTranslate("Shared", "Memory")
+                    title: /*: A tile's title: the computer's memory (RAM) in use. */ qsTranslate("Shared", "Memory")
                     value: screen.model.memoryValue
                     caption: screen.model.memoryCaption
                     severity: screen.model.memorySeverity
@@ -287,7 +287,7 @@ Item {
 
                 SectionHeader {
                     Layout.fillWidth: true
-                    title: qsTr("Recommendations")
+                    title: /*: A section's title: what the user may do to improve the computer's health. */ qsTr("Recommendations")
                 }
                 TextLabel {
                     objectName: "allCaughtUp"

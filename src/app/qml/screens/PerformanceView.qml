@@ -157,7 +157,7 @@ Item {
                         TextLabel {
                             objectName: "loginItemsTitle"
                             text: screen.model.loading ? qsTranslate("LaunchDomain", "Login items")
-                                                       : qsTr("Login items (%1)").arg(String(screen.userAgents.length))
+                                                       : /*: A section's title; %1 is how many login items there are. */ qsTr("Login items (%1)").arg(String(screen.userAgents.length))
                             textFormat: Text.PlainText
                             font: Typo.sectionTitle
                             color: Design.Palette.textPrimary
@@ -240,7 +240,7 @@ Item {
                             TextLabel {
                                 id: systemTitle
                                 objectName: "systemTitle"
-                                text: qsTr("System agents & daemons (%1)").arg(String(screen.systemAgents.length))
+                                text: /*: A section's title; %1 is how many system agents and services there are. */ qsTr("System agents & daemons (%1)").arg(String(screen.systemAgents.length))
                                 textFormat: Text.PlainText
                                 font: Typo.sectionTitle
                                 color: Design.Palette.textPrimary
@@ -317,12 +317,12 @@ Item {
         height: item !== null ? item.implicitHeight : 0
         active: screen.model.hasUndoOffer
         sourceComponent: CleanActionBar {
-            title: qsTr("Disabled %1").arg(screen.model.lastDisabledName)
+            title: /*: A title after a login item was turned off; %1 is the item's name. */ qsTr("Disabled %1").arg(screen.model.lastDisabledName)
             subtitle: qsTranslate("Shared", "Moved to Trash")
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTranslate("Shared", "Undo")
+                text: /*: A button: puts back what the last removal moved to the Trash. */ qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()
@@ -333,7 +333,7 @@ Item {
     ConfirmationDialog {
         id: confirm
         shown: screen.model.showConfirm && screen.visible
-        title: qsTr("Disable \u201C%1\u201D?").arg(screen.model.pendingRemovalName)
+        title: /*: The title of a confirmation; %1 is a login item's name. */ qsTr("Disable \u201C%1\u201D?").arg(screen.model.pendingRemovalName)
         message: screen.model.pendingRemovalIsUnit
                  ? qsTr("Its unit's enable links move to the Trash and can be restored. It won't start at next login.")
                  : qsTr("Its autostart entry moves to the Trash and can be restored. It won't start at next login.")
@@ -360,7 +360,7 @@ Item {
             }
             AlertButton {
                 objectName: "failureOkButton"
-                text: qsTranslate("Shared", "OK")
+                text: /*: A button that closes a message. */ qsTranslate("Shared", "OK")
                 onClicked: failurePopup.close()
             }
         }

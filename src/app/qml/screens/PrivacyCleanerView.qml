@@ -178,7 +178,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 26
                 kind: QuillmereButtonStyle.Primary
-                text: qsTr("Scan browsers")
+                text: /*: A button: looks for the browsers' private data. */ qsTr("Scan browsers")
                 symbol: "magnifyingglass"
                 onClicked: screen.model.scan()
             }
@@ -255,7 +255,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "clearSelectedButton"
                 kind: QuillmereButtonStyle.Primary
-                text: qsTr("Clear selected")
+                text: /*: A button: moves the selected private data to the Trash. */ qsTr("Clear selected")
                 symbol: "trash"
                 onClicked: {
                     if (screen.model.selectedCount > 0 && !screen.model.isCleaning)
@@ -269,12 +269,12 @@ Item {
         id: undoBar
         CleanActionBar {
             objectName: "undoBar"
-            title: qsTr("Cleared %1").arg(screen.model.formattedFreed)
+            title: /*: A title after clearing; %1 is the space freed, such as "1.2 GB". */ qsTr("Cleared %1").arg(screen.model.formattedFreed)
             subtitle: qsTranslate("Shared", "%n item(s) in Trash", "", screen.model.lastReportTrashed)
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTranslate("Shared", "Undo")
+                text: /*: A button: puts back what the last removal moved to the Trash. */ qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()

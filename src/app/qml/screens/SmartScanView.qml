@@ -48,26 +48,26 @@ Item {
     readonly property string ringTitle: !hasResults ? Math.round(model.scanProgress * 100) + "%"
                                         : cleanedEverything ? "0"
                                         : hasCategories ? model.foundValue : "0"
-    readonly property string ringSubtitle: !hasResults ? qsTr("scanning")
-                                           : cleanedEverything ? qsTr("just cleaned")
+    readonly property string ringSubtitle: !hasResults ? /*: Under the scan ring while the scan runs. */ qsTr("scanning")
+                                           : cleanedEverything ? /*: Under the scan ring right after a clean. */ qsTr("just cleaned")
                                            //: Under the figure of the found size; %1 is its unit ("GB").
-                                           : hasCategories ? qsTr("%1 found").arg(model.foundUnit) : qsTr("all clean")
+                                           : hasCategories ? qsTr("%1 found").arg(model.foundUnit) : /*: Under the scan ring when nothing was found. */ qsTr("all clean")
     readonly property string headline: !hasResults ? qsTr("Scanning your computer\u2026")
-                                       : hasCategories && !cleanedEverything ? qsTr("Scan complete") : qsTranslate("Shared", "All clean")
+                                       : hasCategories && !cleanedEverything ? /*: A title: the scan has finished and found junk. */ qsTr("Scan complete") : /*: A title: nothing is left to clean. */ qsTranslate("Shared", "All clean")
     readonly property string subhead: {
         if (!hasResults)
             return qsTr("Looking through caches, logs and saved state")
         if (cleanedEverything && model.hasLastReport)
-            return qsTr("Freed %1 \u00b7 %n item(s) moved to the Trash", "", model.lastReportCount).arg(model.lastReportFreed)
+            return /*: %1 is the space freed, such as "1.2 GB". */ qsTr("Freed %1 \u00b7 %n item(s) moved to the Trash", "", model.lastReportCount).arg(model.lastReportFreed)
         if (!cleanedEverything && hasCategories)
-            return qsTr("%1 found \u00b7 %n item(s)", "", model.totalItems).arg(DisplayText.byteCount(model.totalBytes))
+            return /*: %1 is the size of everything found, such as "1.2 GB". */ qsTr("%1 found \u00b7 %n item(s)", "", model.totalItems).arg(DisplayText.byteCount(model.totalBytes))
         return qsTr("Nothing to clean right now.")
     }
     // The circular button shows, and what it says.
     readonly property bool actionButtonShown: hasResults && !model.isCleaning
                                               && (model.selectedCount >= 1 || !model.hasLastReport)
     //: A button: moves the selected junk to the Trash.
-    readonly property string actionButtonLabel: model.selectedCount >= 1 ? qsTr("Clean") : qsTranslate("Shared", "Re-scan")
+    readonly property string actionButtonLabel: model.selectedCount >= 1 ? qsTr("Clean") : /*: A button: scans again. */ qsTranslate("Shared", "Re-scan")
     readonly property string confirmTitle: qsTranslate("Shared", "Move %n item(s) to the Trash?", "", model.selectedCount)
     readonly property string confirmButtonText: qsTranslate("Shared", "Move %1 to Trash").arg(DisplayText.byteCount(model.selectedBytes))
     readonly property string undoTitle: qsTranslate("Shared", "Freed %1").arg(model.lastReportFreed)
@@ -244,7 +244,7 @@ Item {
                             objectName: "rescanButton"
                             y: 4
                             kind: QuillmereButtonStyle.Secondary
-                            text: qsTranslate("Shared", "Re-scan")
+                            text: /*: A button: scans again. */ qsTranslate("Shared", "Re-scan")
                             symbol: "arrow.clockwise"
                             enabled: screen.hasResults && !screen.model.isCleaning
                             onClicked: screen.model.scan()
@@ -330,7 +330,7 @@ Item {
                     objectName: "undoButton"
                     Layout.alignment: Qt.AlignVCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: qsTranslate("Shared", "Undo")
+                    text: /*: A button: puts back what the last removal moved to the Trash. */ qsTranslate("Shared", "Undo")
                     symbol: "arrow.uturn.backward"
                     enabled: screen.model.canUndo
                     onClicked: screen.model.undoLast()
@@ -345,7 +345,7 @@ Item {
                     padding: 4
                     implicitWidth: implicitContentWidth + leftPadding + rightPadding
                     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                    Accessible.name: qsTranslate("Shared", "Dismiss")
+                    Accessible.name: /*: A button: puts away the offer to undo; what was moved stays in the Trash. */ qsTranslate("Shared", "Dismiss")
                     contentItem: SymbolImage {
                         name: "xmark"
                         size: Typo.pixelSize(Typo.captionMedium)

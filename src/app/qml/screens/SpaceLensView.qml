@@ -368,7 +368,7 @@ Item {
                 }
                 StateNote {
                     objectName: "measuringText"
-                    text: qsTr("Measuring %1\u2026").arg(screen.model.currentName)
+                    text: /*: %1 is the name of the folder being measured. */ qsTr("Measuring %1\u2026").arg(screen.model.currentName)
                 }
             }
         }
@@ -483,7 +483,7 @@ Item {
                     TextLabel {
                         objectName: "scanText"
                         Layout.alignment: Qt.AlignVCenter
-                        text: qsTr("Measuring\u2026 %1 of %n items", "", screen.model.totalToMeasure).arg(String(screen.model.measured))
+                        text: /*: %1 is how many of the %n items are measured so far. */ qsTr("Measuring\u2026 %1 of %n items", "", screen.model.totalToMeasure).arg(String(screen.model.measured))
                         textFormat: Text.PlainText
                         font: Typo.caption
                         color: Design.Palette.textSecondary
@@ -675,7 +675,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTranslate("Shared", "Undo")
+                text: /*: A button: puts back what the last removal moved to the Trash. */ qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }

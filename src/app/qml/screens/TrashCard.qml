@@ -110,7 +110,7 @@ GlassCard {
             visible: !card.model.emptyingTrash && !card.restricted
             enabled: card.canEmpty
             hoverEnabled: true
-            text: qsTr("Empty Trash")
+            text: /*: A button: deletes everything in the Trash for good. */ qsTr("Empty Trash")
             font: Typo.calloutMedium
             leftPadding: 13
             rightPadding: 13

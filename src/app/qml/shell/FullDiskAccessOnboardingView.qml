@@ -172,7 +172,7 @@ Item {
             QuillmereButtonStyle {
                 id: continueButton
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: view.granted ? qsTr("Continue") : qsTr("Skip for now")
+                text: view.granted ? /*: A button: closes the first-run page and opens the program. */ qsTr("Continue") : qsTr("Skip for now")
                 kind: QuillmereButtonStyle.Secondary
                 onClicked: view.continueChosen()
             }

@@ -214,7 +214,7 @@ ApplicationWindow {
     Action {
         id: aboutAction
         objectName: "aboutAction"
-        text: qsTr("About Quillmere")
+        text: /*: A menu command: shows the program's version and credits. */ qsTr("About Quillmere")
         onTriggered: {
             if (window.aboutPanel !== null)
                 window.aboutPanel.open()
@@ -229,7 +229,7 @@ ApplicationWindow {
     Action {
         id: quitAction
         objectName: "quitAction"
-        text: qsTr("Quit Quillmere")
+        text: /*: A menu command: ends the program. */ qsTr("Quit Quillmere")
         shortcut: StandardKey.Quit
         onTriggered: Qt.quit()
     }
@@ -264,7 +264,7 @@ ApplicationWindow {
     Action {
         id: supportAction
         objectName: "supportAction"
-        text: qsTr("Quillmere Support")
+        text: /*: A menu command: opens the product's support page. */ qsTr("Quillmere Support")
         onTriggered: window.app.openSupport()
     }
 

@@ -47,7 +47,7 @@ AlertPopup {
     AlertButton {
         id: okButton
         objectName: "okButton"
-        text: qsTranslate("Shared", "OK")
+        text: /*: A button that closes a message. */ qsTranslate("Shared", "OK")
         onClicked: alert.close()
     }
 }

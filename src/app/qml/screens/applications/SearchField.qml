@@ -67,7 +67,7 @@ Item {
                 id: prompt
                 anchors.fill: input
                 visible: input.text === ""
-                text: qsTr("Search apps")
+                text: /*: The placeholder of the search field of the application list. */ qsTr("Search apps")
                 textFormat: Text.PlainText
                 font: Typo.body
                 color: Design.Palette.textTertiary

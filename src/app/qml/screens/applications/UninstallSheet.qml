@@ -299,8 +299,8 @@ T.Popup {
                         objectName: "packageBannerText"
                         Layout.fillWidth: true
                         text: sheet.app.snap === true
-                              ? qsTr("%1 was installed by snapd, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.").arg(sheet.appName)
-                              : qsTr("%1 was installed by the system's package manager, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.").arg(sheet.appName)
+                              ? /*: %1 is an application's name. */ qsTr("%1 was installed by snapd, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.").arg(sheet.appName)
+                              : /*: %1 is an application's name. */ qsTr("%1 was installed by the system's package manager, so Quillmere can't move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.").arg(sheet.appName)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Typo.callout
@@ -365,7 +365,7 @@ T.Popup {
                         objectName: "runningBannerText"
                         Layout.fillWidth: true
                         text: sheet.model.quitRefusedMessage !== "" ? sheet.model.quitRefusedMessage
-                              : qsTr("%1 is running. Quit & Uninstall asks it to quit first, so it can save your work, then removes it.").arg(sheet.appName)
+                              : /*: %1 is an application's name. */ qsTr("%1 is running. Quit & Uninstall asks it to quit first, so it can save your work, then removes it.").arg(sheet.appName)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Typo.callout
@@ -597,7 +597,7 @@ T.Popup {
                     objectName: "sheetCancelButton"
                     Layout.alignment: Qt.AlignVCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: qsTranslate("Shared", "Cancel")
+                    text: /*: A button that closes a dialog or stops a scan without doing anything more. */ qsTranslate("Shared", "Cancel")
                     onClicked: sheet.model.dismissUninstaller()
                 }
                 QuillmereButtonStyle {
@@ -632,7 +632,7 @@ T.Popup {
                           ? (sheet.model.quittingApp ? DisplayText.fill(qsTr("Quitting %1\u2026"), [quittingName.elidedText === sheet.appName ? sheet.appName
                                                         : quittingName.elidedText.replace(/(\u2026|\.\.\.)$/, "")])
                                                       : qsTr("Quit & Uninstall"))
-                          : (busy ? "" : qsTr("Uninstall"))
+                          : (busy ? "" : /*: A button: removes the application and its selected leftovers. */ qsTr("Uninstall"))
                     symbol: busy ? "" : sheet.uninstallKind === "quit" ? "power" : "trash"
                     // An application that stays installed with none of its data chosen has nothing
                     // to move.
@@ -696,8 +696,8 @@ T.Popup {
         shown: sheet.model.showConfirm && sheet.pageShown
         title: qsTranslate("Shared", "Move %n item(s) to the Trash?", "", sheet.model.uninstallItemCount)
         message: sheet.packageManaged
-                 ? qsTr("The selected leftover files of %1 go to the Trash and can be restored. The app itself stays installed.").arg(sheet.appName)
-                 : qsTr("%1 and its selected leftover files go to the Trash and can be restored.").arg(sheet.appName)
+                 ? /*: %1 is an application's name. */ qsTr("The selected leftover files of %1 go to the Trash and can be restored. The app itself stays installed.").arg(sheet.appName)
+                 : /*: %1 is an application's name. */ qsTr("%1 and its selected leftover files go to the Trash and can be restored.").arg(sheet.appName)
         destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTranslate("Shared", "Move %1 to Trash").arg(sheet.model.formattedUninstallTotal)
         onConfirmed: sheet.model.confirmUninstall()
         onDismissed: {
@@ -711,8 +711,8 @@ T.Popup {
     ConfirmationDialog {
         id: adminConfirmDialog
         shown: sheet.model.showAdminConfirm && sheet.pageShown
-        title: qsTr("Uninstall %1?").arg(sheet.appName)
-        message: qsTr("%1 is owned by the system or its package manager. Quillmere will ask for your admin password, then move it and its selected leftovers to the Trash. You can restore them from the Trash.").arg(sheet.appName)
+        title: /*: The title of a confirmation; %1 is an application's name. */ qsTr("Uninstall %1?").arg(sheet.appName)
+        message: /*: %1 is an application's name. */ qsTr("%1 is owned by the system or its package manager. Quillmere will ask for your admin password, then move it and its selected leftovers to the Trash. You can restore them from the Trash.").arg(sheet.appName)
         destructiveText: qsTr("Uninstall (asks for password)")
         onConfirmed: sheet.model.confirmAdminUninstall()
         onDismissed: {

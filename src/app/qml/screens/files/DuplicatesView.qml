@@ -207,7 +207,7 @@ Item {
                     objectName: "cancelButton"
                     Layout.alignment: Qt.AlignHCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: qsTranslate("Shared", "Cancel")
+                    text: /*: A button that closes a dialog or stops a scan without doing anything more. */ qsTranslate("Shared", "Cancel")
                     onClicked: screen.model.cancel()
                 }
             }
@@ -333,7 +333,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTranslate("Shared", "Undo")
+                text: /*: A button: puts back what the last removal moved to the Trash. */ qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }

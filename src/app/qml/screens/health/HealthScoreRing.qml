@@ -21,7 +21,7 @@ Item {
     implicitHeight: 150
 
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: qsTr("Health score %1 out of 100").arg(String(score))
+    Accessible.name: /*: A screen reader's name for the health ring; %1 is the score, a whole number from 0 to 100. */ qsTr("Health score %1 out of 100").arg(String(score))
 
     GradientRing {
         id: gauge

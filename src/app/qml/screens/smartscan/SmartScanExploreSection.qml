@@ -33,20 +33,20 @@ ColumnLayout {
                                            ? DisplayText.fill(qsTranslate("Shared", "%1 of %2 used"), [DisplayText.byteCount(disk.totalUsed), DisplayText.byteCount(disk.total)])
                                            : qsTr("See what's filling your disk")
     readonly property string filesSubtitle: largeFiles.fileCount >= 1 ? qsTr("%n large file(s) found", "", largeFiles.fileCount)
-                                            : duplicates.totalWasted >= 1 ? qsTr("%1 in duplicate copies").arg(DisplayText.byteCount(duplicates.totalWasted))
+                                            : duplicates.totalWasted >= 1 ? /*: %1 is a size, such as "1.2 GB". */ qsTr("%1 in duplicate copies").arg(DisplayText.byteCount(duplicates.totalWasted))
                                             : qsTr("Find large files and duplicate copies")
     readonly property string protectionSubtitle: {
         // The malware model's phase: 0 idle, 1 scanning, 2 results.
         if (malware.phase !== 2)
             return malware.defsSummary
         const count = malware.findings.length
-        return count === 0 ? qsTr("No threats found \u00b7 %1").arg(malware.defsSummary)
+        return count === 0 ? /*: %1 says when the last malware scan ran, such as "2 hours ago". */ qsTr("No threats found \u00b7 %1").arg(malware.defsSummary)
              : qsTr("%n item(s) flagged", "", count)
     }
     readonly property string cloudSubtitle: {
         switch (cloud.phaseName) {
         case "unavailable": return qsTr("No cloud drive set up")
-        case "results": return qsTr("%1 stored locally").arg(DisplayText.byteCount(cloud.totalLocal))
+        case "results": return /*: %1 is a size, such as "1.2 GB", of cloud files that have a local copy. */ qsTr("%1 stored locally").arg(DisplayText.byteCount(cloud.totalLocal))
         }
         return qsTr("Free up space used by cloud files")
     }

@@ -16,9 +16,9 @@ ColumnLayout {
     readonly property string storageCaption: health.storageTotalBytes >= 1
                                              //: The disk's used space of its size: "120 GB of 500 GB".
                                              ? DisplayText.fill(qsTranslate("Shared", "%1 of %2"), [DisplayText.byteCount(health.storageUsedBytes), DisplayText.byteCount(health.storageTotalBytes)])
-                                             : assessed ? qsTranslate("Shared", "Couldn't read disk") : qsTranslate("Shared", "Checking\u2026")
+                                             : assessed ? qsTranslate("Shared", "Couldn't read disk") : /*: Shown while the computer's health is being measured. */ qsTranslate("Shared", "Checking\u2026")
     readonly property string healthValue: assessed ? String(health.score) : "\u2014"
-    readonly property string healthCaption: assessed ? health.displayRating : qsTranslate("Shared", "Checking\u2026")
+    readonly property string healthCaption: assessed ? health.displayRating : /*: Shown while the computer's health is being measured. */ qsTranslate("Shared", "Checking\u2026")
     readonly property int healthSeverity: assessed ? health.displaySeverity : HealthSeverityStyle.unknown
 
     spacing: 12
@@ -50,7 +50,7 @@ ColumnLayout {
             Layout.preferredWidth: 1
             Layout.fillHeight: true
             icon: "memorychip"
-            title: qsTranslate("Shared", "Memory")
+            title: /*: A tile's title: the computer's memory (RAM) in use. */ qsTranslate("Shared", "Memory")
             value: section.health.memoryValue
             caption: section.health.memoryCaption
             severity: section.health.memorySeverity
