@@ -21,8 +21,10 @@ class Places;
 // `<data dir>/quillmere/translations/quillmere_<lang>.qm` in the XDG data folders, in their order, wins
 // over the built-in `:/i18n/quillmere_<lang>.qm`, so a translator or a packager adds a language without
 // rebuilding. A message the chosen catalogue lacks reads as the English catalogue has it, or as its
-// source. Installs before the first QML loads (QML looks texts up when it builds them); it never
-// switches languages while the program runs, and it does not set the locale numbers and dates use.
+// source. A count a catalogue's message takes as "%n" is written in the default locale, as "%Ln" writes
+// it ("12,345 items", "12.345 Elemente"), like every other figure. Installs before the first QML loads
+// (QML looks texts up when it builds them); it never switches languages while the program runs, and it
+// does not set the locale numbers and dates use (the program's start does: `QLocale::setDefault`).
 class UiTranslations
 {
 public:

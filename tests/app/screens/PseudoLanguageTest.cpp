@@ -7,11 +7,11 @@
 #include "ModulePages.h"
 #include "PseudoTextAudit.h"
 #include "ScreenHarness.h"
+#include "support/InstalledCatalogue.h"
 #include "tools/catalogue/PseudoText.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -23,32 +23,6 @@ namespace {
 // The module's part of the window at its first size: 1040 by 700, less the sidebar (228 wide) and the
 // menu bar (28 high).
 constexpr QSize kFirstPageSize(812, 672);
-
-// The pseudo-language's catalogue, installed over the English one for as long as it lives; made before
-// the page and its models, since a text is looked up when it is built.
-class PseudoCatalogue
-{
-public:
-    PseudoCatalogue()
-    {
-        m_loaded = m_translator.load(QStringLiteral(QM_PSEUDO_CATALOGUE));
-        if (m_loaded)
-            QCoreApplication::installTranslator(&m_translator);
-    }
-    ~PseudoCatalogue()
-    {
-        if (m_loaded)
-            QCoreApplication::removeTranslator(&m_translator);
-    }
-    PseudoCatalogue(const PseudoCatalogue&) = delete;
-    PseudoCatalogue& operator=(const PseudoCatalogue&) = delete;
-
-    bool loaded() const { return m_loaded; }
-
-private:
-    QTranslator m_translator;
-    bool m_loaded = false;
-};
 
 // Sets the page's window and host to `size`, as the user's resizing does.
 void resize(QQuickWindow& window, QSize size)
@@ -71,7 +45,8 @@ TEST_P(PseudoLanguageTest, EveryTextIsTranslatedAndFitsAtTheFirstSize)
 {
     const auto& [screen, withResults] = GetParam();
     const char* state = withResults ? "with results" : "before a scan";
-    const PseudoCatalogue catalogue;
+    // The pseudo-language over the English catalogue, made before the page and its models.
+    const InstalledCatalogue catalogue(QStringLiteral(QM_PSEUDO_CATALOGUE));
     ASSERT_TRUE(catalogue.loaded()) << "the pseudo-language's catalogue " << QM_PSEUDO_CATALOGUE
                                     << " could not be read";
 

@@ -157,7 +157,7 @@ Item {
                         TextLabel {
                             objectName: "loginItemsTitle"
                             text: screen.model.loading ? qsTr("Login items")
-                                                       : qsTr("Login items (%1)").arg(String(screen.userAgents.length))
+                                                       : qsTr("Login items (%1)").arg(DisplayText.count(screen.userAgents.length))
                             textFormat: Text.PlainText
                             font: Typo.sectionTitle
                             color: Design.Palette.textPrimary
@@ -240,7 +240,7 @@ Item {
                             TextLabel {
                                 id: systemTitle
                                 objectName: "systemTitle"
-                                text: qsTr("System agents & daemons (%1)").arg(String(screen.systemAgents.length))
+                                text: qsTr("System agents & daemons (%1)").arg(DisplayText.count(screen.systemAgents.length))
                                 textFormat: Text.PlainText
                                 font: Typo.sectionTitle
                                 color: Design.Palette.textPrimary

@@ -449,7 +449,7 @@ Item {
                     TextLabel {
                         objectName: "scanText"
                         Layout.alignment: Qt.AlignVCenter
-                        text: qsTr("Measuring\u2026 %1 of %n items", "", screen.model.totalToMeasure).arg(String(screen.model.measured))
+                        text: qsTr("Measuring\u2026 %1 of %n items", "", screen.model.totalToMeasure).arg(DisplayText.count(screen.model.measured))
                         textFormat: Text.PlainText
                         font: Typo.caption
                         color: Design.Palette.textSecondary
