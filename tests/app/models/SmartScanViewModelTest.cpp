@@ -24,9 +24,17 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 namespace qm {
+
+// Failures print the two parts as text.
+void PrintTo(const SmartScanViewModel::FoundComponents& parts, std::ostream* out)
+{
+    *out << '{' << parts.value.toStdString() << ", " << parts.unit.toStdString() << '}';
+}
+
 namespace {
 
 namespace fs = std::filesystem;

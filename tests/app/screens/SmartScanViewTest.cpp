@@ -177,12 +177,12 @@ TEST_F(SmartScanViewTest, TheRingDrawsTheFoundSentenceAsTheLanguageWritesIt)
     ASSERT_TRUE(h.settle([&] { return atThird.holding(); }));
     QObject* ring = page("ring");
     EXPECT_EQ(prop(child(ring, "titleText")), QStringLiteral("\u0663\u0663%"));
-    EXPECT_FALSE(child(ring, "leadText")->property("visible").toBool());
+    EXPECT_EQ(prop(child(ring, "leadText"), "visible"), QStringLiteral("false"));
     atThird.release();
     ASSERT_TRUE(h.settle([&] { return h.model().phase() == Phase::results; }));
 
     EXPECT_EQ(prop(child(ring, "leadText")), QStringLiteral("Trouv\u00e9\u00a0:"));
-    EXPECT_TRUE(child(ring, "leadText")->property("visible").toBool());
+    EXPECT_EQ(prop(child(ring, "leadText"), "visible"), QStringLiteral("true"));
     EXPECT_EQ(prop(child(ring, "titleText")), QStringLiteral("\u0661\u066b\u0662"));
     EXPECT_EQ(prop(child(ring, "subtitleText")), QStringLiteral("Mo"));
     auto* quickRing = qobject_cast<QQuickItem*>(ring);

@@ -6,9 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace qm {
+
+namespace Formatting {
+// Failures print the two parts as text.
+void PrintTo(const SizeParts& parts, std::ostream* out)
+{
+    *out << '{' << parts.figure.toStdString() << ", " << parts.unit.toStdString() << '}';
+}
+} // namespace Formatting
+
 namespace {
 
 TEST(Formatting, ByteCountAtUnitBoundaries)
