@@ -35,8 +35,8 @@ CleanFailureNote CleanFailureNote::word(qint64 n, const QString& first,
 QString CleanFailureNote::withPermissionsAdvice(const QString& sentence)
 {
     const QString advice = QCoreApplication::translate(
-        "CleanFailureNote", "Quillmere can only remove what your user may change: fixing that folder's "
-                            "permissions lets it remove items like this for you next time.");
+        "Shared", "Quillmere can only remove what your user may change: fixing that folder's "
+                  "permissions lets it remove items like this for you next time.");
     return twoSentences(sentence, advice);
 }
 

@@ -176,7 +176,9 @@ TEST_F(SmartScanViewTest, TheRingDrawsTheFoundSentenceAsTheLanguageWritesIt)
     open();
     ASSERT_TRUE(h.settle([&] { return atThird.holding(); }));
     QObject* ring = page("ring");
-    EXPECT_EQ(prop(child(ring, "titleText")), QStringLiteral("\u0663\u0663%"));
+    // The progress reaches the page through the event loop.
+    ASSERT_TRUE(h.settle([&] { return prop(child(ring, "titleText")) == QStringLiteral("\u0663\u0663%"); }))
+        << prop(child(ring, "titleText")).toStdString();
     EXPECT_EQ(prop(child(ring, "leadText"), "visible"), QStringLiteral("false"));
     atThird.release();
     ASSERT_TRUE(h.settle([&] { return h.model().phase() == Phase::results; }));
