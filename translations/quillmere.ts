@@ -221,6 +221,11 @@
         <extracomment>The battery&apos;s condition.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1°C</source>
+        <extracomment>A temperature in degrees Celsius: %1 is the figure, already written in the reader&apos;s locale (&quot;31&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>BatteryView</name>
@@ -385,6 +390,11 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>Two sentences of a failure note, one after the other: %1 says what failed, %2 adds what became of it or what helps next time. Join them as your language joins two sentences.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -710,11 +720,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>used</source>
-        <extracomment>After the byte count of the disk&apos;s used space (&quot;120 GB used&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Storage bar: %1 used, %2 free of %3</source>
         <extracomment>A screen reader&apos;s name for the storage bar: %1 is the used size, %2 the free size, %3 the disk&apos;s size, each such as &quot;120 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
@@ -739,6 +744,11 @@
     </message>
     <message>
         <source>Some folders couldn&apos;t be fully measured — the split is approximate and the difference is folded into “System &amp; Other.”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 used</source>
+        <extracomment>The disk&apos;s used space, one sentence: %1 is its size (&quot;120 GB&quot;), drawn larger than the words around it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1008,37 +1018,79 @@
     <name>Formatting</name>
     <message>
         <source>%1 KB</source>
-        <extracomment>A size in kilobytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <extracomment>A size in kilobytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 MB</source>
-        <extracomment>A size in megabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <extracomment>A size in megabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 GB</source>
-        <extracomment>A size in gigabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in gigabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 TB</source>
-        <extracomment>A size in terabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in terabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 PB</source>
-        <extracomment>A size in petabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in petabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 EB</source>
-        <extracomment>A size in exabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in exabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <extracomment>The unit of kilobytes alone, drawn apart from its figure (the scan ring&apos;s &quot;KB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <extracomment>The unit of megabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;MB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <extracomment>The unit of gigabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;GB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <extracomment>The unit of terabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;TB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PB</source>
+        <extracomment>The unit of petabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;PB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EB</source>
+        <extracomment>The unit of exabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;EB found&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <source>%n byte(s)</source>
-        <extracomment>A size under a kilobyte, counted in bytes.</extracomment>
+        <source>%Ln byte(s)</source>
+        <extracomment>A size under a kilobyte, counted in bytes; %Ln is the count in the reader&apos;s locale.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>A percentage: %1 is the figure, already written in the reader&apos;s locale (&quot;42&quot;). Put the percent sign where your language writes it (&quot;42 %&quot;, &quot;%42&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>byte(s)</source>
+        <extracomment>The unit of a size under a kilobyte alone, drawn apart from its figure (the scan ring&apos;s &quot;bytes found&quot;); the count chooses the plural form.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -1674,13 +1726,6 @@
         <extracomment>A tile&apos;s title: what starts at login.</extracomment>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>login item(s)</source>
-        <extracomment>Under the number of programs that start at login.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
         <source>Recommendations</source>
         <extracomment>A section&apos;s title: what the user may do to improve the computer&apos;s health.</extracomment>
@@ -1689,6 +1734,13 @@
     <message>
         <source>You&apos;re all caught up.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 login item(s)</source>
+        <extracomment>The Startup tile&apos;s count, one sentence: %1 is how many programs start at login, drawn large on a line of its own; the count chooses the plural form. Words before %1 are drawn small above the figure, words after it under the tile&apos;s title.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2604,8 +2656,8 @@ The administrator&apos;s prompt was dismissed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 found</source>
-        <extracomment>Under the figure of the found size; %1 is its unit (&quot;GB&quot;).</extracomment>
+        <source>%1 %2 found</source>
+        <extracomment>The scan ring&apos;s centre after a scan, one sentence: %1 is the figure of the size found (&quot;133.7&quot;), drawn large on a line of its own; %2 its unit (&quot;GB&quot;). Words before %1 are drawn small above the figure, words after it small below (&quot;133.7&quot; over &quot;GB found&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3591,14 +3643,6 @@ Show it in your file manager and remove it there instead.</source>
     <message>
         <source>— can&apos;t read</source>
         <extracomment>In place of the size of an entry that could not be read.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>qm::SmartScanViewModel</name>
-    <message>
-        <source>GB</source>
-        <extracomment>A size unit, gigabytes, shown under &quot;0&quot; before anything was found.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -225,11 +225,19 @@
 <context>
     <name>Formatting</name>
     <message numerus="yes">
-        <source>%n byte(s)</source>
-        <extracomment>A size under a kilobyte, counted in bytes.</extracomment>
+        <source>%Ln byte(s)</source>
+        <extracomment>A size under a kilobyte, counted in bytes; %Ln is the count in the reader's locale.</extracomment>
         <translation>
-            <numerusform>%n byte</numerusform>
-            <numerusform>%n bytes</numerusform>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>byte(s)</source>
+        <extracomment>The unit of a size under a kilobyte alone, drawn apart from its figure (the scan ring's &quot;bytes found&quot;); the count chooses the plural form.</extracomment>
+        <translation>
+            <numerusform>byte</numerusform>
+            <numerusform>bytes</numerusform>
         </translation>
     </message>
 </context>
@@ -411,11 +419,11 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>login item(s)</source>
-        <extracomment>Under the number of programs that start at login.</extracomment>
+        <source>%1 login item(s)</source>
+        <extracomment>The Startup tile's count, one sentence: %1 is how many programs start at login, drawn large on a line of its own; the count chooses the plural form. Words before %1 are drawn small above the figure, words after it under the tile's title.</extracomment>
         <translation>
-            <numerusform>login item</numerusform>
-            <numerusform>login items</numerusform>
+            <numerusform>%1 login item</numerusform>
+            <numerusform>%1 login items</numerusform>
         </translation>
     </message>
 </context>

@@ -15,6 +15,7 @@
 #include "platform/SystemClock.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
     keepCachesOff();
     keepPipelines(places);
     QGuiApplication app(argc, argv);
+    // Figures are written in the user's formats locale (LC_NUMERIC, LANG): made the default once, so
+    // the engines' and view models' `QLocale()` and QML's `Qt.locale()` agree.
+    QLocale::setDefault(QLocale::system());
     // Before any text is made: the view models word some of theirs as they start, QML as it loads.
     const qm::UiTranslations translations(qm::UiTranslations::forUser(places));
     qm::RendererChoice::apply();

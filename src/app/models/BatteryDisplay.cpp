@@ -130,7 +130,7 @@ QColor conditionColor(const BatteryInfo& battery)
 
 QString chargeText(const BatteryInfo& battery)
 {
-    return battery.chargePercent ? QString::number(*battery.chargePercent) + QLatin1Char('%') : dash();
+    return battery.chargePercent ? Formatting::percent(*battery.chargePercent) : dash();
 }
 
 double fillFraction(const BatteryInfo& battery)
@@ -151,12 +151,12 @@ QString powerSourceText(const BatteryInfo& battery)
 
 QString healthText(const BatteryInfo& battery)
 {
-    return battery.healthPercent ? QString::number(*battery.healthPercent) + QLatin1Char('%') : dash();
+    return battery.healthPercent ? Formatting::percent(*battery.healthPercent) : dash();
 }
 
 QString cycleText(const BatteryInfo& battery)
 {
-    return battery.cycleCount ? QString::number(*battery.cycleCount) : dash();
+    return battery.cycleCount ? Formatting::count(*battery.cycleCount) : dash();
 }
 
 QString conditionText(const BatteryInfo& battery)
@@ -192,8 +192,11 @@ QString temperatureText(const BatteryInfo& battery)
 {
     if (!battery.temperatureC)
         return dash();
-    // C's rounding, as the format promises (30.5 reads "30"; Qt's formatting would say "31").
-    return Formatting::cFormat("%.0f\u00b0C", *battery.temperatureC);
+    // C's rounding, as the format promises (30.5 reads "30"; Qt's formatting would say "31"), written in
+    // the reader's locale.
+    //: A temperature in degrees Celsius: %1 is the figure, already written in the reader's locale ("31").
+    return QCoreApplication::translate("BatteryDisplay", "%1°C")
+        .arg(Formatting::localized(Formatting::cFormat("%.0f", *battery.temperatureC)));
 }
 
 } // namespace qm::BatteryDisplay

@@ -417,7 +417,7 @@ void CleanupViewModel::confirmClean()
 void CleanupViewModel::applyClean(const CleanReport& report, bool current)
 {
     refreshTrash();
-    m_session.showCleanFailures(QString(), report, m_fullDiskAccess);
+    m_session.showCleanFailures(report, m_fullDiskAccess);
     if (!current)
         return;
 
@@ -546,7 +546,7 @@ void CleanupViewModel::applyEmpty(const TrashBin::EmptyResult& result)
         m_emptyResultPartial = true;
         //: %1 is the size freed, such as "1.2 GB"; %2 how many items stayed.
         note = tr("Emptied %n item(s) (%1); %2 couldn't be removed", "", pluralCount(result.removed))
-                   .arg(Formatting::byteCount(result.bytes), QString::number(result.failures));
+                   .arg(Formatting::byteCount(result.bytes), Formatting::count(result.failures));
     }
     setEmptyResultNote(note);
     refreshTrash();

@@ -104,7 +104,7 @@ QString CloudCleanupViewModel::progressText() const
         return tr("Reading your cloud drive\u2026");
     //: %1 items of %2 measured so far.
     return tr("Measuring your cloud drive\u2026 %1 of %2")
-        .arg(QString::number(m_scanned), QString::number(m_total));
+        .arg(Formatting::count(m_scanned), Formatting::count(m_total));
 }
 
 qint64 CloudCleanupViewModel::totalLocal() const
@@ -140,7 +140,7 @@ QString CloudCleanupViewModel::summaryText() const
     //: %1 is a size such as "1.2 GB"; %2 how many of the %n items have local copies.
     return tr("%1 downloaded locally \u00b7 %2 of %n item(s) on this computer", "",
               pluralCount(qint64(m_items.size())))
-        .arg(Formatting::byteCount(totalLocal()), QString::number(downloadedCount()));
+        .arg(Formatting::byteCount(totalLocal()), Formatting::count(downloadedCount()));
 }
 
 QString CloudCleanupViewModel::formattedSelected() const
@@ -197,8 +197,8 @@ QString CloudCleanupViewModel::barSubtitle() const
     if (bar == QLatin1String("freeing"))
         return tr("Removing local copies");
     if (bar == QLatin1String("selection"))
-        //: %1 is a size, such as "1.2 GB".
-        return tr("%1 selected to free locally").arg(QString::number(m_selected.size()));
+        //: %1 is how many items are selected.
+        return tr("%1 selected to free locally").arg(Formatting::count(qint64(m_selected.size())));
     if (bar == QLatin1String("freed")) {
         return m_lastFreedExact ? tr("Files stay in the cloud \u2014 open one to re-download")
                                 : tr("Approximate \u2014 some folders couldn't be fully re-read. "

@@ -76,7 +76,7 @@ QString DiskViewModel::percentText(qint64 part, qint64 total)
     if (pct < 1)
         return QStringLiteral("<1%");
     // std::round rounds halves away from zero.
-    return QString::number(qint64(std::min(std::round(pct), 100.0))) + QStringLiteral("%");
+    return Formatting::percent(qint64(std::min(std::round(pct), 100.0)));
 }
 
 QString DiskViewModel::helpText(const DiskCategory& category, qint64 totalUsed)

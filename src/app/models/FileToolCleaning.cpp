@@ -1,6 +1,8 @@
 #include "app/models/FileToolCleaning.h"
 
+#include "app/models/CleanFailureNote.h"
 #include "core/cleaning/FileErrors.h"
+#include "core/model/Formatting.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -141,8 +143,8 @@ std::optional<QString> FileToolCleaning::restoreShortfallNote(const UndoResult& 
     QStringList lines;
     if (result.restored + result.skippedRecreated + result.stillInTrash() != result.total) {
         // The noun agrees with the total: "1 of 3 files".
-        lines
-            << counted(kCouldNotRestore[std::size_t(noun)], result.total).arg(QString::number(result.gone()));
+        lines << counted(kCouldNotRestore[std::size_t(noun)], result.total)
+                     .arg(Formatting::count(result.gone()));
     }
     if (const std::optional<QString> still = stillInTrashNote(result, noun))
         lines << *still;
@@ -163,8 +165,9 @@ std::optional<QString> FileToolCleaning::stillInTrashNote(const UndoResult& resu
         if (counts[reason] == 0)
             continue;
         const char* sentence = kCouldNotPutBack[std::size_t(noun)][reason];
-        lines << counted(sentence, result.total).arg(counts[reason]) + QLatin1Char(' ') +
-                     counted(kStillThere, counts[reason]);
+        lines << CleanFailureNote::twoSentences(
+            counted(sentence, result.total).arg(Formatting::count(counts[reason])),
+            counted(kStillThere, counts[reason]));
     }
     if (lines.isEmpty())
         return std::nullopt;

@@ -34,7 +34,7 @@ QString selectionSummary(const JunkCategory& category)
         //: %1 of the category's %n items are selected.
         return QCoreApplication::translate("JunkCategoryMaps", "%1 of %n item(s) selected", "",
                                            pluralCount(n))
-            .arg(QString::number(k));
+            .arg(Formatting::count(k));
     }
     //: How many items a junk category holds.
     return QCoreApplication::translate("Shared", "%n item(s)", "", pluralCount(n));

@@ -64,10 +64,10 @@ QVariantList recommendationMaps(const std::vector<HealthRecommendation>& recomme
     return list;
 }
 
-// `fraction` × 100 rounded half away from zero, followed by "%".
+// `fraction` × 100 rounded half away from zero, as a percentage ("42%").
 QString percentText(double fraction)
 {
-    return QString::number(qint64(std::round(fraction * 100))) + QLatin1Char('%');
+    return Formatting::percent(qint64(std::round(fraction * 100)));
 }
 
 } // namespace
@@ -330,9 +330,9 @@ QString MacHealthViewModel::batteryValue() const
     if (!m_battery.isPresent)
         return dash();
     if (m_battery.healthPercent)
-        return QString::number(*m_battery.healthPercent) + QLatin1Char('%');
+        return Formatting::percent(*m_battery.healthPercent);
     if (m_battery.chargePercent)
-        return QString::number(*m_battery.chargePercent) + QLatin1Char('%');
+        return Formatting::percent(*m_battery.chargePercent);
     return dash();
 }
 

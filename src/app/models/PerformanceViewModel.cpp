@@ -6,6 +6,7 @@
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
+#include "core/model/Formatting.h"
 #include "core/system/BatteryStats.h"
 #include "core/system/SystemStats.h"
 #include "platform/Clock.h"
@@ -462,7 +463,7 @@ void PerformanceViewModel::applyUndo(const UndoResult& result, const QString& na
             << tr("\u201c%1\u201d couldn't be fully restored (%2 of %n item(s) couldn't be put back). It "
                   "may still be disabled \u2014 check the login items list.",
                   "", pluralCount(result.total))
-                   .arg(name, QString::number(result.gone()));
+                   .arg(name, Formatting::count(result.gone()));
     }
     if (const std::optional<QString> still =
             FileToolCleaning::stillInTrashNote(result, FileToolCleaning::Noun::item))

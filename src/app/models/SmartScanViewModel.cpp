@@ -89,19 +89,8 @@ qint64 SmartScanViewModel::selectedBytes() const
 SmartScanViewModel::FoundComponents SmartScanViewModel::foundComponents() const
 {
     // The formatter already writes "0 KB" for anything below one byte.
-    return splitFoundText(Formatting::byteCount(totalBytes()));
-}
-
-SmartScanViewModel::FoundComponents SmartScanViewModel::splitFoundText(const QString& text)
-{
-    const QStringList pieces = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    //: A size unit, gigabytes, shown under "0" before anything was found.
-    FoundComponents components{QStringLiteral("0"), tr("GB")};
-    if (!pieces.isEmpty() && pieces[0] != QStringLiteral("Zero"))
-        components.value = pieces[0];
-    if (pieces.size() >= 2)
-        components.unit = pieces[1];
-    return components;
+    const Formatting::SizeParts parts = Formatting::byteCountParts(totalBytes());
+    return {parts.figure, parts.unit};
 }
 
 bool SmartScanViewModel::didCleanEverything() const
@@ -265,7 +254,7 @@ void SmartScanViewModel::confirmClean()
 
 void SmartScanViewModel::applyClean(const CleanReport& report, bool current)
 {
-    m_session.showCleanFailures(QString(), report, m_fullDiskAccess);
+    m_session.showCleanFailures(report, m_fullDiskAccess);
     // A scan started meanwhile owns the categories.
     if (!current)
         return;

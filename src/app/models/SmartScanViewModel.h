@@ -71,7 +71,7 @@ class SmartScanViewModel : public QObject
     Q_PROPERTY(int totalItems READ totalItems NOTIFY summaryChanged)
     Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY summaryChanged)
     Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY summaryChanged)
-    // The two pieces of the found size for the ring: "1.2" and "MB" (see `splitFoundText`).
+    // The two pieces of the found size for the ring: "1.2" and "MB" (see `foundComponents`).
     Q_PROPERTY(QString foundValue READ foundValue NOTIFY summaryChanged)
     Q_PROPERTY(QString foundUnit READ foundUnit NOTIFY summaryChanged)
     // `cleanedEverything` while results are shown and no category is left.
@@ -84,7 +84,7 @@ public:
     enum class Phase { idle, scanning, results };
     Q_ENUM(Phase)
 
-    // A size text split for the ring: the number and the unit word.
+    // The found size for the ring: the figure and the unit word.
     struct FoundComponents
     {
         QString value;
@@ -156,17 +156,14 @@ public:
     int totalItems() const;
     qint64 totalBytes() const;
     qint64 selectedBytes() const;
-    // `splitFoundText` of the byte-count text of `totalBytes`.
+    // The figure and unit of `totalBytes`, each as the byte-count text writes it ("1.2" and "MB"; "0" and
+    // "KB" for nothing), taken from the byte count, never from splitting its translated text.
     FoundComponents foundComponents() const;
     // The two pieces of `foundComponents`.
     QString foundValue() const { return foundComponents().value; }
     QString foundUnit() const { return foundComponents().unit; }
     // `results`, the last clean emptied the last category, and none is shown.
     bool didCleanEverything() const;
-
-    // Splits a size text at spaces (empty pieces dropped): the first piece ("0" when there is none,
-    // "Zero" read as "0") and the second ("GB" when there is none).
-    static FoundComponents splitFoundText(const QString& text);
 
     // The number of the newest scan (0 before the first), and the session's count of records and
     // withdrawals (an expiry of the undo offer applies only while it is unchanged).

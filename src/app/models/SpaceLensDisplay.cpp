@@ -1,5 +1,7 @@
 #include "app/models/SpaceLensDisplay.h"
 
+#include "core/model/Formatting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -57,7 +59,7 @@ QString SpaceLensDisplay::percentText(double fraction)
 {
     // std::round takes halves away from zero.
     const double percent = std::round(fraction * 100.0);
-    return QString::number(static_cast<qint64>(std::isfinite(percent) ? percent : 0.0)) + QLatin1Char('%');
+    return Formatting::percent(static_cast<qint64>(std::isfinite(percent) ? percent : 0.0));
 }
 
 double SpaceLensDisplay::shareBarWidth(double width, double fraction)

@@ -125,7 +125,7 @@ QString SpaceLensViewModel::summaryText() const
     if (const int unreadable = unreadableCount(); unreadable != 0) {
         //: %1 is the folder's size, such as "1.2 GB"; %2 how many of its %n items can't be measured.
         return tr("%1 \u00b7 %n item(s) \u00b7 %2 can't be measured", "", items)
-            .arg(totalText(), QString::number(unreadable));
+            .arg(totalText(), Formatting::count(unreadable));
     }
     //: %1 is the folder's size, such as "1.2 GB".
     return tr("%1 \u00b7 %n item(s)", "", items).arg(totalText());

@@ -90,11 +90,11 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
                       Tile{tr("\u2191 Upload"), s.formattedNetOut()}});
 
     const QString free = s.usedRAM ? memoryText(std::max<qint64>(s.totalRAM - *s.usedRAM, 0)) : dash();
-    const QString load = s.load1 ? Formatting::cFormat("%.2f", *s.load1) : dash();
+    const QString load = s.load1 ? Formatting::localized(Formatting::cFormat("%.2f", *s.load1)) : dash();
     //: Free memory.
     f.rows.push_back({Tile{tr("Free"), free},
                       Tile{/*: A tile's title: how many processor cores the computer has. */ tr("CPU cores"),
-                           QString::number(s.cores)},
+                           Formatting::count(s.cores)},
                       //: The system's load average over the last minute.
                       Tile{tr("Load"), load}});
 
@@ -103,8 +103,7 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
         //: The battery tile's title while it charges.
         const QString title = battery.isCharging ? tr("Battery \u26A1\uFE0E")
                                                  : QCoreApplication::translate("Shared", "Battery");
-        const QString charge =
-            battery.chargePercent ? QString::number(*battery.chargePercent) + QLatin1Char('%') : dash();
+        const QString charge = battery.chargePercent ? Formatting::percent(*battery.chargePercent) : dash();
         const QString temperature = BatteryDisplay::temperatureText(battery);
         last.push_back(Tile{title, charge});
         //: A tile's title: the battery's temperature.

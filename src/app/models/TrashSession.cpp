@@ -224,14 +224,13 @@ void TrashSession::showFailure(const QString& note, bool needsFullDiskAccess)
     emit failureNoteChanged();
 }
 
-void TrashSession::showCleanFailures(const QString& lead, const CleanReport& report,
-                                     const std::function<bool()>& fullDiskAccess)
+void TrashSession::showCleanFailures(const CleanReport& report, const std::function<bool()>& fullDiskAccess)
 {
     if (report.failures.empty())
         return;
     const std::vector<CleanFailure> denied = report.permissionDenied();
     const CleanFailureNote note = CleanFailureNote::word(
-        lead, qint64(report.failures.size()), report.failures.front(),
+        qint64(report.failures.size()), report.failures.front(),
         denied.empty() ? std::nullopt : std::optional<CleanFailure>(denied.front()), fullDiskAccess);
     showFailure(note.text, note.needsFullDiskAccess);
 }

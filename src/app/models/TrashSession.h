@@ -118,10 +118,9 @@ public:
     void setFailureNote(const QString& note);
     // Shows `note`, announced even when it repeats the last one so a dismissed alert comes up again.
     void showFailure(const QString& note, bool needsFullDiskAccess = false);
-    // Shows the `CleanFailureNote` wording of `report`'s failures after `lead`; nothing without any.
+    // Shows the `CleanFailureNote` wording of `report`'s failures; nothing without any.
     // `fullDiskAccess` is asked only when a failure was a permission denial.
-    void showCleanFailures(const QString& lead, const CleanReport& report,
-                           const std::function<bool()>& fullDiskAccess);
+    void showCleanFailures(const CleanReport& report, const std::function<bool()>& fullDiskAccess);
 
 signals:
     // The signals carry no value (read the getter); all are emitted on the GUI thread.

@@ -1,5 +1,6 @@
 #include "app/models/UninstallFailureNote.h"
 
+#include "app/models/CleanFailureNote.h"
 #include "app/models/PluralCount.h"
 
 #include <QCoreApplication>
@@ -92,15 +93,8 @@ UninstallFailureNote UninstallFailureNote::leftovers(const Lead& lead, const Cle
                 std::nullopt, false};
     }
     const bool granted = fullDiskAccess();
-    QString note = worded(kLeftovers[kind][1], n).arg(lead.name, denied.front().name);
-    if (!granted) {
-        note += QLatin1Char(' ') + QCoreApplication::translate(
-                                       "Shared",
-                                       "Quillmere can only remove what your user may change: fixing that "
-                                       "folder's permissions lets it remove items like this for you next "
-                                       "time.");
-    }
-    return {note, denied.front().url, !granted};
+    const QString note = worded(kLeftovers[kind][1], n).arg(lead.name, denied.front().name);
+    return {granted ? note : CleanFailureNote::withPermissionsAdvice(note), denied.front().url, !granted};
 }
 
 UninstallFailureNote::Lead UninstallFailureNote::removedButLead(const QString& name)

@@ -35,6 +35,24 @@ bool isSafeName(const QString& name)
     return true;
 }
 
+// A catalogue whose counts read in the reader's locale. Qt writes a plural message's "%n" in plain
+// ASCII digits without grouping and "%Ln" in the default locale; every translation this catalogue
+// gives for a count has its "%n" read as "%Ln", so "%n item(s)" writes "12,345 items" in English,
+// "12.345 …" in German and Arabic digits where the locale uses them, like every other figure.
+class LocaleCountTranslator final : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        // Qt fills "%n" only when a count is given (n >= 0); otherwise the text stays as written.
+        if (n >= 0 && !text.isNull())
+            text.replace(QStringLiteral("%n"), QStringLiteral("%Ln"));
+        return text;
+    }
+};
+
 } // namespace
 
 UiTranslations::Sources UiTranslations::forUser(const Places& places)
@@ -150,7 +168,7 @@ std::unique_ptr<QTranslator> UiTranslations::loadBytes(QByteArray bytes)
     // they stay with this object.
     if (!isSoundCatalogue(bytes))
         return nullptr;
-    auto translator = std::make_unique<QTranslator>();
+    std::unique_ptr<QTranslator> translator = std::make_unique<LocaleCountTranslator>();
     if (!translator->load(reinterpret_cast<const uchar*>(bytes.constData()), int(bytes.size())))
         return nullptr;
     m_buffers.push_back(std::move(bytes));

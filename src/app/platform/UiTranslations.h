@@ -23,9 +23,11 @@ class Places;
 // rebuilding. Beneath the chosen catalogue go Qt's own catalogues for its language (`qt_<lang>.qm` from
 // Qt's translations folder, which names qtbase_<lang> and the others), so the words Qt's own dialogs
 // show read in the same language, and a message of Quillmere's wins over Qt's. A message the chosen
-// catalogue lacks reads as the English catalogue has it, or as its source. Installs before the first QML
-// loads (QML looks texts up when it builds them); it never switches languages while the program runs, and it
-// does not set the locale numbers and dates use.
+// catalogue lacks reads as the English catalogue has it, or as its source. A count one of Quillmere's
+// catalogues gives as "%n" is written in the default locale, as "%Ln" writes it ("12,345 items",
+// "12.345 Elemente"), like every other figure. Installs before the first QML loads (QML looks texts up
+// when it builds them); it never switches languages while the program runs, and it does not set the
+// locale numbers and dates use (the program's start does: `QLocale::setDefault`).
 class UiTranslations
 {
 public:

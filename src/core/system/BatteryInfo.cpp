@@ -1,5 +1,7 @@
 #include "core/system/BatteryInfo.h"
 
+#include "core/model/Formatting.h"
+
 #include <QCoreApplication>
 
 namespace qm {
@@ -92,11 +94,11 @@ std::optional<QString> BatteryInfo::formattedTimeRemaining() const
     const qint64 minutes = *timeRemainingMinutes;
     if (minutes < 60) {
         //: A short duration: %1 is a number of minutes.
-        return QCoreApplication::translate("Duration", "%1m").arg(minutes);
+        return QCoreApplication::translate("Duration", "%1m").arg(Formatting::count(minutes));
     }
     //: A short duration: %1 is a number of hours, %2 of minutes.
     return QCoreApplication::translate("Duration", "%1h %2m")
-        .arg(QString::number(minutes / 60), QString::number(minutes % 60));
+        .arg(Formatting::count(minutes / 60), Formatting::count(minutes % 60));
 }
 
 } // namespace qm

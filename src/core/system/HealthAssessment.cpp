@@ -110,7 +110,7 @@ std::optional<Finding> battery(const Input& input)
     };
     const char* const wearingDown = QT_TRANSLATE_NOOP("HealthAssessment", "Battery is wearing down");
     if (const std::optional<int> health = input.batteryHealthPercent) {
-        const QString capacity = QString::number(*health);
+        const QString capacity = Formatting::count(*health);
         if (*health < 70) {
             return finding(QT_TRANSLATE_NOOP("HealthAssessment", "Battery is worn out"),
                            //: %1 is the battery's maximum capacity, a percentage of its design capacity.

@@ -47,16 +47,16 @@ QString SystemSnapshot::formattedUptime() const
     const qint64 minutes = (s % 3600) / 60;
     if (s < 3600) {
         //: A short duration: %1 is a number of minutes.
-        return QCoreApplication::translate("Duration", "%1m").arg(minutes);
+        return QCoreApplication::translate("Duration", "%1m").arg(Formatting::count(minutes));
     }
     if (s < 86400) {
         //: A short duration: %1 is a number of hours, %2 of minutes.
         return QCoreApplication::translate("Duration", "%1h %2m")
-            .arg(QString::number(hours), QString::number(minutes));
+            .arg(Formatting::count(hours), Formatting::count(minutes));
     }
     //: A short duration: %1 is a number of days, %2 of hours.
     return QCoreApplication::translate("Duration", "%1d %2h")
-        .arg(QString::number(days), QString::number(hours));
+        .arg(Formatting::count(days), Formatting::count(hours));
 }
 
 QString SystemSnapshot::formattedCPU() const
@@ -64,7 +64,7 @@ QString SystemSnapshot::formattedCPU() const
     if (!cpuUsage || std::isnan(*cpuUsage))
         return kDash;
     // std::round takes halves away from zero: 0.125 reads 13%, where printf's "%.0f" would give 12.
-    return QString::number(qint64(std::round(*cpuUsage * 100.0))) + QLatin1Char('%');
+    return Formatting::percent(qint64(std::round(*cpuUsage * 100.0)));
 }
 
 QString SystemSnapshot::formattedNetIn() const

@@ -1,5 +1,7 @@
 #include "app/qml/design/DisplayText.h"
 
+#include "support/FormatsLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +63,57 @@ TEST(DisplayText, KindTitles)
     EXPECT_EQ(DisplayText::junkKindTitle(QStringLiteral("appLeftovers")), QStringLiteral("App Leftovers"));
     EXPECT_EQ(DisplayText::junkKindTitle(QStringLiteral("UserCaches")), QString());
     EXPECT_EQ(DisplayText::junkKindTitle(QString()), QString());
+}
+
+// A screen's counts and percentages are written in the formats locale, read from QML's numbers as the
+// byte counts are.
+TEST(DisplayText, CountsAndPercentagesInTheFormatsLocale)
+{
+    const struct
+    {
+        const char* what;
+        QLocale locale;
+        double value;
+        const char* count;
+        const char* percent;
+    } rows[] = {
+        {"English", QLocale(QLocale::English, QLocale::UnitedStates), 12345, "12,345", "12,345%"},
+        {"German", QLocale(QLocale::German, QLocale::Germany), 12345.9, "12.345", "12.345%"},
+        {"Egyptian Arabic", QLocale(QLocale::Arabic, QLocale::Egypt), 33, "\u0663\u0663", "\u0663\u0663%"},
+        {"not a number", QLocale(QLocale::English, QLocale::UnitedStates), std::nan(""), "0", "0%"},
+        {"below zero", QLocale(QLocale::English, QLocale::UnitedStates), -4, "0", "0%"},
+    };
+    for (const auto& row : rows) {
+        const test::FormatsLocale locale(row.locale);
+        EXPECT_EQ(DisplayText::count(row.value), QString::fromUtf8(row.count)) << row.what;
+        EXPECT_EQ(DisplayText::percent(row.value), QString::fromUtf8(row.percent)) << row.what;
+    }
+}
+
+// The words around a sentence's figure, wherever the translator put it, with the other values filled
+// in once and the spaces around the figure (a no-break space too) left out.
+TEST(DisplayText, TheWordsAroundAFigure)
+{
+    const struct
+    {
+        QString message;
+        QStringList values;
+        QStringList words;
+    } rows[] = {
+        {QStringLiteral("%1 used"), {}, {QString(), QStringLiteral("used")}},
+        {QStringLiteral("Utilis\u00e9\u00a0: %1"), {}, {QStringLiteral("Utilis\u00e9\u00a0:"), QString()}},
+        {QStringLiteral("%1 %2 found"), {QStringLiteral("GB")}, {QString(), QStringLiteral("GB found")}},
+        {QStringLiteral("Trouv\u00e9\u00a0: %1\u00a0%2"),
+         {QStringLiteral("Mo")},
+         {QStringLiteral("Trouv\u00e9\u00a0:"), QStringLiteral("Mo")}},
+        {QStringLiteral("%2 before %1 after %2"),
+         {QStringLiteral("%1")},
+         {QStringLiteral("%1 before"), QStringLiteral("after %1")}},
+        {QStringLiteral("%1 of %3"), {QStringLiteral("x")}, {QString(), QStringLiteral("of %3")}},
+        {QStringLiteral("No figure"), {}, {QStringLiteral("No figure"), QString()}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(DisplayText::aroundFigure(row.message, row.values), row.words) << row.message.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "support/FakeAppLocator.h"
 #include "support/FakeClock.h"
 #include "support/FixtureHome.h"
+#include "support/FormatsLocale.h"
+#include "support/InstalledCatalogue.h"
 #include "support/PrivilegeDrop.h"
 #include "support/SizeOracle.h"
 #include "support/StepGate.h"
@@ -22,9 +24,17 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 namespace qm {
+
+// Failures print the two parts as text.
+void PrintTo(const SmartScanViewModel::FoundComponents& parts, std::ostream* out)
+{
+    *out << '{' << parts.value.toStdString() << ", " << parts.unit.toStdString() << '}';
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -644,7 +654,7 @@ TEST_F(SmartScanViewModelTest, ToggleCategorySelectsAllOrNone)
     EXPECT_EQ(model->selectedBytes(), 500);
 }
 
-TEST_F(SmartScanViewModelTest, FoundComponentsSplitTheSizeText)
+TEST_F(SmartScanViewModelTest, FoundComponentsComeFromTheByteCount)
 {
     make([](const CleanupScanner&, const std::vector<JunkKind>&, const CleanupScanner::Progress&,
             std::stop_token) {
@@ -655,22 +665,31 @@ TEST_F(SmartScanViewModelTest, FoundComponentsSplitTheSizeText)
     EXPECT_EQ(model->foundComponents(), (SmartScanViewModel::FoundComponents{"1.2", "MB"}));
     EXPECT_EQ(model->foundValue(), QStringLiteral("1.2"));
     EXPECT_EQ(model->foundUnit(), QStringLiteral("MB"));
+}
 
-    struct Row
+// The ring's figure and unit are the byte count's, whatever the language writes between them: a French
+// catalogue writes "1,2 Mo" with a no-break space, and the ring still gets "1,2" and "Mo"; a German
+// formats locale writes the figure with a decimal comma.
+TEST_F(SmartScanViewModelTest, FoundComponentsFollowTheLanguageAndTheFormatsLocale)
+{
+    make([](const CleanupScanner&, const std::vector<JunkKind>&, const CleanupScanner::Progress&,
+            std::stop_token) {
+        return std::vector<JunkCategory>{{JunkKind::logs, {fakeItem("big", 1'234'567, true)}, false}};
+    });
+    scanAndSettle();
     {
-        const char* text;
-        const char* value;
-        const char* unit;
-    };
-    const Row rows[] = {
-        {"Zero KB", "0", "KB"}, {"Zero", "0", "GB"},          {"12", "12", "GB"},
-        {"", "0", "GB"},        {"  3.4   kB ", "3.4", "kB"},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(SmartScanViewModel::splitFoundText(QString::fromUtf8(row.text)),
-                  (SmartScanViewModel::FoundComponents{row.value, row.unit}))
-            << row.text;
+        const test::InstalledCatalogue french(QStringLiteral(QM_REORDERED_CATALOGUE));
+        ASSERT_TRUE(french.loaded()) << QM_REORDERED_CATALOGUE;
+        ASSERT_EQ(Formatting::byteCount(model->totalBytes()), QStringLiteral("1.2\u00a0Mo"));
+        EXPECT_EQ(model->foundComponents(), (SmartScanViewModel::FoundComponents{"1.2", "Mo"}));
+        const test::FormatsLocale locale(QLocale(QLocale::French, QLocale::France));
+        EXPECT_EQ(model->foundComponents(), (SmartScanViewModel::FoundComponents{"1,2", "Mo"}));
     }
+    {
+        const test::FormatsLocale locale(QLocale(QLocale::German, QLocale::Germany));
+        EXPECT_EQ(model->foundComponents(), (SmartScanViewModel::FoundComponents{"1,2", "MB"}));
+    }
+    EXPECT_EQ(model->foundComponents(), (SmartScanViewModel::FoundComponents{"1.2", "MB"}));
 }
 
 TEST_F(SmartScanViewModelTest, ScanUndoAndCleanAreRefusedWhileACleanRuns)

@@ -3,6 +3,7 @@
 #include "app/models/SystemCardFigures.h"
 
 #include "support/CommaLocale.h"
+#include "support/FormatsLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,54 @@ TEST(SystemCardFiguresTest, FiguresKeepTheDecimalPointUnderACommaLocale)
     EXPECT_EQ(tile(f, "Battery temp"), QStringLiteral("30°C"));
     EXPECT_EQ(f.bars[1].value, QStringLiteral("4.25 GB of 16 GB used"));
     EXPECT_EQ(f.bars[2].value, QStringLiteral("4.29 GB free of 24.1 GB"));
+}
+
+// In the formats locale every figure of the card takes its decimal sign and digits, and keeps printf's
+// digits: a load of exactly 0.125 reads "0,12" in German, as "%.2f" rounds it.
+TEST(SystemCardFiguresTest, FiguresFollowTheFormatsLocale)
+{
+    SystemSnapshot s = sample();
+    s.load1 = 0.125;
+    s.usedRAM = 4 * kGiB + kGiB / 4;
+    s.diskFree = 4'287'200'000;
+    s.diskTotal = 24'103'900'000;
+    BatteryInfo b = battery(false);
+    b.temperatureC = 30.5;
+    const struct
+    {
+        const char* what;
+        QLocale locale;
+        const char* load;
+        const char* cores;
+        const char* cpu;
+        const char* memory;
+        const char* disk;
+        const char* charge;
+        const char* temperature;
+        const char* uptime;
+    } rows[] = {
+        {"English", QLocale(QLocale::English, QLocale::UnitedStates), "0.12", "8", "50%",
+         "4.25 GB of 16 GB used", "4.29 GB free of 24.1 GB", "76%", "30\u00b0C", "3h 2m"},
+        {"German", QLocale(QLocale::German, QLocale::Germany), "0,12", "8", "50%", "4,25 GB of 16 GB used",
+         "4,29 GB free of 24,1 GB", "76%", "30\u00b0C", "3h 2m"},
+        {"Egyptian Arabic", QLocale(QLocale::Arabic, QLocale::Egypt), "\u0660\u066b\u0661\u0662", "\u0668",
+         "\u0665\u0660%", "\u0664\u066b\u0662\u0665 GB of \u0661\u0666 GB used",
+         "\u0664\u066b\u0662\u0669 GB free of \u0662\u0664\u066b\u0661 GB", "\u0667\u0666%",
+         "\u0663\u0660\u00b0C", "\u0663h \u0662m"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const test::FormatsLocale locale(row.locale);
+        const auto f = SystemCardFigures::compute(s, b);
+        EXPECT_EQ(tile(f, "Load"), QString::fromUtf8(row.load));
+        EXPECT_EQ(tile(f, "CPU cores"), QString::fromUtf8(row.cores));
+        EXPECT_EQ(f.bars[0].value, QString::fromUtf8(row.cpu));
+        EXPECT_EQ(f.bars[1].value, QString::fromUtf8(row.memory));
+        EXPECT_EQ(f.bars[2].value, QString::fromUtf8(row.disk));
+        EXPECT_EQ(tile(f, "Battery"), QString::fromUtf8(row.charge));
+        EXPECT_EQ(tile(f, "Battery temp"), QString::fromUtf8(row.temperature));
+        EXPECT_EQ(tile(f, "Uptime"), QString::fromUtf8(row.uptime));
+    }
 }
 
 TEST(SystemCardFiguresTest, TheEmptyStartingSampleIsAPlaceholderAndFollowsItsStats)

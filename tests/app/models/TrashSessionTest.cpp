@@ -445,9 +445,9 @@ TEST(TrashSession, AShownFailureIsAnnouncedAgainWhileASetNoteOnlyOnChange)
     CleanReport failed;
     failed.failures = {QStringLiteral("b: busy")};
     failed.failureDetails = {CleanFailure{}};
-    session.showCleanFailures(QString(), failed, [] { return true; });
+    session.showCleanFailures(failed, [] { return true; });
     EXPECT_EQ(session.failureNote(), QStringLiteral("1 item couldn't be moved to the Trash.\nb: busy"));
-    session.showCleanFailures(QString(), CleanReport{}, [] { return true; });
+    session.showCleanFailures(CleanReport{}, [] { return true; });
     EXPECT_EQ(changed.count(), 4) << "a report without failures shows nothing";
 }
 

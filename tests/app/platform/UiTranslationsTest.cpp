@@ -4,6 +4,7 @@
 #include "app/platform/UiTranslations.h"
 
 #include "platform/Places.h"
+#include "support/FormatsLocale.h"
 #include "support/QtText.h"
 #include "support/TempTree.h"
 #include "tools/catalogue/PseudoText.h"
@@ -143,6 +144,37 @@ public:
 private:
     TempTree m_tree;
 };
+
+// A count a plural message takes as "%n" is written in the formats locale, by the English catalogue and
+// by a chosen one alike, without a change to any message.
+TEST(UiTranslationsTest, CountsAreWrittenInTheFormatsLocale)
+{
+    const struct
+    {
+        const char* what;
+        QLocale locale;
+        const char* many;
+        const char* one;
+    } rows[] = {
+        {"English", QLocale(QLocale::English, QLocale::UnitedStates), "12,345", "1"},
+        {"German", QLocale(QLocale::German, QLocale::Germany), "12.345", "1"},
+        {"Egyptian Arabic", QLocale(QLocale::Arabic, QLocale::Egypt), "\u0661\u0662\u066c\u0663\u0664\u0665",
+         "\u0661"},
+    };
+    for (const auto& row : rows) {
+        const FormatsLocale locale(row.locale);
+        EXPECT_EQ(utf8(plural(12345)), "Move " + std::string(row.many) + " items to the Trash?") << row.what;
+        EXPECT_EQ(utf8(plural(1)), "Move " + std::string(row.one) + " item to the Trash?") << row.what;
+    }
+
+    Folders folders;
+    folders.place({0, "qps", Catalogue::pseudo});
+    const UiTranslations pseudo(folders.sources({"qps"}));
+    ASSERT_EQ(utf8(pseudo.language()), "qps");
+    const FormatsLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(utf8(plural(12345)), utf8(PseudoText::of(QStringLiteral("Move %n items to the Trash?"))
+                                            .replace(QStringLiteral("%n"), QStringLiteral("12.345"))));
+}
 
 TEST(UiTranslationsTest, ChoosesTheFirstCatalogueOfTheUsersLanguages)
 {

@@ -1,7 +1,10 @@
 #include "DiskScreenHarness.h"
 #include "app/models/DiskViewModel.h"
+#include "support/FormatsLocale.h"
+#include "support/InstalledCatalogue.h"
 #include "support/SizeOracle.h"
 
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -156,6 +159,8 @@ TEST_F(DiskViewTest, MeasuresOnAppearanceThenShowsTheOverview)
     EXPECT_TRUE(rescan->isEnabled());
     EXPECT_EQ(part(h, "measuringState"), nullptr);
     EXPECT_EQ(text(part(h, "usedText")), QStringLiteral("6 GB"));
+    EXPECT_EQ(text(part(h, "usedTrail")), QStringLiteral("used"));
+    EXPECT_EQ(part(h, "usedLead"), nullptr) << "no words before the figure in English";
     EXPECT_EQ(text(part(h, "freeText")), QStringLiteral("4 GB free of 10 GB"));
     QQuickItem* bar = part(h, "storageBar");
     ASSERT_NE(bar, nullptr);
@@ -209,6 +214,35 @@ TEST_F(DiskViewTest, MeasuresOnAppearanceThenShowsTheOverview)
     EXPECT_EQ(part(h, "incompleteNote"), nullptr);
     EXPECT_EQ(part(h, "mapEmpty"), nullptr);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// The used space is one sentence a language writes its own way: a catalogue that puts the words first
+// ("Utilisé : 5,5 Go") gets them drawn before the figure, small, with the figure larger and written in
+// the formats locale, on one baseline.
+TEST_F(DiskViewTest, TheUsedSpaceIsOneSentenceInTheReadersLanguage)
+{
+    const test::InstalledCatalogue french(QStringLiteral(QM_REORDERED_CATALOGUE));
+    ASSERT_TRUE(french.loaded()) << QM_REORDERED_CATALOGUE;
+    const test::FormatsLocale locale(QLocale(QLocale::French, QLocale::France));
+    h.tree().file(h.home() / "Documents/report", 3'000'000);
+    h.setVolume(VolumeSpace{10'000'000'000, 4'500'000'000, 4'500'000'000});
+    ASSERT_TRUE(h.open(kPageSize));
+    ASSERT_TRUE(h.settleScan());
+    QQuickItem* lead = part(h, "usedLead");
+    QQuickItem* used = part(h, "usedText");
+    ASSERT_NE(lead, nullptr);
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(text(lead), QStringLiteral("Utilis\u00e9\u00a0:"));
+    EXPECT_EQ(text(used), QStringLiteral("5,5\u00a0Go"));
+    EXPECT_EQ(part(h, "usedTrail"), nullptr) << "no words after the figure";
+    EXPECT_LT(lead->mapToScene(QPointF(lead->width(), 0)).x(), used->mapToScene(QPointF()).x())
+        << "the words stand before the figure";
+    EXPECT_GT(used->property("font").value<QFont>().pointSizeF(),
+              lead->property("font").value<QFont>().pointSizeF())
+        << "the figure is drawn larger";
+    EXPECT_NEAR(lead->mapToScene(QPointF(0, lead->property("baselineOffset").toReal())).y(),
+                used->mapToScene(QPointF(0, used->property("baselineOffset").toReal())).y(), 0.5)
+        << "one baseline";
 }
 
 TEST_F(DiskViewTest, AnUnreadableVolumeShowsZeroTotalsDashesAndAnEmptyBar)

@@ -1,4 +1,6 @@
 #include "HealthScreenFixture.h"
+#include "support/FormatsLocale.h"
+#include "support/InstalledCatalogue.h"
 
 #include <QColor>
 #include <QPointer>
@@ -243,6 +245,36 @@ TEST(MacHealthViewTest, TheStartupTileCountsLoginItems)
         EXPECT_EQ(tileText(f, "startupTile", "caption"), QString::fromUtf8(row.caption));
         EXPECT_EQ(tileSeverity(f, "startupTile"), row.severity);
     }
+}
+
+// The Startup tile's count and its words are one sentence: a catalogue that writes the words first gets
+// them over the figure, the rest under the title, and the figure in the formats locale.
+TEST(MacHealthViewTest, TheStartupTileReadsItsCountAsTheLanguageWritesIt)
+{
+    const test::InstalledCatalogue french(QStringLiteral(QM_REORDERED_CATALOGUE));
+    ASSERT_TRUE(french.loaded()) << QM_REORDERED_CATALOGUE;
+    const test::FormatsLocale locale(QLocale(QLocale::French, QLocale::France));
+    HealthScreenFixture f;
+    f.set([](Facts& facts) { facts.loginItems = 1234; });
+    openSettled(f);
+    EXPECT_EQ(tileText(f, "startupTile", "lead"), QStringLiteral("Au d\u00e9marrage\u00a0:"));
+    EXPECT_EQ(tileText(f, "startupTile", "value"), QStringLiteral("1\u202f234"));
+    EXPECT_EQ(tileText(f, "startupTile", "caption"), QStringLiteral("\u00e9l\u00e9ments"));
+    QQuickItem* tile = f.screen().find(QStringLiteral("startupTile"));
+    ASSERT_NE(tile, nullptr);
+    auto* lead = tile->property("leadText").value<QQuickItem*>();
+    auto* value = tile->property("valueText").value<QQuickItem*>();
+    ASSERT_NE(lead, nullptr);
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(lead->isVisible());
+    EXPECT_LT(lead->mapToScene(QPointF(0, lead->height())).y(), value->mapToScene(QPointF()).y() + 0.5)
+        << "the words before the figure stand over it";
+    // The other tiles have no words before their value.
+    EXPECT_FALSE(f.screen()
+                     .find(QStringLiteral("memoryTile"))
+                     ->property("leadText")
+                     .value<QQuickItem*>()
+                     ->isVisible());
 }
 
 TEST(MacHealthViewTest, EachTargetTheRulesProduceOpensItsModule)

@@ -8,6 +8,7 @@
 #include "ModulePages.h"
 #include "PseudoTextAudit.h"
 #include "ScreenHarness.h"
+#include "support/InstalledCatalogue.h"
 #include "tools/catalogue/PseudoText.h"
 
 #include <QQuickItem>
@@ -46,7 +47,8 @@ TEST_P(PseudoLanguageTest, EveryTextIsTranslatedAndFitsAtTheFirstSize)
 {
     const auto& [screen, withResults] = GetParam();
     const char* state = withResults ? "with results" : "before a scan";
-    const PseudoCatalogue catalogue;
+    // The pseudo-language over the English catalogue, made before the page and its models.
+    const InstalledCatalogue catalogue(QStringLiteral(QM_PSEUDO_CATALOGUE));
     ASSERT_TRUE(catalogue.loaded()) << "the pseudo-language's catalogue " << QM_PSEUDO_CATALOGUE
                                     << " could not be read";
 

@@ -1,5 +1,7 @@
 #include "SmartScanScreenHarness.h"
 #include "app/navigation/QuillmereModule.h"
+#include "support/FormatsLocale.h"
+#include "support/InstalledCatalogue.h"
 #include "support/ThreadGate.h"
 
 #include <QColor>
@@ -153,6 +155,43 @@ protected:
     test::SmartScanScreenHarness h;
     fs::path big, acme, log;
 };
+
+// The ring's found size is one sentence in the reader's language: with a French catalogue ("Trouvé :
+// %1 %2", units after a no-break space) the ring draws the words before the figure over it, the figure
+// large in the formats locale, and the catalogue's own unit under it; a screen reader hears the three
+// lines in their order. While scanning, the percentage is the formats locale's too.
+TEST_F(SmartScanViewTest, TheRingDrawsTheFoundSentenceAsTheLanguageWritesIt)
+{
+    const test::InstalledCatalogue french(QStringLiteral(QM_REORDERED_CATALOGUE));
+    ASSERT_TRUE(french.loaded()) << QM_REORDERED_CATALOGUE;
+    const test::FormatsLocale locale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    test::ThreadGate atThird;
+    atThird.arm();
+    h.setScan([&](const CleanupScanner&, const std::vector<JunkKind>&,
+                  const CleanupScanner::Progress& progress, std::stop_token) {
+        progress(1.0 / 3, QString());
+        atThird.pass();
+        return std::vector<JunkCategory>{{JunkKind::userCaches, {fakeItem("one", 1'234'567, true)}, false}};
+    });
+    open();
+    ASSERT_TRUE(h.settle([&] { return atThird.holding(); }));
+    QObject* ring = page("ring");
+    // The progress reaches the page through the event loop.
+    ASSERT_TRUE(h.settle([&] { return prop(child(ring, "titleText")) == QStringLiteral("\u0663\u0663%"); }))
+        << prop(child(ring, "titleText")).toStdString();
+    EXPECT_EQ(prop(child(ring, "leadText"), "visible"), QStringLiteral("false"));
+    atThird.release();
+    ASSERT_TRUE(h.settle([&] { return h.model().phase() == Phase::results; }));
+
+    EXPECT_EQ(prop(child(ring, "leadText")), QStringLiteral("Trouv\u00e9\u00a0:"));
+    EXPECT_EQ(prop(child(ring, "leadText"), "visible"), QStringLiteral("true"));
+    EXPECT_EQ(prop(child(ring, "titleText")), QStringLiteral("\u0661\u066b\u0662"));
+    EXPECT_EQ(prop(child(ring, "subtitleText")), QStringLiteral("Mo"));
+    auto* quickRing = qobject_cast<QQuickItem*>(ring);
+    EXPECT_EQ(
+        QQmlProperty(quickRing, QStringLiteral("Accessible.name"), qmlContext(quickRing)).read().toString(),
+        QStringLiteral("Trouv\u00e9\u00a0: \u0661\u066b\u0662 Mo"));
+}
 
 TEST_F(SmartScanViewTest, TheHeroFollowsTheScanFromItsFirstProgressToItsResults)
 {

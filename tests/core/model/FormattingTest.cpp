@@ -1,13 +1,24 @@
 #include "core/model/Formatting.h"
 
 #include "support/CommaLocale.h"
+#include "support/FormatsLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace qm {
+
+namespace Formatting {
+// Failures print the two parts as text.
+void PrintTo(const SizeParts& parts, std::ostream* out)
+{
+    *out << '{' << parts.figure.toStdString() << ", " << parts.unit.toStdString() << '}';
+}
+} // namespace Formatting
+
 namespace {
 
 TEST(Formatting, ByteCountAtUnitBoundaries)
@@ -114,6 +125,109 @@ TEST(Formatting, TextsReadTheSameUnderACommaLocale)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(underComma[i], QString::fromUtf8(cases[i].text)) << cases[i].what;
         EXPECT_EQ(cases[i].format(), QString::fromUtf8(cases[i].text)) << cases[i].what << " (C locale)";
+    }
+}
+
+// Every figure is written in the formats locale (the default locale): its decimal sign, its grouping and
+// its digits, with printf's digits kept (0.125 reads "0,12" in German, where formatting the double again
+// would give "0,13"). English reads as it always has.
+TEST(Formatting, FiguresAreWrittenInTheFormatsLocale)
+{
+    struct Case
+    {
+        const char* what;
+        QLocale locale;
+        const char* gigabytes; // byteCount(1'500'000'000)
+        const char* memory;    // memoryByteCount(25'274'736'640)
+        const char* bytes;     // byteCount(999)
+        const char* printed;   // localized(cFormat("%.2f", 1234.125))
+        const char* counted;   // count(12345)
+        const char* short4;    // count(1234)
+        const char* percent;   // percent(42)
+        const char* figure;    // byteCountParts(1'234'567).figure
+    };
+    const Case cases[] = {
+        {"English", QLocale(QLocale::English, QLocale::UnitedStates), "1.5 GB", "23.54 GB", "999 bytes",
+         "1,234.12", "12,345", "1,234", "42%", "1.2"},
+        {"C", QLocale::c(), "1.5 GB", "23.54 GB", "999 bytes", "1234.12", "12345", "1234", "42%", "1.2"},
+        {"German", QLocale(QLocale::German, QLocale::Germany), "1,5 GB", "23,54 GB", "999 bytes", "1.234,12",
+         "12.345", "1.234", "42%", "1,2"},
+        // Polish groups only from five digits, with a no-break space.
+        {"Polish", QLocale(QLocale::Polish, QLocale::Poland), "1,5 GB", "23,54 GB", "999 bytes", "1234,12",
+         "12\u00a0345", "1234", "42%", "1,2"},
+        // French groups with a narrow no-break space.
+        {"French", QLocale(QLocale::French, QLocale::France), "1,5 GB", "23,54 GB", "999 bytes",
+         "1\u202f234,12", "12\u202f345", "1\u202f234", "42%", "1,2"},
+        // Egyptian Arabic writes Arabic-Indic digits, its own decimal and group signs.
+        {"Egyptian Arabic", QLocale(QLocale::Arabic, QLocale::Egypt), "\u0661\u066b\u0665 GB",
+         "\u0662\u0663\u066b\u0665\u0664 GB", "\u0669\u0669\u0669 bytes",
+         "\u0661\u066c\u0662\u0663\u0664\u066b\u0661\u0662", "\u0661\u0662\u066c\u0663\u0664\u0665",
+         "\u0661\u066c\u0662\u0663\u0664", "\u0664\u0662%", "\u0661\u066b\u0662"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::FormatsLocale locale(c.locale);
+        EXPECT_EQ(Formatting::byteCount(1'500'000'000), QString::fromUtf8(c.gigabytes));
+        EXPECT_EQ(Formatting::memoryByteCount(25'274'736'640), QString::fromUtf8(c.memory));
+        EXPECT_EQ(Formatting::byteCount(999), QString::fromUtf8(c.bytes));
+        EXPECT_EQ(Formatting::localized(Formatting::cFormat("%.2f", 1234.125)), QString::fromUtf8(c.printed));
+        EXPECT_EQ(Formatting::count(12345), QString::fromUtf8(c.counted));
+        EXPECT_EQ(Formatting::count(1234), QString::fromUtf8(c.short4));
+        EXPECT_EQ(Formatting::percent(42), QString::fromUtf8(c.percent));
+        EXPECT_EQ(Formatting::byteCountParts(1'234'567),
+                  (Formatting::SizeParts{QString::fromUtf8(c.figure), "MB"}));
+        // The C-formatted text itself never changes: a figure a text keeps C-style stays so.
+        EXPECT_EQ(Formatting::cFormat("%.1f", 7.25), QStringLiteral("7.2"));
+    }
+}
+
+// What `localized` takes: printf's text of a number; anything else comes back as it was, and the minus
+// sign is the locale's.
+TEST(Formatting, OnlyANumberIsLocalized)
+{
+    const test::FormatsLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const struct
+    {
+        const char* text;
+        const char* localized;
+    } rows[] = {
+        {"0", "0"},         {"-3.5", "-3,5"},
+        {"0.05", "0,05"},   {"12345678901234567890123", "12345678901234567890123"},
+        {"", ""},           {"\u2014", "\u2014"},
+        {"1.2.3", "1.2.3"}, {"1.", "1."},
+        {".5", ".5"},       {"inf", "inf"},
+        {"1e5", "1e5"},     {"+1", "+1"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Formatting::localized(QString::fromUtf8(row.text)), QString::fromUtf8(row.localized))
+            << row.text;
+}
+
+// The ring's two parts are the byte-count text's own figure and unit, below a kilobyte too.
+TEST(Formatting, ByteCountPartsAreTheFigureAndTheUnit)
+{
+    const struct
+    {
+        qint64 bytes;
+        const char* figure;
+        const char* unit;
+    } rows[] = {
+        {-5, "0", "KB"},
+        {0, "0", "KB"},
+        {1, "1", "byte"},
+        {999, "999", "bytes"},
+        {1000, "1", "KB"},
+        {999'500, "1", "MB"},
+        {1'234'567, "1.2", "MB"},
+        {1'234'567'890, "1.23", "GB"},
+        {std::numeric_limits<qint64>::max(), "9.22", "EB"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Formatting::byteCountParts(row.bytes), (Formatting::SizeParts{row.figure, row.unit}))
+            << row.bytes;
+        EXPECT_EQ(Formatting::byteCount(row.bytes),
+                  QString::fromUtf8(row.figure) + QLatin1Char(' ') + QString::fromUtf8(row.unit))
+            << row.bytes;
     }
 }
 

@@ -35,6 +35,38 @@ QString DisplayText::memoryByteCount(double bytes)
     return Formatting::memoryByteCount(wholeCount(bytes));
 }
 
+QString DisplayText::count(double n)
+{
+    return Formatting::count(wholeCount(n));
+}
+
+QString DisplayText::percent(double n)
+{
+    return Formatting::percent(wholeCount(n));
+}
+
+QStringList DisplayText::aroundFigure(const QString& message, const QStringList& values)
+{
+    QStringList pieces{QString()};
+    for (qsizetype i = 0; i < message.size(); ++i) {
+        const QChar c = message[i];
+        const qsizetype digit = i + 1 < message.size() ? message[i + 1].digitValue() : -1;
+        // Single-digit placeholders, as the messages have them: %1 splits, %2 … %9 take their values.
+        if (c == u'%' && pieces.size() == 1 && digit == 1) {
+            pieces.append(QString());
+            ++i;
+        } else if (c == u'%' && digit >= 2 && digit - 2 < values.size()) {
+            pieces.back() += values[digit - 2];
+            ++i;
+        } else {
+            pieces.back() += c;
+        }
+    }
+    if (pieces.size() == 1)
+        pieces.append(QString());
+    return {pieces[0].trimmed(), pieces[1].trimmed()};
+}
+
 QString DisplayText::fill(const QString& message, const QStringList& v)
 {
     switch (v.size()) {

@@ -26,6 +26,20 @@ public:
     // The same for a memory size: 1024 bytes to the kilobyte, still written "KB", "MB", "GB"
     // ("1 MB" for 1,048,576 bytes).
     Q_INVOKABLE static QString memoryByteCount(double bytes);
+    // The whole number `n` in the reader's locale ("12,345", "12.345"), with `byteCount`'s reading of a
+    // fraction, a negative value or a value that is not a number (a count is never below 0).
+    Q_INVOKABLE static QString count(double n);
+    // The percentage `n` (a whole number, already rounded) in the reader's locale, through its message
+    // ("42%"); read as `count` reads its number.
+    Q_INVOKABLE static QString percent(double n);
+    // The words of `message`, one translated sentence about a figure, before and after the figure's
+    // placeholder `%1`, each without the spaces around it, and with `%2`, `%3`, … filled from `values`
+    // in one pass (as `fill` does): a screen that draws the figure apart (larger, or on a line of its
+    // own) draws these where they stand in the sentence, so a translator may put the figure anywhere.
+    // "%1 used" gives "" and "used"; "Utilisé : %1" gives "Utilisé :" and ""; "%1 %2 found" with
+    // "GB" gives "" and "GB found". A placeholder without a value stays as written; without a `%1` the
+    // whole message comes before the figure.
+    Q_INVOKABLE static QStringList aroundFigure(const QString& message, const QStringList& values = {});
     // `message` with its placeholders %1, %2, … filled from `values` in one pass, as one multi-argument
     // `QString::arg` fills them: a value that itself holds "%1" is shown as it is, never filled again.
     // At most nine values; with none, or more than nine, the message comes back as it is.

@@ -5,15 +5,18 @@ import Quillmere.Design as Design
 
 // One measured quantity of the health screens, on a glass card (corner radius 14) padded 14 that takes
 // the width it is given: a row of the `icon` (14, secondary colour) and, at the far end, a dot 8 across
-// in the severity's colour; then, 8 apart, the `value` (24, semibold), the `title` (calloutMedium) and
-// the `caption` (10, tertiary colour, one line, shortened in the middle when too long). Hovering lifts
-// it by 2.5 %. Texts are shown as they are.
+// in the severity's colour; then, 8 apart, the `lead` when there is one (the caption's style: words a
+// language writes before the value's figure), the `value` (24, semibold), the `title` (calloutMedium)
+// and the `caption` (10, tertiary colour, one line, shortened in the middle when too long). Hovering
+// lifts it by 2.5 %. Texts are shown as they are.
 Item {
     id: tile
 
     // System symbol name.
     property string icon
     property string title
+    // Words over the value; none when empty.
+    property string lead
     property string value
     property string caption
     // A HealthSeverity raw value (HealthSeverityStyle: 0 unknown .. 3 critical).
@@ -24,6 +27,7 @@ Item {
     readonly property real cornerRadius: 14
     readonly property alias iconItem: iconItem
     readonly property alias dot: dot
+    readonly property alias leadText: leadText
     readonly property alias valueText: valueText
     readonly property alias titleText: titleText
     readonly property alias captionText: captionText
@@ -65,6 +69,15 @@ Item {
                 color: tile.severityColor
                 antialiasing: true
             }
+        }
+        TextLabel {
+            id: leadText
+            Layout.fillWidth: true
+            visible: tile.lead !== ""
+            text: tile.lead
+            textFormat: Text.PlainText
+            font: Typo.system(10)
+            color: Design.Palette.textTertiary
         }
         TextLabel {
             id: valueText

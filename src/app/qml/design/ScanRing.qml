@@ -8,9 +8,10 @@ import Quillmere.Design as Design
 // 12 o'clock clockwise, round-capped, over the progress clamped to at most 1 and at least 0.001 (a
 // sliver shows even at 0, below 0 or for a value that is not a number), easing out over 0.6 s when
 // `progress` changes; the title (30, semibold) over the subtitle (12, secondary colour), 2 apart,
-// centred; and, only while `isScanning`, the sweep layer, whose dots orbit at half the frame's smaller
-// side less half the line width. The sweep turns unless `reduceMotion` is set. The ring reads to
-// accessibility as one element named by the title and the subtitle; it takes no pointer input.
+// centred, under a lead line in the subtitle's style when one is given (a language that writes words
+// before the title's figure); and, only while `isScanning`, the sweep layer, whose dots orbit at half
+// the frame's smaller side less half the line width. The sweep turns unless `reduceMotion` is set. The
+// ring reads to accessibility as one element named by its texts in order; it takes no pointer input.
 Item {
     id: ring
 
@@ -18,6 +19,8 @@ Item {
     property real progress: 0
     // Width of the ring's line, logical pixels.
     property real lineWidth: 12
+    // Shown as it is, small, over the title; none when empty.
+    property string centerLead
     // Shown as it is, large, in the centre.
     property string centerTitle
     // Shown as it is, small, under the title.
@@ -42,6 +45,7 @@ Item {
 
     readonly property alias track: trackPath
     readonly property alias progressArc: progressPath
+    readonly property alias leadText: leadText
     readonly property alias titleText: titleText
     readonly property alias subtitleText: subtitleText
     // The sweep layer while scanning, else null.
@@ -52,7 +56,9 @@ Item {
 
     Accessible.role: Accessible.ProgressBar
     //: The scan ring's name for a screen reader: %1 is the ring's title (a figure or a word), %2 the line under it.
-    Accessible.name: DisplayText.fill(qsTr("%1 %2"), [centerTitle, centerSubtitle])
+    readonly property string spokenText: DisplayText.fill(qsTr("%1 %2"), [centerTitle, centerSubtitle])
+    // With a lead line the three lines read as the one sentence they come from.
+    Accessible.name: centerLead === "" ? spokenText : DisplayText.fill(qsTr("%1 %2"), [centerLead, spokenText])
 
     // Each stroke is painted smooth into a texture of its own that reaches a line's width past the frame,
     // so the outer half of the line is kept.
@@ -86,6 +92,16 @@ Item {
         anchors.centerIn: parent
         spacing: 2
 
+        Text {
+            id: leadText
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: ring.centerLead !== ""
+            text: ring.centerLead
+            textFormat: Text.PlainText
+            font: Typo.system(12)
+            color: Design.Palette.textSecondary
+            Accessible.ignored: true
+        }
         Text {
             id: titleText
             anchors.horizontalCenter: parent.horizontalCenter

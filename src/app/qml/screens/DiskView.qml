@@ -255,6 +255,20 @@ Item {
                         Layout.fillWidth: true
                         spacing: 8
 
+                        // One sentence whose figure is drawn larger: its words before and after it.
+                        //: The disk's used space, one sentence: %1 is its size ("120 GB"), drawn larger
+                        //: than the words around it.
+                        readonly property var usedWords: DisplayText.aroundFigure(qsTr("%1 used"))
+
+                        TextLabel {
+                            objectName: "usedLead"
+                            Layout.alignment: Qt.AlignBaseline
+                            visible: text !== ""
+                            text: parent.usedWords[0]
+                            textFormat: Text.PlainText
+                            font: Typo.body
+                            color: Design.Palette.textSecondary
+                        }
                         TextLabel {
                             objectName: "usedText"
                             Layout.alignment: Qt.AlignBaseline
@@ -264,9 +278,10 @@ Item {
                             color: Design.Palette.textPrimary
                         }
                         TextLabel {
+                            objectName: "usedTrail"
                             Layout.alignment: Qt.AlignBaseline
-                            //: After the byte count of the disk's used space ("120 GB used").
-                            text: qsTr("used")
+                            visible: text !== ""
+                            text: parent.usedWords[1]
                             textFormat: Text.PlainText
                             font: Typo.body
                             color: Design.Palette.textSecondary

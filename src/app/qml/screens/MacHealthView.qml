@@ -271,9 +271,13 @@ Item {
                     icon: "power"
                     //: A tile's title: what starts at login.
                     title: qsTr("Startup")
-                    value: String(screen.model.loginItemCount)
-                    //: Under the number of programs that start at login.
-                    caption: qsTr("login item(s)", "", screen.model.loginItemCount)
+                    //: The Startup tile's count, one sentence: %1 is how many programs start at login,
+                    //: drawn large on a line of its own; the count chooses the plural form. Words before
+                    //: %1 are drawn small above the figure, words after it under the tile's title.
+                    readonly property var words: DisplayText.aroundFigure(qsTr("%1 login item(s)", "", screen.model.loginItemCount))
+                    lead: words[0]
+                    value: DisplayText.count(screen.model.loginItemCount)
+                    caption: words[1]
                     severity: screen.model.loginItemCount < 9 ? HealthSeverityStyle.good
                                                               : HealthSeverityStyle.warning
                 }

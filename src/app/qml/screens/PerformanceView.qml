@@ -157,7 +157,7 @@ Item {
                         TextLabel {
                             objectName: "loginItemsTitle"
                             text: screen.model.loading ? qsTranslate("LaunchDomain", "Login items")
-                                                       : /*: A section's title; %1 is how many login items there are. */ qsTr("Login items (%1)").arg(String(screen.userAgents.length))
+                                                       : /*: A section's title; %1 is how many login items there are. */ qsTr("Login items (%1)").arg(DisplayText.count(screen.userAgents.length))
                             textFormat: Text.PlainText
                             font: Typo.sectionTitle
                             color: Design.Palette.textPrimary
@@ -240,7 +240,7 @@ Item {
                             TextLabel {
                                 id: systemTitle
                                 objectName: "systemTitle"
-                                text: /*: A section's title; %1 is how many system agents and services there are. */ qsTr("System agents & daemons (%1)").arg(String(screen.systemAgents.length))
+                                text: /*: A section's title; %1 is how many system agents and services there are. */ qsTr("System agents & daemons (%1)").arg(DisplayText.count(screen.systemAgents.length))
                                 textFormat: Text.PlainText
                                 font: Typo.sectionTitle
                                 color: Design.Palette.textPrimary

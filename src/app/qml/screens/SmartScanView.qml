@@ -44,14 +44,21 @@ Item {
     readonly property bool hasResults: phase === 2
     readonly property bool hasCategories: model.categories.length > 0
     readonly property bool cleanedEverything: hasResults && model.didCleanEverything
-    // The four hero texts, from the model as it is now.
-    readonly property string ringTitle: !hasResults ? Math.round(model.scanProgress * 100) + "%"
-                                        : cleanedEverything ? "0"
-                                        : hasCategories ? model.foundValue : "0"
+    // The found size as one sentence whose figure the ring draws large on its own line: the words before
+    // the figure over it, the words after it under it.
+    readonly property bool showsFound: hasResults && !cleanedEverything && hasCategories
+    //: The scan ring's centre after a scan, one sentence: %1 is the figure of the size found ("133.7"),
+    //: drawn large on a line of its own; %2 its unit ("GB"). Words before %1 are drawn small above the
+    //: figure, words after it small below ("133.7" over "GB found").
+    readonly property var foundWords: DisplayText.aroundFigure(qsTr("%1 %2 found"), [model.foundUnit])
+    // The hero texts, from the model as it is now: the ring's line above its title (empty unless a
+    // language writes words before the found figure), title and subtitle.
+    readonly property string ringLead: showsFound ? foundWords[0] : ""
+    readonly property string ringTitle: !hasResults ? DisplayText.percent(Math.round(model.scanProgress * 100))
+                                        : showsFound ? model.foundValue : DisplayText.count(0)
     readonly property string ringSubtitle: !hasResults ? /*: Under the scan ring while the scan runs. */ qsTr("scanning")
                                            : cleanedEverything ? /*: Under the scan ring right after a clean. */ qsTr("just cleaned")
-                                           //: Under the figure of the found size; %1 is its unit ("GB").
-                                           : hasCategories ? qsTr("%1 found").arg(model.foundUnit) : /*: Under the scan ring when nothing was found. */ qsTr("all clean")
+                                           : hasCategories ? foundWords[1] : /*: Under the scan ring when nothing was found. */ qsTr("all clean")
     readonly property string headline: !hasResults ? qsTr("Scanning your computer\u2026")
                                        : hasCategories && !cleanedEverything ? /*: A title: the scan has finished and found junk. */ qsTr("Scan complete") : /*: A title: nothing is left to clean. */ qsTranslate("Shared", "All clean")
     readonly property string subhead: {
@@ -202,6 +209,7 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                     progress: screen.hasResults ? 1 : screen.model.scanProgress
                     lineWidth: 12
+                    centerLead: screen.ringLead
                     centerTitle: screen.ringTitle
                     centerSubtitle: screen.ringSubtitle
                     isScanning: !screen.hasResults

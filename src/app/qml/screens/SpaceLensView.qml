@@ -483,7 +483,7 @@ Item {
                     TextLabel {
                         objectName: "scanText"
                         Layout.alignment: Qt.AlignVCenter
-                        text: /*: %1 is how many of the %n items are measured so far. */ qsTr("Measuring\u2026 %1 of %n items", "", screen.model.totalToMeasure).arg(String(screen.model.measured))
+                        text: /*: %1 is how many of the %n items are measured so far. */ qsTr("Measuring\u2026 %1 of %n items", "", screen.model.totalToMeasure).arg(DisplayText.count(screen.model.measured))
                         textFormat: Text.PlainText
                         font: Typo.caption
                         color: Design.Palette.textSecondary

@@ -146,7 +146,7 @@ Item {
                         TextLabel {
                             id: number
                             anchors.centerIn: parent
-                            text: String(step.index + 1)
+                            text: DisplayText.count(step.index + 1)
                             textFormat: Text.PlainText
                             font: Typo.system(12, Font.Bold)
                             color: Design.Palette.textPrimary

@@ -535,7 +535,7 @@ T.Popup {
                             Layout.topMargin: 8
                             Layout.bottomMargin: 2
                             visible: !sheet.model.findingLeftovers && sheet.model.leftovers.length > 0
-                            text: /*: %1 is how many leftover files were found. */ qsTr("Leftover files (%1)").arg(String(sheet.model.leftovers.length))
+                            text: /*: %1 is how many leftover files were found. */ qsTr("Leftover files (%1)").arg(DisplayText.count(sheet.model.leftovers.length))
                             textFormat: Text.PlainText
                             font: Typo.captionMedium
                             color: Design.Palette.textSecondary

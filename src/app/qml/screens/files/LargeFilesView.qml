@@ -40,9 +40,9 @@ Item {
     readonly property alias cleanConfirm: cleanConfirm
     readonly property alias failureAlert: failureAlert
 
-    // The scanning subtitle: `count` in the default locale's grouping, then " files checked".
+    // The scanning subtitle: `count` written as every figure is (the reader's locale), then " files checked".
     function checkedText(count) {
-        return /*: %1 is how many files the search has looked at so far, as "1,234"; the count chooses the plural form. */ qsTr("%1 files checked", "", Number(count)).arg(Number(count).toLocaleString(Qt.locale(), "f", 0))
+        return /*: %1 is how many files the search has looked at so far, as "1,234"; the count chooses the plural form. */ qsTr("%1 files checked", "", Number(count)).arg(DisplayText.count(count))
     }
 
     Connections {
@@ -155,7 +155,7 @@ Item {
                     objectName: "minSizeText"
                     // 70 wide, wider only where a language's words need it.
                     Layout.preferredWidth: Math.max(70, implicitWidth)
-                    text: /*: The smallest size of a file to list: %1 megabytes or more. */ qsTr("\u2265 %1 MB").arg(String(Math.trunc(screen.model.minMB)))
+                    text: /*: The smallest size of a file to list: %1 megabytes or more. */ qsTr("\u2265 %1 MB").arg(DisplayText.count(Math.trunc(screen.model.minMB)))
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     font: Typo.system(12, Font.Normal)

@@ -21,7 +21,7 @@ Item {
     implicitHeight: 150
 
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: /*: A screen reader's name for the health ring; %1 is the score, a whole number from 0 to 100. */ qsTr("Health score %1 out of 100").arg(String(score))
+    Accessible.name: /*: A screen reader's name for the health ring; %1 is the score, a whole number from 0 to 100. */ qsTr("Health score %1 out of 100").arg(DisplayText.count(score))
 
     GradientRing {
         id: gauge
@@ -39,7 +39,7 @@ Item {
         Text {
             id: scoreText
             anchors.horizontalCenter: parent.horizontalCenter
-            text: String(scoreRing.score)
+            text: DisplayText.count(scoreRing.score)
             textFormat: Text.PlainText
             font: Typo.system(44, Font.Bold)
             color: Design.Palette.textPrimary

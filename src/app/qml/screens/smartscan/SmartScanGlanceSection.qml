@@ -17,7 +17,7 @@ ColumnLayout {
                                              //: The disk's used space of its size: "120 GB of 500 GB".
                                              ? DisplayText.fill(qsTranslate("Shared", "%1 of %2"), [DisplayText.byteCount(health.storageUsedBytes), DisplayText.byteCount(health.storageTotalBytes)])
                                              : assessed ? qsTranslate("Shared", "Couldn't read disk") : /*: Shown while the computer's health is being measured. */ qsTranslate("Shared", "Checking\u2026")
-    readonly property string healthValue: assessed ? String(health.score) : "\u2014"
+    readonly property string healthValue: assessed ? DisplayText.count(health.score) : "\u2014"
     readonly property string healthCaption: assessed ? health.displayRating : /*: Shown while the computer's health is being measured. */ qsTranslate("Shared", "Checking\u2026")
     readonly property int healthSeverity: assessed ? health.displaySeverity : HealthSeverityStyle.unknown
 

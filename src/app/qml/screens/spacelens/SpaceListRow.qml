@@ -202,7 +202,8 @@ Item {
                         TextLabel {
                             id: percentText
                             objectName: "percentText"
-                            Layout.preferredWidth: 34
+                            // 34 wide, or as wide as a language's longer percentage needs.
+                            Layout.preferredWidth: Math.max(34, implicitWidth)
                             Layout.alignment: Qt.AlignVCenter
                             horizontalAlignment: Text.AlignRight
                             text: SpaceLensDisplay.percentText(row.fraction)
