@@ -3268,7 +3268,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 selected to free locally</source>
-        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;.</extracomment>
+        <extracomment>%1 is how many items are selected.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
