@@ -4,7 +4,8 @@ import Quillmere.Design
 import Quillmere.Design as Design
 
 // One item of the menu bar's menus, drawn dark: an optional symbol, the action's text and, at the
-// right, the action's shortcut in portable text. Disabled items are dimmed.
+// trailing edge (the right, or the left in a right-to-left window), the action's shortcut in portable
+// text. Disabled items are dimmed.
 MenuItem {
     id: item
 
@@ -26,6 +27,7 @@ MenuItem {
 
         Row {
             id: row
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
