@@ -4,10 +4,10 @@
 #include "app/platform/IsolatingTranslator.h"
 
 #include "app/platform/UiTranslations.h"
+#include "support/LayoutDirection.h"
 #include "tools/catalogue/PseudoText.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -22,19 +22,6 @@ QString isolated(const QString& value)
 {
     return kOpen + value + kClose;
 }
-
-// The application's layout direction for as long as this lives.
-class LayoutDirection
-{
-public:
-    explicit LayoutDirection(Qt::LayoutDirection direction)
-    {
-        QGuiApplication::setLayoutDirection(direction);
-    }
-    ~LayoutDirection() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
-    LayoutDirection(const LayoutDirection&) = delete;
-    LayoutDirection& operator=(const LayoutDirection&) = delete;
-};
 
 TEST(IsolatingTranslatorTest, EveryPlaceholderAValueIsFilledIntoIsIsolated)
 {

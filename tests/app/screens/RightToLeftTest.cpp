@@ -5,8 +5,8 @@
 // other is, and Tab walks the same items in the same order, which then reads from right to left.
 #include "MirrorAudit.h"
 #include "ModulePages.h"
+#include "support/LayoutDirection.h"
 
-#include <QGuiApplication>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -16,20 +16,6 @@
 
 namespace qm::test {
 namespace {
-
-// The application's layout direction, as a catalogue of a right-to-left language sets it, for as long
-// as this lives.
-class LayoutDirection
-{
-public:
-    explicit LayoutDirection(Qt::LayoutDirection direction)
-    {
-        QGuiApplication::setLayoutDirection(direction);
-    }
-    ~LayoutDirection() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
-    LayoutDirection(const LayoutDirection&) = delete;
-    LayoutDirection& operator=(const LayoutDirection&) = delete;
-};
 
 // What the design keeps as it is in both directions: the Space Lens map, whose bubbles stand where the
 // packing puts them, as on a map, and the scan ring's sweep, which turns clockwise as a clock does.

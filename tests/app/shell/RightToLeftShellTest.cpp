@@ -1,12 +1,12 @@
 // The main window in a right-to-left language: the menu bar and the sidebar are the mirror image of
 // their left-to-right layout (the menu titles from the right, the sidebar at the right edge with each
-// row's symbol right of its title, the storage gauge under it), Tab walks the same stops, and the
-// sidebar's rows still move with Up and Down. The module pages are held to the same rule by the
+// row's symbol right of its title, the storage gauge under it), and Tab walks the same stops in the
+// same order, which then reads from right to left. The module pages are held to the same rule by the
 // right-to-left table over every page.
 #include "MirrorAudit.h"
 #include "ShellHarness.h"
+#include "support/LayoutDirection.h"
 
-#include <QGuiApplication>
 #include <QQuickItem>
 #include <QtQuickTest/quicktest.h>
 
@@ -14,20 +14,6 @@
 
 namespace qm::test {
 namespace {
-
-// The application's layout direction, as a catalogue of a right-to-left language sets it, for as long
-// as this lives.
-class LayoutDirection
-{
-public:
-    explicit LayoutDirection(Qt::LayoutDirection direction)
-    {
-        QGuiApplication::setLayoutDirection(direction);
-    }
-    ~LayoutDirection() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
-    LayoutDirection(const LayoutDirection&) = delete;
-    LayoutDirection& operator=(const LayoutDirection&) = delete;
-};
 
 QRectF inWindow(const QQuickItem* item)
 {
