@@ -132,9 +132,9 @@ Item {
     ConfirmationDialog {
         id: cleanConfirm
         shown: screen.model.showConfirm && screen.visible
-        title: qsTr("Move %n item(s) to the Trash?", "", screen.model.selectedCount)
+        title: qsTranslate("Shared", "Move %n item(s) to the Trash?", "", screen.model.selectedCount)
         message: qsTr("Browsing data goes to the Trash and can be restored.")
-        destructiveText: qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
+        destructiveText: qsTranslate("Shared", "Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -251,7 +251,7 @@ Item {
         CleanActionBar {
             objectName: "selectionBar"
             title: screen.model.formattedSelected
-            subtitle: qsTr("%n item(s) selected", "", screen.model.selectedCount)
+            subtitle: qsTranslate("Shared", "%n item(s) selected", "", screen.model.selectedCount)
             QuillmereButtonStyle {
                 objectName: "clearSelectedButton"
                 kind: QuillmereButtonStyle.Primary
@@ -270,11 +270,11 @@ Item {
         CleanActionBar {
             objectName: "undoBar"
             title: qsTr("Cleared %1").arg(screen.model.formattedFreed)
-            subtitle: qsTr("%n item(s) in Trash", "", screen.model.lastReportTrashed)
+            subtitle: qsTranslate("Shared", "%n item(s) in Trash", "", screen.model.lastReportTrashed)
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()

@@ -228,7 +228,7 @@ Item {
                 objectName: "chooseButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Choose\u2026")
+                text: qsTranslate("Shared", "Choose\u2026")
                 enabled: !screen.model.removing
                 onClicked: screen.model.choose()
             }
@@ -242,7 +242,7 @@ Item {
             Layout.rightMargin: 24
             Layout.bottomMargin: 8
             visible: !screen.model.fullDiskAccessGranted
-            message: qsTr("Folders your user may not read are skipped, so some files may be missing here.")
+            message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
 
         Rectangle {
@@ -301,9 +301,9 @@ Item {
     ConfirmationDialog {
         id: confirm
         shown: screen.model.showConfirm && screen.visible
-        title: qsTr("Move %n item(s) to the Trash?", "", screen.model.effectiveCount)
+        title: qsTranslate("Shared", "Move %n item(s) to the Trash?", "", screen.model.effectiveCount)
         message: qsTr("Selected items go to the Trash and can be restored. Nothing is permanently deleted.")
-        destructiveText: qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
+        destructiveText: qsTranslate("Shared", "Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmRemove()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -618,7 +618,7 @@ Item {
                     objectName: "clearButton"
                     kind: QuillmereButtonStyle.Secondary
                     //: A button: clears the selection.
-                    text: qsTr("Clear")
+                    text: qsTranslate("Shared", "Clear")
                     enabled: !screen.model.removing
                     onClicked: screen.model.clearSelection()
                 }
@@ -641,13 +641,13 @@ Item {
         id: undoBar
         CleanActionBar {
             objectName: "undoBar"
-            title: qsTr("Freed %1").arg(screen.model.formattedFreed)
-            subtitle: qsTr("%n item(s) in Trash", "", screen.model.trashedCount)
+            title: qsTranslate("Shared", "Freed %1").arg(screen.model.formattedFreed)
+            subtitle: qsTranslate("Shared", "%n item(s) in Trash", "", screen.model.trashedCount)
 
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }

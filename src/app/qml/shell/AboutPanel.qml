@@ -45,7 +45,7 @@ Popup {
         TextLabel {
             Layout.alignment: Qt.AlignHCenter
             //: %1 is the program's version number, as "1.4.0".
-            text: qsTr("Version %1").arg(panel.app.version)
+            text: qsTranslate("Shared", "Version %1").arg(panel.app.version)
             textFormat: Text.PlainText
             font: Typo.caption
             color: Design.Palette.textSecondary

@@ -74,7 +74,7 @@ Item {
             objectName: "fullDiskAccessBanner"
             Layout.fillWidth: true
             visible: !screen.model.fullDiskAccessGranted
-            message: qsTr("Folders your user may not read are skipped, so some files may be missing here.")
+            message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
         RowLayout {
             Layout.fillWidth: true
@@ -91,7 +91,7 @@ Item {
                 id: scanButton
                 objectName: "scanButton"
                 kind: QuillmereButtonStyle.Primary
-                text: /*: A button that starts the search for duplicates. */ qsTr("Scan")
+                text: /*: A button that starts the search for duplicates. */ qsTranslate("Shared", "Scan")
                 symbol: "magnifyingglass"
                 // A clean and an undo never overlap a search.
                 enabled: screen.model.phaseName !== "scanning" && !screen.model.cleaning
@@ -143,7 +143,7 @@ Item {
         shown: screen.model.showConfirm && screen.visible
         title: screen.confirmTitle
         message: qsTr("Selected copies go to the Trash and can be restored.")
-        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
+        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTranslate("Shared", "Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -207,7 +207,7 @@ Item {
                     objectName: "cancelButton"
                     Layout.alignment: Qt.AlignHCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: qsTr("Cancel")
+                    text: qsTranslate("Shared", "Cancel")
                     onClicked: screen.model.cancel()
                 }
             }
@@ -281,7 +281,7 @@ Item {
                     objectName: "incompleteNote"
                     width: parent.width
                     visible: screen.model.scanIncomplete
-                    message: qsTr("Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
+                    message: qsTranslate("Shared", "Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
                 }
                 TextLabel {
                     objectName: "summaryText"
@@ -313,7 +313,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "moveButton"
                 kind: QuillmereButtonStyle.Primary
-                text: qsTr("Move to Trash")
+                text: qsTranslate("Shared", "Move to Trash")
                 symbol: "trash"
                 enabled: !screen.model.cleaning && !screen.model.restoring
                 onClicked: {
@@ -328,12 +328,12 @@ Item {
         id: freedBar
         CleanActionBar {
             objectName: "freedBar"
-            title: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTr("Freed %1").arg(screen.model.formattedFreed)
-            subtitle: qsTr("%n file(s) in Trash", "", screen.model.trashedCount)
+            title: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTranslate("Shared", "Freed %1").arg(screen.model.formattedFreed)
+            subtitle: qsTranslate("Shared", "%n file(s) in Trash", "", screen.model.trashedCount)
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }
