@@ -60,30 +60,28 @@ TEST(IsolatingTranslatorTest, IsolatesTheCataloguesMessagesOnlyRightToLeft)
     ASSERT_TRUE(pseudo.load(QStringLiteral(QM_PSEUDO_CATALOGUE)));
     ASSERT_TRUE(QCoreApplication::installTranslator(&pseudo));
     const QString plain =
-        QCoreApplication::translate("SmartScanView", "Move %1 to Trash").arg(QStringLiteral("1.5 GB"));
+        QCoreApplication::translate("Shared", "Move %1 to Trash").arg(QStringLiteral("1.5 GB"));
     const QString pluralPlain =
-        QCoreApplication::translate("qm::CleanupViewModel", "Move %n item(s) to the Trash?", nullptr, 3);
+        QCoreApplication::translate("Shared", "Move %n item(s) to the Trash?", nullptr, 3);
     ASSERT_EQ(plain, PseudoText::of(QStringLiteral("Move %1 to Trash")).arg(QStringLiteral("1.5 GB")));
 
     IsolatingTranslator isolating({&pseudo});
     ASSERT_TRUE(QCoreApplication::installTranslator(&isolating));
     {
         const LayoutDirection leftToRight(Qt::LeftToRight);
-        EXPECT_EQ(
-            QCoreApplication::translate("SmartScanView", "Move %1 to Trash").arg(QStringLiteral("1.5 GB")),
-            plain);
-        EXPECT_EQ(
-            QCoreApplication::translate("qm::CleanupViewModel", "Move %n item(s) to the Trash?", nullptr, 3),
-            pluralPlain);
+        EXPECT_EQ(QCoreApplication::translate("Shared", "Move %1 to Trash").arg(QStringLiteral("1.5 GB")),
+                  plain);
+        EXPECT_EQ(QCoreApplication::translate("Shared", "Move %n item(s) to the Trash?", nullptr, 3),
+                  pluralPlain);
     }
     {
         const LayoutDirection rightToLeft(Qt::RightToLeft);
         const QString filled =
-            QCoreApplication::translate("SmartScanView", "Move %1 to Trash").arg(QStringLiteral("1.5 GB"));
+            QCoreApplication::translate("Shared", "Move %1 to Trash").arg(QStringLiteral("1.5 GB"));
         EXPECT_EQ(filled,
                   PseudoText::of(QStringLiteral("Move %1 to Trash")).arg(isolated(QStringLiteral("1.5 GB"))));
         const QString plural =
-            QCoreApplication::translate("qm::CleanupViewModel", "Move %n item(s) to the Trash?", nullptr, 3);
+            QCoreApplication::translate("Shared", "Move %n item(s) to the Trash?", nullptr, 3);
         EXPECT_TRUE(plural.contains(isolated(QStringLiteral("3")))) << plural.toStdString();
         EXPECT_EQ(QString(plural).remove(kOpen).remove(kClose), pluralPlain);
         EXPECT_EQ(QCoreApplication::translate("IsolatingTranslatorTest", "No catalogue has %1"),
@@ -99,8 +97,7 @@ TEST(IsolatingTranslatorTest, TheProgramsCataloguesAreReadThroughIt)
     const UiTranslations english;
     ASSERT_TRUE(english.hasEnglish());
     const auto plural = [] {
-        return QCoreApplication::translate("qm::CleanupViewModel", "Move %n item(s) to the Trash?", nullptr,
-                                           2);
+        return QCoreApplication::translate("Shared", "Move %n item(s) to the Trash?", nullptr, 2);
     };
     EXPECT_EQ(plural(), QStringLiteral("Move 2 items to the Trash?"));
     const LayoutDirection rightToLeft(Qt::RightToLeft);
