@@ -1,6 +1,7 @@
 #include "app/platform/UiTranslations.h"
 
 #include "app/platform/CatalogueCheck.h"
+#include "app/platform/IsolatingTranslator.h"
 #include "platform/BoundedReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
@@ -15,6 +16,19 @@ namespace qm {
 namespace {
 
 const QString kEnglish = QStringLiteral("en");
+
+// The message Qt decides the layout direction by: a right-to-left language's catalogue translates it
+// "RTL", and the whole window mirrors (see IsolatingTranslator for the sentences' values). Named here
+// so that it stands in the catalogue template for translators.
+struct Message
+{
+    const char* source;
+    const char* comment;
+};
+[[maybe_unused]] constexpr Message kLayoutDirection = QT_TRANSLATE_NOOP3(
+    "QGuiApplication", "QT_LAYOUT_DIRECTION",
+    "Translate this string to the string 'LTR' in left-to-right languages or to 'RTL' in right-to-left "
+    "languages (such as Hebrew and Arabic) to get proper widget layout.");
 
 QString catalogueName(const QString& language)
 {
@@ -92,7 +106,22 @@ UiTranslations::UiTranslations(const Sources& sources) : m_qtTranslations(source
     m_english = loadBuiltIn(englishPath);
     if (m_english)
         QCoreApplication::installTranslator(m_english.get());
+    chooseFor(sources, englishPath);
 
+    // Over both, asked first: in a right-to-left window their messages come with their values isolated.
+    std::vector<const QTranslator*> catalogues;
+    if (m_chosen)
+        catalogues.push_back(m_chosen.get());
+    if (m_english)
+        catalogues.push_back(m_english.get());
+    if (!catalogues.empty()) {
+        m_isolating = std::make_unique<IsolatingTranslator>(std::move(catalogues));
+        QCoreApplication::installTranslator(m_isolating.get());
+    }
+}
+
+void UiTranslations::chooseFor(const Sources& sources, const QString& englishPath)
+{
     for (const QString& language : languageNames(sources.languages)) {
         const QString name = catalogueName(language);
         for (const std::filesystem::path& dir : sources.dataDirs) {
@@ -120,6 +149,8 @@ UiTranslations::~UiTranslations()
 {
     if (QCoreApplication::instance() == nullptr)
         return;
+    if (m_isolating)
+        QCoreApplication::removeTranslator(m_isolating.get());
     if (m_chosen)
         QCoreApplication::removeTranslator(m_chosen.get());
     if (m_qt)

@@ -12,6 +12,8 @@ class QTranslator;
 
 namespace qm {
 
+class IsolatingTranslator;
+
 class Places;
 
 // The catalogues every text of the program is looked up in, installed on the application object: the
@@ -28,6 +30,9 @@ class Places;
 // "12.345 Elemente"), like every other figure. Installs before the first QML loads (QML looks texts up
 // when it builds them); it never switches languages while the program runs, and it does not set the
 // locale numbers and dates use (the program's start does: `QLocale::setDefault`).
+// Over both it installs an IsolatingTranslator, which isolates the values filled into a sentence
+// while the window is right to left; a catalogue that translates QGuiApplication's
+// "QT_LAYOUT_DIRECTION" to "RTL" makes it so.
 class UiTranslations
 {
 public:
@@ -87,6 +92,8 @@ private:
     std::unique_ptr<QTranslator> loadBuiltIn(const QString& path);
     // A translator of `bytes`, which `m_buffers` keeps for it; null when they are not a sound catalogue.
     std::unique_ptr<QTranslator> loadBytes(QByteArray bytes);
+    // Finds, loads and installs the first catalogue of `sources`' languages (see the class).
+    void chooseFor(const Sources& sources, const QString& englishPath);
     // Installs `translator` as the user's choice.
     void choose(std::unique_ptr<QTranslator> translator, const QString& language, const QString& catalogue);
 
@@ -94,6 +101,7 @@ private:
     std::unique_ptr<QTranslator> m_english;
     std::unique_ptr<QTranslator> m_qt;
     std::unique_ptr<QTranslator> m_chosen;
+    std::unique_ptr<IsolatingTranslator> m_isolating;
     QString m_language;
     QString m_catalogue;
     QString m_qtCatalogue;

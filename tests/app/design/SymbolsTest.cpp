@@ -80,6 +80,33 @@ TEST(SymbolsTest, EveryModuleSymbolHasAGlyph)
     }
 }
 
+// Which symbols a right-to-left window mirrors: those that point a way along the line of text.
+TEST(SymbolsTest, OnlySymbolsThatPointAlongTheLineAreMirrored)
+{
+    struct Case
+    {
+        const char* name;
+        bool pointsAWay;
+    };
+    const Case cases[] = {
+        {"chevron.right", true},
+        {"arrow.uturn.backward", true},
+        {"arrow.uturn.backward.circle", true},
+        {"arrow.up.forward.app", true},
+        {"chevron.down", false},
+        {"chevron.up", false},
+        {"arrow.clockwise", false},
+        {"clock.arrow.circlepath", false},
+        {"trash", false},
+        {"shield.lefthalf.filled", false},
+        {"", false},
+        {"right.", true},
+        {".left", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Symbols::pointsAWay(c.name), c.pointsAWay) << c.name;
+}
+
 TEST(SymbolCatalogTest, MakesTheGlyphFontAvailable)
 {
     const SymbolCatalog catalog;

@@ -149,11 +149,13 @@ ModulePage smartScan(bool withResults, QSize size)
                     {QStringLiteral("categoryCard:")},
                     kJunkNames,
                     {}};
-    // The page scans as it opens: held at its first listing, or run to its results.
-    const bool reached = withResults ? h->settle([&] {
-        return model.phase() == SmartScanViewModel::Phase::results && h->health().hasResult();
-    })
-                                     : h->settle([&] { return h->scanGate().holding(); });
+    // The page scans as it opens: held at its first listing, or run to its results. Either way the
+    // health check has ended, so the page shows its recommendations every time it is opened.
+    const bool reached =
+        withResults ? h->settle([&] {
+            return model.phase() == SmartScanViewModel::Phase::results && h->health().hasResult();
+        })
+                    : h->settle([&] { return h->scanGate().holding() && h->health().hasResult(); });
     return reached ? page : failed(QStringLiteral("the first scan never reached the state"));
 }
 

@@ -27,6 +27,14 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
         g_previousHandler(type, context, message);
 }
 
+const char* const kWindowQml = R"(import QtQuick
+import Quillmere.Design
+Window {
+    LayoutMirroring.enabled: Theme.rightToLeft
+    LayoutMirroring.childrenInherit: true
+}
+)";
+
 template <typename Match> void collect(const QQuickItem* under, const Match& match, QList<QQuickItem*>& out)
 {
     for (QQuickItem* child : under->childItems()) {
@@ -85,18 +93,33 @@ bool ScreenHarness::open(const char* hostQml, const QVariantMap& properties, QSi
         m_errors.append(component.errorString());
         return false;
     }
-    QObject* root = component.createWithInitialProperties(properties);
-    m_root = qobject_cast<QQuickItem*>(root);
-    if (m_root == nullptr) {
-        m_errors.append(component.errorString());
-        delete root;
+    // A window as the program's is: mirrored in a right-to-left language. The page is made inside it,
+    // so that it is laid out in the window's direction from the start, as the program's screens are.
+    QQmlComponent window(m_engine.get());
+    window.setData(kWindowQml, QUrl());
+    m_window.reset(qobject_cast<QQuickWindow*>(window.create()));
+    if (m_window == nullptr) {
+        m_errors.append(window.errorString());
         return false;
     }
-    m_window = std::make_unique<QQuickWindow>();
     m_window->setColor(Qt::black);
     m_window->resize(size);
-    m_root->setParent(m_window.get());
-    m_root->setParentItem(m_window->contentItem());
+    QObject* root = component.beginCreate(m_engine->rootContext());
+    m_root = qobject_cast<QQuickItem*>(root);
+    if (m_root != nullptr) {
+        component.setInitialProperties(m_root, properties);
+        m_root->setParent(m_window.get());
+        m_root->setParentItem(m_window->contentItem());
+    }
+    if (root != nullptr)
+        component.completeCreate();
+    if (m_root == nullptr || component.isError()) {
+        m_errors.append(component.errorString());
+        if (m_root == nullptr)
+            delete root;
+        m_root = nullptr;
+        return false;
+    }
     m_root->setSize(QSizeF(size));
     m_page = m_root->property("page").value<QQuickItem*>();
     m_window->show();

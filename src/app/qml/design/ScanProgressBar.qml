@@ -3,7 +3,8 @@ import Quillmere.Design
 
 // The determinate progress bar of a running scan: a capsule as wide as it is laid out and exactly its
 // `height` tall (8 unless set). Back to front: the track (white 0.10, full width); the fill from the
-// leading edge, shaded left to right from `tint` at 0.75 through `tint` to white at 0.85; a shimmer
+// leading edge (the left, or the right in a right-to-left window, where the bar is drawn mirrored),
+// shaded from the leading edge from `tint` at 0.75 through `tint` to white at 0.85; a shimmer
 // band 120 wide; and, only while 0 < progress < 1, a glowing head centred on the end of the fill.
 // Progress is clamped to 0..1 and a value that is not a number counts as 1; a started bar's fill is
 // never narrower than the bar is tall. The fill and head follow a rise of progress with a 0.35 s
@@ -45,6 +46,12 @@ Item {
 
     implicitWidth: 240
     implicitHeight: 8
+    // A right-to-left window reads progress from the right: there the whole bar is drawn mirrored, its
+    // parts keeping their places inside it.
+    transform: Scale {
+        origin.x: bar.width / 2
+        xScale: Theme.rightToLeft ? -1 : 1
+    }
 
     Rectangle {
         id: track

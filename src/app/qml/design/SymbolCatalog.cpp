@@ -54,4 +54,9 @@ QString SymbolCatalog::materialName(const QString& systemName) const
     return entry ? toQString(entry->materialName) : QString();
 }
 
+bool SymbolCatalog::pointsAWay(const QString& systemName) const
+{
+    return Symbols::pointsAWay(systemName.toStdString());
+}
+
 } // namespace qm

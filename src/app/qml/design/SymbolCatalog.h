@@ -29,6 +29,8 @@ public:
     Q_INVOKABLE QString glyph(const QString& systemName) const;
     // The Material Icons name drawn for `systemName`, or an empty text for an unknown name.
     Q_INVOKABLE QString materialName(const QString& systemName) const;
+    // Whether `systemName` points a way along the line, so that a right-to-left window mirrors it.
+    Q_INVOKABLE bool pointsAWay(const QString& systemName) const;
 };
 
 } // namespace qm

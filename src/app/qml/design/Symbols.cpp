@@ -131,4 +131,18 @@ QString glyph(std::string_view systemName)
     return QString::fromUcs4(&codepoint, 1);
 }
 
+bool pointsAWay(std::string_view systemName)
+{
+    constexpr std::array<std::string_view, 4> kWays{"left", "right", "forward", "backward"};
+    std::size_t start = 0;
+    while (start <= systemName.size()) {
+        const std::size_t end = std::min(systemName.find('.', start), systemName.size());
+        const std::string_view part = systemName.substr(start, end - start);
+        if (std::find(kWays.begin(), kWays.end(), part) != kWays.end())
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 } // namespace qm::Symbols

@@ -37,6 +37,11 @@ std::span<const SymbolGlyph> all();
 std::optional<SymbolGlyph> find(std::string_view systemName);
 // The glyph of `systemName` as text of one character, or an empty text for a name the table lacks.
 QString glyph(std::string_view systemName);
+// Whether the symbol `systemName` points a way along the line of text, so that a right-to-left window
+// draws it mirrored: its name has a part "left", "right", "forward" or "backward" ("chevron.right",
+// "arrow.uturn.backward"). A circular arrow (clockwise, a refresh) or a symbol that points up or down
+// does not.
+bool pointsAWay(std::string_view systemName);
 
 } // namespace Symbols
 } // namespace qm

@@ -16,6 +16,10 @@ QtObject {
     readonly property color focusRing: Qt.rgba(122 / 255, 184 / 255, 255 / 255, 1)
     // The focus ring's width in points.
     readonly property real focusRingWidth: 2
+    // Whether the application runs in a right-to-left language (its catalogue, or Qt's -reverse, says
+    // so): the window mirrors its layout by this, and what is drawn or moved by hand rather than laid
+    // out (a symbol that points a way, a slide) follows it.
+    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
 
     // `color` with its opacity replaced by `opacity` (0..1); the components stay exactly as they were.
     function withOpacity(color, opacity) {

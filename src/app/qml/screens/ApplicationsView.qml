@@ -352,9 +352,10 @@ Item {
                     onUninstallRequested: screen.model.openUninstaller(entry.appId)
                 }
                 Rectangle {
-                    x: 60
+                    anchors.left: parent.left
+                    anchors.leftMargin: 60
+                    anchors.right: parent.right
                     y: appRow.height
-                    width: parent.width - 60
                     height: 1
                     color: Design.Palette.hairline
                 }

@@ -46,6 +46,7 @@ Item {
         implicitHeight: implicitContentHeight
         opacity: down ? 0.7 : 1
         contentItem: Text {
+            horizontalAlignment: Text.AlignLeft
             text: plain.text
             textFormat: Text.PlainText
             font: Typo.callout
@@ -141,6 +142,7 @@ Item {
                         implicitHeight: badge.implicitHeight
                         StatusBadge {
                             id: badge
+                            anchors.left: parent.left
                             objectName: "trashFirstBadge"
                             text: qsTr("Trash-first \u00b7 everything is reversible")
                             systemImage: "arrow.uturn.backward.circle"

@@ -331,8 +331,9 @@ Item {
                                 }
                                 Rectangle {
                                     visible: entry.index < rowRepeater.count - 1
-                                    x: 44
-                                    width: parent.width - 44
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 44
+                                    anchors.right: parent.right
                                     height: 1
                                     color: Design.Palette.hairline
                                 }

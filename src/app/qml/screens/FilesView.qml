@@ -65,6 +65,7 @@ Item {
                     implicitHeight: toolSwitch.implicitHeight
                     ToolSwitch {
                         id: toolSwitch
+                        anchors.left: parent.left
                         objectName: "toolSwitch"
                         tool: page.tool
                         onPicked: tool => page.tool = tool

@@ -80,6 +80,7 @@ Item {
                 implicitHeight: picker.implicitHeight
                 TabPicker {
                     id: picker
+                    anchors.left: parent.left
                     objectName: "tabPicker"
                     options: ProtectionTab.allCases
                     current: screen.tab

@@ -242,6 +242,7 @@ Item {
                     }
                     // 4 more above the button.
                     Item {
+                        anchors.left: parent.left
                         implicitWidth: rescanButton.implicitWidth
                         implicitHeight: rescanButton.implicitHeight + 4
                         width: implicitWidth

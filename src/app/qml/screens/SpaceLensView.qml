@@ -181,13 +181,18 @@ Item {
                 contentHeight: crumbRow.implicitHeight
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
+                // A row shorter than the breadcrumb stands at its leading edge, the right in a
+                // right-to-left window (a flickable does not mirror by itself).
+                leftMargin: Theme.rightToLeft ? Math.max(0, width - contentWidth) : 0
                 // A deeper folder keeps the current one in view, and so does a narrower breadcrumb (the
-                // size summary appearing beside it, a smaller window).
+                // size summary appearing beside it, a smaller window). The current folder is the row's
+                // trailing end: its right, or its left in a right-to-left window.
                 function pinCurrent() {
-                    contentX = Math.max(0, contentWidth - width)
+                    contentX = Theme.rightToLeft ? -leftMargin : Math.max(0, contentWidth - width)
                 }
                 onContentWidthChanged: pinCurrent()
                 onWidthChanged: pinCurrent()
+                onLeftMarginChanged: pinCurrent()
 
                 Row {
                     id: crumbRow
@@ -217,6 +222,7 @@ Item {
                                 text: crumb.modelData
                                 enabled: !crumb.isLast
                                 contentItem: Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     text: crumbButton.text
                                     textFormat: Text.PlainText
                                     font: Typo.system(12, crumb.isLast ? Font.DemiBold : Font.Normal)

@@ -4,8 +4,9 @@ import Quillmere.Design
 import Quillmere.Design as Design
 
 // One item of the menu bar's menus, drawn dark: an optional symbol, the action's text and, at the
-// right and at least 24 apart, the action's shortcut in portable text; the item asks for the width of
-// both (220 at least). Disabled items are dimmed.
+// trailing edge (the right, or the left in a right-to-left window) and at least 24 apart, the action's
+// shortcut in portable text; the item asks for the width of both (220 at least). Disabled items are
+// dimmed.
 MenuItem {
     id: item
 
@@ -29,6 +30,7 @@ MenuItem {
 
         Row {
             id: row
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 

@@ -31,6 +31,9 @@ Window {
     minimumHeight: 300
     // The window's own dark ground, on which the design system's light texts read.
     color: Qt.rgba(30 / 255, 31 / 255, 36 / 255, 1)
+    // Mirrored in a right-to-left language, as the main window is.
+    LayoutMirroring.enabled: Theme.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     // Closing the window by the desktop's own means cancels.
     onClosing: chooser.cancel()

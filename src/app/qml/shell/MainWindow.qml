@@ -38,6 +38,11 @@ ApplicationWindow {
     title: "Quillmere"
     color: Qt.rgba(11 / 255, 13 / 255, 26 / 255, 1)
     font: Typo.body
+    // A right-to-left language mirrors the whole window, the menu bar and the popups over it included:
+    // anchors, positioners, layouts, list views and text alignment follow; what places itself by `x`
+    // does not, so the design places by anchors and layouts.
+    LayoutMirroring.enabled: Theme.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     palette {
         window: Qt.rgba(11 / 255, 13 / 255, 26 / 255, 1)
@@ -122,6 +127,7 @@ ApplicationWindow {
                 Text {
                     id: titleText
                     anchors.fill: parent
+                    horizontalAlignment: Text.AlignLeft
                     text: barItem.text.replace("&", "")
                     textFormat: Text.PlainText
                     font: barItem.font

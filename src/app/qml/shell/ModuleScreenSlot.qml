@@ -3,7 +3,8 @@ import Quillmere.App
 import Quillmere.Design
 
 // Holds one module's screen on the stage, with the module's tint in scope. Made with `animated`, it
-// slides in 22 from the right while fading in; `leave` fades it out and then hides it; `enter` shows it
+// slides in 22 from the trailing side (the right, or the left in a right-to-left window) while fading
+// in; `leave` fades it out and then hides it; `enter` shows it
 // again with the same slide. Both take 0.28 s, eased in and out. A leaving or hidden slot takes no
 // input, and a hidden one is not drawn.
 //
@@ -20,7 +21,7 @@ Item {
     required property var screenProperties
     required property bool animated
 
-    readonly property real insertionOffset: 22
+    readonly property real insertionOffset: Theme.rightToLeft ? -22 : 22
     readonly property int duration: 280
     readonly property alias screenItem: loader.item
     property bool leaving: false

@@ -3,10 +3,11 @@ import Quillmere.App
 import Quillmere.Design
 
 // The window's content once the onboarding is out of the way: the selected module's brand background
-// across the whole view, the sidebar at the left and the module's screen beside it, with the module's
-// tint in scope. It owns one view-model container for as long as it lives, publishes the visible
-// screen's scan command and that a module screen is visible, and refreshes the storage reading on
-// every module switch. It asks for at least 1000 by 660.
+// across the whole view, the sidebar at the leading edge (the left, or the right in a right-to-left
+// language) and the module's screen beside it, with the module's tint in scope. It owns one view-model
+// container for as long as it lives, publishes the visible screen's scan command and that a module
+// screen is visible, and refreshes the storage reading on every module switch. It asks for at least
+// 1000 by 660.
 Item {
     id: root
 
@@ -54,14 +55,15 @@ Item {
 
     SidebarView {
         id: sidebar
+        anchors.left: parent.left
         height: parent.height
         navigator: root.navigator
         storage: root.models.storage
     }
     ModuleStage {
         id: stage
-        x: sidebar.width
-        width: parent.width - sidebar.width
+        anchors.left: sidebar.right
+        anchors.right: parent.right
         height: parent.height
         screenFor: root.screenFor
         screenProperties: ({root: root})

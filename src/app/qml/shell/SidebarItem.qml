@@ -71,7 +71,8 @@ Item {
 
     SymbolImage {
         id: symbol
-        x: 12
+        anchors.left: parent.left
+        anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         width: 24
         horizontalAlignment: Text.AlignHCenter
@@ -84,9 +85,11 @@ Item {
     }
     TextLabel {
         id: title
-        x: symbol.x + symbol.width + 12
+        anchors.left: symbol.right
+        anchors.leftMargin: 12
+        anchors.right: parent.right
+        anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.max(0, row.width - x - 12)
         elide: Text.ElideRight
         text: QuillmereModule.title(row.module)
         textFormat: Text.PlainText

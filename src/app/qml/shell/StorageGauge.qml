@@ -93,6 +93,11 @@ GlassCard {
             id: bar
             Layout.fillWidth: true
             Layout.preferredHeight: 7
+            // Filled from the leading edge: drawn mirrored in a right-to-left window.
+            transform: Scale {
+                origin.x: bar.width / 2
+                xScale: Theme.rightToLeft ? -1 : 1
+            }
 
             Rectangle {
                 anchors.fill: parent

@@ -316,6 +316,7 @@ T.Popup {
                         implicitHeight: implicitContentHeight
                         opacity: down ? 0.7 : 1
                         contentItem: Text {
+                            horizontalAlignment: Text.AlignLeft
                             text: /*: A button that opens the desktop's software centre ("Software") on this application. */ qsTr("Open in Software")
                             textFormat: Text.PlainText
                             font: Typo.captionMedium

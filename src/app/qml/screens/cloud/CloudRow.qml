@@ -108,6 +108,7 @@ Item {
                     }
                     Rectangle {
                         objectName: "shareFill"
+                        anchors.left: parent.left
                         width: row.barFillWidth
                         height: parent.height
                         radius: height / 2

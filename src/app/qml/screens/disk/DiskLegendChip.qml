@@ -81,6 +81,7 @@ Item {
         Text {
             id: sizeText
             objectName: "chipSizeLine"
+            horizontalAlignment: Text.AlignLeft
             Layout.leftMargin: 4 + row.spacing
             text: chip.sizeLine
             textFormat: Text.PlainText

@@ -21,6 +21,14 @@ Item {
     readonly property alias filler: filler
 
     implicitHeight: 10
+    // Read from the leading edge: in a right-to-left window the bar is drawn mirrored, the first
+    // category at the right; the segments keep their left-to-right places inside it.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+    transform: Scale {
+        origin.x: bar.width / 2
+        xScale: Theme.rightToLeft ? -1 : 1
+    }
 
     // The capsule is drawn on a canvas clipped to its outline, from the geometry and opacity of the
     // segment items below, which hold the layout and draw nothing themselves.

@@ -61,7 +61,8 @@ Item {
     readonly property alias sizeText: sizeText
     readonly property alias icon: icon
 
-    x: frame.x + 3
+    // The map reads from the leading edge: its frames mirrored in a right-to-left window.
+    x: (Theme.rightToLeft && parent !== null ? parent.width - frame.x - frame.width : frame.x) + 3
     y: frame.y + 3
     width: Math.max(0, frame.width - 6)
     height: Math.max(0, frame.height - 6)
@@ -165,7 +166,8 @@ Item {
         id: icon
         objectName: "tileIcon"
         visible: tile.showsIcon
-        x: 12
+        anchors.left: parent.left
+        anchors.leftMargin: 12
         y: 12
         name: tile.symbol
         size: 15
@@ -200,6 +202,7 @@ Item {
         Text {
             id: sizeText
             objectName: "tileSizeLine"
+            horizontalAlignment: Text.AlignLeft
             visible: tile.showsSizeLine
             width: parent.width
             text: tile.sizeLine

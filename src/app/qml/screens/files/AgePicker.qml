@@ -82,8 +82,10 @@ RowLayout {
 
         contentItem: Text {
             id: label
-            leftPadding: 10
-            rightPadding: 24
+            horizontalAlignment: Text.AlignLeft
+            // Room for the chevron at the trailing edge.
+            leftPadding: box.mirrored ? 24 : 10
+            rightPadding: box.mirrored ? 10 : 24
             verticalAlignment: Text.AlignVCenter
             text: box.displayText
             textFormat: Text.PlainText
@@ -92,7 +94,7 @@ RowLayout {
             elide: Text.ElideRight
         }
         indicator: SymbolImage {
-            x: box.width - width - 8
+            x: box.mirrored ? 8 : box.width - width - 8
             y: (box.height - height) / 2
             name: "chevron.down"
             size: 10
@@ -115,7 +117,9 @@ RowLayout {
             highlighted: box.highlightedIndex === index
             contentItem: Text {
                 id: choiceText
-                leftPadding: 10
+                horizontalAlignment: Text.AlignLeft
+                leftPadding: choice.mirrored ? 0 : 10
+                rightPadding: choice.mirrored ? 10 : 0
                 text: choice.modelData.label
                 textFormat: Text.PlainText
                 font: box.font

@@ -79,8 +79,9 @@ Item {
             }
         }
         Rectangle {
-            x: 12
-            width: parent.width - 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.right: parent.right
             height: 1
             color: Design.Palette.hairline
         }

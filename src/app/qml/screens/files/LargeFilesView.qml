@@ -134,8 +134,10 @@ Item {
                         height: 4
                         radius: 2
                         color: Qt.rgba(1, 1, 1, 0.16)
+                        // Filled from the leading edge.
                         Rectangle {
-                            width: minSizeSlider.visualPosition * parent.width
+                            anchors.left: parent.left
+                            width: minSizeSlider.position * parent.width
                             height: parent.height
                             radius: 2
                             color: Theme.accent
@@ -381,8 +383,9 @@ Item {
                         onToggled: screen.model.toggle(entry.fileId)
                     }
                     Rectangle {
-                        x: 40
-                        width: parent.width - 40
+                        anchors.left: parent.left
+                        anchors.leftMargin: 40
+                        anchors.right: parent.right
                         height: 1
                         color: Design.Palette.hairline
                     }

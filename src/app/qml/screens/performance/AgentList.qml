@@ -42,8 +42,9 @@ Rectangle {
                 Rectangle {
                     objectName: "agentDivider"
                     visible: list.agents.length > 0 && entry.modelData.id !== list.agents[list.agents.length - 1].id
-                    x: 38
-                    width: entry.width - 38
+                    anchors.left: parent.left
+                    anchors.leftMargin: 38
+                    anchors.right: parent.right
                     height: 1
                     color: Design.Palette.hairline
                 }

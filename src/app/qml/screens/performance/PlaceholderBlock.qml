@@ -7,7 +7,7 @@ import Quillmere.Design as Design
 Rectangle {
     readonly property Text line: parent
 
-    x: line.horizontalAlignment === Text.AlignRight ? line.width - width : 0
+    x: line.effectiveHorizontalAlignment === Text.AlignRight ? line.width - width : 0
     y: line.height / 6
     width: Math.max(24, Math.min(line.width, line.contentWidth))
     height: line.height * 2 / 3

@@ -66,6 +66,7 @@ Column {
         Rectangle {
             id: fill
             objectName: "barFill"
+            anchors.left: parent.left
             visible: bar.known
             width: Math.max(4, track.width * Math.max(0, Math.min(1, bar.fraction)))
             height: parent.height

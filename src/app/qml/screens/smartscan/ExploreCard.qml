@@ -94,6 +94,7 @@ Item {
             }
             Text {
                 id: subtitleText
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 // As tall as the subtitle's lines at its width, two at most: left to itself, the layout
                 // gave it the height of one unwrapped line, and the text was cut to that one line.

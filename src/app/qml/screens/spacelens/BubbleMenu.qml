@@ -51,6 +51,7 @@ Menu {
 
             Row {
                 id: row
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
 

@@ -193,6 +193,7 @@ Item {
                             Rectangle {
                                 id: shareFill
                                 objectName: "shareFill"
+                                anchors.left: parent.left
                                 width: SpaceLensDisplay.shareBarWidth(shareBar.width, row.fraction)
                                 height: parent.height
                                 radius: height / 2
