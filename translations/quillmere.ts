@@ -8,6 +8,11 @@
         <extracomment>%1 is the program&apos;s version number, as &quot;1.4.0&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>About Quillmere</source>
+        <extracomment>The title a screen reader reads for the About panel.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ActionFailureAlert</name>
@@ -344,6 +349,14 @@
     </message>
     <message>
         <source>Grew beyond its read limit: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BrowserCard</name>
+    <message>
+        <source>%1 in %2</source>
+        <extracomment>A browser&apos;s item as a screen reader names it: %1 is the kind (&quot;Cookies — Default&quot;), %2 the browser.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2470,6 +2483,11 @@
         <extracomment>In place of a file&apos;s folder: the file is a hard link to another copy, so removing it frees nothing.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 in %2</source>
+        <extracomment>A file as a screen reader names it: %1 is its name, %2 the folder it lies in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SidebarView</name>
@@ -2821,6 +2839,14 @@
     </message>
     <message>
         <source>Protected — drill in to remove individual items</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpokenNote</name>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>Two texts of one place, read one after the other by a screen reader (&quot;Freed 12 KB, 3 items in Trash&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

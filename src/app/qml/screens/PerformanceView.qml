@@ -72,7 +72,12 @@ Item {
             clean: ["undoButton", "disableButton"],
             undo: ["disableButton"]
         })
+        results: ({
+            clean: screen.model.hasUndoOffer ? SpokenNote.list([screen.undoTitle, screen.undoSubtitle]) : ""
+        })
     }
+    readonly property string undoTitle: qsTr("Disabled %1").arg(model.lastDisabledName)
+    readonly property string undoSubtitle: qsTr("Moved to Trash")
 
     Connections {
         target: screen.activity
@@ -317,8 +322,8 @@ Item {
         height: item !== null ? item.implicitHeight : 0
         active: screen.model.hasUndoOffer
         sourceComponent: CleanActionBar {
-            title: qsTr("Disabled %1").arg(screen.model.lastDisabledName)
-            subtitle: qsTr("Moved to Trash")
+            title: screen.undoTitle
+            subtitle: screen.undoSubtitle
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary

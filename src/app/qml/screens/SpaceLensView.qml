@@ -88,7 +88,14 @@ Item {
         page: screen
         work: screen.model.restoring ? "undo" : screen.model.removing ? "clean" : screen.model.scanning ? "scan" : ""
         targets: ["reviewButton", "undoButton", "mainButton", "chooseButton"]
+        results: ({
+            scan: screen.model.summaryText,
+            undo: screen.model.summaryText,
+            clean: SpokenNote.list([screen.freedTitle, screen.freedSubtitle])
+        })
     }
+    readonly property string freedTitle: qsTr("Freed %1").arg(model.formattedFreed)
+    readonly property string freedSubtitle: qsTr("%n item(s) in Trash", "", model.trashedCount)
 
     ColumnLayout {
         anchors.left: parent.left
@@ -635,8 +642,8 @@ Item {
         id: undoBar
         CleanActionBar {
             objectName: "undoBar"
-            title: qsTr("Freed %1").arg(screen.model.formattedFreed)
-            subtitle: qsTr("%n item(s) in Trash", "", screen.model.trashedCount)
+            title: screen.freedTitle
+            subtitle: screen.freedSubtitle
 
             QuillmereButtonStyle {
                 objectName: "undoButton"
