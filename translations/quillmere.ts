@@ -2,26 +2,9 @@
 <!DOCTYPE TS>
 <TS version="2.1" sourcelanguage="en">
 <context>
-    <name>AboutPanel</name>
-    <message>
-        <source>Version %1</source>
-        <extracomment>%1 is the program&apos;s version number, as &quot;1.4.0&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>About Quillmere</source>
-        <extracomment>The title a screen reader reads for the About panel.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>ActionFailureAlert</name>
     <message>
         <source>Couldn&apos;t remove everything</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -72,19 +55,14 @@
 <context>
     <name>AppRow</name>
     <message>
-        <source>—</source>
-        <extracomment>Stands for a size not yet measured.</extracomment>
+        <source>v%1</source>
+        <extracomment>%1 is the application&apos;s version, as &quot;1.4.0&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>—</source>
         <comment>no identifier</comment>
         <extracomment>Stands for an identifier the application does not have.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>v%1</source>
-        <extracomment>%1 is the application&apos;s version, as &quot;1.4.0&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -114,24 +92,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Show in File Manager</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n app(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Rescan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Rescan installed applications</source>
         <translation type="unfinished"></translation>
     </message>
@@ -141,10 +101,6 @@
     </message>
     <message>
         <source>Uninstalled %1 — freed %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Undo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -170,11 +126,6 @@
 </context>
 <context>
     <name>BatteryDisplay</name>
-    <message>
-        <source>—</source>
-        <extracomment>Shown in place of a reading that is not known.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Fully Charged</source>
         <translation type="unfinished"></translation>
@@ -223,10 +174,12 @@
     </message>
     <message>
         <source>Power Adapter</source>
+        <extracomment>The power source: the mains through the power adapter.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Battery</source>
+        <extracomment>The power source: the computer runs on its battery.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -355,33 +308,20 @@
 <context>
     <name>BrowserCard</name>
     <message>
-        <source>%1 in %2</source>
-        <extracomment>A browser&apos;s item as a screen reader names it: %1 is the kind (&quot;Cookies — Default&quot;), %2 the browser.</extracomment>
+        <source>%1: %2</source>
+        <extracomment>A browser&apos;s item as a screen reader names it: %1 is the browser, %2 the kind (&quot;Cookies — Default&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>BubbleMenu</name>
     <message>
-        <source>Deselect</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Select for removal</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show in File Manager</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CategoryCardView</name>
-    <message>
-        <source>Deselect</source>
-        <extracomment>Hover help of a category&apos;s select button, which deselects all of its items.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Select</source>
         <extracomment>Hover help of a category&apos;s select button, which selects all of its items.</extracomment>
@@ -391,57 +331,11 @@
         <source>Couldn&apos;t fully scan this location — some items may be missing (permission denied).</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>%n item(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Per-app cache files. Apps rebuild these automatically on next launch.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Diagnostic logs written by apps. Safe to remove; not needed for normal use.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Saved window/state data apps recreate when you reopen them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo) and downloaded models (Hugging Face, PyTorch, Whisper, GPT4All). Rebuilt or re-downloaded on demand — the next build is slower.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CategorySection</name>
     <message>
         <source>Couldn&apos;t fully scan this — some items may be missing (a location couldn&apos;t be read, or the installed-app list was incomplete).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Per-app cache files. Apps rebuild these automatically on next launch.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Diagnostic logs written by apps. Safe to remove; not needed for normal use.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Saved window/state data apps recreate when you reopen them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo) and downloaded models (Hugging Face, PyTorch, Whisper, GPT4All). Rebuilt or re-downloaded on demand — the next build is slower.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -453,10 +347,6 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Quillmere can only remove what your user may change: fixing that folder&apos;s permissions lets it remove items like this for you next time.</source>
-        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>%n item(s) couldn&apos;t be moved to the Trash.
@@ -485,11 +375,6 @@
     <message>
         <source>Skipped for safety: %1</source>
         <extracomment>A line of the failures of a clean; %1 is the item&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <extracomment>A line of the failures of a clean: %1 is the item&apos;s name, %2 why it could not be moved.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -522,24 +407,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Items go to the Trash and can be restored. Nothing is permanently deleted.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scan</source>
-        <extracomment>A button: looks for junk again.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Scan for junk</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Looks through your user caches, logs, saved state, developer build caches and leftovers from uninstalled apps.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -559,31 +431,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>All clean</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Everything you selected was moved to the Trash. Use Undo below to restore it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scan again</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Moving items to Trash…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dismiss</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dismiss (the items stay in the Trash)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -595,10 +447,6 @@
     </message>
     <message>
         <source>The local copies are removed to reclaim disk space. The files stay in the cloud and download again when you open them — nothing is deleted from the cloud.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Re-scan</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -615,11 +463,6 @@
     </message>
     <message>
         <source>Some folders couldn&apos;t be fully read, so a few sizes below may be understated. Check those folders&apos; permissions for exact figures.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <extracomment>A button: clears the selection.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -649,15 +492,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ad-hoc signed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Changed since package %1 installed it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Changed since it was installed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -673,19 +508,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Signed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Can&apos;t tell — the package records could not be read in full</source>
         <extracomment>A program&apos;s note when the package manager&apos;s records could not all be read, so whether a package installed it cannot be told.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ConfirmationDialog</name>
-    <message>
-        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -712,11 +536,6 @@
     </message>
     <message>
         <source>The administrator prompt (pkexec) couldn&apos;t be started.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <extracomment>The administrator&apos;s prompt was dismissed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -842,10 +661,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Rescan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Measuring your folders…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -856,10 +671,6 @@
     <message>
         <source>used</source>
         <extracomment>After the byte count of the disk&apos;s used space (&quot;120 GB used&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 free of %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -876,11 +687,6 @@
     </message>
     <message>
         <source>Your folders are practically empty — nothing to map.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <extracomment>The legend&apos;s entry for the disk&apos;s free space.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -931,25 +737,11 @@
         </translation>
     </message>
     <message>
-        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Finds byte-identical files 1 MB and larger.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scan</source>
-        <extracomment>A button that starts the search for duplicates.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Selected copies go to the Trash and can be restored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
-        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -962,10 +754,6 @@
     </message>
     <message>
         <source>Finding duplicate files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -984,34 +772,11 @@
         <source>Some folders couldn&apos;t be read, or the scan hit its size limit — a duplicate whose copies live there wouldn&apos;t be found. Check those folders&apos; permissions or scan a narrower folder.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Some folders couldn&apos;t be read, or there were more matches than Quillmere shows — this list may be incomplete.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>%n duplicate(s) selected</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Freed %1</source>
-        <extracomment>%1 is the space the last removal freed, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) in Trash</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1029,22 +794,6 @@
     <message>
         <source>%1d %2h</source>
         <extracomment>A short duration: %1 is a number of days, %2 of hours.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Error</name>
-    <message>
-        <source>%1: %2</source>
-        <extracomment>An error: %1 says what failed (often with a path), %2 is the C library&apos;s description of the error.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ExploreCard</name>
-    <message>
-        <source>%1: %2</source>
-        <extracomment>What a screen reader says for an Explore card: its title (a module&apos;s name) and its line.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1170,22 +919,6 @@
     <name>FilesView</name>
     <message>
         <source>Find your largest files and remove duplicate copies.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FolderBar</name>
-    <message>
-        <source>Choose…</source>
-        <extracomment>A button that chooses another folder to search.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FolderStack</name>
-    <message>
-        <source>Home</source>
-        <extracomment>The crumb of the user&apos;s home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1473,11 +1206,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cancelled</source>
-        <extracomment>The administrator&apos;s prompt for a maintenance command was dismissed.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Failed — %1</source>
         <extracomment>A maintenance command run with the administrator&apos;s rights failed; %1 is what it wrote, as it wrote it.</extracomment>
         <translation type="unfinished"></translation>
@@ -1674,13 +1402,6 @@
             <numerusform></numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n item(s)</source>
-        <extracomment>How many items a junk category holds.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
 </context>
 <context>
     <name>JunkKind</name>
@@ -1721,10 +1442,6 @@
         </translation>
     </message>
     <message>
-        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Min size</source>
         <extracomment>Labels the slider that sets the smallest size of a file to list.</extracomment>
         <translation type="unfinished"></translation>
@@ -1735,17 +1452,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scan</source>
-        <extracomment>A button that starts the search for large files.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Files go to the Trash and can be restored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
-        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1761,10 +1468,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>All matched files moved to the Trash</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1776,34 +1479,11 @@
         <source>No files matched. Try a smaller minimum size.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Some folders couldn&apos;t be read, or there were more matches than Quillmere shows — this list may be incomplete.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>%n file(s) selected</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Freed %1</source>
-        <extracomment>%1 is the space the last removal freed, as &quot;1.5 MB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) in Trash</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1857,11 +1537,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Home</source>
-        <extracomment>Where a leftover was found: the user&apos;s home folder.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Snap Data</source>
         <extracomment>Where a leftover was found: the folder snap applications keep the user&apos;s data in.</extracomment>
         <translation type="unfinished"></translation>
@@ -1889,20 +1564,6 @@
     </message>
     <message>
         <source>Re-check</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Storage</source>
-        <extracomment>A tile&apos;s title: the disk&apos;s space.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <extracomment>A tile&apos;s title: the battery&apos;s health.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1934,11 +1595,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scan</source>
-        <extracomment>The File menu&apos;s command when the screen shown has no scan.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <extracomment>A menu bar title; the letter after &quot;&amp;&quot; opens it with Alt.</extracomment>
         <translation type="unfinished"></translation>
@@ -1951,10 +1607,6 @@
     <message>
         <source>&amp;Help</source>
         <extracomment>A menu bar title; the letter after &quot;&amp;&quot; opens it with Alt.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>About Quillmere</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2090,10 +1742,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Move %1 to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Remove this system item?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2145,10 +1793,6 @@
         <source>Not scanned: %1 — only root can read those. That&apos;s normal for a scan that runs as you.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Scan again</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>%n item(s) detected</source>
         <translation type="unfinished">
@@ -2175,26 +1819,12 @@
         <source>A background service may also have a unit in /etc/systemd/system or an entry in /etc/xdg/autostart — remove that too, or it can reinstall itself. Restart afterwards.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>%n item(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Move to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Removed %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Permanently deleted — can&apos;t be undone</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dismiss</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -2204,22 +1834,7 @@
         </translation>
     </message>
     <message>
-        <source>Moved to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Hashes and rule-scans autostart entries, systemd units and application data files, and checks persistence locations — against Quillmere&apos;s built-in definitions.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>OpenFailureAlert</name>
-    <message>
-        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2227,10 +1842,6 @@
     <name>PerformanceView</name>
     <message>
         <source>See what runs at login and how your computer is doing right now.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Login items</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2266,14 +1877,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Moved to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Disable “%1”?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2286,15 +1889,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Move to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Couldn&apos;t disable that item</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2304,18 +1899,8 @@
         <source>Quit your browsers first so their data files aren&apos;t locked.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
         <source>Browsing data goes to the Trash and can be restored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2342,28 +1927,12 @@
         <source>No clearable browser data found.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>%n item(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
         <source>Clear selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cleared %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) in Trash</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Undo</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2490,6 +2059,272 @@
     </message>
 </context>
 <context>
+    <name>Shared</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <extracomment>Hover help of a category&apos;s select button, which deselects all of its items.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <extracomment>How many items a junk category holds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per-app cache files. Apps rebuild these automatically on next launch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagnostic logs written by apps. Safe to remove; not needed for normal use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved window/state data apps recreate when you reopen them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo) and downloaded models (Hugging Face, PyTorch, Whisper, GPT4All). Rebuilt or re-downloaded on demand — the next build is slower.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven&apos;t been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app(s)</source>
+        <extracomment>How many applications were uninstalled.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Re-scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Items go to the Trash and can be restored. Nothing is permanently deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <extracomment>A button: looks for junk again.
+----------
+A button that starts the search for duplicates.
+----------
+A button that starts the search for large files.
+----------
+The File menu&apos;s command when the screen shown has no scan.
+----------
+The chooser&apos;s button that scans the folder chosen.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All clean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss (the items stay in the Trash)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <extracomment>A button: clears the selection.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 free of %2</source>
+        <extracomment>%1 of the disk&apos;s %2 is free; both are sizes such as &quot;120 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <extracomment>The legend&apos;s entry for the disk&apos;s free space.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <extracomment>A tile&apos;s title: the disk&apos;s space.
+----------
+The title of the sidebar&apos;s gauge of the disk space used on the home folder&apos;s volume.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <extracomment>A tile&apos;s title: the battery&apos;s health.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.
+----------
+A button; %1 is the size of the selected items, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n item(s) to the Trash?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <extracomment>%1 is the size of everything found, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed %1</source>
+        <extracomment>%1 is the space the last removal freed, as &quot;1.5 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <extracomment>A button that chooses another folder to search.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>—</source>
+        <extracomment>Stands for a size not yet measured.
+----------
+Shown in place of a size when there is nothing to remove.
+----------
+Shown in place of a reading that is not known.
+----------
+Shown in place of a share that is not known.
+----------
+Shown in place of a folder&apos;s size when nothing in it could be measured.
+----------
+Shown in place of a figure that is not known.
+----------
+Shown in place of the disk&apos;s figures when its size could not be read.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <extracomment>%1 is the application&apos;s version.
+----------
+%1 is the program&apos;s version number, as &quot;1.4.0&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders couldn&apos;t be read, or there were more matches than Quillmere shows — this list may be incomplete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in Trash</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>What a screen reader says for an Explore card: its title (a module&apos;s name) and its line.
+----------
+%1 is an application&apos;s name, %2 why it was not removed.
+----------
+A line of the failures of a clean: %1 is the item&apos;s name, %2 why it could not be moved.
+----------
+An error: %1 says what failed (often with a path), %2 is the C library&apos;s description of the error.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 used</source>
+        <extracomment>%1 of the machine&apos;s %2 of memory is in use; both are sizes such as &quot;8 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The disk&apos;s used space of its size: &quot;120 GB of 500 GB&quot;.
+----------
+%1 of %2 is in use; both are sizes such as &quot;8 GB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere can only remove what your user may change: fixing that folder&apos;s permissions lets it remove items like this for you next time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <extracomment>The crumb of the user&apos;s home folder.
+----------
+Where a leftover was found: the user&apos;s home folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <extracomment>The administrator&apos;s prompt for a maintenance command was dismissed.
+----------
+The administrator&apos;s prompt was dismissed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Quillmere</source>
+        <extracomment>The menu item that opens the About panel, and the panel&apos;s title as a screen reader reads it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SidebarView</name>
     <message>
         <source>Quillmere</source>
@@ -2499,10 +2334,6 @@
 </context>
 <context>
     <name>SmartScanExploreSection</name>
-    <message>
-        <source>%1 of %2 used</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>See what&apos;s filling your disk</source>
         <translation type="unfinished"></translation>
@@ -2552,34 +2383,7 @@
 <context>
     <name>SmartScanGlanceSection</name>
     <message>
-        <source>%1 of %2</source>
-        <extracomment>The disk&apos;s used space of its size: &quot;120 GB of 500 GB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t read disk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Checking…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Your computer at a glance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Storage</source>
-        <extracomment>A tile&apos;s title: the disk&apos;s space.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <extracomment>A tile&apos;s title: the battery&apos;s health.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2610,11 +2414,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 found</source>
-        <extracomment>Under the figure of the found size; %1 is its unit (&quot;GB&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>all clean</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2624,10 +2423,6 @@
     </message>
     <message>
         <source>Scan complete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All clean</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2656,47 +2451,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Re-scan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Freed %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) in Trash</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Quillmere scans only what your user may read, so folders closed to it are left out of this scan.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dismiss</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dismiss (the items stay in the Trash)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Items go to the Trash and can be restored. Nothing is permanently deleted.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2713,6 +2468,11 @@
     </message>
     <message>
         <source>No reclaimable junk found in caches, logs or saved state.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <extracomment>Under the figure of the found size; %1 is its unit (&quot;GB&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2741,25 +2501,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Choose…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Folders your user may not read are skipped, so some files may be missing here.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Selected items go to the Trash and can be restored. Nothing is permanently deleted.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2807,26 +2549,7 @@
         </translation>
     </message>
     <message>
-        <source>Clear</source>
-        <extracomment>A button: clears the selection.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Review &amp; Remove</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Freed %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) in Trash</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Undo</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2851,14 +2574,6 @@
     </message>
 </context>
 <context>
-    <name>StorageGauge</name>
-    <message>
-        <source>Storage</source>
-        <extracomment>The title of the sidebar&apos;s gauge of the disk space used on the home folder&apos;s volume.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>SystemSnapshot</name>
     <message>
         <source>%1/s</source>
@@ -2877,10 +2592,12 @@
     <name>TabPicker</name>
     <message>
         <source>Malware</source>
+        <extracomment>A tab&apos;s title: the page that scans for malware.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Privacy</source>
+        <extracomment>A tab&apos;s title: the page that clears browsers&apos; private data.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3075,10 +2792,6 @@ Show it in your file manager and remove it there instead.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Quillmere can only remove what your user may change: fixing that folder&apos;s permissions lets it remove items like this for you next time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 didn&apos;t quit, so nothing was removed. If it asked to save changes, finish that, then try again.</source>
         <extracomment>%1 is the application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
@@ -3092,17 +2805,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Some application data folders couldn&apos;t be read, so this list may be missing a few leftovers.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <extracomment>%1 is the application&apos;s version.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3137,11 +2839,6 @@ Show it in your file manager and remove it there instead.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>—</source>
-        <extracomment>Stands for a size not yet measured.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The app itself is always removed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3159,10 +2856,6 @@ Show it in your file manager and remove it there instead.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Quitting %1…</source>
         <extracomment>%1 is the name of the application asked to quit.</extracomment>
         <translation type="unfinished"></translation>
@@ -3175,23 +2868,12 @@ Show it in your file manager and remove it there instead.</source>
         <source>Uninstall</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
         <source>The selected leftover files of %1 go to the Trash and can be restored. The app itself stays installed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 and its selected leftover files go to the Trash and can be restored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
-        <extracomment>%1 is a size, as &quot;1.5 MB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3254,36 +2936,13 @@ Show it in your file manager and remove it there instead.</source>
 <context>
     <name>qm::ApplicationsViewModel</name>
     <message>
-        <source>—</source>
-        <extracomment>Shown in place of a size when there is nothing to remove.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 and %2</source>
         <extracomment>%1 and %2 are the names of the two applications uninstalled.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n app(s)</source>
-        <extracomment>How many applications were uninstalled.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <extracomment>%1 is an application&apos;s name, %2 why it was not removed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>qm::CleanupViewModel</name>
-    <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message numerus="yes">
         <source>Freed %1 — %n item(s) in Trash</source>
         <extracomment>%1 is the size freed, such as &quot;1.2 GB&quot;.</extracomment>
@@ -3292,24 +2951,8 @@ Show it in your file manager and remove it there instead.</source>
         </translation>
     </message>
     <message>
-        <source>%1 found</source>
-        <extracomment>%1 is the size of everything found, such as &quot;1.2 GB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Clean %1</source>
         <extracomment>A button that moves the selected items to the Trash; %1 is their size, such as &quot;1.2 GB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 to Trash</source>
-        <extracomment>A button; %1 is the size of the selected items, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3492,11 +3135,6 @@ Show it in your file manager and remove it there instead.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>—</source>
-        <extracomment>Shown in place of a share that is not known.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1: %2 — %3 of used space. Click to show in your file manager.</source>
         <extracomment>%1 is a category&apos;s name, %2 its size such as &quot;1.2 GB&quot;, %3 its share such as &quot;12%&quot;.</extracomment>
         <translation type="unfinished"></translation>
@@ -3519,14 +3157,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
 </context>
 <context>
-    <name>qm::GuiFolderPicker</name>
-    <message>
-        <source>Scan</source>
-        <extracomment>The chooser&apos;s button that scans the folder chosen.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>qm::LargeFilesViewModel</name>
     <message>
         <source>Choose a folder to scan for large files</source>
@@ -3535,15 +3165,6 @@ Show it in your file manager and remove it there instead.</source>
 </context>
 <context>
     <name>qm::MacHealthViewModel</name>
-    <message>
-        <source>—</source>
-        <extracomment>Shown in place of a reading that is not known.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Checking…</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Needs attention</source>
         <extracomment>The system&apos;s health rating.</extracomment>
@@ -3581,15 +3202,6 @@ Show it in your file manager and remove it there instead.</source>
     <message>
         <source>unavailable</source>
         <extracomment>The battery&apos;s reading.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t read disk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <extracomment>%1 of %2 is in use; both are sizes such as &quot;8 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3776,11 +3388,6 @@ Show it in your file manager and remove it there instead.</source>
 </context>
 <context>
     <name>qm::SpaceLensViewModel</name>
-    <message>
-        <source>—</source>
-        <extracomment>Shown in place of a folder&apos;s size when nothing in it could be measured.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>%1 · %n item(s) · %2 can&apos;t be measured</source>
         <extracomment>%1 is the folder&apos;s size, such as &quot;1.2 GB&quot;; %2 how many of its %n items can&apos;t be measured.</extracomment>
@@ -3803,11 +3410,6 @@ Show it in your file manager and remove it there instead.</source>
 <context>
     <name>qm::StorageGaugeMetrics</name>
     <message>
-        <source>—</source>
-        <extracomment>Shown in place of the disk&apos;s figures when its size could not be read.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 / %2</source>
         <extracomment>%1 of the disk&apos;s %2 is in use; both are sizes such as &quot;120 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
@@ -3815,11 +3417,6 @@ Show it in your file manager and remove it there instead.</source>
 </context>
 <context>
     <name>qm::SystemCardFigures</name>
-    <message>
-        <source>—</source>
-        <extracomment>Shown in place of a figure that is not known.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Normal</source>
         <extracomment>The machine&apos;s thermal state.</extracomment>
@@ -3845,20 +3442,6 @@ Show it in your file manager and remove it there instead.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 of %2 used</source>
-        <extracomment>%1 of the machine&apos;s %2 of memory is in use; both are sizes such as &quot;8 GB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 free of %2</source>
-        <extracomment>%1 of the disk&apos;s %2 is free; both are sizes such as &quot;120 GB&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Disk</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3870,11 +3453,6 @@ Show it in your file manager and remove it there instead.</source>
     <message>
         <source>↑ Upload</source>
         <extracomment>Network traffic sent.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <extracomment>Free memory.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3892,10 +3470,6 @@ Show it in your file manager and remove it there instead.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Battery</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Battery temp</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3906,6 +3480,11 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uptime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <extracomment>Free memory.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

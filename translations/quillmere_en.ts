@@ -21,26 +21,6 @@
     </message>
 </context>
 <context>
-    <name>ApplicationsView</name>
-    <message numerus="yes">
-        <source>%n app(s)</source>
-        <translation>
-            <numerusform>%n app</numerusform>
-            <numerusform>%n apps</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>CategoryCardView</name>
-    <message numerus="yes">
-        <source>%n item(s)</source>
-        <translation>
-            <numerusform>%n item</numerusform>
-            <numerusform>%n items</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>CleanFailureNote</name>
     <message numerus="yes">
         <source>%n item(s) couldn't be moved to the Trash automatically: %1. It lives in a protected location.</source>
@@ -95,13 +75,6 @@
         <translation>
             <numerusform>%n duplicate selected</numerusform>
             <numerusform>%n duplicates selected</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) in Trash</source>
-        <translation>
-            <numerusform>%n file in Trash</numerusform>
-            <numerusform>%n files in Trash</numerusform>
         </translation>
     </message>
 </context>
@@ -390,14 +363,6 @@
             <numerusform>%1 of %n items selected</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n item(s)</source>
-        <extracomment>How many items a junk category holds.</extracomment>
-        <translation>
-            <numerusform>%n item</numerusform>
-            <numerusform>%n items</numerusform>
-        </translation>
-    </message>
 </context>
 <context>
     <name>LargeFilesView</name>
@@ -421,13 +386,6 @@
         <translation>
             <numerusform>%n file selected</numerusform>
             <numerusform>%n files selected</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) in Trash</source>
-        <translation>
-            <numerusform>%n file in Trash</numerusform>
-            <numerusform>%n files in Trash</numerusform>
         </translation>
     </message>
 </context>
@@ -514,13 +472,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n item(s) selected</source>
-        <translation>
-            <numerusform>%n item selected</numerusform>
-            <numerusform>%n items selected</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>Quarantined %n item(s)</source>
         <translation>
             <numerusform>Quarantined %n item</numerusform>
@@ -529,12 +480,21 @@
     </message>
 </context>
 <context>
-    <name>PrivacyCleanerView</name>
+    <name>Shared</name>
     <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
+        <source>%n item(s)</source>
+        <extracomment>How many items a junk category holds.</extracomment>
         <translation>
-            <numerusform>Move %n item to the Trash?</numerusform>
-            <numerusform>Move %n items to the Trash?</numerusform>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n app(s)</source>
+        <extracomment>How many applications were uninstalled.</extracomment>
+        <translation>
+            <numerusform>%n app</numerusform>
+            <numerusform>%n apps</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -545,10 +505,24 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>Move %n item(s) to the Trash?</source>
+        <translation>
+            <numerusform>Move %n item to the Trash?</numerusform>
+            <numerusform>Move %n items to the Trash?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%n item(s) in Trash</source>
         <translation>
             <numerusform>%n item in Trash</numerusform>
             <numerusform>%n items in Trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in Trash</source>
+        <translation>
+            <numerusform>%n file in Trash</numerusform>
+            <numerusform>%n files in Trash</numerusform>
         </translation>
     </message>
 </context>
@@ -585,30 +559,9 @@
             <numerusform>%1 found · %n items</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
-        <translation>
-            <numerusform>Move %n item to the Trash?</numerusform>
-            <numerusform>Move %n items to the Trash?</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) in Trash</source>
-        <translation>
-            <numerusform>%n item in Trash</numerusform>
-            <numerusform>%n items in Trash</numerusform>
-        </translation>
-    </message>
 </context>
 <context>
     <name>SpaceLensView</name>
-    <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
-        <translation>
-            <numerusform>Move %n item to the Trash?</numerusform>
-            <numerusform>Move %n items to the Trash?</numerusform>
-        </translation>
-    </message>
     <message numerus="yes">
         <source>Measuring… %1 of %n items</source>
         <translation>
@@ -621,13 +574,6 @@
         <translation>
             <numerusform>%n selected across this scan</numerusform>
             <numerusform>%n selected across this scan</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) in Trash</source>
-        <translation>
-            <numerusform>%n item in Trash</numerusform>
-            <numerusform>%n items in Trash</numerusform>
         </translation>
     </message>
 </context>
@@ -673,55 +619,13 @@
     </message>
 </context>
 <context>
-    <name>UninstallSheet</name>
-    <message numerus="yes">
-        <source>%n item(s)</source>
-        <translation>
-            <numerusform>%n item</numerusform>
-            <numerusform>%n items</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
-        <translation>
-            <numerusform>Move %n item to the Trash?</numerusform>
-            <numerusform>Move %n items to the Trash?</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>qm::ApplicationsViewModel</name>
-    <message numerus="yes">
-        <source>%n app(s)</source>
-        <extracomment>How many applications were uninstalled.</extracomment>
-        <translation>
-            <numerusform>%n app</numerusform>
-            <numerusform>%n apps</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>qm::CleanupViewModel</name>
-    <message numerus="yes">
-        <source>Move %n item(s) to the Trash?</source>
-        <translation>
-            <numerusform>Move %n item to the Trash?</numerusform>
-            <numerusform>Move %n items to the Trash?</numerusform>
-        </translation>
-    </message>
     <message numerus="yes">
         <source>Freed %1 — %n item(s) in Trash</source>
         <extracomment>%1 is the size freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation>
             <numerusform>Freed %1 — %n item in Trash</numerusform>
             <numerusform>Freed %1 — %n items in Trash</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) selected</source>
-        <translation>
-            <numerusform>%n item selected</numerusform>
-            <numerusform>%n items selected</numerusform>
         </translation>
     </message>
     <message numerus="yes">

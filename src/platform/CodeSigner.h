@@ -13,7 +13,6 @@ namespace qm {
 // How a piece of code is signed.
 enum class SigningStatus {
     Unsigned, // carries no signature at all
-    AdHoc,    // signed without an identity
     Signed,   // signed with an identity
     Invalid,  // carries a signature that does not verify (or whose certificate was revoked)
     Unknown   // cannot be told: what would vouch for it could be read only in part, so it is never
@@ -35,8 +34,6 @@ struct CodeSignatureInfo
 {
     SigningStatus status = SigningStatus::Unsigned;
     std::optional<QString> teamID; // the signing team, when the signature names one
-    bool isNotarized = false;
-    bool isAppleSystem = false; // the code is signed by Apple itself ("anchor apple")
     // What the status stands on (`teamID` is then the package's, Flatpak's or snap's name).
     CodeSource source = CodeSource::none;
 
@@ -56,10 +53,6 @@ public:
     // The facts of every code in `codes`, in their order: `inspect` of each unless an implementation
     // can answer them together at less cost.
     virtual std::vector<CodeSignatureInfo> inspectAll(const std::vector<Path>& codes) const;
-    // True only when the code at `code` carries a valid signature that satisfies `requirement`, a
-    // requirement in the code-signing requirement language (for example "anchor apple"). A
-    // requirement that cannot be parsed, like code that cannot be checked, answers false.
-    virtual bool satisfiesRequirement(const Path& code, const QString& requirement) const = 0;
 };
 
 // The system's code checks. Programs here carry no signature; what vouches for one is how it was
@@ -73,9 +66,8 @@ public:
 // then that package's, Flatpak's or snap's name. Invalid: a packaged file whose MD5 differs from the
 // record. Unknown: a file no record was found for while the package database could be read only in
 // part. Unsigned: anything else, including a file larger than `kMaxHashBytes`, a link that leads to
-// nothing, loops or cannot be resolved, and anything that cannot be read. Never notarized, never
-// Apple's, and no requirement is ever satisfied. Reads the package database once per `inspectAll` and
-// each inspected file once, at most `kMaxHashBytes` of it.
+// nothing, loops or cannot be resolved, and anything that cannot be read. Reads the package database once per
+// `inspectAll` and each inspected file once, at most `kMaxHashBytes` of it.
 class SecCodeSigner final : public CodeSigner
 {
 public:
@@ -88,7 +80,6 @@ public:
 
     CodeSignatureInfo inspect(const Path& code) const override;
     std::vector<CodeSignatureInfo> inspectAll(const std::vector<Path>& codes) const override;
-    bool satisfiesRequirement(const Path& code, const QString& requirement) const override;
 
 private:
     Path m_root;

@@ -20,7 +20,7 @@ Error Error::posix(int errnoValue, const QString& context)
 {
     //: An error: %1 says what failed (often with a path), %2 is the C library's description of the error.
     return Error(ErrorDomain::Posix, errnoValue,
-                 QCoreApplication::translate("Error", "%1: %2")
+                 QCoreApplication::translate("Shared", "%1: %2")
                      .arg(context, QString::fromLocal8Bit(std::strerror(errnoValue))));
 }
 

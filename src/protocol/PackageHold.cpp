@@ -14,7 +14,6 @@ PackageHold packageHold(const CodeSignatureInfo& info, bool isLink)
     case SigningStatus::Invalid:
         return isLink && info.source == CodeSource::package ? PackageHold::packaged : PackageHold::none;
     case SigningStatus::Unsigned:
-    case SigningStatus::AdHoc:
         break;
     }
     return PackageHold::none;

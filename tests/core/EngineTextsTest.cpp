@@ -108,7 +108,7 @@ TEST(EngineTextsTest, everyTextTheEnginesWordIsAMessage)
         {"a signing note",
          [] {
              return CodeSignatureNote::note(
-                 {SigningStatus::Signed, QStringLiteral("T1"), false, false, CodeSource::package});
+                 {SigningStatus::Signed, QStringLiteral("T1"), CodeSource::package});
          },
          "T1"},
         {"a download note", [&] { return quarantine.note().value_or(QString()); }, "Firefox"},

@@ -92,6 +92,10 @@ for library in libqt6core6 libqt6dbus6 libc6; do
     [[ $depends == *"$library"* ]] || fail "Depends does not name $library: $depends"
 done
 
+# Qt's own catalogues, which the program installs beneath its own, are recommended.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ $recommends == *"qt6-translations-l10n"* ]] || fail "Recommends does not name qt6-translations-l10n: $recommends"
+
 if ((failures > 0)); then
     echo "package contents: $failures failure(s)" >&2
     exit 1

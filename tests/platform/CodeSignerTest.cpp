@@ -14,9 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kAppleRequirement = QStringLiteral("anchor apple or (anchor apple generic and certificate "
-                                                 "leaf[subject.CN] = \"Apple Mac OS Application Signing\")");
-
 // The MD5 of `bytes` as dpkg writes it, from Qt's own implementation (not the signer's).
 QByteArray md5(const QByteArray& bytes)
 {
@@ -164,11 +161,9 @@ TEST(CodeSignerTest, PackagesAndDeploymentsVouchForTheirFiles)
     ASSERT_EQ(together.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        const CodeSignatureInfo expected{c.status, c.name, false, false, c.source};
+        const CodeSignatureInfo expected{c.status, c.name, c.source};
         EXPECT_EQ(together[i], expected) << c.code;
         EXPECT_EQ(signer.inspect(c.code), expected) << c.code << " alone";
-        for (const QString& requirement : {u"anchor apple"_qs, kAppleRequirement, u""_qs})
-            EXPECT_FALSE(signer.satisfiesRequirement(c.code, requirement)) << c.code;
     }
 }
 
@@ -187,28 +182,20 @@ TEST(CodeSignerTest, OneQuestionReadsThePackageDatabaseOnce)
 
     EXPECT_EQ(packages->queries(), 1);
     ASSERT_EQ(infos.size(), 3u);
-    EXPECT_EQ(infos[0],
-              (CodeSignatureInfo{SigningStatus::Signed, u"pa"_qs, false, false, CodeSource::package}));
-    EXPECT_EQ(infos[1],
-              (CodeSignatureInfo{SigningStatus::Invalid, u"pb"_qs, false, false, CodeSource::package}));
+    EXPECT_EQ(infos[0], (CodeSignatureInfo{SigningStatus::Signed, u"pa"_qs, CodeSource::package}));
+    EXPECT_EQ(infos[1], (CodeSignatureInfo{SigningStatus::Invalid, u"pb"_qs, CodeSource::package}));
     EXPECT_EQ(infos[2], CodeSignatureInfo{});
 }
 
 TEST(CodeSignerTest, TheFakeAnswersWhatItWasToldAndRecordsTheQuestions)
 {
     test::FakeCodeSigner fake;
-    const CodeSignatureInfo signedInfo{SigningStatus::Signed, u"TEAM123456"_qs, true, false,
-                                       CodeSource::none};
-    fake.setInfo("/Applications/A.app", signedInfo);
-    fake.satisfy("/Applications/A.app", kAppleRequirement);
+    const CodeSignatureInfo signedInfo{SigningStatus::Signed, u"editor"_qs, CodeSource::package};
+    fake.setInfo("/usr/bin/editor", signedInfo);
 
-    EXPECT_EQ(fake.inspect("/Applications/A.app"), signedInfo);
-    EXPECT_EQ(fake.inspect("/Applications/B.app"), CodeSignatureInfo{});
-    EXPECT_TRUE(fake.satisfiesRequirement("/Applications/A.app", kAppleRequirement));
-    EXPECT_FALSE(fake.satisfiesRequirement("/Applications/A.app", u"anchor apple"_qs));
-    EXPECT_FALSE(fake.satisfiesRequirement("/Applications/A.app/", kAppleRequirement)); // byte for byte
-    EXPECT_EQ(fake.inspections(), (std::vector<Path>{"/Applications/A.app", "/Applications/B.app"}));
-    EXPECT_EQ(fake.requirementChecks().size(), 3u);
+    EXPECT_EQ(fake.inspect("/usr/bin/editor"), signedInfo);
+    EXPECT_EQ(fake.inspect("/usr/bin/other"), CodeSignatureInfo{});
+    EXPECT_EQ(fake.inspections(), (std::vector<Path>{"/usr/bin/editor", "/usr/bin/other"}));
 }
 
 } // namespace

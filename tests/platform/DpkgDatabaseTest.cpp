@@ -73,8 +73,7 @@ TEST(DpkgDatabaseTest, EveryPackageOfAHundredThousandVouchesForItsFiles)
 
     ASSERT_EQ(infos.size(), programs.size());
     for (std::size_t i = 0; i < programs.size(); ++i) {
-        EXPECT_EQ(infos[i],
-                  (CodeSignatureInfo{SigningStatus::Signed, vouchedBy[i], false, false, CodeSource::package}))
+        EXPECT_EQ(infos[i], (CodeSignatureInfo{SigningStatus::Signed, vouchedBy[i], CodeSource::package}))
             << programs[i];
     }
     using std::chrono::duration_cast;
@@ -172,12 +171,9 @@ TEST(DpkgDatabaseTest, ConfigurationFilesAreRecordedByTheStatusFile)
     const std::vector<CodeSignatureInfo> infos =
         signer.inspectAll({autostart, changed, spaced, obsolete, fresh});
     ASSERT_EQ(infos.size(), 5u);
-    EXPECT_EQ(infos[0],
-              (CodeSignatureInfo{SigningStatus::Signed, u"agent"_qs, false, false, CodeSource::package}));
-    EXPECT_EQ(infos[1],
-              (CodeSignatureInfo{SigningStatus::Invalid, u"agent"_qs, false, false, CodeSource::package}));
-    EXPECT_EQ(infos[2],
-              (CodeSignatureInfo{SigningStatus::Signed, u"agent"_qs, false, false, CodeSource::package}));
+    EXPECT_EQ(infos[0], (CodeSignatureInfo{SigningStatus::Signed, u"agent"_qs, CodeSource::package}));
+    EXPECT_EQ(infos[1], (CodeSignatureInfo{SigningStatus::Invalid, u"agent"_qs, CodeSource::package}));
+    EXPECT_EQ(infos[2], (CodeSignatureInfo{SigningStatus::Signed, u"agent"_qs, CodeSource::package}));
     EXPECT_EQ(infos[3], CodeSignatureInfo{});
     EXPECT_EQ(infos[4], CodeSignatureInfo{});
 }

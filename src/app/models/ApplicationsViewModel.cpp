@@ -466,7 +466,7 @@ QString ApplicationsViewModel::formattedUninstallTotal() const
     const qint64 total = (selectedAppStays() ? 0 : selectedAppBytes()) + selectedLeftoverBytes();
     if (total < 1) {
         //: Shown in place of a size when there is nothing to remove.
-        return tr("\u2014");
+        return QCoreApplication::translate("Shared", "\u2014");
     }
     return Formatting::byteCount(total);
 }
@@ -483,7 +483,7 @@ QString ApplicationsViewModel::uninstalledSummary() const
         return tr("%1 and %2").arg(m_uninstalledNames[0], m_uninstalledNames[1]);
     default:
         //: How many applications were uninstalled.
-        return tr("%n app(s)", "", pluralCount(m_uninstalledNames.size()));
+        return QCoreApplication::translate("Shared", "%n app(s)", "", pluralCount(m_uninstalledNames.size()));
     }
 }
 
@@ -616,7 +616,8 @@ void ApplicationsViewModel::confirmUninstall()
         showFailure(
             UninstallFailureNote::notTrashed(app.name, itself,
                                              //: %1 is an application's name, %2 why it was not removed.
-                                             tr("%1: %2").arg(app.name, AppScanner::linkedBundleRefusal())));
+                                             QCoreApplication::translate("Shared", "%1: %2")
+                                                 .arg(app.name, AppScanner::linkedBundleRefusal())));
         return;
     case UninstallPlan::Road::refusedOwnership:
         dismissUninstaller();

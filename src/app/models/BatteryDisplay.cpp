@@ -12,7 +12,7 @@ namespace {
 QString dash()
 {
     //: Shown in place of a reading that is not known.
-    return QCoreApplication::translate("BatteryDisplay", "\u2014");
+    return QCoreApplication::translate("Shared", "\u2014");
 }
 
 } // namespace
@@ -135,8 +135,12 @@ double fillFraction(const BatteryInfo& battery)
 
 QString powerSourceText(const BatteryInfo& battery)
 {
-    return battery.isPluggedIn ? QCoreApplication::translate("BatteryDisplay", "Power Adapter")
-                               : QCoreApplication::translate("BatteryDisplay", "Battery");
+    if (battery.isPluggedIn) {
+        //: The power source: the mains through the power adapter.
+        return QCoreApplication::translate("BatteryDisplay", "Power Adapter");
+    }
+    //: The power source: the computer runs on its battery.
+    return QCoreApplication::translate("BatteryDisplay", "Battery");
 }
 
 QString healthText(const BatteryInfo& battery)

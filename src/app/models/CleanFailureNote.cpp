@@ -22,12 +22,11 @@ CleanFailureNote CleanFailureNote::word(const QString& lead, qint64 n, const QSt
                                                nullptr, pluralCount(n))
                        .arg(permissionDenied->name);
         if (!granted) {
-            note.text +=
-                QLatin1Char(' ') +
-                QCoreApplication::translate("CleanFailureNote",
-                                            "Quillmere can only remove what your user may change: fixing "
-                                            "that folder's permissions lets it remove items like this for "
-                                            "you next time.");
+            note.text += QLatin1Char(' ') +
+                         QCoreApplication::translate(
+                             "Shared", "Quillmere can only remove what your user may change: fixing "
+                                       "that folder's permissions lets it remove items like this for "
+                                       "you next time.");
         }
     } else {
         //: %1 is why the first of them could not be moved.

@@ -143,7 +143,7 @@ QString CleanupViewModel::undoOfferText() const
 QString CleanupViewModel::foundText() const
 {
     //: %1 is the size of everything found, such as "1.2 GB".
-    return tr("%1 found").arg(Formatting::byteCount(totalBytes()));
+    return QCoreApplication::translate("Shared", "%1 found").arg(Formatting::byteCount(totalBytes()));
 }
 
 QString CleanupViewModel::selectedSizeText() const
@@ -153,7 +153,7 @@ QString CleanupViewModel::selectedSizeText() const
 
 QString CleanupViewModel::selectedCountText() const
 {
-    return tr("%n item(s) selected", "", selectedCount());
+    return QCoreApplication::translate("Shared", "%n item(s) selected", "", selectedCount());
 }
 
 QString CleanupViewModel::cleanButtonText() const
@@ -164,13 +164,13 @@ QString CleanupViewModel::cleanButtonText() const
 
 QString CleanupViewModel::cleanConfirmTitle() const
 {
-    return tr("Move %n item(s) to the Trash?", "", selectedCount());
+    return QCoreApplication::translate("Shared", "Move %n item(s) to the Trash?", "", selectedCount());
 }
 
 QString CleanupViewModel::cleanConfirmButtonText() const
 {
     //: A button; %1 is the size of the selected items, such as "1.2 GB".
-    return tr("Move %1 to Trash").arg(selectedSizeText());
+    return QCoreApplication::translate("Shared", "Move %1 to Trash").arg(selectedSizeText());
 }
 
 QString CleanupViewModel::trashSubtitle() const

@@ -70,7 +70,7 @@ QString DiskViewModel::percentText(qint64 part, qint64 total)
 {
     if (total < 1) {
         //: Shown in place of a share that is not known.
-        return tr("\u2014");
+        return QCoreApplication::translate("Shared", "\u2014");
     }
     const double pct = double(part) / double(total) * 100.0;
     if (pct < 1)

@@ -37,7 +37,7 @@ QStringList FolderStack::crumbLabels() const
     for (const Path& folder : m_folders)
         //: The crumb of the user's home folder.
         labels.append(FileSystem::standardize(folder).native() == home.native()
-                          ? QCoreApplication::translate("FolderStack", "Home")
+                          ? QCoreApplication::translate("Shared", "Home")
                           : lastName(folder));
     return labels;
 }

@@ -37,7 +37,7 @@ QString selectionSummary(const JunkCategory& category)
             .arg(QString::number(k));
     }
     //: How many items a junk category holds.
-    return QCoreApplication::translate("JunkCategoryMaps", "%n item(s)", "", pluralCount(n));
+    return QCoreApplication::translate("Shared", "%n item(s)", "", pluralCount(n));
 }
 
 QVariantMap itemMap(const ScanItem& item)

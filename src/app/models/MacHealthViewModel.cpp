@@ -29,7 +29,7 @@ constexpr double kSecondsPerDay = 86'400;
 QString dash()
 {
     //: Shown in place of a reading that is not known.
-    return MacHealthViewModel::tr("\u2014");
+    return QCoreApplication::translate("Shared", "\u2014");
 }
 
 // Whole days of `seconds`, truncated toward zero; 0 for a value that is not a number, and limited to
@@ -302,7 +302,7 @@ HealthSeverity MacHealthViewModel::displaySeverity() const
 QString MacHealthViewModel::displayRating() const
 {
     if (!m_result)
-        return tr("Checking\u2026");
+        return QCoreApplication::translate("Shared", "Checking\u2026");
     const int s = m_result->score;
     //: The system's health rating.
     const QString attention = tr("Needs attention");
@@ -361,9 +361,9 @@ QString MacHealthViewModel::storageValue() const
 QString MacHealthViewModel::storageCaption() const
 {
     if (m_storage.totalBytes < 1)
-        return tr("Couldn't read disk");
+        return QCoreApplication::translate("Shared", "Couldn't read disk");
     //: %1 of %2 is in use; both are sizes such as "8 GB".
-    return tr("%1 of %2")
+    return QCoreApplication::translate("Shared", "%1 of %2")
         .arg(Formatting::byteCount(m_storage.usedBytes), Formatting::byteCount(m_storage.totalBytes));
 }
 
@@ -382,7 +382,7 @@ QString MacHealthViewModel::memoryCaption() const
     const QString total =
         m_snapshot.totalRAM >= 1 ? Formatting::memoryByteCount(m_snapshot.totalRAM) : dash();
     //: %1 of %2 is in use; both are sizes such as "8 GB".
-    return tr("%1 of %2").arg(used, total);
+    return QCoreApplication::translate("Shared", "%1 of %2").arg(used, total);
 }
 
 QString MacHealthViewModel::uptimeText() const

@@ -114,7 +114,7 @@ QString SpaceLensViewModel::totalText() const
     const qint64 bytes = total();
     if (bytes < 1 && unreadableCount() != 0) {
         //: Shown in place of a folder's size when nothing in it could be measured.
-        return tr("\u2014");
+        return QCoreApplication::translate("Shared", "\u2014");
     }
     return Formatting::byteCount(bytes);
 }

@@ -3,6 +3,7 @@
 #include "app/models/BatteryDisplay.h"
 #include "core/model/Formatting.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 QString dash()
 {
     //: Shown in place of a figure that is not known.
-    return SystemCardFigures::tr("\u2014");
+    return QCoreApplication::translate("Shared", "\u2014");
 }
 
 QString memoryText(qint64 bytes)
@@ -67,15 +68,17 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
     if (s.usedRAM && s.totalRAM >= 1)
         memoryFraction = std::clamp(double(*s.usedRAM) / double(s.totalRAM), 0.0, 1.0);
     //: %1 of the machine's %2 of memory is in use; both are sizes such as "8 GB".
-    const QString memoryUse = tr("%1 of %2 used").arg(used, total);
-    f.bars.push_back(Bar{tr("Memory"), memoryUse, memoryFraction, s.usedRAM.has_value(), 0.85});
+    const QString memoryUse = QCoreApplication::translate("Shared", "%1 of %2 used").arg(used, total);
+    f.bars.push_back(Bar{QCoreApplication::translate("Shared", "Memory"), memoryUse, memoryFraction,
+                         s.usedRAM.has_value(), 0.85});
 
     double diskFraction = 0;
     // The bar shows what is in use as df counts it: root's reserve is neither in use nor free.
     if (s.diskUsed && s.diskTotal && *s.diskTotal >= 1)
         diskFraction = std::clamp(double(*s.diskUsed) / double(*s.diskTotal), 0.0, 1.0);
     //: %1 of the disk's %2 is free; both are sizes such as "120 GB".
-    const QString diskUse = tr("%1 free of %2").arg(diskText(s.diskFree), diskText(s.diskTotal));
+    const QString diskUse = QCoreApplication::translate("Shared", "%1 free of %2")
+                                .arg(diskText(s.diskFree), diskText(s.diskTotal));
     f.bars.push_back(Bar{tr("Disk"), diskUse, diskFraction, s.diskTotal.has_value(), 0.9});
 
     //: Network traffic received.
@@ -93,7 +96,8 @@ SystemCardFigures::Figures SystemCardFigures::compute(const SystemSnapshot& s, c
     std::vector<Tile> last;
     if (battery.isPresent) {
         //: The battery tile's title while it charges.
-        const QString title = battery.isCharging ? tr("Battery \u26A1\uFE0E") : tr("Battery");
+        const QString title = battery.isCharging ? tr("Battery \u26A1\uFE0E")
+                                                 : QCoreApplication::translate("Shared", "Battery");
         const QString charge =
             battery.chargePercent ? QString::number(*battery.chargePercent) + QLatin1Char('%') : dash();
         const QString temperature = BatteryDisplay::temperatureText(battery);

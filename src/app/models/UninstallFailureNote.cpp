@@ -95,7 +95,7 @@ UninstallFailureNote UninstallFailureNote::leftovers(const Lead& lead, const Cle
     QString note = worded(kLeftovers[kind][1], n).arg(lead.name, denied.front().name);
     if (!granted) {
         note += QLatin1Char(' ') + QCoreApplication::translate(
-                                       "UninstallFailureNote",
+                                       "Shared",
                                        "Quillmere can only remove what your user may change: fixing that "
                                        "folder's permissions lets it remove items like this for you next "
                                        "time.");

@@ -199,7 +199,7 @@ void GuiFolderPicker::choose(const QString& message, const std::optional<Path>& 
     dialog->setParent(this);
     dialog->setProperty("title", message);
     //: The chooser's button that scans the folder chosen.
-    dialog->setProperty("acceptLabel", tr("Scan"));
+    dialog->setProperty("acceptLabel", QCoreApplication::translate("Shared", "Scan"));
     dialog->setProperty("currentFolder", Workspace::fileUrl(start ? *start : FileSystem::homeDirectory()));
     if (QWindow* window = mainWindow())
         dialog->setProperty("parentWindow", QVariant::fromValue(window));

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -43,6 +44,7 @@ UiTranslations::Sources UiTranslations::forUser(const Places& places)
     sources.dataDirs.push_back(places.dataHome());
     for (const Path& dir : places.dataDirs())
         sources.dataDirs.push_back(dir);
+    sources.qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     return sources;
 }
 
@@ -66,7 +68,7 @@ QStringList UiTranslations::languageNames(const QStringList& uiLanguages)
 
 UiTranslations::UiTranslations() : UiTranslations(Sources()) {}
 
-UiTranslations::UiTranslations(const Sources& sources)
+UiTranslations::UiTranslations(const Sources& sources) : m_qtTranslations(sources.qtTranslations)
 {
     const QString englishPath = sources.builtIn + QLatin1Char('/') + catalogueName(kEnglish);
     m_english = loadBuiltIn(englishPath);
@@ -102,6 +104,8 @@ UiTranslations::~UiTranslations()
         return;
     if (m_chosen)
         QCoreApplication::removeTranslator(m_chosen.get());
+    if (m_qt)
+        QCoreApplication::removeTranslator(m_qt.get());
     if (m_english)
         QCoreApplication::removeTranslator(m_english.get());
 }
@@ -109,6 +113,17 @@ UiTranslations::~UiTranslations()
 void UiTranslations::choose(std::unique_ptr<QTranslator> translator, const QString& language,
                             const QString& catalogue)
 {
+    // Qt's catalogue first: the translator installed last is asked first, so Quillmere's words win.
+    // QLocale("de_DE") looks for qt_de_DE.qm, then qt_de.qm; the pseudo-language has no locale of its own
+    // and loads none.
+    auto qt = std::make_unique<QTranslator>();
+    const QLocale locale(language);
+    if (!m_qtTranslations.isEmpty() && locale.language() != QLocale::C &&
+        qt->load(locale, QStringLiteral("qt"), QStringLiteral("_"), m_qtTranslations)) {
+        m_qt = std::move(qt);
+        m_qtCatalogue = m_qt->filePath();
+        QCoreApplication::installTranslator(m_qt.get());
+    }
     m_chosen = std::move(translator);
     m_language = language;
     m_catalogue = catalogue;

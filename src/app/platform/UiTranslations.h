@@ -20,9 +20,12 @@ class Places;
 // language, and each shorter form of it ("de_DE", then "de"), a catalogue
 // `<data dir>/quillmere/translations/quillmere_<lang>.qm` in the XDG data folders, in their order, wins
 // over the built-in `:/i18n/quillmere_<lang>.qm`, so a translator or a packager adds a language without
-// rebuilding. A message the chosen catalogue lacks reads as the English catalogue has it, or as its
-// source. Installs before the first QML loads (QML looks texts up when it builds them); it never
-// switches languages while the program runs, and it does not set the locale numbers and dates use.
+// rebuilding. Beneath the chosen catalogue go Qt's own catalogues for its language (`qt_<lang>.qm` from
+// Qt's translations folder, which names qtbase_<lang> and the others), so the words Qt's own dialogs
+// show read in the same language, and a message of Quillmere's wins over Qt's. A message the chosen
+// catalogue lacks reads as the English catalogue has it, or as its source. Installs before the first QML
+// loads (QML looks texts up when it builds them); it never switches languages while the program runs, and it
+// does not set the locale numbers and dates use.
 class UiTranslations
 {
 public:
@@ -36,13 +39,15 @@ public:
         std::vector<std::filesystem::path> dataDirs;
         // The built-in catalogues' folder (a resource folder in the program).
         QString builtIn = QStringLiteral(":/i18n");
+        // Qt's catalogues' folder (QLibraryInfo's translations path for the program; empty: none).
+        QString qtTranslations;
     };
 
     // The largest catalogue read from a data folder, in bytes; a larger one is passed over.
     static constexpr qint64 kCatalogueLimit = 16 * 1024 * 1024;
 
     // The current user's: QLocale::system().uiLanguages() (which follows LANGUAGE, then LC_ALL,
-    // LC_MESSAGES and LANG) and the data folders of `places`.
+    // LC_MESSAGES and LANG), the data folders of `places` and Qt's translations folder.
     static Sources forUser(const Places& places);
 
     // The language names catalogues are looked for under, in order: each of `uiLanguages` with "_" for
@@ -69,6 +74,9 @@ public:
     // it is not installed a second time.
     const QString& language() const { return m_language; }
     const QString& catalogue() const { return m_catalogue; }
+    // The file of Qt's own catalogue installed beneath the chosen one; empty when none was (English, or
+    // no catalogue of Qt's for the language).
+    const QString& qtCatalogue() const { return m_qtCatalogue; }
 
 private:
     // A translator of the catalogue in the data folder file `path` or the built-in file `builtIn`; null
@@ -82,9 +90,12 @@ private:
 
     std::vector<QByteArray> m_buffers;
     std::unique_ptr<QTranslator> m_english;
+    std::unique_ptr<QTranslator> m_qt;
     std::unique_ptr<QTranslator> m_chosen;
     QString m_language;
     QString m_catalogue;
+    QString m_qtCatalogue;
+    QString m_qtTranslations;
 };
 
 } // namespace qm

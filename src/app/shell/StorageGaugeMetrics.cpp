@@ -2,6 +2,8 @@
 
 #include "core/model/Formatting.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +15,7 @@ QString StorageGaugeMetrics::valueText(const MacHealth& health)
 {
     if (health.totalBytes < 1) {
         //: Shown in place of the disk's figures when its size could not be read.
-        return tr("\u2014");
+        return QCoreApplication::translate("Shared", "\u2014");
     }
     //: %1 of the disk's %2 is in use; both are sizes such as "120 GB".
     return tr("%1 / %2").arg(Formatting::byteCount(health.usedBytes),

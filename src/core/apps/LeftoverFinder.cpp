@@ -435,7 +435,7 @@ void LeftoverFinder::listHomeFolders(const QStringList& keys, bool selected, Fou
                                      CoverageFlag& coverage) const
 {
     //: Where a leftover was found: the user's home folder.
-    const SearchRoot root{QCoreApplication::translate("LeftoverFinder", "Home"), m_places.home()};
+    const SearchRoot root{QCoreApplication::translate("Shared", "Home"), m_places.home()};
     const auto listing = m_fileManager.list(root.url, kMaxHomeEntries);
     if (!listing) {
         found.incomplete = found.incomplete || m_fileManager.exists(root.url);

@@ -171,8 +171,7 @@ CleanReport Cleaner::clean(const std::vector<ScanItem>& items) const
         if (!moved) {
             const QString reason = moved.error().description();
             //: A line of the failures of a clean: %1 is the item's name, %2 why it could not be moved.
-            report.failures.push_back(
-                QCoreApplication::translate("Cleaner", "%1: %2").arg(item.name, reason));
+            report.failures.push_back(QCoreApplication::translate("Shared", "%1: %2").arg(item.name, reason));
             report.failureDetails.push_back(
                 CleanFailure{item.url, item.name, reason, FileErrors::isPermissionDenied(moved.error())});
             continue;

@@ -127,7 +127,7 @@ Answer fallbackAnswer(HelperAction action, const Result<ProcessOutcome>& outcome
     if (AdminPrompt::isDismissal(*outcome) || text.contains(QLatin1String("-128")) ||
         text.contains(QLatin1String("cancel"), Qt::CaseInsensitive)) {
         //: The administrator's prompt for a maintenance command was dismissed.
-        return Answer{false, QCoreApplication::translate("HelperClient", "Cancelled")};
+        return Answer{false, QCoreApplication::translate("Shared", "Cancelled")};
     }
     //: A maintenance command run with the administrator's rights failed; %1 is what it wrote, as it
     //: wrote it.

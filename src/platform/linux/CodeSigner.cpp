@@ -226,7 +226,7 @@ std::vector<CodeSignatureInfo> SecCodeSigner::inspectAll(const std::vector<Path>
         if (!target)
             continue;
         if (const auto deployment = deploymentOf(*target)) {
-            infos[i] = {SigningStatus::Signed, deployment->second, false, false, deployment->first};
+            infos[i] = {SigningStatus::Signed, deployment->second, deployment->first};
             continue;
         }
         asked.push_back(*target);
@@ -247,14 +247,9 @@ std::vector<CodeSignatureInfo> SecCodeSigner::inspectAll(const std::vector<Path>
             continue;
         const SigningStatus status =
             *md5 == found->second.md5 ? SigningStatus::Signed : SigningStatus::Invalid;
-        infos[i] = {status, found->second.package, false, false, CodeSource::package};
+        infos[i] = {status, found->second.package, CodeSource::package};
     }
     return infos;
-}
-
-bool SecCodeSigner::satisfiesRequirement(const Path&, const QString&) const
-{
-    return false;
 }
 
 } // namespace qm

@@ -108,8 +108,7 @@ Result<void> DaemonService::changeRegistration(const std::vector<std::string>& v
         return {};
     if (AdminPrompt::isDismissal(*outcome))
         //: The administrator's prompt was dismissed.
-        return Error(ErrorDomain::Posix, ECANCELED,
-                     QCoreApplication::translate("DaemonService", "Cancelled"));
+        return Error(ErrorDomain::Posix, ECANCELED, QCoreApplication::translate("Shared", "Cancelled"));
     // What pkexec and systemctl write is for an administrator's terminal: the user reads the cause in
     // one sentence of ours instead.
     return Error(ErrorDomain::Posix, EIO, failureSentence(*outcome, fallbackMessage));

@@ -36,6 +36,8 @@ public:
                 m_message.source = m_text;
             else if (name == u"comment" && m_inMessage)
                 m_message.comment = m_text;
+            else if (name == u"extracomment" && m_inMessage)
+                m_message.translatorComment = m_text;
             else if (name == u"message")
                 m_inMessage = false;
             m_text.clear();

@@ -33,6 +33,9 @@ public:
         bool finished = false;
         // The sources still hold the message (no type="vanished" or "obsolete").
         bool current = true;
+        // The translator's comment (`//:` in the sources): what the message is and what each
+        // placeholder stands for. Not part of what names the message.
+        QString translatorComment;
 
         // Whether the translation is done with every form written.
         bool filled() const;

@@ -41,30 +41,34 @@ QString PseudoText::of(const QString& text)
     if (text.isEmpty())
         return text;
     QString out;
-    out.reserve(text.size() * 2);
+    out.reserve(text.size() * 2 + 2);
     out += QChar(kOpen);
-    qsizetype seen = 0; // characters a reader sees: tags count nothing, a reference counts one
+    qsizetype inWord = 0; // letters of the word being written so far
     qsizetype at = 0;
-    auto accentUpTo = [&](qsizetype end) {
-        for (; at < end; ++at)
-            out += accented(text.at(at));
+    auto lengthenUpTo = [&](qsizetype end) {
+        for (; at < end; ++at) {
+            const QChar c = text.at(at);
+            if (!c.isLetter()) {
+                inWord = 0;
+                out += c;
+                continue;
+            }
+            // Every other letter, from the word's first, is written twice: a word grows by half its
+            // letters, rounded up, and stays one word.
+            out += accented(c);
+            if (inWord++ % 2 == 0)
+                out += accented(c);
+        }
     };
     auto it = keptPieces().globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch piece = it.next();
-        seen += piece.capturedStart() - at;
-        accentUpTo(piece.capturedStart());
-        const QString kept = piece.captured();
-        out += kept;
-        if (kept.startsWith(QLatin1Char('&')))
-            seen += 1;
-        else if (!kept.startsWith(QLatin1Char('<')))
-            seen += kept.size();
+        lengthenUpTo(piece.capturedStart());
+        out += piece.captured();
+        inWord = 0;
         at = piece.capturedEnd();
     }
-    seen += text.size() - at;
-    accentUpTo(text.size());
-    out += QString((seen * 3 + 9) / 10, QChar(kPadding));
+    lengthenUpTo(text.size());
     out += QChar(kClose);
     return out;
 }

@@ -3,11 +3,18 @@
 //       fills each unfilled English form of a plural message written with "(s)", in place;
 //   quillmere_catalogue pseudo FULL.ts OUT.ts
 //       writes the pseudo-language catalogue of every message of FULL.ts;
-//   quillmere_catalogue check FROM_SOURCES.ts FULL.ts ENGLISH.ts
-//       fails, naming the messages, when the committed FULL.ts and ENGLISH.ts are not current with the
-//       messages lupdate found in the sources (FROM_SOURCES.ts).
+//   quillmere_catalogue check FROM_SOURCES.ts FULL.ts ENGLISH.ts [TRANSLATED.ts...]
+//       fails, naming the messages, when the committed FULL.ts, ENGLISH.ts and translated catalogues are
+//       not current with the messages lupdate found in the sources (FROM_SOURCES.ts).
+//   quillmere_catalogue duplicates FULL.ts
+//       fails, naming the texts, when a text stands as a message in several contexts without each
+//       saying its own sense (it belongs in the shared context);
+//   quillmere_catalogue explained FULL.ts
+//       fails, naming the messages, when a short message has no translator's comment or a message's
+//       comment does not say what each of its placeholders stands for.
 // Exits 0 on success, 1 when a check fails or a file cannot be read or written, 2 on a usage error.
 #include "platform/BoundedReader.h"
+#include "tools/catalogue/CatalogueAudit.h"
 #include "tools/catalogue/CatalogueCheck.h"
 #include "tools/catalogue/CatalogueRewrites.h"
 #include "tools/catalogue/LinguistCatalogue.h"
@@ -103,15 +110,23 @@ int pseudo(const QString& fullPath, const QString& outPath)
     return save(outPath, *pseudo) ? 0 : 1;
 }
 
-int check(const QString& fromSourcesPath, const QString& fullPath, const QString& englishPath)
+int check(const QString& fromSourcesPath, const QString& fullPath, const QString& englishPath,
+          const QStringList& translatedPaths)
 {
     const auto fromSources = loadMessages(fromSourcesPath);
     const auto full = loadMessages(fullPath);
     const auto english = loadMessages(englishPath);
     if (!fromSources || !full || !english)
         return 1;
+    std::vector<qm::CatalogueCheck::Committed> translated;
+    for (const QString& path : translatedPaths) {
+        auto messages = loadMessages(path);
+        if (!messages)
+            return 1;
+        translated.push_back({path, std::move(messages).value()});
+    }
     const QStringList problems =
-        qm::CatalogueCheck::problems(*fromSources, {fullPath, *full}, {englishPath, *english});
+        qm::CatalogueCheck::problems(*fromSources, {fullPath, *full}, {englishPath, *english}, translated);
     if (problems.isEmpty())
         return 0;
     for (const QString& problem : problems)
@@ -121,10 +136,26 @@ int check(const QString& fromSourcesPath, const QString& fullPath, const QString
     return 1;
 }
 
+int audit(const QString& fullPath, QStringList (*problemsOf)(const std::vector<Message>&), const char* advice)
+{
+    const auto full = loadMessages(fullPath);
+    if (!full)
+        return 1;
+    const QStringList problems = problemsOf(*full);
+    for (const QString& problem : problems)
+        complain(QStringLiteral("%1: %2").arg(fullPath, problem));
+    if (problems.isEmpty())
+        return 0;
+    complain(QString::fromUtf8(advice));
+    return 1;
+}
+
 int usage()
 {
-    complain(QStringLiteral("usage: quillmere_catalogue fill-english CATALOGUE.ts | pseudo FULL.ts OUT.ts | "
-                            "check FROM_SOURCES.ts FULL.ts ENGLISH.ts"));
+    complain(
+        QStringLiteral("usage: quillmere_catalogue fill-english CATALOGUE.ts | pseudo FULL.ts OUT.ts | "
+                       "check FROM_SOURCES.ts FULL.ts ENGLISH.ts [TRANSLATED.ts...] | duplicates FULL.ts | "
+                       "explained FULL.ts"));
     return 2;
 }
 
@@ -139,7 +170,15 @@ int main(int argc, char** argv)
         return fillEnglish(args.at(1));
     if (command == QStringLiteral("pseudo") && args.size() == 3)
         return pseudo(args.at(1), args.at(2));
-    if (command == QStringLiteral("check") && args.size() == 4)
-        return check(args.at(1), args.at(2), args.at(3));
+    if (command == QStringLiteral("check") && args.size() >= 4)
+        return check(args.at(1), args.at(2), args.at(3), args.mid(4));
+    if (command == QStringLiteral("duplicates") && args.size() == 2)
+        return audit(args.at(1), &qm::CatalogueAudit::duplicates,
+                     "one text, one message: use the shared context (qsTranslate(\"Shared\", …), "
+                     "QCoreApplication::translate(\"Shared\", …)) and run update_translations");
+    if (command == QStringLiteral("explained") && args.size() == 2)
+        return audit(args.at(1), &qm::CatalogueAudit::unexplained,
+                     "add a translator's comment (//: in C++ and QML, /*: … */ inside an expression) and run "
+                     "update_translations");
     return usage();
 }

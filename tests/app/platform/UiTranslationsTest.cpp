@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The converted message that proves the plural road, and a message only the partial catalogue has.
-constexpr char kPluralContext[] = "qm::CleanupViewModel";
+constexpr char kPluralContext[] = "Shared";
 constexpr char kPlural[] = "Move %n item(s) to the Trash?";
 constexpr char kScan[] = "Scan";
 
@@ -116,6 +116,7 @@ public:
         m_tree.fileWithContent("builtin/quillmere_en.qm", contents(QStringLiteral(":/i18n/quillmere_en.qm")));
         m_tree.folder("data0");
         m_tree.folder("data1");
+        m_tree.folder("qt");
     }
     fs::path folder(int where) const
     {
@@ -129,11 +130,14 @@ public:
     }
     void place(const Placed& p) { m_tree.fileWithContent(file(p.where, p.language), bytesOf(p.catalogue)); }
     TempTree& tree() { return m_tree; }
+    // Qt's own catalogues' folder.
+    fs::path qtFolder() const { return m_tree.path("qt"); }
     UiTranslations::Sources sources(const QStringList& languages) const
     {
         return {languages,
                 {m_tree.path("data0"), m_tree.path("data1")},
-                QString::fromStdString(folder(kBuiltIn).string())};
+                QString::fromStdString(folder(kBuiltIn).string()),
+                QString::fromStdString(qtFolder().string())};
     }
 
 private:
@@ -244,6 +248,79 @@ TEST(UiTranslationsTest, PassesOverWhatIsNotACatalogue)
     const UiTranslations translations(folders.sources({"xx", "yy"}));
     EXPECT_EQ(utf8(translations.language()), "yy");
     EXPECT_EQ(utf8(scan()), "Durchsuchen");
+}
+
+// Qt's own words (a dialog's "Cancel") read in the chosen catalogue's language: Qt's catalogue for it is
+// installed beneath Quillmere's, so Quillmere's own message wins where both have one; with English, or
+// without a catalogue of Qt's for the language, Qt's words stay its English.
+TEST(UiTranslationsTest, InstallsQtsCatalogueBeneathTheChosenOne)
+{
+    struct Row
+    {
+        const char* why;
+        QStringList languages;
+        std::vector<Placed> placed;
+        // The Qt catalogue's file name in Qt's folder.
+        const char* qtFile;
+        // The Qt catalogue expected in use (a file name in Qt's folder), or "" for none.
+        const char* loaded;
+        const char* cancel;
+        const char* scan;
+    };
+    const Row rows[] = {
+        {"German chosen",
+         {"de"},
+         {{0, "de", Catalogue::partial}},
+         "qt_de.qm",
+         "qt_de.qm",
+         "Abbrechen",
+         "Durchsuchen"},
+        {"a region's catalogue takes its language's Qt catalogue",
+         {"de-DE"},
+         {{0, "de_DE", Catalogue::partial}},
+         "qt_de.qm",
+         "qt_de.qm",
+         "Abbrechen",
+         "Durchsuchen"},
+        {"a built-in catalogue too",
+         {"de"},
+         {{kBuiltIn, "de", Catalogue::partial}},
+         "qt_de.qm",
+         "qt_de.qm",
+         "Abbrechen",
+         "Durchsuchen"},
+        {"no Qt catalogue for the language",
+         {"de"},
+         {{0, "de", Catalogue::partial}},
+         "qt_fr.qm",
+         "",
+         "Cancel",
+         "Durchsuchen"},
+        {"English first",
+         {"en-US", "en", "de"},
+         {{0, "de", Catalogue::partial}},
+         "qt_en.qm",
+         "",
+         "Cancel",
+         "Scan"},
+        {"no catalogue of Quillmere's for the language", {"de"}, {}, "qt_de.qm", "", "Cancel", "Scan"},
+        {"the pseudo-language", {"qps"}, {{0, "qps", Catalogue::pseudo}}, "qt_de.qm", "", "Cancel", "Scan"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        Folders folders;
+        for (const Placed& p : row.placed)
+            folders.place(p);
+        folders.tree().fileWithContent(folders.qtFolder() / row.qtFile,
+                                       contents(QString::fromUtf8(QM_QT_FIXTURE_CATALOGUE)));
+        const UiTranslations translations(folders.sources(row.languages));
+        EXPECT_EQ(utf8(translations.qtCatalogue()),
+                  *row.loaded == '\0' ? std::string() : (folders.qtFolder() / row.loaded).string());
+        EXPECT_EQ(utf8(QCoreApplication::translate("QPlatformTheme", "Cancel")), row.cancel);
+        EXPECT_EQ(utf8(scan()), row.scan);
+    }
+    // Gone with the object.
+    EXPECT_EQ(utf8(QCoreApplication::translate("QPlatformTheme", "Cancel")), "Cancel");
 }
 
 // Runs this program's test `UiTranslationsTest.<test>` alone in a child process with `env`, and expects it
@@ -396,7 +473,8 @@ TEST(UiTranslationsTest, InChildReadsPastADamagedCatalogue)
     if (!qEnvironmentVariableIsSet(kDamagedMarker))
         GTEST_SKIP() << "runs in ADamagedCatalogueThatQtLoadsIsPassedOver's child process";
     const fs::path root = qEnvironmentVariable(kDamagedMarker).toStdString();
-    const UiTranslations translations({{"en"}, {root / "data0", root / "data1"}, QStringLiteral(":/i18n")});
+    const UiTranslations translations(
+        {{"en"}, {root / "data0", root / "data1"}, QStringLiteral(":/i18n"), QString()});
     EXPECT_EQ(utf8(translations.catalogue()), ":/i18n/quillmere_en.qm");
     EXPECT_EQ(utf8(plural(2)), "Move 2 items to the Trash?");
 }

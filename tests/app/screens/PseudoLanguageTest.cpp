@@ -2,20 +2,21 @@
 // went through the catalogue (it reads accented, between "⟦" and "⟧"), save what is never translated
 // (the names of files, folders, applications and threats the page lists, the module titles, browsers'
 // names, paths, numbers and byte counts, the ring's centre title); and at the window's first size,
-// with every text about 30% longer than its English, no text is cut or runs past its frame where its
-// QML does not allow it. Each case prints its counts.
+// with every word half as long again as its English and unbroken, no text is cut where the design does
+// not let it be (whatever its QML elides), no two texts overlap and no control leaves the window. Each
+// case prints its counts.
 #include "ModulePages.h"
 #include "PseudoTextAudit.h"
 #include "ScreenHarness.h"
 #include "tools/catalogue/PseudoText.h"
 
-#include <QCoreApplication>
 #include <QQuickItem>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <string_view>
 
 namespace qm::test {
 namespace {
@@ -23,32 +24,6 @@ namespace {
 // The module's part of the window at its first size: 1040 by 700, less the sidebar (228 wide) and the
 // menu bar (28 high).
 constexpr QSize kFirstPageSize(812, 672);
-
-// The pseudo-language's catalogue, installed over the English one for as long as it lives; made before
-// the page and its models, since a text is looked up when it is built.
-class PseudoCatalogue
-{
-public:
-    PseudoCatalogue()
-    {
-        m_loaded = m_translator.load(QStringLiteral(QM_PSEUDO_CATALOGUE));
-        if (m_loaded)
-            QCoreApplication::installTranslator(&m_translator);
-    }
-    ~PseudoCatalogue()
-    {
-        if (m_loaded)
-            QCoreApplication::removeTranslator(&m_translator);
-    }
-    PseudoCatalogue(const PseudoCatalogue&) = delete;
-    PseudoCatalogue& operator=(const PseudoCatalogue&) = delete;
-
-    bool loaded() const { return m_loaded; }
-
-private:
-    QTranslator m_translator;
-    bool m_loaded = false;
-};
 
 // Sets the page's window and host to `size`, as the user's resizing does.
 void resize(QQuickWindow& window, QSize size)
@@ -92,13 +67,20 @@ TEST_P(PseudoLanguageTest, EveryTextIsTranslatedAndFitsAtTheFirstSize)
 
     std::cout << "[pseudo-language] " << screen.name << ", " << state << ": " << whole.texts() << " texts, "
               << untranslated.size() << " still English; " << first.texts() << " texts at the first size, "
-              << first.cut().size() << " cut" << std::endl;
+              << first.cut().size() << " cut, " << first.overlapping().size() << " overlapping, "
+              << first.outside().size() << " controls cut" << std::endl;
     EXPECT_TRUE(untranslated.isEmpty())
         << screen.name << ", " << state
         << ": texts that still read as English:" << lines(untranslated).toStdString();
     EXPECT_TRUE(first.cut().isEmpty())
         << screen.name << ", " << state
         << ": texts cut at the first size:" << lines(first.cut()).toStdString();
+    EXPECT_TRUE(first.overlapping().isEmpty())
+        << screen.name << ", " << state
+        << ": texts that overlap at the first size:" << lines(first.overlapping()).toStdString();
+    EXPECT_TRUE(first.outside().isEmpty())
+        << screen.name << ", " << state
+        << ": controls cut at the first size:" << lines(first.outside()).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ModulePages, PseudoLanguageTest,
@@ -146,8 +128,10 @@ TEST(PseudoLanguageRules, ATextReadsTranslatedOnlyWhenNothingEnglishIsLeftOutsid
             << c.what << ": " << c.text.toStdString();
 }
 
-// The audit over small documents: which texts it reads, and where a text counts as cut.
-TEST(PseudoLanguageRules, ATextIsCutOnlyWhereItsQmlDoesNotAllowIt)
+// The audit over small documents: which texts it reads, where a text counts as cut (eliding is no
+// leave: none of these texts is one the design lets a longer language cut), which texts overlap and
+// which controls leave what shows them.
+TEST(PseudoLanguageRules, ATextIsCutOnlyWhereTheDesignAllowsItAndNothingOverlapsOrLeaves)
 {
     const QString pseudo = PseudoText::of(QStringLiteral("Scan for junk"));
     struct Case
@@ -157,6 +141,8 @@ TEST(PseudoLanguageRules, ATextIsCutOnlyWhereItsQmlDoesNotAllowIt)
         int texts;
         int untranslated;
         int cut;
+        int overlapping = 0;
+        int outside = 0;
     };
     const Case cases[] = {
         {"English and the pseudo-language",
@@ -177,7 +163,9 @@ TEST(PseudoLanguageRules, ATextIsCutOnlyWhereItsQmlDoesNotAllowIt)
          1, 0, 0},
         {"wider than its frame", QStringLiteral(R"(Text { width: 40; text: "%1" })").arg(pseudo), 1, 0, 1},
         {"wider than its frame, eliding",
-         QStringLiteral(R"(Text { width: 40; elide: Text.ElideRight; text: "%1" })").arg(pseudo), 1, 0, 0},
+         QStringLiteral(R"(Text { width: 40; elide: Text.ElideRight; text: "%1" })").arg(pseudo), 1, 0, 1},
+        {"as wide as its frame, eliding",
+         QStringLiteral(R"(Text { elide: Text.ElideRight; text: "%1" })").arg(pseudo), 1, 0, 0},
         {"taller than its frame, wrapping",
          QStringLiteral(R"(Text {
              width: 60; height: 14; wrapMode: Text.WordWrap; text: "%1" })")
@@ -187,12 +175,12 @@ TEST(PseudoLanguageRules, ATextIsCutOnlyWhereItsQmlDoesNotAllowIt)
          QStringLiteral(R"(Text {
              width: 60; height: 14; wrapMode: Text.WordWrap; maximumLineCount: 2; text: "%1" })")
              .arg(pseudo),
-         1, 0, 0},
+         1, 0, 1},
         {"cut by a clipping parent, eliding or not",
          QStringLiteral(R"(Item {
-             width: 40; height: 20; clip: true
+             width: 40; height: 40; clip: true
              Text { text: "%1" }
-             Text { y: 5; width: 200; elide: Text.ElideRight; text: "%1" } })")
+             Text { y: 20; width: 200; elide: Text.ElideRight; text: "%1" } })")
              .arg(pseudo),
          2, 0, 2},
         {"wholly outside a clipping parent: never seen", QStringLiteral(R"(Item {
@@ -208,11 +196,44 @@ TEST(PseudoLanguageRules, ATextIsCutOnlyWhereItsQmlDoesNotAllowIt)
              .arg(pseudo),
          3, 0, 1},
         {"past the window's edge", QStringLiteral(R"(Text { x: 280; text: "%1" })").arg(pseudo), 1, 0, 1},
+        {"two texts over each other, and side by side",
+         QStringLiteral(R"(Item {
+             width: 300; height: 40
+             Text { text: "%1" }
+             Text { x: 20; text: "%1" }
+             Text { y: 20; text: "%2" }
+             Text { y: 20; x: 120; text: "%2" } })")
+             .arg(pseudo, PseudoText::of(QStringLiteral("Scan"))),
+         4, 0, 0, 1},
+        {"a badge wider than its column, under the name beside it",
+         QStringLiteral(R"(Item {
+             width: 300; height: 20
+             Item { width: 40; height: 20
+                 Rectangle { color: "red"; width: badge.implicitWidth + 14; height: 20
+                     Text { id: badge; x: 7; text: "%1" } } }
+             Text { x: badge.implicitWidth + 10; text: "%1" } })")
+             .arg(PseudoText::of(QStringLiteral("Malware"))),
+         2, 0, 0, 1},
+        {"a text over a text in a popup: another layer",
+         QStringLiteral(R"(Text {
+             text: "%1"
+             T.Popup { visible: true; width: 200; height: 30; contentItem: Text { text: "%1" } } })")
+             .arg(pseudo),
+         2, 0, 0},
+        {"a control across the window's edge, one wholly past it, one inside, one past a list's end",
+         QStringLiteral(R"(T.Button { x: 250; width: 100; height: 20 }
+             T.Button { x: 320; width: 100; height: 20 }
+             T.Button { width: 100; height: 20 }
+             Flickable {
+                 width: 200; height: 40; clip: true; contentHeight: 300
+                 T.Button { y: 30; width: 100; height: 20 } })"),
+         0, 0, 0, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray qml = QByteArray(R"(
 import QtQuick
+import QtQuick.Templates as T
 Item {
     readonly property Item page: column
     Column {
@@ -225,6 +246,70 @@ Item {
         EXPECT_EQ(audit.texts(), c.texts);
         EXPECT_EQ(audit.untranslated().size(), c.untranslated) << lines(audit.untranslated()).toStdString();
         EXPECT_EQ(audit.cut().size(), c.cut) << lines(audit.cut()).toStdString();
+        EXPECT_EQ(audit.overlapping().size(), c.overlapping) << lines(audit.overlapping()).toStdString();
+        EXPECT_EQ(audit.outside().size(), c.outside) << lines(audit.outside()).toStdString();
+    }
+}
+
+// Large & Old's search settings and Scan button in a page too narrow for them side by side, as a longer
+// language makes them: they wrap onto further lines, and no control leaves the window.
+TEST(PseudoLanguageRules, ARowOfControlsWrapsRatherThanLeaveTheWindow)
+{
+    const PseudoCatalogue catalogue;
+    ASSERT_TRUE(catalogue.loaded());
+    const auto& screens = moduleScreens();
+    const auto largeFiles = std::find_if(screens.begin(), screens.end(), [](const ModuleScreen& screen) {
+        return std::string_view(screen.name) == "LargeAndOld";
+    });
+    ASSERT_NE(largeFiles, screens.end());
+    const ModulePage page = largeFiles->open(false, QSize(680, 672));
+    ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
+    ASSERT_TRUE(cameToRest(page.window));
+    const PseudoTextAudit audit(*page.window, page.names);
+    EXPECT_TRUE(audit.outside().isEmpty()) << lines(audit.outside()).toStdString();
+}
+
+// A confirmation's buttons in a language longer than English: German's wording of a clean's button and
+// the pseudo-language's of the longest English one show whole, the card growing as they wrap; what a
+// destructive button does is never cut.
+TEST(PseudoLanguageRules, AConfirmationShowsItsButtonsWhole)
+{
+    const QString texts[] = {QStringLiteral("133.7 MB in den Papierkorb verschieben"),
+                             PseudoText::of(QStringLiteral("Uninstall (asks for password)"))};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray qml = QStringLiteral(R"(
+import QtQuick
+import Quillmere.Design
+Item {
+    readonly property Item page: holder
+    Item {
+        id: holder
+        readonly property ConfirmationDialog dialog: dialog
+        anchors.fill: parent
+        ConfirmationDialog {
+            id: dialog
+            shown: true
+            title: "%1"
+            message: "%1"
+            destructiveText: "%2"
+        }
+    }
+}
+)")
+                                   .arg(PseudoText::of(QStringLiteral("Move %n items to the Trash?")), text)
+                                   .toUtf8();
+        ScreenHarness screen;
+        ASSERT_TRUE(screen.open(qml.constData(), {}, kFirstPageSize))
+            << screen.errors().join('\n').toStdString();
+        QObject* dialog = screen.pageObject("dialog");
+        ASSERT_TRUE(screen.settle([&] { return dialog->property("opened").toBool(); }));
+        ASSERT_TRUE(cameToRest(screen.window()));
+        const PseudoTextAudit audit(*screen.window(), {});
+        EXPECT_EQ(audit.texts(), 4);
+        EXPECT_TRUE(audit.cut().isEmpty()) << lines(audit.cut()).toStdString();
+        EXPECT_TRUE(audit.overlapping().isEmpty()) << lines(audit.overlapping()).toStdString();
+        EXPECT_TRUE(audit.outside().isEmpty()) << lines(audit.outside()).toStdString();
     }
 }
 

@@ -5,14 +5,18 @@
 #include "app/qml/design/Symbols.h"
 #include "core/browsers/BrowserTable.h"
 
+#include <QColor>
+#include <QCoreApplication>
 #include <QFont>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
-#include <climits>
+#include <iterator>
 
 namespace qm::test {
 namespace {
@@ -22,8 +26,7 @@ constexpr int kMaxDepth = 256;
 constexpr int kMaxItems = 200'000;
 // How far a text may reach past an edge before it counts as cut: rounding, never a letter.
 constexpr qreal kSlack = 1.0;
-// Text.ElideNone, Text.StyledText and Text.RichText.
-constexpr int kElideNone = 3;
+// Text.RichText, Text.AutoText and Text.StyledText.
 constexpr int kRichText = 1;
 constexpr int kAutoText = 2;
 constexpr int kStyledText = 4;
@@ -44,11 +47,51 @@ QString shownText(const QQuickItem* item)
     return markup ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
-// Whether the QML of the text lets it be cut at its own edge.
-bool allowsCut(const QQuickItem* text)
+// The texts the design lets a longer language cut, each by the QML file that declares it and its
+// object name or id, with the design's words: names, paths and other outside text in rows and tiles,
+// on one line or a few. Any other text shows whole, whatever its QML sets: a text that elides is cut
+// only when it is here.
+struct MayBeCut
 {
-    return text->property("elide").toInt() != kElideNone ||
-           text->property("maximumLineCount").toInt() < INT_MAX;
+    const char* file;
+    const char* name;
+    const char* why;
+};
+constexpr MayBeCut kMayBeCut[] = {
+    {"ItemRow.qml", "itemName", "an item's name: one line, cut in the middle"},
+    {"SelectableFileRow.qml", "fileName", "a file's name: one line, cut in the middle"},
+    {"SelectableFileRow.qml", "fileSubtitle", "a file's folder or link note: one line, cut at the head"},
+    {"FolderBar.qml", "folderPath", "the chosen folder's path: one line, cut at the head"},
+    {"AgentRow.qml", "agentName", "a launch item's name: one line, cut in the middle"},
+    {"AgentRow.qml", "agentProgram", "a launch item's program: one line, cut in the middle"},
+    {"ThreatRow.qml", "detailText", "a finding's methods, notes and path: one line, cut in the middle"},
+    {"SpaceListRow.qml", "nameText", "an entry's name: one line, cut in the middle"},
+    {"MapBubble.qml", "bubbleName", "a bubble's entry name: one line, cut in the middle"},
+    {"MapBubble.qml", "bubbleSize", "a bubble's size: inside a block at most 0.92 of the bubble wide"},
+    {"CloudRow.qml", "itemName", "a cloud item's name: one line, cut in the middle"},
+    {"AppRow.qml", "bundleIdText", "an application's identifier: one line, cut in the middle"},
+    {"LeftoverRow.qml", "nameText", "a leftover's name: one line, cut in the middle"},
+    {"UninstallSheet.qml", "bundlePath", "the application's path: one line, cut in the middle"},
+    {"HealthMetricTile.qml", "captionText", "a health tile's caption: one line, cut in the middle"},
+    {"DiskTile.qml", "tileName", "a folder tile's name: one line, cut at the tail"},
+    {"DiskLegendChip.qml", "chipName", "a legend chip's name: one line"},
+    {"ExploreCard.qml", "subtitleText", "an explore card's subtitle: at most two lines"},
+    {"ExploreCard.qml", "subtitleLines", "an explore card's subtitle: at most two lines"},
+    {"BatteryStatTile.qml", "valueText", "a battery value: one line, shrinking before it is cut"},
+};
+
+// Whether the design lets the text be cut at its own edge (see kMayBeCut).
+bool mayBeCut(const QQuickItem* text)
+{
+    QQmlContext* context = qmlContext(text);
+    if (context == nullptr)
+        return false;
+    const QString file = context->baseUrl().fileName();
+    const QString id = context->nameForObject(const_cast<QQuickItem*>(text));
+    return std::any_of(std::begin(kMayBeCut), std::end(kMayBeCut), [&](const MayBeCut& entry) {
+        const QString name = QString::fromLatin1(entry.name);
+        return file == QLatin1String(entry.file) && (text->objectName() == name || id == name);
+    });
 }
 
 // Whether an ancestor shows `text` as the ring's centre title, which is never translated.
@@ -98,14 +141,66 @@ QString number(qreal value)
     return QString::number(value, 'f', 1);
 }
 
+// The popup a text is shown in (its card stands over the page and whatever else is below it), or null
+// for the window's own content.
+const QQuickItem* layerOf(const QQuickItem* item)
+{
+    for (const QQuickItem* each = item->parentItem(); each != nullptr; each = each->parentItem()) {
+        if (each->inherits("QQuickPopupItem"))
+            return each;
+    }
+    return nullptr;
+}
+
+// How many shown texts `item` holds, counting only as far as `most`.
+int textsUnder(const QQuickItem* item, int most, int depth = 0)
+{
+    int count = 0;
+    for (const QQuickItem* child : item->childItems()) {
+        if (count >= most || depth > 4)
+            break;
+        if (!child->isVisible() || child->opacity() <= 0)
+            continue;
+        if (child->inherits("QQuickText"))
+            ++count;
+        count += textsUnder(child, most - count, depth + 1);
+    }
+    return count;
+}
+
+// The room a text takes, in scene coordinates: where it is painted, and where it stands on a filled
+// shape of its own (a badge, a chip) that whole shape too, which may not lie under another text either.
+QRectF roomOf(const QQuickItem* text, const QRectF& painted)
+{
+    const QQuickItem* shape = text->parentItem();
+    if (shape == nullptr || !shape->inherits("QQuickRectangle") ||
+        shape->property("color").value<QColor>().alpha() == 0 || textsUnder(shape, 2) != 1)
+        return painted;
+    return painted | shape->mapRectToScene(QRectF(0, 0, shape->width(), shape->height()));
+}
+
+// What of `rect` (in scene coordinates) a user sees now: the part inside every ancestor of `item` that
+// clips.
+QRectF seenPart(const QQuickItem* item, QRectF rect)
+{
+    for (const QQuickItem* each = item->parentItem(); each != nullptr; each = each->parentItem()) {
+        if (each->clip())
+            rect &= each->mapRectToScene(QRectF(0, 0, each->width(), each->height()));
+    }
+    return rect;
+}
+
 } // namespace
 
 PseudoTextAudit::PseudoTextAudit(QQuickWindow& window, const QStringList& names) : m_window(window)
 {
     m_names = names;
     walk(window.contentItem(), 0);
+    findOverlaps();
     m_untranslated.sort();
     m_cut.sort();
+    m_overlapping.sort();
+    m_outside.sort();
 }
 
 bool PseudoTextAudit::readsTranslated(const QString& text, const QStringList& names)
@@ -140,6 +235,8 @@ void PseudoTextAudit::walk(QQuickItem* item, int depth)
         return;
     if (item->inherits("QQuickText"))
         audit(item);
+    else if (item->inherits("QQuickControl"))
+        auditControl(item);
     for (QQuickItem* child : item->childItems())
         walk(child, depth + 1);
 }
@@ -155,6 +252,9 @@ void PseudoTextAudit::audit(QQuickItem* item)
     if (hidden(item, painted, cutBy))
         return;
     ++m_texts;
+    m_shown.append({item,
+                    seenPart(item, roomOf(item, painted)) & QRectF(QPointF(0, 0), QSizeF(m_window.size())),
+                    layerOf(item)});
     const QString where = AccessibilityAudit::describe(item);
     if (!isRingTitle(item, text) && !readsTranslated(text, m_names))
         m_untranslated.append(QStringLiteral("reads as English: %1").arg(where));
@@ -162,18 +262,53 @@ void PseudoTextAudit::audit(QQuickItem* item)
         m_cut.append(QStringLiteral("cut by %1: %2").arg(cutBy, where));
         return;
     }
-    if (allowsCut(item))
+    if (mayBeCut(item))
         return;
+    if (item->property("truncated").toBool()) {
+        m_cut.append(QStringLiteral("cut short by its own elide or line limit: %1").arg(where));
+        return;
+    }
     const QRectF frame(0, 0, item->width(), item->height());
     const QRectF own = item->boundingRect();
     if (own.left() < frame.left() - kSlack || own.right() > frame.right() + kSlack ||
         own.top() < frame.top() - kSlack || own.bottom() > frame.bottom() + kSlack)
-        m_cut.append(QStringLiteral("runs past its frame (%1 x %2 drawn in %3 x %4, no elide): %5")
+        m_cut.append(QStringLiteral("runs past its frame (%1 x %2 drawn in %3 x %4): %5")
                          .arg(number(own.width()), number(own.height()), number(frame.width()),
                               number(frame.height()), where));
 }
 
-bool PseudoTextAudit::hidden(const QQuickItem* text, const QRectF& painted, QString& cutBy) const
+void PseudoTextAudit::auditControl(QQuickItem* item)
+{
+    if (item->width() <= 0 || item->height() <= 0)
+        return;
+    // A control wholly past the window's edge is one no user reaches: that counts too.
+    QString cutBy;
+    const bool unseen =
+        hidden(item, item->mapRectToScene(QRectF(0, 0, item->width(), item->height())), cutBy);
+    if (!cutBy.isEmpty() && (!unseen || cutBy == QStringLiteral("the window")))
+        m_outside.append(
+            QStringLiteral("control cut by %1: %2").arg(cutBy, AccessibilityAudit::describe(item)));
+}
+
+void PseudoTextAudit::findOverlaps()
+{
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < m_shown.size(); ++j) {
+            const Shown& a = m_shown.at(i);
+            const Shown& b = m_shown.at(j);
+            if (a.layer != b.layer)
+                continue;
+            const QRectF both = a.seen & b.seen;
+            if (both.width() > kSlack && both.height() > kSlack)
+                m_overlapping.append(QStringLiteral("%1 overlaps %2 by %3 x %4")
+                                         .arg(AccessibilityAudit::describe(a.text),
+                                              AccessibilityAudit::describe(b.text), number(both.width()),
+                                              number(both.height())));
+        }
+    }
+}
+
+bool PseudoTextAudit::hidden(const QQuickItem* item, const QRectF& painted, QString& cutBy) const
 {
     // Along an axis a flickable around the text scrolls, an edge shows more when scrolled: only what
     // lies wholly outside the flickable's content can never be seen.
@@ -194,7 +329,7 @@ bool PseudoTextAudit::hidden(const QQuickItem* text, const QRectF& painted, QStr
             cutBy = what;
         return false;
     };
-    for (const QQuickItem* each = text->parentItem(); each != nullptr; each = each->parentItem()) {
+    for (const QQuickItem* each = item->parentItem(); each != nullptr; each = each->parentItem()) {
         const QRectF bounds = each->mapRectToScene(QRectF(0, 0, each->width(), each->height()));
         if (each->inherits("QQuickFlickable")) {
             const bool across = each->property("contentWidth").toReal() > each->width() + kSlack;
@@ -209,7 +344,28 @@ bool PseudoTextAudit::hidden(const QQuickItem* text, const QRectF& painted, QStr
             return true;
     }
     const QRectF window(QPointF(0, 0), QSizeF(m_window.size()));
-    return check(window, !scrollsAcross, !scrollsDown, QStringLiteral("the window"));
+    const bool outsideWindow = check(window, !scrollsAcross, !scrollsDown, QStringLiteral("the window"));
+    if (outsideWindow && cutBy.isEmpty())
+        cutBy = QStringLiteral("the window");
+    return outsideWindow;
+}
+
+PseudoCatalogue::PseudoCatalogue()
+{
+    m_loaded = m_translator.load(QString::fromUtf8(path()));
+    if (m_loaded)
+        QCoreApplication::installTranslator(&m_translator);
+}
+
+PseudoCatalogue::~PseudoCatalogue()
+{
+    if (m_loaded)
+        QCoreApplication::removeTranslator(&m_translator);
+}
+
+const char* PseudoCatalogue::path()
+{
+    return QM_PSEUDO_CATALOGUE;
 }
 
 } // namespace qm::test

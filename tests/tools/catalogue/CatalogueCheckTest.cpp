@@ -1,5 +1,6 @@
 // The check that keeps the committed catalogues current: every message of the sources in the full
-// catalogue, nothing more, and every plural message in the English catalogue with its forms filled in.
+// catalogue and in each translated one, nothing more (a translated one keeps vanished messages), and every
+// plural message in the English catalogue with its forms filled in.
 #include "tools/catalogue/CatalogueCheck.h"
 
 #include "support/QtText.h"
@@ -107,6 +108,35 @@ TEST(CatalogueCheckTest, NamesEveryMessageOutOfStep)
     for (const Row& row : rows) {
         EXPECT_EQ(utf8(CatalogueCheck::problems(row.sources, {QStringLiteral("full.ts"), row.full},
                                                 {QStringLiteral("en.ts"), row.english})),
+                  utf8(row.problems))
+            << row.why;
+    }
+}
+
+// A translated catalogue is stale like the template: it lacks a message of the sources or holds one as
+// current that the sources dropped; a vanished message it keeps with its translation is no fault.
+TEST(CatalogueCheckTest, NamesEveryTranslatedMessageOutOfStep)
+{
+    struct Row
+    {
+        const char* why;
+        std::vector<Message> translated;
+        QStringList problems;
+    };
+    const std::vector<Message> sources{plain("Clean"), plain("Scan")};
+    const Row rows[] = {
+        {"current, with a vanished message kept",
+         {plain("Clean"), plain("Scan"), outOfDate(plain("Rescan"))},
+         {}},
+        {"a new message", {plain("Clean")}, {"de.ts: missing [CleanupView] \"Scan\""}},
+        {"a message the sources dropped, still current",
+         {plain("Clean"), plain("Scan"), plain("Rescan")},
+         {"de.ts: [CleanupView] \"Rescan\" is no longer in the sources"}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(utf8(CatalogueCheck::problems(sources, {QStringLiteral("full.ts"), sources},
+                                                {QStringLiteral("en.ts"), {}},
+                                                {{QStringLiteral("de.ts"), row.translated}})),
                   utf8(row.problems))
             << row.why;
     }

@@ -63,7 +63,8 @@ Message message(const char* context, const char* source, const char* comment, bo
                    numerus,
                    std::move(forms),
                    finished,
-                   current};
+                   current,
+                   QString()};
 }
 
 void expectSame(const std::vector<Message>& read, const std::vector<Message>& expected)

@@ -1,5 +1,5 @@
-// The pseudo-language's wording: accented, about 30% longer, marked at both ends, and every piece the
-// program or the design reads kept as written.
+// The pseudo-language's wording: accented, every word longer by half its letters inside itself, marked
+// at both ends, and every piece the program or the design reads kept as written.
 #include "tools/catalogue/PseudoText.h"
 
 #include "support/QtText.h"
@@ -11,7 +11,7 @@
 namespace qm::test {
 namespace {
 
-TEST(PseudoTextTest, AccentsPadsAndKeepsWhatIsFilledIn)
+TEST(PseudoTextTest, AccentsLengthensWordsAndKeepsWhatIsFilledIn)
 {
     struct Row
     {
@@ -19,19 +19,22 @@ TEST(PseudoTextTest, AccentsPadsAndKeepsWhatIsFilledIn)
         const char16_t* text;
         const char16_t* pseudo;
     };
-    // Padding: three tenths of the letters a reader sees, rounded up (tags count nothing, a character
-    // reference one).
+    // Inside each word every other letter from its first is written twice; what is kept is no part of
+    // a word, so the letters after it start a word of their own.
     const Row rows[] = {
-        {"letters take their accented look-alikes", u"Scan", u"⟦Šçáñ··⟧"},
-        {"numbered placeholders stay", u"%1 of %2", u"⟦%1 óf %2···⟧"},
-        {"a localised placeholder stays", u"%L1 free", u"⟦%L1 fréé···⟧"},
-        {"two-digit placeholders stay", u"%10 and %n", u"⟦%10 áñd %n···⟧"},
-        {"the count stays, also before letters", u"%ns", u"⟦%nš·⟧"},
-        {"the onboarding's bold marks stay", u"**Step one** done", u"⟦**Štép óñé** dóñé······⟧"},
-        {"tags and references stay", u"<b>Bold</b> &amp; more", u"⟦<b>Bóld</b> &amp; móré····⟧"},
-        {"a lone per cent sign is text", u"50% done", u"⟦50% dóñé···⟧"},
-        {"a lone angle bracket is text", u"a < b", u"⟦á < b··⟧"},
-        {"capitals too", u"OK", u"⟦ÓK·⟧"},
+        {"letters take their accented look-alikes, each word grows inside", u"Scan", u"⟦ŠŠçááñ⟧"},
+        {"an odd word grows by half its letters, rounded up", u"Trash", u"⟦TTráášhh⟧"},
+        {"a word of one letter doubles", u"a file", u"⟦áá ffíllé⟧"},
+        {"numbered placeholders stay", u"%1 of %2", u"⟦%1 óóf %2⟧"},
+        {"a localised placeholder stays", u"%L1 free", u"⟦%L1 ffrééé⟧"},
+        {"two-digit placeholders stay", u"%10 and %n", u"⟦%10 ááñdd %n⟧"},
+        {"the count stays, also before letters", u"%ns", u"⟦%nšš⟧"},
+        {"the onboarding's bold marks stay", u"**Step one** done", u"⟦**ŠŠtéép óóñéé** ddóññé⟧"},
+        {"tags and references stay", u"<b>Bold</b> &amp; more", u"⟦<b>BBólld</b> &amp; mmórré⟧"},
+        {"a lone per cent sign is text", u"50% done", u"⟦50% ddóññé⟧"},
+        {"a lone angle bracket is text", u"a < b", u"⟦áá < bb⟧"},
+        {"capitals too", u"OK", u"⟦ÓÓK⟧"},
+        {"a hyphen or an apostrophe parts words", u"can't re-scan", u"⟦ççáññ'tt rré-ššçááñ⟧"},
         {"an empty text stays empty", u"", u""},
     };
     for (const Row& row : rows) {
@@ -40,13 +43,15 @@ TEST(PseudoTextTest, AccentsPadsAndKeepsWhatIsFilledIn)
     }
 }
 
-TEST(PseudoTextTest, GrowsAboutAThird)
+TEST(PseudoTextTest, GrowsByHalfItsLettersWithoutNewBreaks)
 {
     const QString sentence =
         QStringLiteral("Quillmere moves what you choose to the Trash, where you can get it back.");
     const QString pseudo = PseudoText::of(sentence);
-    // The markers and the padding: 2 + ceil(0.3 * 72).
-    EXPECT_EQ(pseudo.size(), sentence.size() + 2 + 22);
+    // The markers and, per word, half its letters rounded up: 5+3+2+2+3+1+2+3+3+2+2+2+1+2.
+    EXPECT_EQ(pseudo.size(), sentence.size() + 2 + 33);
+    // As many words as before: a line may break only where the English one may.
+    EXPECT_EQ(pseudo.count(QLatin1Char(' ')), sentence.count(QLatin1Char(' ')));
     EXPECT_NE(pseudo.mid(1, sentence.size()), sentence);
 }
 

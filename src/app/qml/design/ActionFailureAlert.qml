@@ -36,7 +36,7 @@ Item {
         AlertButton {
             id: okButton
             objectName: "okButton"
-            text: qsTr("OK")
+            text: qsTranslate("Shared", "OK")
             onClicked: popup.close()
         }
     }

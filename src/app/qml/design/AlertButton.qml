@@ -6,7 +6,8 @@ import Quillmere.Design as Design
 
 // A button of an alert or confirmation dialog, as wide as the card: its text (13, medium, plain text)
 // centred on a rounded rectangle (radius 7) of white 0.12, in red (sRGB 255, 69, 58) when
-// `destructive`, else in the primary text colour; 0.85 opacity while pressed.
+// `destructive`, else in the primary text colour; 0.85 opacity while pressed. A label too long for one
+// line wraps between words and the button grows: what a button does is read whole, never cut.
 T.Button {
     id: control
     // A screen reader's press acts as a click.
@@ -34,7 +35,7 @@ T.Button {
         text: control.text
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         font: control.font
         color: control.foregroundColor
     }

@@ -55,11 +55,11 @@ Item {
     readonly property string helpText: info ? info.help : ""
     readonly property string toggleSymbol: selected ? "checkmark.circle.fill" : "circle"
     //: Hover help of a category's select button, which deselects all of its items.
-    readonly property string toggleHelp: selected ? qsTr("Deselect")
+    readonly property string toggleHelp: selected ? qsTranslate("Shared", "Deselect")
                                                   //: Hover help of a category's select button, which selects all of its items.
                                                   : qsTr("Select")
     readonly property string incompleteHelp: qsTr("Couldn't fully scan this location \u2014 some items may be missing (permission denied).")
-    readonly property string countText: qsTr("%n item(s)", "", count)
+    readonly property string countText: qsTranslate("Shared", "%n item(s)", "", count)
     readonly property color toggleColor: selected ? Theme.accent
                                                   : Theme.withOpacity(Design.Palette.textSecondary, Design.Palette.textSecondary.a * 0.5)
     readonly property color outlineColor: selected ? Theme.withOpacity(Theme.accent, 0.6) : "transparent"
@@ -78,29 +78,8 @@ Item {
     readonly property alias toggleTip: toggleTip
     readonly property alias warningTip: warningTip
 
-    // The card's own symbols and help per kind; titles come from the engine's wording.
-    readonly property var kindInfo: ({
-        userCaches: {
-            icon: "internaldrive",
-            help: qsTr("Per-app cache files. Apps rebuild these automatically on next launch.")
-        },
-        logs: {
-            icon: "doc.text",
-            help: qsTr("Diagnostic logs written by apps. Safe to remove; not needed for normal use.")
-        },
-        savedState: {
-            icon: "macwindow",
-            help: qsTr("Saved window/state data apps recreate when you reopen them.")
-        },
-        developerCaches: {
-            icon: "hammer",
-            help: qsTr("Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo) and downloaded models (Hugging Face, PyTorch, Whisper, GPT4All). Rebuilt or re-downloaded on demand \u2014 the next build is slower.")
-        },
-        appLeftovers: {
-            icon: "archivebox",
-            help: qsTr("Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven't been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.")
-        }
-    })
+    // The card's own symbols and help per kind (JunkKindInfo); titles come from the engine's wording.
+    readonly property var kindInfo: JunkKindInfo.kinds
 
     implicitWidth: column.implicitWidth + 2 * padding
     implicitHeight: column.implicitHeight + 2 * padding

@@ -43,7 +43,7 @@ AlertPopup {
     AlertButton {
         id: cancelButton
         objectName: "cancelButton"
-        text: qsTr("Cancel")
+        text: qsTranslate("Shared", "Cancel")
         onClicked: dialog.close()
     }
 }

@@ -216,7 +216,7 @@ Item {
         AlertButton {
             objectName: "revealButton"
             visible: screen.model.pendingRevealPath !== ""
-            text: qsTr("Show in File Manager")
+            text: qsTranslate("Shared", "Show in File Manager")
             onClicked: {
                 screen.model.revealPendingItem()
                 failureAlert.close()
@@ -224,7 +224,7 @@ Item {
         }
         AlertButton {
             objectName: "okButton"
-            text: qsTr("OK")
+            text: qsTranslate("Shared", "OK")
             onClicked: failureAlert.close()
         }
     }
@@ -238,7 +238,7 @@ Item {
             TextLabel {
                 objectName: "appCount"
                 Layout.alignment: Qt.AlignVCenter
-                text: qsTr("%n app(s)", "", screen.model.uninstallableCount)
+                text: qsTranslate("Shared", "%n app(s)", "", screen.model.uninstallableCount)
                 textFormat: Text.PlainText
                 font: Typo.callout
                 color: Design.Palette.textSecondary
@@ -255,7 +255,7 @@ Item {
                 implicitWidth: 24
                 implicitHeight: 24
                 opacity: down ? 0.7 : 1
-                Accessible.name: qsTr("Rescan")
+                Accessible.name: qsTranslate("Shared", "Re-scan")
                 contentItem: Item {
                     SymbolImage {
                         objectName: "rescanSymbol"
@@ -414,7 +414,7 @@ Item {
                 objectName: "undoButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()

@@ -68,29 +68,8 @@ Item {
     // Asks to flip the selection of the item with this id.
     signal toggleItem(string itemId)
 
-    // The header's symbol and hover help per kind.
-    readonly property var kindInfo: ({
-        userCaches: {
-            icon: "internaldrive",
-            help: qsTr("Per-app cache files. Apps rebuild these automatically on next launch.")
-        },
-        logs: {
-            icon: "doc.text",
-            help: qsTr("Diagnostic logs written by apps. Safe to remove; not needed for normal use.")
-        },
-        savedState: {
-            icon: "macwindow",
-            help: qsTr("Saved window/state data apps recreate when you reopen them.")
-        },
-        developerCaches: {
-            icon: "hammer",
-            help: qsTr("Package-manager and build-tool caches (npm, pnpm, Yarn, Gradle, Maven, Go, Cargo) and downloaded models (Hugging Face, PyTorch, Whisper, GPT4All). Rebuilt or re-downloaded on demand \u2014 the next build is slower.")
-        },
-        appLeftovers: {
-            icon: "archivebox",
-            help: qsTr("Settings, support files and Flatpak data folders still on disk for apps that are no longer installed and haven't been written to in 60 days. Off by default: unlike caches, nothing rebuilds these, so reinstalling the app later starts it fresh.")
-        }
-    })
+    // The header's symbol and hover help per kind (JunkKindInfo).
+    readonly property var kindInfo: JunkKindInfo.kinds
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight

@@ -226,7 +226,7 @@ Item {
         // Closed while the page is out of view, and open again when it returns.
         shown: screen.model.showConfirm && screen.visible
         title: screen.model.cleanConfirmTitle
-        message: qsTr("Items go to the Trash and can be restored. Nothing is permanently deleted.")
+        message: qsTranslate("Shared", "Items go to the Trash and can be restored. Nothing is permanently deleted.")
         destructiveText: screen.model.cleanConfirmButtonText
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
@@ -252,7 +252,7 @@ Item {
             objectName: "headerScanButton"
             kind: QuillmereButtonStyle.Secondary
             //: A button: looks for junk again.
-            text: qsTr("Scan")
+            text: qsTranslate("Shared", "Scan")
             symbol: "arrow.clockwise"
             hoverEnabled: true
             enabled: !screen.scanning && !screen.cleaning
@@ -344,7 +344,7 @@ Item {
                         // A rescan that follows an undo cannot be cancelled from here.
                         visible: !screen.model.isPostUndoRescan
                         kind: QuillmereButtonStyle.Secondary
-                        text: qsTr("Cancel")
+                        text: qsTranslate("Shared", "Cancel")
                         onClicked: screen.model.cancelScan()
                     }
                 }
@@ -495,7 +495,7 @@ Item {
         EmptyStateView {
             objectName: "cleanedAllState"
             icon: "checkmark.seal.fill"
-            title: qsTr("All clean")
+            title: qsTranslate("Shared", "All clean")
             message: qsTr("Everything you selected was moved to the Trash. Use Undo below to restore it.")
             tint: Design.Palette.success
             actions: scanAgainButton
@@ -512,7 +512,7 @@ Item {
                 objectName: "scanAgainButton"
                 y: 4
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Scan again")
+                text: qsTranslate("Shared", "Scan again")
                 symbol: "arrow.clockwise"
                 onClicked: screen.model.scan(false)
             }
@@ -566,7 +566,7 @@ Item {
                 objectName: "undoButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: !screen.model.emptyingTrash
                 onClicked: screen.model.undoLast()
@@ -581,7 +581,7 @@ Item {
                 padding: 4
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                Accessible.name: qsTr("Dismiss")
+                Accessible.name: qsTranslate("Shared", "Dismiss")
                 contentItem: SymbolImage {
                     name: "xmark"
                     size: 11
@@ -590,7 +590,7 @@ Item {
                 onClicked: screen.model.dismissUndo()
 
                 HelpTip {
-                    text: qsTr("Dismiss (the items stay in the Trash)")
+                    text: qsTranslate("Shared", "Dismiss (the items stay in the Trash)")
                     visible: dismissButton.hovered
                 }
             }

@@ -143,7 +143,7 @@ Item {
         QuillmereButtonStyle {
             objectName: "rescanButton"
             kind: QuillmereButtonStyle.Secondary
-            text: qsTr("Re-scan")
+            text: qsTranslate("Shared", "Re-scan")
             symbol: "arrow.clockwise"
             onClicked: screen.model.scan()
         }
@@ -375,7 +375,7 @@ Item {
                     objectName: "clearButton"
                     kind: QuillmereButtonStyle.Secondary
                     //: A button: clears the selection.
-                    text: qsTr("Clear")
+                    text: qsTranslate("Shared", "Clear")
                     onClicked: screen.model.clearSelection()
                 }
                 QuillmereButtonStyle {

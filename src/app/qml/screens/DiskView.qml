@@ -131,7 +131,7 @@ Item {
                     QuillmereButtonStyle {
                         objectName: "rescanButton"
                         kind: QuillmereButtonStyle.Secondary
-                        text: qsTr("Rescan")
+                        text: qsTranslate("Shared", "Re-scan")
                         symbol: "arrow.clockwise"
                         enabled: !screen.model.loading
                         onClicked: screen.model.load()
@@ -275,7 +275,7 @@ Item {
                         TextLabel {
                             objectName: "freeText"
                             Layout.alignment: Qt.AlignBaseline
-                            text: DisplayText.fill(qsTr("%1 free of %2"), [screen.model.freeText, screen.model.totalText])
+                            text: DisplayText.fill(qsTranslate("Shared", "%1 free of %2"), [screen.model.freeText, screen.model.totalText])
                             textFormat: Text.PlainText
                             font: Typo.system(12, Font.Normal)
                             color: Design.Palette.textSecondary
@@ -399,7 +399,7 @@ Item {
                             width: legend.cellWidth
                             isFree: true
                             //: The legend's entry for the disk's free space.
-                            name: qsTr("Free")
+                            name: qsTranslate("Shared", "Free")
                             symbol: "circle.dashed"
                             sizeLine: screen.model.freeText
                             helpText: qsTr("Free space: %1").arg(screen.model.freeText)

@@ -235,7 +235,7 @@ Item {
                     Layout.fillHeight: true
                     icon: "internaldrive"
                     //: A tile's title: the disk's space.
-                    title: qsTr("Storage")
+                    title: qsTranslate("Shared", "Storage")
                     value: screen.model.storageValue
                     caption: screen.model.storageCaption
                     severity: screen.model.storageSeverity
@@ -246,7 +246,7 @@ Item {
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     icon: "memorychip"
-                    title: qsTr("Memory")
+                    title: qsTranslate("Shared", "Memory")
                     value: screen.model.memoryValue
                     caption: screen.model.memoryCaption
                     severity: screen.model.memorySeverity
@@ -258,7 +258,7 @@ Item {
                     Layout.fillHeight: true
                     icon: "battery.100"
                     //: A tile's title: the battery's health.
-                    title: qsTr("Battery")
+                    title: qsTranslate("Shared", "Battery")
                     value: screen.model.batteryValue
                     caption: screen.model.batteryCaption
                     severity: screen.model.batterySeverity

@@ -77,7 +77,7 @@ Item {
         })
     }
     readonly property string undoTitle: qsTr("Disabled %1").arg(model.lastDisabledName)
-    readonly property string undoSubtitle: qsTr("Moved to Trash")
+    readonly property string undoSubtitle: qsTranslate("Shared", "Moved to Trash")
 
     Connections {
         target: screen.activity
@@ -161,7 +161,7 @@ Item {
                         spacing: 6
                         TextLabel {
                             objectName: "loginItemsTitle"
-                            text: screen.model.loading ? qsTr("Login items")
+                            text: screen.model.loading ? qsTranslate("LaunchDomain", "Login items")
                                                        : qsTr("Login items (%1)").arg(String(screen.userAgents.length))
                             textFormat: Text.PlainText
                             font: Typo.sectionTitle
@@ -327,7 +327,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()
@@ -342,7 +342,7 @@ Item {
         message: screen.model.pendingRemovalIsUnit
                  ? qsTr("Its unit's enable links move to the Trash and can be restored. It won't start at next login.")
                  : qsTr("Its autostart entry moves to the Trash and can be restored. It won't start at next login.")
-        destructiveText: qsTr("Move to Trash")
+        destructiveText: qsTranslate("Shared", "Move to Trash")
         onConfirmed: screen.model.confirmDisable()
         // Cancel only closes: the pending item stays until the next Disable replaces it.
         onDismissed: if (screen.visible) screen.model.showConfirm = false
@@ -365,7 +365,7 @@ Item {
             }
             AlertButton {
                 objectName: "failureOkButton"
-                text: qsTr("OK")
+                text: qsTranslate("Shared", "OK")
                 onClicked: failurePopup.close()
             }
         }

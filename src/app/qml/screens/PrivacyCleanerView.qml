@@ -66,7 +66,7 @@ Item {
                                         : model.hasLastReport ? qsTr("Cleared \u2014 nothing left to remove.")
                                         : qsTr("No clearable browser data found.")
     readonly property string undoTitle: qsTr("Cleared %1").arg(model.formattedFreed)
-    readonly property string undoSubtitle: qsTr("%n item(s) in Trash", "", model.lastReportTrashed)
+    readonly property string undoSubtitle: qsTranslate("Shared", "%n item(s) in Trash", "", model.lastReportTrashed)
 
     Flickable {
         id: scroll
@@ -144,9 +144,9 @@ Item {
     ConfirmationDialog {
         id: cleanConfirm
         shown: screen.model.showConfirm && screen.visible
-        title: qsTr("Move %n item(s) to the Trash?", "", screen.model.selectedCount)
+        title: qsTranslate("Shared", "Move %n item(s) to the Trash?", "", screen.model.selectedCount)
         message: qsTr("Browsing data goes to the Trash and can be restored.")
-        destructiveText: qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
+        destructiveText: qsTranslate("Shared", "Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -262,7 +262,7 @@ Item {
         CleanActionBar {
             objectName: "selectionBar"
             title: screen.model.formattedSelected
-            subtitle: qsTr("%n item(s) selected", "", screen.model.selectedCount)
+            subtitle: qsTranslate("Shared", "%n item(s) selected", "", screen.model.selectedCount)
             QuillmereButtonStyle {
                 objectName: "clearSelectedButton"
                 kind: QuillmereButtonStyle.Primary
@@ -285,7 +285,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 enabled: screen.model.canUndo
                 onClicked: screen.model.undoLast()

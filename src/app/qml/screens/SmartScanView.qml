@@ -53,7 +53,7 @@ Item {
                                            //: Under the figure of the found size; %1 is its unit ("GB").
                                            : hasCategories ? qsTr("%1 found").arg(model.foundUnit) : qsTr("all clean")
     readonly property string headline: !hasResults ? qsTr("Scanning your computer\u2026")
-                                       : hasCategories && !cleanedEverything ? qsTr("Scan complete") : qsTr("All clean")
+                                       : hasCategories && !cleanedEverything ? qsTr("Scan complete") : qsTranslate("Shared", "All clean")
     readonly property string subhead: {
         if (!hasResults)
             return qsTr("Looking through caches, logs and saved state")
@@ -67,11 +67,11 @@ Item {
     readonly property bool actionButtonShown: hasResults && !model.isCleaning
                                               && (model.selectedCount >= 1 || !model.hasLastReport)
     //: A button: moves the selected junk to the Trash.
-    readonly property string actionButtonLabel: model.selectedCount >= 1 ? qsTr("Clean") : qsTr("Re-scan")
-    readonly property string confirmTitle: qsTr("Move %n item(s) to the Trash?", "", model.selectedCount)
-    readonly property string confirmButtonText: qsTr("Move %1 to Trash").arg(DisplayText.byteCount(model.selectedBytes))
-    readonly property string undoTitle: qsTr("Freed %1").arg(model.lastReportFreed)
-    readonly property string undoSubtitle: qsTr("%n item(s) in Trash", "", model.lastReportCount)
+    readonly property string actionButtonLabel: model.selectedCount >= 1 ? qsTr("Clean") : qsTranslate("Shared", "Re-scan")
+    readonly property string confirmTitle: qsTranslate("Shared", "Move %n item(s) to the Trash?", "", model.selectedCount)
+    readonly property string confirmButtonText: qsTranslate("Shared", "Move %1 to Trash").arg(DisplayText.byteCount(model.selectedBytes))
+    readonly property string undoTitle: qsTranslate("Shared", "Freed %1").arg(model.lastReportFreed)
+    readonly property string undoSubtitle: qsTranslate("Shared", "%n item(s) in Trash", "", model.lastReportCount)
 
     readonly property alias scroll: scroll
     readonly property alias banner: bannerLoader
@@ -251,7 +251,7 @@ Item {
                             objectName: "rescanButton"
                             y: 4
                             kind: QuillmereButtonStyle.Secondary
-                            text: qsTr("Re-scan")
+                            text: qsTranslate("Shared", "Re-scan")
                             symbol: "arrow.clockwise"
                             enabled: screen.hasResults && !screen.model.isCleaning
                             onClicked: screen.model.scan()
@@ -337,7 +337,7 @@ Item {
                     objectName: "undoButton"
                     Layout.alignment: Qt.AlignVCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: qsTr("Undo")
+                    text: qsTranslate("Shared", "Undo")
                     symbol: "arrow.uturn.backward"
                     enabled: screen.model.canUndo
                     onClicked: screen.model.undoLast()
@@ -352,7 +352,7 @@ Item {
                     padding: 4
                     implicitWidth: implicitContentWidth + leftPadding + rightPadding
                     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                    Accessible.name: qsTr("Dismiss")
+                    Accessible.name: qsTranslate("Shared", "Dismiss")
                     contentItem: SymbolImage {
                         name: "xmark"
                         size: Typo.pixelSize(Typo.captionMedium)
@@ -361,7 +361,7 @@ Item {
                     onClicked: screen.model.dismissUndo()
 
                     HelpTip {
-                        text: qsTr("Dismiss (the items stay in the Trash)")
+                        text: qsTranslate("Shared", "Dismiss (the items stay in the Trash)")
                         visible: dismissButton.hovered
                     }
                 }
@@ -385,7 +385,7 @@ Item {
         id: cleanConfirm
         shown: screen.model.showConfirm && screen.visible
         title: screen.confirmTitle
-        message: qsTr("Items go to the Trash and can be restored. Nothing is permanently deleted.")
+        message: qsTranslate("Shared", "Items go to the Trash and can be restored. Nothing is permanently deleted.")
         destructiveText: screen.confirmButtonText
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false

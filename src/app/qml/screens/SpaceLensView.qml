@@ -94,8 +94,8 @@ Item {
             clean: SpokenNote.list([screen.freedTitle, screen.freedSubtitle])
         })
     }
-    readonly property string freedTitle: qsTr("Freed %1").arg(model.formattedFreed)
-    readonly property string freedSubtitle: qsTr("%n item(s) in Trash", "", model.trashedCount)
+    readonly property string freedTitle: qsTranslate("Shared", "Freed %1").arg(model.formattedFreed)
+    readonly property string freedSubtitle: qsTranslate("Shared", "%n item(s) in Trash", "", model.trashedCount)
 
     ColumnLayout {
         anchors.left: parent.left
@@ -229,7 +229,7 @@ Item {
                 objectName: "chooseButton"
                 Layout.alignment: Qt.AlignVCenter
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Choose\u2026")
+                text: qsTranslate("Shared", "Choose\u2026")
                 enabled: !screen.model.removing
                 onClicked: screen.model.choose()
             }
@@ -243,7 +243,7 @@ Item {
             Layout.rightMargin: 24
             Layout.bottomMargin: 8
             visible: !screen.model.fullDiskAccessGranted
-            message: qsTr("Folders your user may not read are skipped, so some files may be missing here.")
+            message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
 
         Rectangle {
@@ -302,9 +302,9 @@ Item {
     ConfirmationDialog {
         id: confirm
         shown: screen.model.showConfirm && screen.visible
-        title: qsTr("Move %n item(s) to the Trash?", "", screen.model.effectiveCount)
+        title: qsTranslate("Shared", "Move %n item(s) to the Trash?", "", screen.model.effectiveCount)
         message: qsTr("Selected items go to the Trash and can be restored. Nothing is permanently deleted.")
-        destructiveText: qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
+        destructiveText: qsTranslate("Shared", "Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmRemove()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -619,7 +619,7 @@ Item {
                     objectName: "clearButton"
                     kind: QuillmereButtonStyle.Secondary
                     //: A button: clears the selection.
-                    text: qsTr("Clear")
+                    text: qsTranslate("Shared", "Clear")
                     enabled: !screen.model.removing
                     onClicked: screen.model.clearSelection()
                 }
@@ -648,7 +648,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }

@@ -25,8 +25,8 @@ Popup {
 
     DialogName {
         popup: panel
-        //: The title a screen reader reads for the About panel.
-        name: qsTr("About Quillmere")
+        //: The menu item that opens the About panel, and the panel's title as a screen reader reads it.
+        name: qsTranslate("Shared", "About Quillmere")
     }
 
     background: Rectangle {
@@ -53,7 +53,7 @@ Popup {
         TextLabel {
             Layout.alignment: Qt.AlignHCenter
             //: %1 is the program's version number, as "1.4.0".
-            text: qsTr("Version %1").arg(panel.app.version)
+            text: qsTranslate("Shared", "Version %1").arg(panel.app.version)
             textFormat: Text.PlainText
             font: Typo.caption
             color: Design.Palette.textSecondary

@@ -31,6 +31,17 @@ Menu {
     }
 
     padding: 5
+    // 220 wide, wider where an item's text and shortcut need it: a longer language widens the menu
+    // rather than cut an item or run its text into its shortcut.
+    implicitWidth: {
+        let widest = 0
+        for (let i = 0; i < count; ++i) {
+            const item = itemAt(i)
+            if (item !== null && item.implicitContentWidth !== undefined)
+                widest = Math.max(widest, item.implicitContentWidth + item.leftPadding + item.rightPadding)
+        }
+        return Math.max(implicitBackgroundWidth + leftInset + rightInset, widest + leftPadding + rightPadding)
+    }
     // Not on Escape: the menu bar's item closes it then (see MainWindow), so the bar knows.
     closePolicy: Popup.CloseOnPressOutsideParent | Popup.CloseOnReleaseOutsideParent
     delegate: CommandMenuItem {}

@@ -4,7 +4,8 @@ import Quillmere.Design
 import Quillmere.Design as Design
 
 // One item of the menu bar's menus, drawn dark: an optional symbol, the action's text and, at the
-// right, the action's shortcut in portable text. Disabled items are dimmed.
+// right and at least 24 apart, the action's shortcut in portable text; the item asks for the width of
+// both (220 at least). Disabled items are dimmed.
 MenuItem {
     id: item
 
@@ -13,14 +14,16 @@ MenuItem {
     // The shortcut as shown; empty for none.
     property string shortcutText: ""
 
-    implicitWidth: Math.max(220, row.implicitWidth + leftPadding + rightPadding)
+    // Room for the label and, 24 apart, the shortcut: a longer language widens the menu, never runs the
+    // label into its shortcut.
+    implicitWidth: Math.max(220, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 26
     leftPadding: 10
     rightPadding: 12
     font: Typo.body
 
     contentItem: Item {
-        implicitWidth: row.implicitWidth
+        implicitWidth: row.implicitWidth + (item.shortcutText !== "" ? 24 + shortcutLabel.implicitWidth : 0)
         implicitHeight: row.implicitHeight
         opacity: item.enabled ? 1 : 0.38
 
@@ -46,6 +49,7 @@ MenuItem {
             }
         }
         TextLabel {
+            id: shortcutLabel
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: item.shortcutText

@@ -25,7 +25,7 @@ ApplicationWindow {
     //: The File menu's command that scans the screen shown; %1 is the module's name, as "Cleanup".
     readonly property string scanTitle: focusedValues.hasScanCommand ? qsTr("Scan %1").arg(focusedValues.scanTarget)
                                                                      //: The File menu's command when the screen shown has no scan.
-                                                                     : qsTr("Scan")
+                                                                     : qsTranslate("Shared", "Scan")
     // The commands that act on the screen are off while the About panel covers it, so their shortcuts
     // never reach what cannot be seen.
     readonly property bool screenCommandsEnabled: aboutPanel === null || !aboutPanel.visible
@@ -194,7 +194,7 @@ ApplicationWindow {
     Action {
         id: aboutAction
         objectName: "aboutAction"
-        text: qsTr("About Quillmere")
+        text: qsTranslate("Shared", "About Quillmere")
         onTriggered: {
             if (window.aboutPanel !== null)
                 window.aboutPanel.open()

@@ -50,7 +50,7 @@ AlertPopup {
     AlertButton {
         id: okButton
         objectName: "okButton"
-        text: qsTr("OK")
+        text: qsTranslate("Shared", "OK")
         onClicked: alert.close()
     }
 }

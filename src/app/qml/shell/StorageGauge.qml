@@ -68,7 +68,7 @@ GlassCard {
                     id: labelText
                     anchors.verticalCenter: parent.verticalCenter
                     //: The title of the sidebar's gauge of the disk space used on the home folder's volume.
-                    text: qsTr("Storage")
+                    text: qsTranslate("Shared", "Storage")
                     textFormat: Text.PlainText
                     font: Typo.captionMedium
                     color: Qt.rgba(1, 1, 1, 0.55)

@@ -21,7 +21,7 @@ Item {
     property string iconId: ""
 
     //: Stands for a size not yet measured.
-    readonly property string sizeText: sizeBytes < 1 ? qsTr("\u2014") : DisplayText.byteCount(sizeBytes)
+    readonly property string sizeText: sizeBytes < 1 ? qsTranslate("Shared", "\u2014") : DisplayText.byteCount(sizeBytes)
     readonly property alias button: button
     readonly property alias icon: icon
     readonly property alias nameText: nameText

@@ -48,7 +48,7 @@ T.Popup {
         : model.leftoverScanIncomplete
           ? qsTr("Some application data folders couldn't be read, so this list may be missing a few leftovers.")
           : ""
-    readonly property string itemCountText: qsTr("%n item(s)", "", model.uninstallItemCount)
+    readonly property string itemCountText: qsTranslate("Shared", "%n item(s)", "", model.uninstallItemCount)
 
     readonly property alias content: content
     readonly property alias confirmDialog: confirmDialog
@@ -208,7 +208,7 @@ T.Popup {
                         objectName: "headerVersion"
                         Layout.fillWidth: true
                         visible: sheet.app.version !== undefined && sheet.app.version !== ""
-                        text: /*: %1 is the application's version. */ qsTr("Version %1").arg(sheet.app.version !== undefined ? sheet.app.version : "")
+                        text: /*: %1 is the application's version. */ qsTranslate("Shared", "Version %1").arg(sheet.app.version !== undefined ? sheet.app.version : "")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: Typo.caption
@@ -454,7 +454,7 @@ T.Popup {
                             TextLabel {
                                 objectName: "bundleSize"
                                 Layout.alignment: Qt.AlignVCenter
-                                text: sheet.model.selectedAppBytes < 1 ? /*: Stands for a size not yet measured. */ qsTr("\u2014")
+                                text: sheet.model.selectedAppBytes < 1 ? /*: Stands for a size not yet measured. */ qsTranslate("Shared", "\u2014")
                                       : DisplayText.byteCount(sheet.model.selectedAppBytes)
                                 textFormat: Text.PlainText
                                 font: Typo.system(12, Font.Normal)
@@ -600,7 +600,7 @@ T.Popup {
                     objectName: "sheetCancelButton"
                     Layout.alignment: Qt.AlignVCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: qsTr("Cancel")
+                    text: qsTranslate("Shared", "Cancel")
                     onClicked: sheet.model.dismissUninstaller()
                 }
                 QuillmereButtonStyle {
@@ -697,11 +697,11 @@ T.Popup {
     ConfirmationDialog {
         id: confirmDialog
         shown: sheet.model.showConfirm && sheet.pageShown
-        title: qsTr("Move %n item(s) to the Trash?", "", sheet.model.uninstallItemCount)
+        title: qsTranslate("Shared", "Move %n item(s) to the Trash?", "", sheet.model.uninstallItemCount)
         message: sheet.packageManaged
                  ? qsTr("The selected leftover files of %1 go to the Trash and can be restored. The app itself stays installed.").arg(sheet.appName)
                  : qsTr("%1 and its selected leftover files go to the Trash and can be restored.").arg(sheet.appName)
-        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTr("Move %1 to Trash").arg(sheet.model.formattedUninstallTotal)
+        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTranslate("Shared", "Move %1 to Trash").arg(sheet.model.formattedUninstallTotal)
         onConfirmed: sheet.model.confirmUninstall()
         onDismissed: {
             if (!sheet.pageShown)

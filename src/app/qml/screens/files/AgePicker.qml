@@ -5,9 +5,9 @@ import Quillmere.Design
 import Quillmere.Design as Design
 
 // The "Older than" choice of the Large & Old tool at its natural size: the label, then a pop-up button
-// showing the chosen age that opens the list of ages in order ("Any age" 0, "3 months" 3, "6 months" 6,
-// "1 year" 12, "2 years" 24). Picking one emits `picked` with its months; `months` shows the choice in
-// force (a value not in the list shows the first label).
+// as wide as its widest age, showing the chosen age, that opens the list of ages in order ("Any age" 0,
+// "3 months" 3, "6 months" 6, "1 year" 12, "2 years" 24). Picking one emits `picked` with its months;
+// `months` shows the choice in force (a value not in the list shows the first label).
 RowLayout {
     id: picker
 
@@ -37,7 +37,20 @@ RowLayout {
         return 0
     }
 
+    // The advance of the widest choice's label in `metrics`' font.
+    function widestChoice(metrics) {
+        let widest = 0
+        for (let i = 0; i < choices.length; ++i)
+            widest = Math.max(widest, metrics.advanceWidth(choices[i].label))
+        return widest
+    }
+
     spacing: 8
+
+    FontMetrics {
+        id: choiceMetrics
+        font: box.font
+    }
 
     TextLabel {
         id: ageLabel
@@ -62,7 +75,10 @@ RowLayout {
         // loaded yet, so a screen made again would show "Any age" whatever the months in force.
         currentIndex: picker.indexOfMonths(picker.months)
         onActivated: index => picker.picked(picker.choices[index].value)
-        implicitWidth: 110
+        // As wide as its widest choice, so no language's age is cut and the box keeps its width
+        // whichever is picked; 110 at least.
+        implicitWidth: Math.max(110, Math.ceil(picker.widestChoice(choiceMetrics)) + label.leftPadding
+                                         + label.rightPadding)
         implicitHeight: label.implicitHeight + 10
         font: Typo.callout
 

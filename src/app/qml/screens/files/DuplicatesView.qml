@@ -61,8 +61,8 @@ Item {
     // What the page shows when a search finds nothing, and the bar after a removal.
     readonly property string emptyText: model.scanIncomplete ? qsTr("No duplicates found in the folders Quillmere could read.")
                                                       : qsTr("No duplicates found.")
-    readonly property string freedTitle: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTr("Freed %1").arg(model.formattedFreed)
-    readonly property string freedSubtitle: qsTr("%n file(s) in Trash", "", model.trashedCount)
+    readonly property string freedTitle: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTranslate("Shared", "Freed %1").arg(model.formattedFreed)
+    readonly property string freedSubtitle: qsTranslate("Shared", "%n file(s) in Trash", "", model.trashedCount)
 
     ColumnLayout {
         anchors.fill: parent
@@ -84,7 +84,7 @@ Item {
             objectName: "fullDiskAccessBanner"
             Layout.fillWidth: true
             visible: !screen.model.fullDiskAccessGranted
-            message: qsTr("Folders your user may not read are skipped, so some files may be missing here.")
+            message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
         RowLayout {
             Layout.fillWidth: true
@@ -101,7 +101,7 @@ Item {
                 id: scanButton
                 objectName: "scanButton"
                 kind: QuillmereButtonStyle.Primary
-                text: /*: A button that starts the search for duplicates. */ qsTr("Scan")
+                text: /*: A button that starts the search for duplicates. */ qsTranslate("Shared", "Scan")
                 symbol: "magnifyingglass"
                 // A clean and an undo never overlap a search.
                 enabled: screen.model.phaseName !== "scanning" && !screen.model.cleaning
@@ -153,7 +153,7 @@ Item {
         shown: screen.model.showConfirm && screen.visible
         title: screen.confirmTitle
         message: qsTr("Selected copies go to the Trash and can be restored.")
-        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
+        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTranslate("Shared", "Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -217,7 +217,7 @@ Item {
                     objectName: "cancelButton"
                     Layout.alignment: Qt.AlignHCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: qsTr("Cancel")
+                    text: qsTranslate("Shared", "Cancel")
                     onClicked: screen.model.cancel()
                 }
             }
@@ -290,7 +290,7 @@ Item {
                     objectName: "incompleteNote"
                     width: parent.width
                     visible: screen.model.scanIncomplete
-                    message: qsTr("Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
+                    message: qsTranslate("Shared", "Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
                 }
                 TextLabel {
                     objectName: "summaryText"
@@ -322,7 +322,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "moveButton"
                 kind: QuillmereButtonStyle.Primary
-                text: qsTr("Move to Trash")
+                text: qsTranslate("Shared", "Move to Trash")
                 symbol: "trash"
                 enabled: !screen.model.cleaning && !screen.model.restoring
                 onClicked: {
@@ -342,7 +342,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }

@@ -60,7 +60,7 @@ Item {
             objectName: "chooseButton"
             kind: QuillmereButtonStyle.Secondary
             //: A button that chooses another folder to search.
-            text: qsTr("Choose\u2026")
+            text: qsTranslate("Shared", "Choose\u2026")
             onClicked: bar.chooseRequested()
         }
     }

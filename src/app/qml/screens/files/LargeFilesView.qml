@@ -68,8 +68,8 @@ Item {
     readonly property string emptyText: model.scanIncomplete
                       ? qsTr("No files matched in the folders Quillmere could read \u2014 some were permission-denied, so there may be large files it couldn't see. Check folder permissions and scan again.")
                       : qsTr("No files matched. Try a smaller minimum size.")
-    readonly property string freedTitle: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTr("Freed %1").arg(model.formattedFreed)
-    readonly property string freedSubtitle: qsTr("%n file(s) in Trash", "", model.trashedCount)
+    readonly property string freedTitle: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTranslate("Shared", "Freed %1").arg(model.formattedFreed)
+    readonly property string freedSubtitle: qsTranslate("Shared", "%n file(s) in Trash", "", model.trashedCount)
 
     ColumnLayout {
         anchors.fill: parent
@@ -91,13 +91,24 @@ Item {
             objectName: "fullDiskAccessBanner"
             Layout.fillWidth: true
             visible: !screen.model.fullDiskAccessGranted
-            message: qsTr("Folders your user may not read are skipped, so some files may be missing here.")
+            message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
-        RowLayout {
+        // The search's settings and its Scan button: one line, the button at its end, while they fit
+        // side by side; where a longer language does not let them, the button and then the age go onto
+        // lines of their own rather than leave the window.
+        GridLayout {
+            id: searchControls
             Layout.fillWidth: true
-            spacing: 16
+            columnSpacing: 16
+            rowSpacing: 10
+            readonly property bool oneLine: width >= sizeSettings.implicitWidth + agePicker.implicitWidth
+                                                     + scanButton.implicitWidth + 2 * columnSpacing
+            readonly property bool settingsSideBySide: width >= sizeSettings.implicitWidth
+                                                                 + agePicker.implicitWidth + columnSpacing
+            columns: oneLine ? 4 : settingsSideBySide ? 2 : 1
 
             RowLayout {
+                id: sizeSettings
                 spacing: 8
                 TextLabel {
                     id: minSizeLabel
@@ -161,14 +172,16 @@ Item {
                 months: screen.model.olderThanMonths
                 onPicked: months => screen.model.olderThanMonths = months
             }
+            // Pushes the button to the line's end while everything fits on one line.
             Item {
                 Layout.fillWidth: true
+                visible: searchControls.oneLine
             }
             QuillmereButtonStyle {
                 id: scanButton
                 objectName: "scanButton"
                 kind: QuillmereButtonStyle.Primary
-                text: /*: A button that starts the search for large files. */ qsTr("Scan")
+                text: /*: A button that starts the search for large files. */ qsTranslate("Shared", "Scan")
                 symbol: "magnifyingglass"
                 // A clean and an undo never overlap a search.
                 enabled: screen.model.phaseName !== "scanning" && !screen.model.cleaning
@@ -220,7 +233,7 @@ Item {
         shown: screen.model.showConfirm && screen.visible
         title: screen.confirmTitle
         message: qsTr("Files go to the Trash and can be restored.")
-        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTr("Move %1 to Trash").arg(screen.model.formattedSelected)
+        destructiveText: /*: %1 is a size, as "1.5 MB". */ qsTranslate("Shared", "Move %1 to Trash").arg(screen.model.formattedSelected)
         onConfirmed: screen.model.confirmClean()
         onDismissed: if (screen.visible) screen.model.showConfirm = false
     }
@@ -284,7 +297,7 @@ Item {
                     objectName: "cancelButton"
                     Layout.alignment: Qt.AlignHCenter
                     kind: QuillmereButtonStyle.Secondary
-                    text: qsTr("Cancel")
+                    text: qsTranslate("Shared", "Cancel")
                     onClicked: screen.model.cancel()
                 }
             }
@@ -336,7 +349,7 @@ Item {
                 objectName: "incompleteNote"
                 Layout.fillWidth: true
                 visible: screen.model.scanIncomplete
-                message: qsTr("Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
+                message: qsTranslate("Shared", "Some folders couldn't be read, or there were more matches than Quillmere shows \u2014 this list may be incomplete.")
             }
             // Rows are made only as they scroll into view: the list may hold 200,000 files.
             ListView {
@@ -392,7 +405,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "moveButton"
                 kind: QuillmereButtonStyle.Primary
-                text: qsTr("Move to Trash")
+                text: qsTranslate("Shared", "Move to Trash")
                 symbol: "trash"
                 enabled: !screen.model.cleaning && !screen.model.restoring
                 onClicked: {
@@ -412,7 +425,7 @@ Item {
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary
-                text: qsTr("Undo")
+                text: qsTranslate("Shared", "Undo")
                 symbol: "arrow.uturn.backward"
                 onClicked: screen.model.undoLast()
             }

@@ -74,8 +74,8 @@ GlassCard {
                 objectName: "privacyRow"
                 selected: item.isSelected === true
                 // Named with the browser, so the same kind in two browsers reads apart; the size after.
-                //: A browser's item as a screen reader names it: %1 is the kind ("Cookies — Default"), %2 the browser.
-                Accessible.name: DisplayText.fill(qsTr("%1 in %2"), [kindText.text, card.browser])
+                //: A browser's item as a screen reader names it: %1 is the browser, %2 the kind ("Cookies — Default").
+                Accessible.name: DisplayText.fill(qsTr("%1: %2"), [card.browser, kindText.text])
                 description: sizeText.text
                 Layout.fillWidth: true
                 hoverEnabled: true

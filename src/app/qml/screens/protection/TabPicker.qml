@@ -44,7 +44,9 @@ Item {
                 readonly property bool chosen: modelData === picker.current
                 objectName: "tabSegment:" + modelData
                 // The stored name is the tab's identity; the segment shows its title.
-                text: modelData === "Malware" ? qsTr("Malware") : modelData === "Privacy" ? qsTr("Privacy") : modelData
+                text: modelData === "Malware"
+                      ? /*: A tab's title: the page that scans for malware. */ qsTr("Malware")
+                      : modelData === "Privacy" ? /*: A tab's title: the page that clears browsers' private data. */ qsTr("Privacy") : modelData
                 implicitWidth: label.implicitWidth + 24
                 implicitHeight: label.implicitHeight + 8
                 hoverEnabled: true

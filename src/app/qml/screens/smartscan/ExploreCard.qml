@@ -27,7 +27,7 @@ Item {
     readonly property real cornerRadius: 14
     readonly property color tint: QuillmereModule.tint(module)
     //: What a screen reader says for an Explore card: its title (a module's name) and its line.
-    readonly property string accessibleName: DisplayText.fill(qsTr("%1: %2"), [title, subtitle])
+    readonly property string accessibleName: DisplayText.fill(qsTranslate("Shared", "%1: %2"), [title, subtitle])
     readonly property alias button: button
     readonly property alias medallion: medallion
     readonly property alias titleText: titleText

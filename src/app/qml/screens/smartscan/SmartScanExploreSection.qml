@@ -30,7 +30,7 @@ ColumnLayout {
 
     // The subtitles, as the cards show them.
     readonly property string diskSubtitle: disk.hasReport
-                                           ? DisplayText.fill(qsTr("%1 of %2 used"), [DisplayText.byteCount(disk.totalUsed), DisplayText.byteCount(disk.total)])
+                                           ? DisplayText.fill(qsTranslate("Shared", "%1 of %2 used"), [DisplayText.byteCount(disk.totalUsed), DisplayText.byteCount(disk.total)])
                                            : qsTr("See what's filling your disk")
     readonly property string filesSubtitle: largeFiles.fileCount >= 1 ? qsTr("%n large file(s) found", "", largeFiles.fileCount)
                                             : duplicates.totalWasted >= 1 ? qsTr("%1 in duplicate copies").arg(DisplayText.byteCount(duplicates.totalWasted))

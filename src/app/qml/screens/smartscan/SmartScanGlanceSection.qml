@@ -15,10 +15,10 @@ ColumnLayout {
     readonly property bool assessed: health.hasResult
     readonly property string storageCaption: health.storageTotalBytes >= 1
                                              //: The disk's used space of its size: "120 GB of 500 GB".
-                                             ? DisplayText.fill(qsTr("%1 of %2"), [DisplayText.byteCount(health.storageUsedBytes), DisplayText.byteCount(health.storageTotalBytes)])
-                                             : assessed ? qsTr("Couldn't read disk") : qsTr("Checking\u2026")
+                                             ? DisplayText.fill(qsTranslate("Shared", "%1 of %2"), [DisplayText.byteCount(health.storageUsedBytes), DisplayText.byteCount(health.storageTotalBytes)])
+                                             : assessed ? qsTranslate("Shared", "Couldn't read disk") : qsTranslate("Shared", "Checking\u2026")
     readonly property string healthValue: assessed ? String(health.score) : "\u2014"
-    readonly property string healthCaption: assessed ? health.displayRating : qsTr("Checking\u2026")
+    readonly property string healthCaption: assessed ? health.displayRating : qsTranslate("Shared", "Checking\u2026")
     readonly property int healthSeverity: assessed ? health.displaySeverity : HealthSeverityStyle.unknown
 
     spacing: 12
@@ -39,7 +39,7 @@ ColumnLayout {
             Layout.fillHeight: true
             icon: "internaldrive"
             //: A tile's title: the disk's space.
-            title: qsTr("Storage")
+            title: qsTranslate("Shared", "Storage")
             value: section.health.storageValue
             caption: section.storageCaption
             severity: section.health.storageSeverity
@@ -50,7 +50,7 @@ ColumnLayout {
             Layout.preferredWidth: 1
             Layout.fillHeight: true
             icon: "memorychip"
-            title: qsTr("Memory")
+            title: qsTranslate("Shared", "Memory")
             value: section.health.memoryValue
             caption: section.health.memoryCaption
             severity: section.health.memorySeverity
@@ -62,7 +62,7 @@ ColumnLayout {
             Layout.fillHeight: true
             icon: "battery.100"
             //: A tile's title: the battery's health.
-            title: qsTr("Battery")
+            title: qsTranslate("Shared", "Battery")
             value: section.health.batteryValue
             caption: section.health.batteryCaption
             severity: section.health.batterySeverity

@@ -93,7 +93,7 @@ Menu {
             objectName: "selectMenuItem"
             // The menu goes first when the page closes.
             readonly property bool deselects: menu !== null && menu.targetSelected
-            text: deselects ? qsTr("Deselect") : qsTr("Select for removal")
+            text: deselects ? qsTranslate("Shared", "Deselect") : qsTr("Select for removal")
             symbol: deselects ? "circle" : "checkmark.circle"
             onTriggered: menu.toggleSelectRequested(menu.target)
         }
@@ -101,7 +101,7 @@ Menu {
     LensMenuItem {
         id: revealItem
         objectName: "revealMenuItem"
-        text: qsTr("Show in File Manager")
+        text: qsTranslate("Shared", "Show in File Manager")
         symbol: "magnifyingglass"
         onTriggered: menu.revealRequested(menu.target)
     }
