@@ -923,6 +923,32 @@
     </message>
 </context>
 <context>
+    <name>FolderChooserWindow</name>
+    <message>
+        <source>Up</source>
+        <extracomment>The folder chooser&apos;s button that shows the folder holding the one shown.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the folder that holds this one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder path</source>
+        <extracomment>The folder chooser&apos;s field that shows, and takes, the path of the folder shown.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type a path and press Return to show that folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <extracomment>The folder chooser&apos;s list of the folders inside the one shown.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Formatting</name>
     <message>
         <source>%1 KB</source>
@@ -3153,6 +3179,34 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Scanning…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::FolderChooserDialog</name>
+    <message>
+        <source>Reading…</source>
+        <extracomment>Said in the folder chooser&apos;s list while it reads the folder shown.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no folder at this place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere can&apos;t read this folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not every folder inside is shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No folders inside.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

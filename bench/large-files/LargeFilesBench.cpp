@@ -1,5 +1,9 @@
 // Measures FileScanner::scanLargeFiles against a plain find(1) with the search's hidden-folder rule:
 //   find ROOT -mindepth 1 -name '.*' -prune -o -type f -size +(N-1)c -printf '%b %p\n'
+// and against the floor of the same work: a minimal parallel walker (getdents64 and one statx per
+// entry, one thread per processor, work-stealing by folder) that leaves out what the search leaves out
+// and keeps the first 200,000 files by size, then walk order (nth_element, then a sort of the kept),
+// written out as full paths; its list must equal the search's, file for file.
 // over three trees: a generated tree of about 240,000 entries (files of mixed sizes and hidden folders
 // whose contents both leave out), /usr, and a tree of 300,000 qualifying files met in ascending size,
 // the cap's worst case: once 200,000 are held, every later file displaces the smallest. Its files are
@@ -14,7 +18,11 @@
 // runs as a process of its own (start-up included, as find's time includes its own). Every tree checks
 // that the search lists as many files as find does (up to the search's cap) and exactly the list of a
 // search walking with one thread (same files, same order), and the bench exits with 1 on a difference.
-// Last, the cost of the result lists alone is timed on the worst case's 300,000 files.
+// Last, the cost of the result lists alone is timed on the worst case's 300,000 files. Each side's
+// processor time (every thread and child process of the run) is printed beside its wall time.
+// The goals, by medians: find / search at least 2 quiet, 1.5 loaded and 1 cold on the generated tree
+// and /usr, at least 1 quiet, 1.5 loaded and 1 cold on the worst case; search / floor at most 1.15
+// quiet and loaded on /usr and on the worst case. A missed goal makes the exit status 3, a wrong list 1.
 //
 // Usage: qm_large_files_bench [--entries N] [--runs R] [--cold-runs R] [--min BYTES] [--dir DIR]
 //                             [--usr PATH] [--no-load] [--no-cold] [--whole-process]
@@ -31,6 +39,7 @@
 //   --whole-process  also time the search as a process of its own
 
 #include "../support/BenchSupport.h"
+#include "../support/FloorWalker.h"
 #include "core/files/FileScanner.h"
 #include "core/files/LargeFileList.h"
 #include "core/files/WalkOrder.h"
@@ -39,13 +48,17 @@
 #include "platform/Processors.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -194,20 +207,109 @@ struct LargeFileListOffer
     qint64 bytes = 0;
 };
 
+// A list as it shows, in its order: each file's path and bytes.
+using Shown = std::vector<std::pair<std::string, qint64>>;
+
+// The floor of the search's work: a minimal parallel walker (getdents64 and one statx per entry, one
+// thread per processor, work-stealing by folder) with the search's rules (hidden names and package
+// folders left out, regular files of at least `minBytes` bytes listed with their allocated bytes),
+// each thread gathering its files with their walk-order keys, then the first `cap` by size and walk
+// order chosen (nth_element), sorted, and written out as full paths: the list the search gives,
+// without its entries' dates, identities and path objects.
+Shown floorSearch(const std::filesystem::path& root, qint64 minBytes, std::size_t cap, int threads)
+{
+    struct Found
+    {
+        qint64 bytes;
+        std::string key; // folder components each followed by a NUL, one more NUL, then the name
+    };
+    const auto& packages = qm::FileScanner::packageExtensions();
+    qm::bench::FloorWalker<std::string> walker(threads);
+    std::vector<std::vector<Found>> found(std::size_t(walker.threads()));
+    auto visit = [&](int self, const std::string& folder, const char* name, const struct statx& sx,
+                     std::string& sub) {
+        if (name[0] == '.')
+            return false;
+        if (S_ISDIR(sx.stx_mode)) {
+            const char* dot = std::strrchr(name, '.');
+            if (dot != nullptr && dot != name && dot[1] != 0) {
+                std::string extension(dot + 1);
+                for (char& c : extension)
+                    c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+                if (packages.count(extension))
+                    return false;
+            }
+            sub.reserve(folder.size() + std::strlen(name) + 1);
+            sub.append(folder).append(name).push_back('\0');
+            return true;
+        }
+        if (S_ISREG(sx.stx_mode) && qint64(sx.stx_size) >= minBytes) {
+            std::string key;
+            key.reserve(folder.size() + std::strlen(name) + 1);
+            key.append(folder).push_back('\0');
+            key.append(name);
+            found[std::size_t(self)].push_back({qint64(sx.stx_blocks) * 512, std::move(key)});
+        }
+        return false;
+    };
+    walker.run({{openFloorRoot(root.native()), ".", {}}}, STATX_TYPE | STATX_SIZE | STATX_BLOCKS, visit);
+    std::vector<Found> all = std::move(found.front());
+    for (std::size_t i = 1; i < found.size(); ++i)
+        std::move(found[i].begin(), found[i].end(), std::back_inserter(all));
+    const auto rank = [](const Found& a, const Found& b) {
+        return a.bytes != b.bytes ? a.bytes > b.bytes : a.key < b.key;
+    };
+    if (all.size() > cap) {
+        std::nth_element(all.begin(), all.begin() + std::ptrdiff_t(cap), all.end(), rank);
+        all.resize(cap);
+    }
+    std::sort(all.begin(), all.end(), rank);
+    std::string prefix = root.native();
+    if (prefix.empty() || prefix.back() != '/')
+        prefix.push_back('/');
+    Shown out;
+    out.reserve(all.size());
+    for (const Found& f : all) {
+        std::string path = prefix;
+        const std::size_t marker = f.key.rfind('\0');
+        for (std::size_t i = 0; i < marker; ++i)
+            path.push_back(f.key[i] == '\0' ? '/' : f.key[i]);
+        path.append(f.key, marker + 1);
+        out.emplace_back(std::move(path), f.bytes);
+    }
+    return out;
+}
+
 struct Peer
 {
     std::string name;
     std::function<long()> run; // returns the number of files it listed
     std::vector<double> seconds;
+    std::vector<double> cpu; // processor seconds of the run, every thread and child process of it
     long listed = 0;
 };
+
+// Processor seconds used so far by this process and its waited-for children, user and system.
+double processorSeconds()
+{
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        struct rusage usage;
+        if (::getrusage(who, &usage) == 0)
+            total += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
 
 // Runs the peers in turn for `runs` rounds, after one warm-up each unless `cold`; when `cold`, the
 // caches are dropped before every run of every side (not timed).
 void measure(std::vector<Peer>& peers, int runs, bool cold)
 {
-    for (Peer& peer : peers)
+    for (Peer& peer : peers) {
         peer.seconds.clear();
+        peer.cpu.clear();
+    }
     if (!cold) {
         for (Peer& peer : peers)
             peer.run(); // warm the cache, and the peer
@@ -216,26 +318,33 @@ void measure(std::vector<Peer>& peers, int runs, bool cold)
         for (Peer& peer : peers) {
             if (cold && !dropCaches())
                 fail("drop the caches");
+            const double cpuStart = processorSeconds();
             const auto start = Clock::now();
             peer.listed = peer.run();
             peer.seconds.push_back(seconds(Clock::now() - start));
+            peer.cpu.push_back(processorSeconds() - cpuStart);
         }
     }
 }
 
-void print(const std::string& title, const std::vector<Peer>& peers)
+// The peers' table (search first, the floor second, find third), its load average, the ratios find /
+// search and search / floor, and the goals of `tree` in `condition`.
+void print(const std::string& title, const std::vector<Peer>& peers, double load)
 {
-    std::printf("\n%s, %zu rounds (load average %.1f)\n%-24s %10s %10s %10s %16s\n", title.c_str(),
-                peers[0].seconds.size(), loadAverage(), "peer", "min s", "median s", "listed",
+    std::printf("\n%s, %zu rounds (load average %.1f)\n%-24s %10s %10s %12s %10s %16s\n", title.c_str(),
+                peers[0].seconds.size(), load, "peer", "min s", "median s", "median cpu s", "listed",
                 "median / search");
     const double base = median(peers[0].seconds);
     for (const Peer& peer : peers) {
-        std::printf("%-24s %10.4f %10.4f %10ld %16.2f\n", peer.name.c_str(), minimum(peer.seconds),
-                    median(peer.seconds), peer.listed, median(peer.seconds) / base);
+        std::printf("%-24s %10.4f %10.4f %12.4f %10ld %16.2f\n", peer.name.c_str(), minimum(peer.seconds),
+                    median(peer.seconds), median(peer.cpu), peer.listed, median(peer.seconds) / base);
     }
-    printRatio(peers[1].name, peers[1].seconds, peers[0].name, peers[0].seconds);
-    if (peers.size() > 2)
-        printRatio(peers[1].name, peers[1].seconds, peers[2].name, peers[2].seconds);
+    printRatio(peers[2].name, peers[2].seconds, peers[0].name, peers[0].seconds);
+    std::printf("  search / floor = %.2f (medians; minimums %.2f)   at most 1: the search is at the floor\n",
+                median(peers[0].seconds) / median(peers[1].seconds),
+                minimum(peers[0].seconds) / minimum(peers[1].seconds));
+    if (peers.size() > 3)
+        printRatio(peers[2].name, peers[2].seconds, peers[3].name, peers[3].seconds);
 }
 
 qm::ProcessRequest findRequest(const std::filesystem::path& root, qint64 minBytes)
@@ -283,8 +392,10 @@ int oursOnce(int argc, char** argv)
 }
 
 bool g_checksPassed = true;
+Goals g_goals;
 
 enum class Condition { Quiet, Loaded, Cold };
+enum class Tree { Generated, Usr, WorstCase };
 
 const char* nameOf(Condition condition)
 {
@@ -299,10 +410,32 @@ const char* nameOf(Condition condition)
     return "";
 }
 
-// What a list shows, in its order: each file's path and bytes.
-std::vector<std::pair<std::string, qint64>> shown(const qm::FileScanner::LargeFiles& found)
+// The goals of one tree in one condition, by medians: find / search at least 2 quiet, 1.5 loaded and
+// 1 cold, and at least 1 quiet on the worst case; search / floor at most 1.15 quiet and loaded on
+// /usr and on the worst case.
+void judge(Tree tree, Condition condition, const std::vector<Peer>& peers)
 {
-    std::vector<std::pair<std::string, qint64>> out;
+    const std::string where = tree == Tree::Generated ? "generated tree"
+                              : tree == Tree::Usr     ? "second tree"
+                                                      : "worst case";
+    const std::string when = condition == Condition::Quiet    ? "quiet"
+                             : condition == Condition::Loaded ? "loaded"
+                                                              : "cold";
+    const double findOverSearch = median(peers[2].seconds) / median(peers[0].seconds);
+    const double least = condition == Condition::Cold     ? 1.0
+                         : condition == Condition::Loaded ? 1.5
+                         : tree == Tree::WorstCase        ? 1.0
+                                                          : 2.0;
+    g_goals.atLeast("find / search, " + where + ", " + when, findOverSearch, least);
+    if (tree != Tree::Generated && condition != Condition::Cold)
+        g_goals.atMost("search / floor, " + where + ", " + when,
+                       median(peers[0].seconds) / median(peers[1].seconds), 1.15);
+}
+
+// What a list shows, in its order: each file's path and bytes.
+Shown shown(const qm::FileScanner::LargeFiles& found)
+{
+    Shown out;
     out.reserve(found.entries.size());
     for (const qm::FileEntry& e : found.entries)
         out.emplace_back(e.url.native(), e.bytes);
@@ -333,7 +466,20 @@ void checkAgainstOneThread(const std::filesystem::path& root, qint64 minBytes)
     g_checksPassed = g_checksPassed && same;
 }
 
-void compare(const std::string& title, const std::filesystem::path& root, const Options& options,
+// The floor's list against the search's: the same files in the same order.
+void checkAgainstFloor(const std::filesystem::path& root, qint64 minBytes)
+{
+    const qm::FileScanner scanner;
+    const Shown ours = shown(scanner.scanLargeFiles(root, minBytes, std::nullopt));
+    const Shown floor =
+        floorSearch(root, minBytes, qm::FileScanner::kMaxLargeFileResults, scanner.largeFileThreads());
+    const bool same = ours == floor;
+    std::printf("check: %zu files in the search's list, %zu in the floor's: %s\n", ours.size(), floor.size(),
+                same ? "same files, same order" : "DIFFERENT");
+    g_checksPassed = g_checksPassed && same;
+}
+
+void compare(const std::string& title, Tree tree, const std::filesystem::path& root, const Options& options,
              Condition condition)
 {
     const qm::FileScanner scanner;
@@ -347,8 +493,18 @@ void compare(const std::string& title, const std::filesystem::path& root, const 
              return long(found.entries.size());
          },
          {},
+         {},
          0},
-        {"find -printf '%b %p'", [&] { return runFind(find); }, {}, 0},
+        {"floor (same list)",
+         [&] {
+             return long(floorSearch(root, options.minBytes, qm::FileScanner::kMaxLargeFileResults,
+                                     scanner.largeFileThreads())
+                             .size());
+         },
+         {},
+         {},
+         0},
+        {"find -printf '%b %p'", [&] { return runFind(find); }, {}, {}, 0},
     };
     if (options.wholeProcess)
         peers.push_back(
@@ -358,15 +514,19 @@ void compare(const std::string& title, const std::filesystem::path& root, const 
                      runOursOnce({root.native(), std::to_string(options.minBytes)}).output.c_str());
              },
              {},
+             {},
              0});
     const bool cold = condition == Condition::Cold;
+    const double loadBefore = loadAverage();
     measure(peers, cold ? options.coldRuns : options.runs, cold);
-    print(title + ", " + nameOf(condition) + (incomplete ? " (search incomplete)" : ""), peers);
-    const long expected = std::min<long>(peers[1].listed, long(qm::FileScanner::kMaxLargeFileResults));
-    const bool same = peers[0].listed == expected;
-    std::printf("check: the search lists %ld files, find %ld (%ld within the cap): %s\n", peers[0].listed,
-                peers[1].listed, expected, same ? "same" : "DIFFERENT");
+    print(title + ", " + nameOf(condition) + (incomplete ? " (search incomplete)" : ""), peers,
+          std::max(loadBefore, loadAverage()));
+    const long expected = std::min<long>(peers[2].listed, long(qm::FileScanner::kMaxLargeFileResults));
+    const bool same = peers[0].listed == expected && peers[1].listed == expected;
+    std::printf("check: the search lists %ld files, the floor %ld, find %ld (%ld within the cap): %s\n",
+                peers[0].listed, peers[1].listed, peers[2].listed, expected, same ? "same" : "DIFFERENT");
     g_checksPassed = g_checksPassed && same;
+    judge(tree, condition, peers);
 }
 
 // The list alone on the worst case's 300,000 files (60 sizes, in ascending order of size and of walk
@@ -453,30 +613,37 @@ int main(int argc, char** argv)
                 static_cast<long long>(options.minBytes), options.runs, options.coldRuns,
                 qm::FileScanner().largeFileThreads(), std::thread::hardware_concurrency());
 
-    const std::vector<std::pair<std::string, std::filesystem::path>> trees{
-        {"generated tree, " + std::to_string(mixedEntries) + " entries", mixed},
-        {options.usr.native(), options.usr},
-        {"ascending sizes, " + std::to_string(ascendingEntries) + " entries (300,000 qualifying files)",
-         ascending},
+    struct Measured
+    {
+        std::string title;
+        Tree tree;
+        std::filesystem::path root;
     };
-    for (const auto& [title, root] : trees) {
-        compare(title, root, options, Condition::Quiet);
-        checkAgainstOneThread(root, options.minBytes);
+    const std::vector<Measured> trees{
+        {"generated tree, " + std::to_string(mixedEntries) + " entries", Tree::Generated, mixed},
+        {options.usr.native(), Tree::Usr, options.usr},
+        {"ascending sizes, " + std::to_string(ascendingEntries) + " entries (300,000 qualifying files)",
+         Tree::WorstCase, ascending},
+    };
+    for (const Measured& t : trees) {
+        compare(t.title, t.tree, t.root, options, Condition::Quiet);
+        checkAgainstOneThread(t.root, options.minBytes);
+        checkAgainstFloor(t.root, options.minBytes);
     }
     if (options.load) {
         const BusyLoops load(int(std::max(1u, std::thread::hardware_concurrency())));
-        for (const auto& [title, root] : trees)
-            compare(title, root, options, Condition::Loaded);
+        for (const Measured& t : trees)
+            compare(t.title, t.tree, t.root, options, Condition::Loaded);
     }
     if (options.cold) {
         if (!dropCaches()) {
             std::printf("\ncold: skipped; dropping the caches needs root (/proc/sys/vm/drop_caches)\n");
         } else {
-            for (const auto& [title, root] : trees)
-                compare(title, root, options, Condition::Cold);
+            for (const Measured& t : trees)
+                compare(t.title, t.tree, t.root, options, Condition::Cold);
         }
     }
     compareLists();
 
-    return g_checksPassed ? 0 : 1;
+    return g_checksPassed ? g_goals.exitStatus() : 1;
 }

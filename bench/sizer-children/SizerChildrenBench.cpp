@@ -35,6 +35,7 @@
 //   --whole-process  also time the sizer as a process of its own
 
 #include "../support/BenchSupport.h"
+#include "../support/SizerWalk.h"
 #include "FloorWalk.h"
 #include "core/cleaning/BoundedSizer.h"
 #include "core/cleaning/DirectoryWalk.h"
@@ -226,29 +227,7 @@ long long sizeChildren(const qm::FileScanner& scanner, const std::filesystem::pa
 // shared node count.
 long long walkAlone(const std::filesystem::path& folder, int threads)
 {
-    struct alignas(64) Slot
-    {
-        long long bytes = 0;
-    };
-    std::vector<Slot> totals(static_cast<std::size_t>(threads));
-    qm::DirectoryWalk::Limits limits;
-    limits.threads = threads;
-    limits.maxOpenFolders = 16;
-    limits.splitLargeFolders = true;
-    const qm::DirectoryWalk::Shared shared{nullptr,
-                                           std::make_shared<qm::DirectoryWalk::HelperBudget>(threads - 1)};
-    (void)qm::DirectoryWalk(limits, shared)
-        .run(folder, {},
-             [&](const qm::DirectoryWalk::Entry& e) {
-                 if (!e.status.isDirectory())
-                     totals[std::size_t(e.worker)].bytes += e.status.allocated;
-                 return qm::DirectoryWalk::Action::Continue;
-             },
-             {});
-    long long sum = 0;
-    for (const Slot& slot : totals)
-        sum += slot.bytes;
-    return sum;
+    return sizerWalk(folder, threads);
 }
 
 // The load averages seen at the start of each round, for the figures they stand beside.

@@ -8,10 +8,14 @@
 //
 // Every ratio is the peer's time over the sizer's (above 1: ours is faster), headed by the medians.
 // With --whole-process the sizer also runs as a process of its own (start-up included, as the peers'
-// times include theirs).
+// times include theirs). Beside them: the floor (a minimal parallel walker, getdents64 and one statx per
+// entry, one thread per processor, summing what the sizer sums) and the sizer's own walk at several
+// widths and helper thresholds, so that the width and the hand-off are measured against the floor.
+// The goals: sizer / Space Lens walk at most 1.2 quiet and 1.25 under load, gdu / sizer at least 2
+// quiet; a missed goal makes the exit status 3, a wrong total 1.
 //
 // Usage: qm_sizer_bench [--entries N] [--subs N] [--runs R] [--dir DIR | --path DIR] [--load N]
-//                       [--whole-process]
+//                       [--whole-process] [--widths N,N,...] [--helpers-after N,N,...]
 //   --entries  entries of the generated tree (default 300000)
 //   --subs     sub-folders of each of the 100 top folders (default 10; 1000 with 1100000 entries
 //              makes 1,000,000 files in 100,100 folders)
@@ -21,8 +25,12 @@
 //   --path     measure this existing folder (such as /usr) instead of a generated tree
 //   --load     after the quiet rounds, run the rounds again with N busy loops running (default 0)
 //   --whole-process  also time the sizer as a process of its own
+//   --widths   thread counts to time the sizer's walk with (default: 1, 2 and 4 per processor)
+//   --helpers-after  helper thresholds to time each width with (default 2048,256)
 
 #include "../support/BenchSupport.h"
+#include "../support/FloorWalker.h"
+#include "../support/SizerWalk.h"
 #include "core/cleaning/BoundedSizer.h"
 #include "core/cleaning/DirectoryWalk.h"
 #include "core/files/FileScanner.h"
@@ -56,7 +64,47 @@ struct Options
     std::filesystem::path dir;
     std::filesystem::path path;
     int load = 0;
+    std::vector<int> widths; // the sizer's walk timed with these thread counts (default P, 2P, 4P)
+    std::vector<long> helpersAfter{2048, 256}; // ... and these helper thresholds
 };
+
+// The list "N,N,..." of an option.
+template <typename T> std::vector<T> listOf(const char* text)
+{
+    std::vector<T> out;
+    for (const char* p = text; *p;) {
+        out.push_back(T(std::atol(p)));
+        while (*p && *p != ',')
+            ++p;
+        if (*p == ',')
+            ++p;
+    }
+    return out;
+}
+
+// The floor of the sizer's work: a minimal parallel walker (getdents64 and one statx per entry,
+// `threads` threads, work-stealing by folder) summing the allocated bytes of every entry that is not a
+// folder, once per name, as the sizer's total counts them.
+long long floorSize(const std::filesystem::path& folder, int threads)
+{
+    qm::bench::FloorWalker<char> walker(threads);
+    struct alignas(64) Total
+    {
+        long long bytes = 0;
+    };
+    std::vector<Total> totals(static_cast<std::size_t>(walker.threads()));
+    auto visit = [&](int self, const char&, const char*, const struct statx& sx, char&) {
+        if (S_ISDIR(sx.stx_mode))
+            return true;
+        totals[std::size_t(self)].bytes += (long long)sx.stx_blocks * 512;
+        return false;
+    };
+    walker.run({{openFloorRoot(folder.native()), ".", 0}}, STATX_TYPE | STATX_BLOCKS, visit);
+    long long sum = 0;
+    for (const Total& t : totals)
+        sum += t.bytes;
+    return sum;
+}
 
 // 100 folders of `subs` folders each, the files spread evenly over the leaves; every tenth file holds
 // 100 bytes (one block), every hundredth leaf also a symbolic link and a hard link.
@@ -223,6 +271,14 @@ int main(int argc, char** argv)
             options.path = argv[i + 1];
         else if (flag == "--load")
             options.load = std::max(0, std::atoi(argv[i + 1]));
+        else if (flag == "--widths")
+            options.widths = listOf<int>(argv[i + 1]);
+        else if (flag == "--helpers-after")
+            options.helpersAfter = listOf<long>(argv[i + 1]);
+    }
+    if (options.widths.empty()) {
+        const int p = qm::Processors::count();
+        options.widths = {p, 2 * p, 4 * p};
     }
     const bool existing = !options.path.empty();
     // A measured folder of its own needs no folder to write in.
@@ -304,6 +360,7 @@ int main(int argc, char** argv)
     const Oracle expected = oracle(options.dir);
     bool checksPassed = true;
 
+    Goals goals;
     // Interleaved rounds: every round runs every peer once.
     const auto rounds = [&](const char* condition) {
         std::vector<Peer> peers{{"sizer", {}, 0}, {"du -s -B1", {}, 0}, {"walk, 1 thread", {}, 0}};
@@ -314,6 +371,13 @@ int main(int argc, char** argv)
         const std::size_t asProcess = peers.size();
         if (wholeProcess)
             peers.push_back({"sizer as a process", {}, 0});
+        const std::size_t floorAt = peers.size();
+        peers.push_back({"floor, " + std::to_string(qm::Processors::count()) + " threads", {}, 0});
+        const std::size_t variantsAt = peers.size();
+        for (const int width : options.widths)
+            for (const long after : options.helpersAfter)
+                peers.push_back(
+                    {"walk " + std::to_string(width) + " thr, after " + std::to_string(after), {}, 0});
         for (int round = 0; round < options.runs; ++round) {
             double s = 0;
             peers[0].total = sizeOnce(s);
@@ -332,19 +396,43 @@ int main(int argc, char** argv)
                 peers[asProcess].total = sizeAsProcess(s);
                 peers[asProcess].seconds.push_back(s);
             }
+            const auto timed = [&](Peer& peer, const auto& run) {
+                const auto start = Clock::now();
+                peer.total = run();
+                peer.seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            };
+            timed(peers[floorAt], [&] { return floorSize(options.dir, qm::Processors::count()); });
+            std::size_t v = variantsAt;
+            for (const int width : options.widths)
+                for (const long after : options.helpersAfter)
+                    timed(peers[v++], [&] { return sizerWalk(options.dir, width, after); });
         }
         std::printf("\n[%s] load average %.1f; %d processors in the affinity mask\n", condition,
                     loadAverage(), qm::Processors::count());
-        std::printf("  %-18s %10s %10s %18s\n", "peer", "min s", "median s", "total bytes");
+        std::printf("  %-28s %10s %10s %18s %14s\n", "peer", "min s", "median s", "total bytes",
+                    "median / floor");
         for (const Peer& peer : peers)
-            std::printf("  %-18s %10.4f %10.4f %18lld\n", peer.name.c_str(), minimum(peer.seconds),
-                        median(peer.seconds), peer.total);
-        const bool sizerRight = peers[0].total == expected.files;
+            std::printf("  %-28s %10.4f %10.4f %18lld %14.2f\n", peer.name.c_str(), minimum(peer.seconds),
+                        median(peer.seconds), peer.total,
+                        median(peer.seconds) / median(peers[floorAt].seconds));
+        bool sizerRight = peers[0].total == expected.files;
+        for (std::size_t i = floorAt; i < peers.size(); ++i)
+            sizerRight = sizerRight && peers[i].total == expected.files;
         const bool lensRight = peers[lens].total == expected.children;
-        std::printf("  oracle: sizer %lld bytes (%s), Space Lens walk %lld bytes (%s)\n", expected.files,
-                    sizerRight ? "same" : "DIFFERENT", expected.children, lensRight ? "same" : "DIFFERENT");
+        std::printf("  oracle: sizer, floor and walks %lld bytes (%s), Space Lens walk %lld bytes (%s)\n",
+                    expected.files, sizerRight ? "same" : "DIFFERENT", expected.children,
+                    lensRight ? "same" : "DIFFERENT");
         checksPassed = checksPassed && sizerRight && lensRight;
         printComparison(condition, "sizer", peers[0].seconds, "Space Lens walk", peers[lens].seconds);
+        printComparison(condition, "sizer", peers[0].seconds, peers[floorAt].name, peers[floorAt].seconds);
+        // The goals: the sizer at most 1.2 times the Space Lens walk's time quiet and 1.25 loaded, gdu
+        // at least twice the sizer's time quiet.
+        const bool quiet = std::string(condition) == "quiet";
+        goals.atMost(std::string("sizer / Space Lens walk, ") + condition + " (medians)",
+                     median(peers[0].seconds) / median(peers[lens].seconds), quiet ? 1.2 : 1.25);
+        if (haveGdu && quiet)
+            goals.atLeast(std::string("gdu / sizer, ") + condition + " (medians)",
+                          median(peers[3].seconds) / median(peers[0].seconds), 2.0);
         if (haveGdu)
             printComparison(condition, "sizer", peers[0].seconds, "gdu -s", peers[3].seconds);
         printComparison(condition, "sizer", peers[0].seconds, "du -s -B1", peers[1].seconds);
@@ -375,5 +463,5 @@ int main(int argc, char** argv)
                     smallCalls);
     }
 
-    return checksPassed ? 0 : 1;
+    return checksPassed ? goals.exitStatus() : 1;
 }

@@ -16,8 +16,9 @@
 // untimed first run of each on that bus, as on a desktop that has run them before). Rounds rotate the order
 // of the programs; first on the machine as it is, then with one busy loop per processor. Ratios are the
 // peer's figure over ours: above 1, ours is faster or smaller. The check: every program showed a
-// window with content in every run; the benchmark exits 1 when one did not, and 3 when it missed its
-// goal (printed with its figure).
+// window with content in every run; the benchmark exits 1 when one did not, and 3 when it missed a
+// goal (printed with its figure): first content no later than the fastest peer application's and a
+// resident memory at 5 s of at most 70 MiB, quiet and loaded.
 //
 //   qm_startup_bench [--rounds N] [--only quiet|loaded] [--programs a,b,...] [--dir DIR] [--home DIR]
 //   --programs  the programs to run, of quillmere, bare, baobab, filelight, gnome-system-monitor and
@@ -43,6 +44,8 @@ using namespace qm::bench;
 constexpr auto kPollEvery = std::chrono::milliseconds(3);
 constexpr auto kMemoryAt = std::chrono::seconds(5);
 constexpr auto kGiveUpAfter = std::chrono::seconds(60);
+// The most resident memory our program may hold 5 s after its start: today's figure, rounded up.
+constexpr double kMostResidentMiB = 70.0;
 
 struct Sample
 {
@@ -217,6 +220,9 @@ void report(const std::string& condition, double loadBefore, const std::vector<P
     if (!fastestPeer.empty())
         goals.atLeast("first content no later than the fastest peer: " + fastestPeer + " / " + ours.name,
                       slowestContentRatio, 1.00);
+    // No more memory than the start took before its first frame was last made faster (69.5-69.6 MiB).
+    goals.atMost(ours.name + "'s RSS at 5 s, MiB (median)", median(column(ours.samples, &Sample::rssMiB)),
+                 kMostResidentMiB);
     std::printf("  check: every program mapped a window and painted content in every run: yes\n");
     std::fflush(stdout);
 }

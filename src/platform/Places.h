@@ -40,7 +40,7 @@ public:
     // The places of `home` under `environment` (only the XDG_* variables are read from it; HOME is
     // not, the home is `home`) and `systemRoot`, reading the user-dirs file of the config home this
     // resolves to. Never looks at the process environment, so tests build one from a fixture home.
-    // `home` must be absolute; it is standardised.
+    // `home` and `systemRoot` are made absolute (a relative one from the working folder) and standardised.
     static Places resolve(const Path& home, const Environment& environment,
                           const Path& systemRoot = Path("/"));
 

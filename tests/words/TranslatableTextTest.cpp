@@ -44,8 +44,11 @@ const std::vector<Allowed>& allowList()
     static const std::vector<Allowed> allowed{
         {"core/xdg/DesktopEntry.h", {"Desktop Entry"}, "a desktop entry's group, read from its file"},
         {"app/platform/GuiFolderPicker.cpp",
-         {"import QtQuick.Dialogs\nFolderDialog {}\n"},
-         "the QML source of the desktop's folder chooser"},
+         {"import Quillmere.Shell\nFolderChooserWindow {}\n"},
+         "the QML source of Quillmere's own folder chooser"},
+        {"app/platform/PortalFolderChooser.cpp",
+         {"Response"},
+         "the desktop portal's signal, named to the bus"},
         {"platform/AdminPrompt.h",
          {"Error executing command as another user: Request dismissed"},
          "pkexec's own words when its prompt is dismissed, matched"},

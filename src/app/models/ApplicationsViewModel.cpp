@@ -77,6 +77,7 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
       m_fullDiskAccess(std::move(services.fullDiskAccess)), m_session(services.restoreTracker),
       m_sheet(new UninstallSheetState(
           std::nullopt, [this]() -> Workspace& { return workspace(); }, m_clock, this)),
+      m_admin(new AdminUninstallRoad(m_uninstaller, this)),
       m_sizes(
           [inventory = m_inventory](const InstalledApp& app, std::stop_token stop) {
               return inventory.measure(app, std::move(stop));
@@ -87,6 +88,10 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
           *m_list, [this](const InstalledApp& app) { return isOwn(app); }))
 {
     connectSheet();
+    connect(m_admin, &AdminUninstallRoad::runningChanged, this,
+            &ApplicationsViewModel::adminUninstallingChanged);
+    connect(m_admin, &AdminUninstallRoad::lastNameChanged, this,
+            &ApplicationsViewModel::lastAdminUninstallNameChanged);
     if (!m_fullDiskAccess) {
         m_fullDiskAccess = FullDiskAccessWatch::lastKnown(this, m_places, [](bool) {});
     }
@@ -190,20 +195,6 @@ QVariantList ApplicationsViewModel::leftoverList() const
         });
     }
     return list;
-}
-
-void ApplicationsViewModel::setAdminUninstalling(bool value)
-{
-    publish(this, m_adminUninstalling, value, &ApplicationsViewModel::adminUninstallingChanged);
-}
-
-void ApplicationsViewModel::setLastAdminUninstallName(std::optional<QString> name)
-{
-    // The Trash folder of the last administrator move goes with its name.
-    if (!name)
-        m_lastAdminTrashFiles.reset();
-    publish(this, m_lastAdminUninstallName, std::move(name),
-            &ApplicationsViewModel::lastAdminUninstallNameChanged);
 }
 
 void ApplicationsViewModel::setLastReport(std::optional<CleanReport> report)
@@ -708,76 +699,42 @@ void ApplicationsViewModel::openInSoftwareCentre()
 
 void ApplicationsViewModel::confirmAdminUninstall()
 {
-    if (!selectedApp() || m_adminUninstalling || m_inFlightActionIDs.contains(selectedApp()->id()))
+    if (!selectedApp() || m_admin->running() || m_inFlightActionIDs.contains(selectedApp()->id()))
         return;
     const InstalledApp app = *selectedApp();
-    UninstallPlan plan = selectedPlan();
-    setAdminUninstalling(true);
     m_inFlightActionIDs.insert(app.id());
-
-    // This road runs beside the session: its move waits on the administrator's password prompt for as
-    // long as the user takes, a dismissed prompt leaves the sheet as it was, and nothing of the road
-    // joins the undo record (no undo here has the rights to put the folder back), so it is no clean
-    // of the session's to record, count or undo.
-    const QPointer<ApplicationsViewModel> self(this);
-    jobPool()->start(
-        [self, app, plan = std::move(plan), uninstaller = m_uninstaller] {
-            const PrivilegedUninstall::Result result = uninstaller.moveAsAdministrator(plan);
-            postTo(self, [app, plan, result](ApplicationsViewModel& model) {
-                model.applyAdminMove(app, plan, result);
-            });
-        },
-        kUserInitiatedPriority);
+    m_admin->start(app, selectedPlan(),
+                   [this](const InstalledApp& ended, const AdminUninstallRoad::Outcome& outcome) {
+                       applyAdminUninstall(ended, outcome);
+                   });
 }
 
-void ApplicationsViewModel::applyAdminMove(const InstalledApp& app, const UninstallPlan& plan,
-                                           const PrivilegedUninstall::Result& result)
+void ApplicationsViewModel::applyAdminUninstall(const InstalledApp& app,
+                                                const AdminUninstallRoad::Outcome& outcome)
 {
-    setAdminUninstalling(false);
+    m_inFlightActionIDs.erase(app.id());
     const bool stillSelected = selectedApp() && selectedApp()->id() == app.id();
-    switch (result.kind) {
+    switch (outcome.move.kind) {
     case PrivilegedUninstall::Result::Kind::cancelled:
         // The password prompt was dismissed: the sheet stays as it is.
-        m_inFlightActionIDs.erase(app.id());
         return;
     case PrivilegedUninstall::Result::Kind::failed:
         if (stillSelected)
             closeSheet();
-        showFailure(UninstallFailureNote::adminFailed(app.name, result.message, app.url));
-        m_inFlightActionIDs.erase(app.id());
+        showFailure(UninstallFailureNote::adminFailed(app.name, outcome.move.message, app.url));
         return;
     case PrivilegedUninstall::Result::Kind::success:
         break;
     }
-    if (plan.leftovers.empty()) {
-        applyAdminLeftovers(app, stillSelected, result.trashFiles, CleanReport{});
-        return;
-    }
-    const QPointer<ApplicationsViewModel> self(this);
-    jobPool()->start(
-        [self, app, stillSelected, trashFiles = result.trashFiles, plan, uninstaller = m_uninstaller] {
-            auto report = std::make_shared<CleanReport>(uninstaller.moveLeftovers(plan));
-            postTo(self, [app, stillSelected, trashFiles, report](ApplicationsViewModel& model) {
-                model.applyAdminLeftovers(app, stillSelected, trashFiles, *report);
-            });
-        },
-        kUserInitiatedPriority);
-}
-
-void ApplicationsViewModel::applyAdminLeftovers(const InstalledApp& app, bool wasSelected,
-                                                const Path& trashFiles, const CleanReport& leftoverReport)
-{
     removeFromInventory(app.id());
-    if (wasSelected) {
+    if (stillSelected) {
         closeSheet();
-        setLastAdminUninstallName(app.name);
-        m_lastAdminTrashFiles = trashFiles.empty() ? std::nullopt : std::optional<Path>(trashFiles);
+        m_admin->remember(app.name, outcome.move.trashFiles);
         countUninstallCompletion();
     }
-    if (!leftoverReport.failures.empty())
+    if (!outcome.leftovers.failures.empty())
         showFailure(UninstallFailureNote::leftovers(UninstallFailureNote::removedButLead(app.name),
-                                                    leftoverReport, m_fullDiskAccess));
-    m_inFlightActionIDs.erase(app.id());
+                                                    outcome.leftovers, m_fullDiskAccess));
 }
 
 void ApplicationsViewModel::quitAndUninstall(bool needsAdmin)
@@ -862,7 +819,7 @@ void ApplicationsViewModel::closeSheet()
 
 void ApplicationsViewModel::openTrash()
 {
-    const Path folder = m_lastAdminUninstallName && m_lastAdminTrashFiles ? *m_lastAdminTrashFiles
+    const Path folder = lastAdminUninstallName() && lastAdminTrashFiles() ? *lastAdminTrashFiles()
                                                                           : Trash::homeTrashFilesDirectory();
     workspace().openUrl(Workspace::fileUrl(folder));
 }

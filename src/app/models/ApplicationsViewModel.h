@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/AdminUninstallRoad.h"
 #include "app/models/ApplicationFilterModel.h"
 #include "app/models/ApplicationListModel.h"
 #include "app/models/ApplicationSizeUpdater.h"
@@ -331,14 +332,14 @@ public:
     bool showAdminConfirm() const { return m_sheet->showAdminConfirm(); }
     void setShowAdminConfirm(bool value) { m_sheet->setShowAdminConfirm(value); }
     // `adminUninstalling`, and its setter (which starts and stops no move).
-    bool adminUninstalling() const { return m_adminUninstalling; }
-    void setAdminUninstalling(bool value);
+    bool adminUninstalling() const { return m_admin->running(); }
+    void setAdminUninstalling(bool value) { m_admin->setRunning(value); }
     // The last administrator uninstall's application name (none after a normal uninstall), and its
     // setter; setting none also forgets `lastAdminTrashFiles`.
-    const std::optional<QString>& lastAdminUninstallName() const { return m_lastAdminUninstallName; }
-    void setLastAdminUninstallName(std::optional<QString> name);
+    const std::optional<QString>& lastAdminUninstallName() const { return m_admin->lastName(); }
+    void setLastAdminUninstallName(std::optional<QString> name) { m_admin->setLastName(std::move(name)); }
     // `lastAdminUninstallName` as the property's text, empty without one.
-    QString lastAdminUninstallNameText() const { return m_lastAdminUninstallName.value_or(QString()); }
+    QString lastAdminUninstallNameText() const { return lastAdminUninstallName().value_or(QString()); }
     // The undo record (none without one), and its setter, which replaces the record with no guard
     // scope of its own (an undo of it admits only the module's own roots) and touches no name.
     const std::optional<CleanReport>& lastReport() const { return m_session.report(); }
@@ -384,7 +385,7 @@ public:
     bool uninstalling() const { return m_session.cleaning(); }
     // The `files/` folder of the Trash the last administrator move went to; kept beside
     // `lastAdminUninstallName` and gone with it.
-    const std::optional<Path>& lastAdminTrashFiles() const { return m_lastAdminTrashFiles; }
+    const std::optional<Path>& lastAdminTrashFiles() const { return m_admin->lastTrashFiles(); }
 
     // ---- unpublished state ----
     // Counters; each only grows. `generation`: the uninstall sheet's; `loadGeneration`: guards the
@@ -610,10 +611,8 @@ private:
     // Words what an uninstall of `app` on `road` (trash or leftovers only) did; the session recorded it.
     void applyUninstall(const InstalledApp& app, UninstallPlan::Road road,
                         const Uninstaller::Outcome& outcome);
-    void applyAdminMove(const InstalledApp& app, const UninstallPlan& plan,
-                        const PrivilegedUninstall::Result& result);
-    void applyAdminLeftovers(const InstalledApp& app, bool wasSelected, const Path& trashFiles,
-                             const CleanReport& leftoverReport);
+    // Words how the administrator road of `app` ended.
+    void applyAdminUninstall(const InstalledApp& app, const AdminUninstallRoad::Outcome& outcome);
     // One uninstall the undo record holds: the application's name and the identities of the items it
     // moved, its own (none when it stayed installed) apart from its data.
     struct RecordedUninstall
@@ -659,8 +658,8 @@ private:
     // this model.
     UninstallSheetState* m_sheet = nullptr;
     qint64 m_quitToken = 0;
-    bool m_adminUninstalling = false;
-    std::optional<QString> m_lastAdminUninstallName;
+    // The administrator road and what its last uninstall left; never null, a child of this model.
+    AdminUninstallRoad* m_admin = nullptr;
     QString m_lastAppName;
     QStringList m_uninstalledNames;
     QStringList m_stayedNames;
@@ -668,7 +667,6 @@ private:
     std::vector<RecordedUninstall> m_recorded;
     std::optional<Path> m_pendingRevealURL;
     bool m_failureNeedsFullDiskAccess = false;
-    std::optional<Path> m_lastAdminTrashFiles;
     qint64 m_loadGeneration = 0;
     qint64 m_listScanGeneration = 0;
     std::set<std::string> m_inFlightActionIDs;

@@ -32,21 +32,25 @@ int walkThreads()
     return threads;
 }
 
-// Threads one walk may use, its own included: four per processor, as many as the Space Lens walk
-// sizes children with. A walk is mostly waiting in fstatat and getdents64, and on a busy machine every
-// thread only gets its share of a processor; with one thread per processor the sizer took about twice
-// as long as the Space Lens walk on the same tree under load. Helpers beyond the walk's own thread
-// come from one budget shared by every walk of the process, so walks running side by side stay within
-// that bound in all, and none waits for one.
-int threadsPerWalk()
+// The most threads one walk may use, its own included: four per processor, as many as the Space Lens
+// walk sizes children with. Helpers beyond the walk's own thread come from one budget of that size
+// shared by every walk of the process, so walks running side by side stay within that bound in all,
+// and none waits for one.
+int mostThreadsPerWalk()
 {
     static const int threads = 4 * Processors::count();
     return threads;
 }
 
+// The threads one walk asks for when it starts (see BoundedSizer::walkWidth).
+int threadsPerWalk()
+{
+    return BoundedSizer::walkWidth(Processors::count(), Processors::othersRunnable());
+}
+
 const std::shared_ptr<DirectoryWalk::HelperBudget>& helperBudget()
 {
-    static const auto budget = std::make_shared<DirectoryWalk::HelperBudget>(threadsPerWalk() - 1);
+    static const auto budget = std::make_shared<DirectoryWalk::HelperBudget>(mostThreadsPerWalk() - 1);
     return budget;
 }
 
@@ -59,7 +63,7 @@ int foldersPerThread()
         if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
             return 64;
         const rlim_t reserve = std::min<rlim_t>(256, limit.rlim_cur / 4);
-        const rlim_t threads = rlim_t(threadsPerWalk() + walkThreads() + 16);
+        const rlim_t threads = rlim_t(mostThreadsPerWalk() + walkThreads() + 16);
         return int(std::clamp<rlim_t>((limit.rlim_cur - reserve) / threads, 2, 64));
     }();
     return folders;
@@ -190,7 +194,8 @@ struct ChildBatch
     {
         for (;;) {
             std::size_t index = 0;
-            std::shared_ptr<WalkState> state;
+            // Read before the lock: the width looks at the machine.
+            std::shared_ptr<WalkState> state = std::make_shared<WalkState>(threadsPerWalk());
             {
                 const std::lock_guard lock(mutex);
                 if (next >= names.size() || stop.stop_requested()) {
@@ -199,7 +204,6 @@ struct ChildBatch
                     return;
                 }
                 index = next++;
-                state = std::make_shared<WalkState>(threadsPerWalk());
                 children[index].state = state;
                 children[index].end = std::chrono::steady_clock::now() +
                                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -250,6 +254,12 @@ private:
 } // namespace
 
 BoundedSizer::BoundedSizer(FileSystem fileManager) : m_fileManager(std::move(fileManager)) {}
+
+int BoundedSizer::walkWidth(int processors, int othersRunnable)
+{
+    const int p = std::max(1, processors);
+    return std::clamp(p + std::max(0, othersRunnable), p, 4 * p);
+}
 
 qint64 BoundedSizer::size(const Path& of, const std::vector<Path>& excluding, qint64 nodeLimit,
                           bool flagCapAsIncomplete, double deadline, CoverageFlag* coverage,

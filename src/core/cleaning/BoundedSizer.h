@@ -57,9 +57,10 @@ public:
     // and every hard link counts once per name). Anything that is not a folder (a link counts
     // itself) is measured on the calling thread; a path that cannot be read at all measures 0 and
     // leaves `coverage` alone. A folder is walked on a cached walker thread that no other walk uses
-    // meanwhile (joined, once it proves large, by helpers from one budget of four threads per
-    // processor that every walk of the process shares, each handed the shallowest folder still
-    // waiting), never following a link and never entering a kernel pseudo file system, while the
+    // meanwhile (joined, once it proves large, by helpers up to `walkWidth` threads in all, from one
+    // budget of four threads per processor that every walk of the process shares, each handed the
+    // shallowest folder still waiting), never following a link and never entering a kernel pseudo
+    // file system, while the
     // caller waits for at most 0.25 s at a time and wakes as soon as it ends:
     // - `excluding`: paths (compared after "." and ".." are cleaned up) whose entries and subtrees
     //   add nothing; a sibling whose name merely starts the same is still measured.
@@ -73,6 +74,13 @@ public:
     qint64 size(const Path& of, const std::vector<Path>& excluding, qint64 nodeLimit,
                 bool flagCapAsIncomplete, double deadline, CoverageFlag* coverage,
                 std::stop_token stop) const;
+
+    // The threads one walk uses, its own included, when it starts with `othersRunnable` tasks of other
+    // programs ready to run on `processors` processors: one per processor, and one more for each such
+    // task, up to four per processor. On an idle machine threads beyond the processors only contend
+    // for the same folders in the kernel; on a busy one each thread gets its share of a processor, so
+    // the walk takes more to keep its pace.
+    static int walkWidth(int processors, int othersRunnable);
 
 private:
     FileSystem m_fileManager;

@@ -157,6 +157,8 @@ void inParts(int parts, const std::function<void(int part, int parts)>& work)
 // Below this many files kept, the large-file search ranks and builds its list on the calling thread
 // alone: starting threads would cost more.
 constexpr std::size_t kKeptPerPart = 8192;
+// Entries the calling thread of the large-file search reports before helpers join it.
+constexpr qint64 kSearchHelpersAfter = 256;
 // Visits a helper thread of the large-file search counts before it adds them to the shared count.
 constexpr qint64 kCountedTogether = 64;
 
@@ -257,13 +259,18 @@ bool FileScanner::isPruned(std::string_view path) const
 {
     const std::string_view name = lastComponent(path);
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size()) {
-        std::string extension(name.substr(dot + 1));
-        for (char& c : extension) {
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
+    // Lowered into a buffer on the stack: every extension of the table is shorter than it.
+    constexpr std::size_t kLongestExtension = 16;
+    if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size() &&
+        name.size() - dot - 1 <= kLongestExtension) {
+        char lowered[kLongestExtension];
+        const std::string_view extension = name.substr(dot + 1);
+        for (std::size_t i = 0; i < extension.size(); ++i) {
+            const char c = extension[i];
+            lowered[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
         }
-        if (packageExtensions().count(extension))
+        if (packageExtensions().find(std::string_view(lowered, extension.size())) !=
+            packageExtensions().end())
             return true;
     }
     return std::find(m_libraryRoots.begin(), m_libraryRoots.end(), path) != m_libraryRoots.end();
@@ -332,6 +339,10 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
     if (limits.threads > 1)
         limits.maxOpenFolders = foldersPerThread(limits.threads);
     limits.splitLargeFolders = true;
+    // A search is of a whole tree (a home, a disk): helpers join early, so that the root's few large
+    // sub-folders are handed out while the calling thread is still in the first, not thousands of
+    // entries later; a tree too small to need them still walks on one thread.
+    limits.parallelAfterEntries = kSearchHelpersAfter;
     struct alignas(64) ThreadList // a cache line of its own, so that threads adding files do not share one
     {
         LargeFileList list;
@@ -418,14 +429,19 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
         std::vector<FileEntry>& entries = built[std::size_t(part)];
         entries.reserve(end - first);
         IdSource ids;
-        std::string path = prefix;
         for (std::size_t i = first; i < end; ++i) {
             const LargeFileList::Candidate& file = kept[i];
-            path.resize(rootLength);
-            path += WalkOrder::relativePath(file.key);
+            // Built in place and moved into the path: one allocation for its text.
+            std::string path;
+            path.reserve(rootLength + file.key.size());
+            path.append(prefix);
+            WalkOrder::appendRelativePath(file.key, path);
+            Path url(std::move(path));
+            // The last of the components the path has already split into: no second split.
+            Path name = url.filename();
             entries.push_back(FileEntry{.id = ids.next(),
-                                        .url = Path(path),
-                                        .name = Path(lastComponent(path)),
+                                        .url = std::move(url),
+                                        .name = std::move(name),
                                         .bytes = file.bytes,
                                         .modified = dateOf(file.modifiedNs),
                                         .sharesInode = file.sharesInode});

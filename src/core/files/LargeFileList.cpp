@@ -23,6 +23,13 @@ LargeFileList::LargeFileList(std::size_t cap) : m_cap(std::max<std::size_t>(cap,
 std::vector<LargeFileList::Candidate> LargeFileList::joined(std::vector<std::vector<Candidate>> ranked,
                                                             std::size_t cap)
 {
+    std::erase_if(ranked, [](const std::vector<Candidate>& list) { return list.empty(); });
+    if (ranked.size() == 1) {
+        std::vector<Candidate> only = std::move(ranked.front());
+        if (only.size() > cap)
+            only.erase(only.begin() + std::ptrdiff_t(cap), only.end());
+        return only;
+    }
     std::vector<Candidate> all;
     std::size_t held = 0;
     for (const std::vector<Candidate>& list : ranked)
@@ -54,8 +61,25 @@ std::vector<LargeFileList::Candidate> LargeFileList::ranked()
 {
     std::vector<Candidate> kept = std::move(m_kept);
     m_kept.clear();
-    std::sort(kept.begin(), kept.end(), RankOrder());
-    return kept;
+    // Sorts small references (the size beside a pointer, so that most compares read no candidate)
+    // and moves each candidate once, into its place.
+    struct Ref
+    {
+        qint64 bytes;
+        Candidate* candidate;
+    };
+    std::vector<Ref> refs;
+    refs.reserve(kept.size());
+    for (Candidate& candidate : kept)
+        refs.push_back(Ref{candidate.bytes, &candidate});
+    std::sort(refs.begin(), refs.end(), [](const Ref& a, const Ref& b) {
+        return a.bytes != b.bytes ? a.bytes > b.bytes : a.candidate->key < b.candidate->key;
+    });
+    std::vector<Candidate> out;
+    out.reserve(refs.size());
+    for (const Ref& ref : refs)
+        out.push_back(std::move(*ref.candidate));
+    return out;
 }
 
 void LargeFileList::makeHeap()

@@ -47,7 +47,7 @@ public:
             return;
         }
         const Candidate& last = m_kept.front();
-        if (bytes < last.bytes || (bytes == last.bytes && !(WalkOrder::key(relativePath) < last.key)))
+        if (bytes < last.bytes || (bytes == last.bytes && !WalkOrder::before(relativePath, last.key)))
             return;
         replaceLast(std::forward<Make>(make)());
     }

@@ -18,8 +18,13 @@ public:
     // component followed by a NUL byte, then one more NUL, then the name. Keys compare as plain bytes
     // (std::string's operator<) in the walk's order; distinct paths have distinct keys.
     static std::string key(std::string_view relativePath);
+    // Whether `relativePath` comes before the path whose key is `key`: key(relativePath) < key,
+    // without building the key.
+    static bool before(std::string_view relativePath, std::string_view key);
     // The relative path a key was made from.
     static std::string relativePath(std::string_view key);
+    // Appends the relative path a key was made from to `out`.
+    static void appendRelativePath(std::string_view key, std::string& out);
 };
 
 } // namespace qm

@@ -23,6 +23,9 @@ QString toRaw(JunkKind kind);
 std::optional<JunkKind> fromRaw(const QString& raw);
 // The kind's title on screen ("User Caches", "Application Logs", ...).
 QString title(JunkKind kind);
+// The sentence that tells what the kind holds, shown as the help of its card and its section
+// ("Per-app cache files. Apps rebuild these automatically on next launch.", ...).
+QString help(JunkKind kind);
 // The kinds the smart scan cleans: user caches, logs and saved state, in that order.
 std::vector<JunkKind> smartScanKinds();
 

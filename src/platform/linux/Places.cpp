@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 extern char** environ;
 
@@ -127,6 +129,18 @@ std::optional<Places::UserFolder> folderForKey(std::string_view key)
     return std::nullopt;
 }
 
+// A folder named relative to the working folder, as the folder it names: every path a scanner
+// compares with or reports is absolute (a program named by an absolute path lies in an absolute home).
+// Left as it is when the working folder cannot be read.
+Path absoluteOf(const Path& path)
+{
+    if (path.empty() || path.is_absolute())
+        return path;
+    std::error_code error;
+    Path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute;
+}
+
 } // namespace
 
 Places Places::current()
@@ -165,8 +179,8 @@ Places Places::resolveWith(const Path& home, const Environment& environment, con
                            const std::optional<QByteArray>& userDirsFile)
 {
     Places p;
-    p.m_home = FileSystem::standardize(home);
-    p.m_systemRoot = FileSystem::standardize(systemRoot);
+    p.m_home = FileSystem::standardize(absoluteOf(home));
+    p.m_systemRoot = FileSystem::standardize(absoluteOf(systemRoot));
     p.m_cacheHome = baseDirectory(environment, "XDG_CACHE_HOME", p.m_home, p.m_home / ".cache");
     p.m_configHome = baseDirectory(environment, "XDG_CONFIG_HOME", p.m_home, p.m_home / ".config");
     p.m_dataHome = baseDirectory(environment, "XDG_DATA_HOME", p.m_home, p.m_home / ".local/share");

@@ -1,10 +1,12 @@
-// What "Scan" answers in the desktop's folder chooser, opened over the real main window under a private
-// X server and worked by keys, by the pointer and by a typed path: the row the user chose in the list
-// since the folder shown was entered, else the folder shown, also a folder without subfolders; and the
-// same on every later opening of one picker, after a Cancel or a Scan.
+// What "Scan" answers in Quillmere's own folder chooser (where no desktop portal answers), opened over
+// the real main window under a private X server and worked by keys, by the pointer and by a typed path:
+// the row the user chose in the list since the folder shown was entered, else the folder shown, also a
+// folder without subfolders; and the same on every later opening of one picker, after a Cancel or a Scan.
 #include "ShellHarness.h"
+#include "app/platform/FolderChooserDialog.h"
 #include "app/platform/GuiFolderPicker.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
 
@@ -20,51 +22,30 @@
 namespace qm {
 namespace {
 
-// Items of the window's scene, depth first, also those of popups (which sit in the overlay).
-void collect(QQuickItem* under, QList<QQuickItem*>& into)
-{
-    for (QQuickItem* child : under->childItems()) {
-        into.append(child);
-        collect(child, into);
-    }
-}
-
-QList<QQuickItem*> sceneItems(QQuickWindow* window)
-{
-    QList<QQuickItem*> items;
-    collect(window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem(),
-            items);
-    return items;
-}
-
-QQuickItem* visibleButton(QQuickWindow* window, const QString& text)
-{
-    for (QQuickItem* item : sceneItems(window)) {
-        if (item->isVisible() && item->inherits("QQuickAbstractButton") &&
-            item->property("text").toString() == text)
-            return item;
-    }
-    return nullptr;
-}
-
-QQuickItem* pathBar(QQuickWindow* window)
-{
-    for (QQuickItem* item : sceneItems(window)) {
-        if (item->inherits("QQuickFolderBreadcrumbBar") && item->isVisible())
-            return item;
-    }
-    return nullptr;
-}
-
 // The list's row that shows `name`, or null.
-QQuickItem* row(QQuickWindow* window, const QString& name)
+QQuickItem* row(QQuickWindow* chooser, const QString& name)
 {
-    for (QQuickItem* item : sceneItems(window)) {
-        if (item->isVisible() && item->inherits("QQuickFileDialogDelegate") &&
-            item->property("fileName").toString() == name)
+    auto* list = chooser->property("list").value<QQuickItem*>();
+    for (QQuickItem* item : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (item->isVisible() && item->property("modelData").toString() == name)
             return item;
     }
     return nullptr;
+}
+
+QQuickItem* control(QQuickWindow* chooser, const char* name)
+{
+    return chooser->property(name).value<QQuickItem*>();
+}
+
+// A click at the middle of `target`, in the chooser's window.
+void click(QQuickWindow* chooser, QQuickItem* target, bool twice = false)
+{
+    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    if (twice)
+        QTest::mouseDClick(chooser, Qt::LeftButton, Qt::NoModifier, centre);
+    else
+        QTest::mouseClick(chooser, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 // One thing the user does in the chooser.
@@ -111,7 +92,8 @@ TEST_P(FolderChooserChoiceTest, ScanAnswersTheRowChosenElseTheFolderShown)
     for (const char* folder : {"Documents/Backup", "Documents/Notes", "Empty", "Music"})
         std::filesystem::create_directories(home / folder);
     ASSERT_TRUE(h.launch());
-    GuiFolderPicker picker;
+    // No desktop portal: Quillmere's own chooser.
+    GuiFolderPicker picker{QString()};
     for (std::size_t opening = 0; opening < c.openings.size(); ++opening) {
         const Opening& o = c.openings[opening];
         SCOPED_TRACE(std::string(c.name) + ", opening " + std::to_string(opening + 1));
@@ -123,112 +105,91 @@ TEST_P(FolderChooserChoiceTest, ScanAnswersTheRowChosenElseTheFolderShown)
                           answered = true;
                           answer = folder;
                       });
-        // The chooser on screen: the one whose path bar is visible.
-        const auto chooser = [&]() -> QObject* {
-            QQuickItem* bar = pathBar(h.window());
-            return bar ? bar->property("dialog").value<QObject*>() : nullptr;
-        };
-        QQuickItem* scan = nullptr;
+        QQuickWindow* chooser = nullptr;
         ASSERT_TRUE(test::waitFor([&] {
-            scan = visibleButton(h.window(), QStringLiteral("Scan"));
-            return scan != nullptr && chooser() != nullptr &&
-                   GuiFolderPicker::localPath(chooser()->property("currentFolder").toUrl()) == start;
+            chooser = picker.ownChooserWindow();
+            return chooser != nullptr && chooser->isExposed();
         })) << "the chooser did not show";
+        EXPECT_EQ(chooser->transientParent(), h.window()) << "the chooser is shown over the main window";
+        auto* dialog = qobject_cast<FolderChooserDialog*>(chooser->property("chooser").value<QObject*>());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
         // Whether the list shows the rows of the folder shown, and only those: a step has landed.
         const auto listed = [&] {
-            QObject* shownBy = chooser();
-            const std::optional<Path> shown =
-                shownBy ? GuiFolderPicker::localPath(shownBy->property("currentFolder").toUrl())
-                        : std::nullopt;
-            if (!shown)
+            if (dialog->reading())
                 return false;
+            const Path shown = dialog->shownPath();
             int subfolders = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(*shown)) {
+            for (const auto& entry : std::filesystem::directory_iterator(shown)) {
                 if (!entry.is_directory() || entry.path().filename().native().front() == '.')
                     continue;
                 ++subfolders;
-                if (row(h.window(), QString::fromStdString(entry.path().filename().native())) == nullptr)
+                if (row(chooser, QString::fromStdString(entry.path().filename().native())) == nullptr)
                     return false;
             }
-            int rows = 0;
-            for (QQuickItem* item : sceneItems(h.window())) {
-                if (item->isVisible() && item->inherits("QQuickFileDialogDelegate"))
-                    ++rows;
-            }
-            return rows == subfolders;
+            return control(chooser, "list")->property("count").toInt() == subfolders;
         };
         ASSERT_TRUE(test::waitFor(listed)) << "the list never showed the start folder";
 
         for (const Step& step : o.steps) {
             switch (step.kind) {
             case Step::Key:
-                h.key(step.key);
+                ASSERT_TRUE(test::waitFor([&] {
+                    return chooser->isActive() && chooser->activeFocusItem() != nullptr;
+                })) << "the chooser lost the focus";
+                QTest::keyClick(chooser, step.key);
                 break;
             case Step::Click:
             case Step::Open: {
                 QQuickItem* target = nullptr;
                 ASSERT_TRUE(test::waitFor([&] {
-                    return (target = row(h.window(), QString::fromUtf8(step.text)));
+                    return (target = row(chooser, QString::fromUtf8(step.text)));
                 })) << "no row "
                     << step.text;
-                if (step.kind == Step::Click) {
-                    h.click(target);
-                    break;
+                click(chooser, target, step.kind == Step::Open);
+                if (step.kind == Step::Open) {
+                    ASSERT_TRUE(test::waitFor([&] { return dialog->shownPath() == start / step.text; }))
+                        << "the double-click did not open " << step.text;
                 }
-                const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-                QTest::mouseDClick(h.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-                ASSERT_TRUE(test::waitFor([&] {
-                    return GuiFolderPicker::localPath(chooser()->property("currentFolder").toUrl()) ==
-                           start / step.text;
-                })) << "the double-click did not open "
-                    << step.text;
                 break;
             }
             case Step::Type: {
-                h.key(Qt::Key_L, Qt::ControlModifier);
-                auto* field = pathBar(h.window())->property("textField").value<QQuickItem*>();
-                ASSERT_NE(field, nullptr);
-                ASSERT_TRUE(test::waitFor([&] { return field->isVisible() && field->hasActiveFocus(); }))
-                    << "Ctrl+L shows no path field";
+                QTest::keyClick(chooser, Qt::Key_L, Qt::ControlModifier);
+                QQuickItem* field = control(chooser, "pathField");
+                ASSERT_TRUE(test::waitFor([&] { return field->hasActiveFocus(); }))
+                    << "Ctrl+L reaches no path field";
                 field->setProperty("text", QString::fromStdString((home / step.text).native()));
-                h.key(Qt::Key_Return);
-                ASSERT_TRUE(test::waitFor([&] {
-                    return GuiFolderPicker::localPath(chooser()->property("currentFolder").toUrl()) ==
-                           home / step.text;
-                })) << "the typed path was not taken";
-                ASSERT_TRUE(test::waitFor([&] { return !field->isVisible(); }))
-                    << "the path field stays, focus " << field->hasActiveFocus();
+                QTest::keyClick(chooser, Qt::Key_Return);
+                ASSERT_TRUE(test::waitFor([&] { return dialog->shownPath() == home / step.text; }))
+                    << "the typed path was not taken";
                 break;
             }
-            case Step::Up: {
-                auto* up = pathBar(h.window())->property("upButton").value<QQuickItem*>();
-                ASSERT_NE(up, nullptr);
-                h.click(up);
+            case Step::Up:
+                click(chooser, control(chooser, "upButton"));
                 break;
-            }
             }
             ASSERT_TRUE(test::waitFor(listed)) << "after a step, the list shows another folder";
         }
         if (o.expected == nullptr) {
-            QQuickItem* cancel = visibleButton(h.window(), QStringLiteral("Cancel"));
-            ASSERT_NE(cancel, nullptr);
-            h.click(cancel);
+            click(chooser, control(chooser, "cancelButton"));
             ASSERT_TRUE(test::waitFor([&] { return answered; })) << "Cancel did not close the chooser";
             EXPECT_FALSE(answer.has_value()) << "Cancel answered a folder";
         } else {
+            QQuickItem* scan = control(chooser, "acceptButton");
             ASSERT_TRUE(test::waitFor([&] { return scan->isEnabled(); })) << "Scan stays greyed out";
-            h.click(scan);
+            click(chooser, scan);
             ASSERT_TRUE(test::waitFor([&] { return answered; })) << "Scan did not close the chooser";
             ASSERT_TRUE(answer.has_value());
             const Path expected = std::string(o.expected).empty() ? home : home / o.expected;
             EXPECT_EQ(answer->native(), expected.native());
         }
-        // A closed chooser goes with its dialog, so choosers never pile up in the window.
+        // A closed chooser goes with its window, so choosers never pile up.
         ASSERT_TRUE(test::waitFor([&] {
-            const QList<QObject*> objects = h.window()->findChildren<QObject*>();
-            return std::none_of(objects.begin(), objects.end(),
-                                [](QObject* object) { return object->inherits("QQuickFolderDialogImpl"); });
-        })) << "the closed chooser stays in the window";
+            const QWindowList windows = QGuiApplication::topLevelWindows();
+            return picker.ownChooserWindow() == nullptr &&
+                   std::none_of(windows.begin(), windows.end(),
+                                [](QWindow* window) { return window->property("chooser").isValid(); });
+        })) << "the closed chooser stays";
     }
 }
 

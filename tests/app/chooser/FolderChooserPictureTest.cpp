@@ -1,7 +1,8 @@
-// The desktop's folder chooser opened over the real main window under a private X server, with the
+// Quillmere's own folder chooser opened over the real main window under a private X server, with the
 // desktop's default palette (no platform theme) and with a dark one (what a dark platform theme
-// gives): its title, its buttons and its selected row must read against what lies behind them, measured
-// on the window's picture. The pictures go to the folder named by QM_SCREENSHOTS as chooser-<case>.png.
+// gives): its title, its path, its buttons and its selected row must read against what lies behind them,
+// measured on the window's picture. The pictures go to the folder named by QM_SCREENSHOTS as
+// chooser-<case>.png.
 #include "ShellHarness.h"
 #include "app/platform/GuiFolderPicker.h"
 
@@ -57,19 +58,6 @@ void collect(QQuickItem* under, QList<QQuickItem*>& into)
         into.append(child);
         collect(child, into);
     }
-}
-
-QQuickItem* visibleItemWithText(QQuickWindow* window, const QString& text, const char* className)
-{
-    QList<QQuickItem*> items;
-    collect(window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem(),
-            items);
-    for (QQuickItem* item : items) {
-        if (item->isVisible() && item->inherits(className) && item->property("text").toString() == text &&
-            item->width() > 0)
-            return item;
-    }
-    return nullptr;
 }
 
 QQuickItem* visibleItemWithProperty(QQuickWindow* window, const char* property, const QString& value,
@@ -152,39 +140,35 @@ TEST_P(FolderChooserPictureTest, TitleAndButtonsReadAgainstTheirGround)
         std::filesystem::create_directories(h.home().home() / folder);
     ASSERT_TRUE(h.launch());
     const QString title = QStringLiteral("Choose a folder to scan");
-    GuiFolderPicker picker;
+    // No desktop portal: Quillmere's own chooser.
+    GuiFolderPicker picker{QString()};
     bool answered = false;
     picker.choose(title, h.home().home(), [&](const std::optional<Path>&) { answered = true; });
 
-    QQuickItem* titleLabel = nullptr;
-    QQuickItem* scan = nullptr;
-    QQuickItem* cancel = nullptr;
+    QQuickWindow* chooser = nullptr;
     ASSERT_TRUE(test::waitFor([&] {
-        titleLabel = visibleItemWithText(h.window(), title, "QQuickText");
-        scan = visibleItemWithText(h.window(), QStringLiteral("Scan"), "QQuickAbstractButton");
-        cancel = visibleItemWithText(h.window(), QStringLiteral("Cancel"), "QQuickAbstractButton");
-        return titleLabel != nullptr && scan != nullptr && cancel != nullptr;
-    })) << "the chooser with its title, Scan and Cancel did not show";
+        return (chooser = picker.ownChooserWindow()) != nullptr && chooser->isExposed();
+    })) << "the chooser did not show";
+    const auto control = [&](const char* name) { return chooser->property(name).value<QQuickItem*>(); };
+    QQuickItem* titleLabel =
+        visibleItemWithProperty(chooser, "objectName", QStringLiteral("chooserTitle"), "QQuickText");
+    ASSERT_NE(titleLabel, nullptr);
+    EXPECT_EQ(titleLabel->property("text").toString(), title);
     QQuickItem* music = nullptr;
     ASSERT_TRUE(test::waitFor([&] {
-        return (music = visibleItemWithProperty(h.window(), "fileName", QStringLiteral("Music"),
-                                                "QQuickFileDialogDelegate")) != nullptr;
+        QQuickItem* list = control("list");
+        for (QQuickItem* item : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (item->isVisible() && item->property("modelData").toString() == QStringLiteral("Music"))
+                music = item;
+        }
+        return music != nullptr;
     })) << "the list never showed its rows";
-    h.click(music);
-    ASSERT_TRUE(test::waitFor([&] { return music->property("highlighted").toBool(); }))
+    const QPointF centre = music->mapToScene(QPointF(music->width() / 2, music->height() / 2));
+    QTest::mouseClick(chooser, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    ASSERT_TRUE(test::waitFor([&] { return music->property("chosen").toBool(); }))
         << "the clicked row is selected";
-    // The picture is taken once the popup's opening has ended and the selected row is drawn.
-    QObject* chooser = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        QQuickItem* bar =
-            visibleItemWithProperty(h.window(), "objectName", QString(), "QQuickFolderBreadcrumbBar");
-        chooser = bar != nullptr ? bar->property("dialog").value<QObject*>() : nullptr;
-        return chooser != nullptr && chooser->property("opened").toBool();
-    })) << "the chooser never finished opening";
-    QQuickItem* rowLook = music->property("background").value<QQuickItem*>();
-    ASSERT_NE(rowLook, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return rowLook->isVisible(); }));
-    const QImage picture = h.window()->grabWindow();
+    QTest::qWait(200); // the buttons' press easing ends
+    const QImage picture = chooser->grabWindow();
     ASSERT_FALSE(picture.isNull());
     if (const QByteArray folder = qgetenv("QM_SCREENSHOTS"); !folder.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(folder));
@@ -192,28 +176,26 @@ TEST_P(FolderChooserPictureTest, TitleAndButtonsReadAgainstTheirGround)
                      QStringLiteral(".png"));
     }
 
-    QQuickItem* pathBar = nullptr;
-    QList<QQuickItem*> sceneItems;
-    collect(h.window()->contentItem(), sceneItems);
-    for (QQuickItem* item : sceneItems) {
-        if (item->inherits("QQuickFolderBreadcrumbBar") && item->isVisible())
-            pathBar = item->property("contentItem").value<QQuickItem*>();
+    QQuickItem* rowText = nullptr;
+    for (QQuickItem* item : music->childItems()) {
+        if (item->objectName() == QStringLiteral("rowText"))
+            rowText = item;
     }
-    ASSERT_NE(pathBar, nullptr) << "the path bar";
     // WCAG's 4.5:1 for body text; the darkest and lightest pixels of a text's box are its ink and its ground.
     const struct
     {
         const char* what;
         QQuickItem* item;
     } parts[] = {{"title", titleLabel},
-                 {"path", pathBar},
-                 {"Scan", scan->property("contentItem").value<QQuickItem*>()},
-                 {"Cancel", cancel->property("contentItem").value<QQuickItem*>()},
-                 {"selected row", music->property("contentItem").value<QQuickItem*>()}};
-    EXPECT_TRUE(scan->isEnabled()) << "a folder is selected";
+                 {"path", control("pathField")},
+                 {"Scan", control("acceptButton")->property("contentItem").value<QQuickItem*>()},
+                 {"Cancel", control("cancelButton")->property("contentItem").value<QQuickItem*>()},
+                 {"Up", control("upButton")->property("contentItem").value<QQuickItem*>()},
+                 {"selected row", rowText}};
+    EXPECT_TRUE(control("acceptButton")->isEnabled()) << "a folder is selected";
     for (const auto& part : parts) {
         ASSERT_NE(part.item, nullptr) << part.what;
-        const double contrast = contrastIn(picture, pictureRect(part.item, picture, h.window()));
+        const double contrast = contrastIn(picture, pictureRect(part.item, picture, chooser));
         EXPECT_GE(contrast, 4.5) << c.name << ": " << part.what << " reads at " << contrast << ":1";
     }
     EXPECT_FALSE(answered);

@@ -3,6 +3,7 @@
 #include "app/qml/design/MotionSettings.h"
 
 #include "support/EventLoopWait.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -88,50 +89,14 @@ public slots:
     }
 };
 
-// A private session bus for one test, whose service folder holds `services` (name → program), so
-// nothing reaches the real desktop.
-class PrivateBus
+// A private session bus for one test, on which this process serves the stand-in portal.
+class PrivateBus : public test::PrivateSessionBus
 {
 public:
-    PrivateBus()
-    {
-        m_services = m_folder.filePath(QStringLiteral("services"));
-        QDir().mkpath(m_services);
-        const QString socket = m_folder.filePath(QStringLiteral("bus.sock"));
-        const QByteArray config =
-            "<busconfig><type>session</type><listen>unix:path=" + QFile::encodeName(socket) +
-            "</listen><servicedir>" + QFile::encodeName(m_services) +
-            "</servicedir><policy context=\"default\"><allow send_destination=\"*\" "
-            "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-            "</busconfig>";
-        QFile file(m_folder.filePath(QStringLiteral("bus.conf")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
-            ADD_FAILURE() << "cannot write the bus configuration";
-        file.close();
-        address = QStringLiteral("unix:path=") + socket;
-        m_daemon.start(QStringLiteral("/usr/bin/dbus-daemon"),
-                       {QStringLiteral("--config-file=") + file.fileName(), QStringLiteral("--nofork"),
-                        QStringLiteral("--nopidfile")});
-        started = m_daemon.waitForStarted(10'000);
-        for (int waited = 0; started && waited < 10'000; waited += 20) {
-            const bool up = QDBusConnection::connectToBus(address, QStringLiteral("probe")).isConnected();
-            QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
-            if (up)
-                break;
-            QThread::msleep(20);
-        }
-    }
-    ~PrivateBus()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
-        m_daemon.kill();
-        m_daemon.waitForFinished(10'000);
-    }
-
     // Serves `portal` as the desktop's portal.
     bool serve(FakePortal& portal)
     {
-        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("portal"));
+        QDBusConnection bus = connect(QStringLiteral("portal"));
         return bus.isConnected() &&
                bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                                   QDBusConnection::ExportAllSlots) &&
@@ -161,27 +126,19 @@ public:
     // An activatable portal: a service file whose program leaves `marker` when the bus starts it.
     void activatablePortal(const QString& marker)
     {
-        const QString program = m_folder.filePath(QStringLiteral("portal.sh"));
+        const QString program = folder() + QStringLiteral("/portal.sh");
         QFile script(program);
         if (!script.open(QIODevice::WriteOnly) ||
             script.write("#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n") < 0)
             ADD_FAILURE() << "cannot write the portal stand-in";
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile service(m_services + QStringLiteral("/org.freedesktop.portal.Desktop.service"));
+        QFile service(serviceFolder() + QStringLiteral("/org.freedesktop.portal.Desktop.service"));
         if (!service.open(QIODevice::WriteOnly) ||
             service.write("[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=" +
                           QFile::encodeName(program) + "\n") < 0)
             ADD_FAILURE() << "cannot write the service file";
     }
-
-    QString address;
-    bool started = false;
-
-private:
-    QTemporaryDir m_folder;
-    QString m_services;
-    QProcess m_daemon;
 };
 
 // Runs the blocking read on another thread while this one serves the stand-in portal.

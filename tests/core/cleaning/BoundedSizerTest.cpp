@@ -355,5 +355,22 @@ TEST(SizerTest, LongWalksEndEarlyOnCancellationDeadlineAndCap)
     }
 }
 
+TEST(SizerTest, WalkWidthIsOnePerProcessorPlusOnePerOtherRunnableTaskUpToFour)
+{
+    struct Case
+    {
+        int processors;
+        int others;
+        int expected;
+    };
+    const Case cases[] = {
+        {8, 0, 8},  {8, 1, 9}, {8, 8, 16}, {8, 24, 32}, {8, 500, 32},
+        {8, -3, 8}, {1, 0, 1}, {1, 9, 4},  {0, 0, 1},   {0, 9, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BoundedSizer::walkWidth(c.processors, c.others), c.expected)
+            << c.processors << " processors, " << c.others << " others";
+}
+
 } // namespace
 } // namespace qm

@@ -49,6 +49,12 @@ TEST(WalkOrderTest, SortsPathsAsAOneThreadSortedWalkMeetsThem)
     }
     for (std::size_t i = 1; i < keys.size(); ++i)
         EXPECT_LT(keys[i - 1], keys[i]) << walked[i - 1] << " then " << walked[i];
+    // A path against a key, without the path's key, in every pair.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        for (std::size_t j = 0; j < keys.size(); ++j)
+            EXPECT_EQ(WalkOrder::before(walked[i].substr(prefix.size()), keys[j]), i < j)
+                << walked[i] << " against " << walked[j];
+    }
 
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {

@@ -52,7 +52,7 @@ Item {
     readonly property var info: Object.prototype.hasOwnProperty.call(kindInfo, kind) ? kindInfo[kind] : null
     readonly property string icon: info ? info.icon : ""
     // The hover help of the whole card.
-    readonly property string helpText: info ? info.help : ""
+    readonly property string helpText: DisplayText.junkKindHelp(kind)
     readonly property string toggleSymbol: selected ? "checkmark.circle.fill" : "circle"
     //: Hover help of a category's select button, which deselects all of its items.
     readonly property string toggleHelp: selected ? qsTranslate("Shared", "Deselect")

@@ -67,4 +67,10 @@ QString DisplayText::junkKindTitle(const QString& raw)
     return kind ? JunkKinds::title(*kind) : QString();
 }
 
+QString DisplayText::junkKindHelp(const QString& raw)
+{
+    const std::optional<JunkKind> kind = JunkKinds::fromRaw(raw);
+    return kind ? JunkKinds::help(*kind) : QString();
+}
+
 } // namespace qm

@@ -33,6 +33,8 @@ public:
     // The on-screen title of the junk kind stored as `raw` ("userCaches" → "User Caches"); an empty
     // text for a name that is not a kind.
     Q_INVOKABLE static QString junkKindTitle(const QString& raw);
+    // The help sentence of the junk kind stored as `raw`; an empty text for a name that is not a kind.
+    Q_INVOKABLE static QString junkKindHelp(const QString& raw);
 };
 
 } // namespace qm

@@ -1,20 +1,18 @@
 #include "app/qml/design/MotionSettings.h"
 
 #include "app/models/PostToModel.h"
+#include "app/platform/SessionBusAddress.h"
 #include "core/jobs/JobPool.h"
 #include "platform/BoundedReader.h"
 #include "platform/Places.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFile>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QThreadPool>
 #include <QVariant>
-
-#include <sys/stat.h>
 
 #include <atomic>
 #include <cmath>
@@ -138,25 +136,7 @@ MotionSettings::~MotionSettings()
 
 QString MotionSettings::sessionBusAddress()
 {
-    QStringList usable;
-    const QString given = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    for (const QString& entry : given.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        if (entry.startsWith(QLatin1String("unix:")))
-            usable.append(entry);
-    }
-    if (!usable.isEmpty())
-        return usable.join(QLatin1Char(';'));
-
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.startsWith('/'))
-        return {};
-    const QByteArray socket = runtime + "/bus";
-    struct stat status
-    {
-    };
-    if (::stat(socket.constData(), &status) != 0 || !S_ISSOCK(status.st_mode))
-        return {};
-    return QStringLiteral("unix:path=") + QFile::decodeName(socket);
+    return qm::sessionBusAddress();
 }
 
 std::optional<bool> MotionSettings::readAnimationsEnabled(const QString& busAddress, int timeoutMs)

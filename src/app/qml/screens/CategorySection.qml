@@ -204,7 +204,7 @@ Item {
 
             HelpTip {
                 id: headerTip
-                text: section.info ? section.info.help : ""
+                text: DisplayText.junkKindHelp(section.kind)
                 visible: header.hovered && !checkbox.hovered && !warningHover.hovered
             }
         }
