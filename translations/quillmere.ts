@@ -9,19 +9,6 @@
     </message>
 </context>
 <context>
-    <name>AdminPrompt</name>
-    <message>
-        <source>The administrator prompt can&apos;t be shown because polkit can&apos;t be reached.</source>
-        <extracomment>The administrator&apos;s prompt (pkexec) could not ask polkit, the system&apos;s authorisation service.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The administrator didn&apos;t authorise this.</source>
-        <extracomment>The administrator&apos;s prompt (pkexec) ended without the administrator&apos;s approval.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>AgePicker</name>
     <message>
         <source>Any age</source>
@@ -94,7 +81,6 @@
     </message>
     <message>
         <source>No apps match “%1”</source>
-        <extracomment>Shown when a search finds nothing; %1 is what the user typed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -103,7 +89,6 @@
     </message>
     <message>
         <source>Couldn&apos;t uninstall</source>
-        <extracomment>The title of an alert: an uninstall failed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -116,22 +101,18 @@
     </message>
     <message>
         <source>Uninstalled %1 — freed %2</source>
-        <extracomment>%1 is an application&apos;s name, %2 the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Uninstalled %1 — moved to the Trash</source>
-        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Open Trash</source>
-        <extracomment>A button: opens the Trash folder in the file manager.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Moved the data of %1 to the Trash — freed %2</source>
-        <extracomment>%1 is an application&apos;s name, %2 the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -147,22 +128,18 @@
     <name>BatteryDisplay</name>
     <message>
         <source>Fully Charged</source>
-        <extracomment>The battery&apos;s state: charged to the full.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Charging</source>
-        <extracomment>The battery&apos;s state: it is being charged.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Plugged In</source>
-        <extracomment>The battery&apos;s state: on mains power, not charging.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>On Battery</source>
-        <extracomment>The battery&apos;s state: the computer runs on its battery.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -193,7 +170,6 @@
     </message>
     <message>
         <source>Time remaining</source>
-        <extracomment>A tile&apos;s title: how long the battery lasts at the current use.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -219,11 +195,6 @@
     <message>
         <source>Unknown</source>
         <extracomment>The battery&apos;s condition.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1°C</source>
-        <extracomment>A temperature in degrees Celsius: %1 is the figure, already written in the reader&apos;s locale (&quot;31&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -263,17 +234,14 @@
     </message>
     <message>
         <source>Power source: %1</source>
-        <extracomment>%1 is the power source, &quot;Battery&quot; or &quot;Power Adapter&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Maximum capacity</source>
-        <extracomment>A tile&apos;s title: how much the battery holds now, compared with when it was new.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Charge cycles</source>
-        <extracomment>A tile&apos;s title: how many full charge cycles the battery has been through.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -283,12 +251,10 @@
     </message>
     <message>
         <source>Temperature</source>
-        <extracomment>A tile&apos;s title: the battery&apos;s temperature.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Power source</source>
-        <extracomment>A tile&apos;s title: whether the computer runs on its battery or the mains.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -304,47 +270,46 @@
     <name>BoundedReader</name>
     <message>
         <source>Negative read limit for %1</source>
-        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot open %1</source>
-        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot inspect %1</source>
-        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Symbolic link: %1</source>
-        <extracomment>An error: the file is a symbolic link, which is not followed; %1 is its path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Not a regular file: %1</source>
-        <extracomment>An error; %1 is a path that names a folder, a device or a pipe.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Larger than its read limit: %1</source>
-        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Not the file that was inspected: %1</source>
-        <extracomment>An error: the file was replaced while it was read; %1 is its path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot read %1</source>
-        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Grew beyond its read limit: %1</source>
-        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BrowserCard</name>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A browser&apos;s item as a screen reader names it: %1 is the browser, %2 the kind (&quot;Cookies — Default&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -390,11 +355,6 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <extracomment>Two sentences of a failure note, one after the other: %1 says what failed, %2 adds what became of it or what helps next time. Join them as your language joins two sentences.</extracomment>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -456,12 +416,10 @@
     </message>
     <message>
         <source>Select all</source>
-        <extracomment>A button: selects every item of every category.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Deselect all</source>
-        <extracomment>A button: clears the selection of every category.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -509,12 +467,10 @@
     </message>
     <message>
         <source>Free locally</source>
-        <extracomment>A button: removes the local copies of the selected cloud files; they stay in the cloud.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Done</source>
-        <extracomment>A button: puts away the figure of the space just freed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -533,27 +489,22 @@
     <name>CodeSignatureNote</name>
     <message>
         <source>Unsigned</source>
-        <extracomment>What vouches for a program: nothing does.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Changed since package %1 installed it</source>
-        <extracomment>What vouches for a program; %1 is the name of the Debian package that installed it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>From package %1</source>
-        <extracomment>What vouches for a program; %1 is the name of the Debian package that installed it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>From Flatpak %1</source>
-        <extracomment>What vouches for a program; %1 is the Flatpak application&apos;s id.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>From snap %1</source>
-        <extracomment>What vouches for a program; %1 is the snap&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -585,6 +536,10 @@
     </message>
     <message>
         <source>The administrator prompt (pkexec) couldn&apos;t be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The administrator prompt can&apos;t be shown because polkit can&apos;t be reached.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -671,27 +626,22 @@
     </message>
     <message>
         <source>Photos</source>
-        <extracomment>A folder kind on the Disk page: the user&apos;s pictures.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Movies</source>
-        <extracomment>A folder kind on the Disk page: the user&apos;s videos.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Music</source>
-        <extracomment>A folder kind on the Disk page: the user&apos;s music.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Downloads</source>
-        <extracomment>A folder kind on the Disk page: the user&apos;s downloads.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Documents</source>
-        <extracomment>A folder kind on the Disk page: the user&apos;s documents.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -701,7 +651,6 @@
     </message>
     <message>
         <source>App Data</source>
-        <extracomment>A folder kind on the Disk page: what applications keep in the home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -720,13 +669,16 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>used</source>
+        <extracomment>After the byte count of the disk&apos;s used space (&quot;120 GB used&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Storage bar: %1 used, %2 free of %3</source>
-        <extracomment>A screen reader&apos;s name for the storage bar: %1 is the used size, %2 the free size, %3 the disk&apos;s size, each such as &quot;120 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Your folders</source>
-        <extracomment>A section&apos;s title: the user&apos;s own folders and their sizes.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -739,16 +691,10 @@
     </message>
     <message>
         <source>Free space: %1</source>
-        <extracomment>%1 is a size, such as &quot;120 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Some folders couldn&apos;t be fully measured — the split is approximate and the difference is folded into “System &amp; Other.”</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 used</source>
-        <extracomment>The disk&apos;s used space, one sentence: %1 is its size (&quot;120 GB&quot;), drawn larger than the words around it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -868,56 +814,48 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — the disk is full.</source>
-        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — the volume is read-only.</source>
-        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — permission to write there was denied.</source>
-        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — the move failed.</source>
-        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — the disk is full.</source>
-        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — the volume is read-only.</source>
-        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — permission to write there was denied.</source>
-        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — the move failed.</source>
-        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -954,28 +892,24 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — a folder on the way has changed.</source>
-        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — a file this undo put back is in the way.</source>
-        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — a folder on the way has changed.</source>
-        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — an item this undo put back is in the way.</source>
-        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -1018,79 +952,37 @@
     <name>Formatting</name>
     <message>
         <source>%1 KB</source>
-        <extracomment>A size in kilobytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <extracomment>A size in kilobytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 MB</source>
-        <extracomment>A size in megabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <extracomment>A size in megabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 GB</source>
-        <extracomment>A size in gigabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in gigabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 TB</source>
-        <extracomment>A size in terabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in terabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 PB</source>
-        <extracomment>A size in petabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in petabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 EB</source>
-        <extracomment>A size in exabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>KB</source>
-        <extracomment>The unit of kilobytes alone, drawn apart from its figure (the scan ring&apos;s &quot;KB found&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MB</source>
-        <extracomment>The unit of megabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;MB found&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>GB</source>
-        <extracomment>The unit of gigabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;GB found&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TB</source>
-        <extracomment>The unit of terabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;TB found&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PB</source>
-        <extracomment>The unit of petabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;PB found&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>EB</source>
-        <extracomment>The unit of exabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;EB found&quot;).</extracomment>
+        <extracomment>A size in exabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <source>%Ln byte(s)</source>
-        <extracomment>A size under a kilobyte, counted in bytes; %Ln is the count in the reader&apos;s locale.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1%</source>
-        <extracomment>A percentage: %1 is the figure, already written in the reader&apos;s locale (&quot;42&quot;). Put the percent sign where your language writes it (&quot;42 %&quot;, &quot;%42&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>byte(s)</source>
-        <extracomment>The unit of a size under a kilobyte alone, drawn apart from its figure (the scan ring&apos;s &quot;bytes found&quot;); the count chooses the plural form.</extracomment>
+        <source>%n byte(s)</source>
+        <extracomment>A size under a kilobyte, counted in bytes.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -1138,7 +1030,6 @@
     </message>
     <message>
         <source>Continue</source>
-        <extracomment>A button: closes the first-run page and opens the program.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1310,7 +1201,6 @@
     <name>HealthScoreRing</name>
     <message>
         <source>Health score %1 out of 100</source>
-        <extracomment>A screen reader&apos;s name for the health ring; %1 is the score, a whole number from 0 to 100.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1348,17 +1238,14 @@
     </message>
     <message>
         <source>Page cache dropped</source>
-        <extracomment>What freeing memory did: the kernel&apos;s page cache was emptied.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>DNS cache flushed</source>
-        <extracomment>What flushing the DNS cache did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Maintenance scripts ran</source>
-        <extracomment>What running the maintenance scripts did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1400,12 +1287,10 @@
     </message>
     <message>
         <source>last year</source>
-        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>next year</source>
-        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1422,12 +1307,10 @@
     </message>
     <message>
         <source>last month</source>
-        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>next month</source>
-        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1444,12 +1327,10 @@
     </message>
     <message>
         <source>last week</source>
-        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>next week</source>
-        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1466,12 +1347,10 @@
     </message>
     <message>
         <source>yesterday</source>
-        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>tomorrow</source>
-        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1520,7 +1399,6 @@
     <name>JsonFields</name>
     <message>
         <source>No value associated with key &quot;%1&quot;.</source>
-        <extracomment>An error in the malware definitions; %1 is the name of a key the file lacks.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1530,7 +1408,6 @@
     </message>
     <message>
         <source>a string</source>
-        <extracomment>The kind of value a key of the malware definitions should hold, in an error.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1539,7 +1416,6 @@
     </message>
     <message>
         <source>an array</source>
-        <extracomment>The kind of value a key of the malware definitions should hold, in an error.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1557,12 +1433,10 @@
     <name>JunkKind</name>
     <message>
         <source>User Caches</source>
-        <extracomment>A junk category: the applications&apos; caches in the home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Application Logs</source>
-        <extracomment>A junk category: log files the applications wrote.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1571,12 +1445,10 @@
     </message>
     <message>
         <source>Developer Caches</source>
-        <extracomment>A junk category: caches of build tools and package managers.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>App Leftovers</source>
-        <extracomment>A junk category: files left behind by applications that are no longer installed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1718,7 +1590,6 @@
     </message>
     <message>
         <source>Re-check</source>
-        <extracomment>A button: checks the computer&apos;s health again.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1726,21 +1597,20 @@
         <extracomment>A tile&apos;s title: what starts at login.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>login item(s)</source>
+        <extracomment>Under the number of programs that start at login.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
     <message>
         <source>Recommendations</source>
-        <extracomment>A section&apos;s title: what the user may do to improve the computer&apos;s health.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>You&apos;re all caught up.</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 login item(s)</source>
-        <extracomment>The Startup tile&apos;s count, one sentence: %1 is how many programs start at login, drawn large on a line of its own; the count chooses the plural form. Words before %1 are drawn small above the figure, words after it under the tile&apos;s title.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
     </message>
 </context>
 <context>
@@ -1766,17 +1636,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>About Quillmere</source>
-        <extracomment>A menu command: shows the program&apos;s version and credits.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Check for Updates…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Quit Quillmere</source>
-        <extracomment>A menu command: ends the program.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1785,7 +1649,6 @@
     </message>
     <message>
         <source>Quillmere Support</source>
-        <extracomment>A menu command: opens the product&apos;s support page.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1914,7 +1777,6 @@
     </message>
     <message>
         <source>Remove permanently</source>
-        <extracomment>A button: deletes a system item for good (it cannot go to the Trash).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1923,7 +1785,6 @@
     </message>
     <message>
         <source>Scan now</source>
-        <extracomment>A button: starts the malware scan.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1936,7 +1797,6 @@
     </message>
     <message>
         <source>Threats removed</source>
-        <extracomment>A title: every selected threat was moved to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1945,7 +1805,6 @@
     </message>
     <message>
         <source>Couldn&apos;t check everything: %1 — try again, or check those folders&apos; permissions.</source>
-        <extracomment>%1 lists the folders that could not be read.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1958,7 +1817,6 @@
     </message>
     <message>
         <source>Not scanned: %1 — only root can read those. That&apos;s normal for a scan that runs as you.</source>
-        <extracomment>%1 lists the system folders that could not be read.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1989,7 +1847,6 @@
     </message>
     <message>
         <source>Removed %1</source>
-        <extracomment>A title after a system item&apos;s removal; %1 is the threat&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2015,7 +1872,6 @@
     </message>
     <message>
         <source>Login items (%1)</source>
-        <extracomment>A section&apos;s title; %1 is how many login items there are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2032,7 +1888,6 @@
     </message>
     <message>
         <source>System agents &amp; daemons (%1)</source>
-        <extracomment>A section&apos;s title; %1 is how many system agents and services there are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2045,12 +1900,10 @@
     </message>
     <message>
         <source>Disabled %1</source>
-        <extracomment>A title after a login item was turned off; %1 is the item&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Disable “%1”?</source>
-        <extracomment>The title of a confirmation; %1 is a login item&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2086,7 +1939,6 @@
     </message>
     <message>
         <source>Scan browsers</source>
-        <extracomment>A button: looks for the browsers&apos; private data.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2103,12 +1955,10 @@
     </message>
     <message>
         <source>Clear selected</source>
-        <extracomment>A button: moves the selected private data to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cleared %1</source>
-        <extracomment>A title after clearing; %1 is the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2199,14 +2049,6 @@
     </message>
 </context>
 <context>
-    <name>QGuiApplication</name>
-    <message>
-        <source>QT_LAYOUT_DIRECTION</source>
-        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>QuarantineInfo</name>
     <message>
         <source>Downloaded by %1</source>
@@ -2226,7 +2068,6 @@
     <name>SearchField</name>
     <message>
         <source>Search apps</source>
-        <extracomment>The placeholder of the search field of the application list.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2237,12 +2078,16 @@
         <extracomment>In place of a file&apos;s folder: the file is a hard link to another copy, so removing it frees nothing.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 in %2</source>
+        <extracomment>A file as a screen reader names it: %1 is its name, %2 the folder it lies in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Shared</name>
     <message>
         <source>OK</source>
-        <extracomment>A button that closes a message.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2259,7 +2104,6 @@
     </message>
     <message>
         <source>Cancel</source>
-        <extracomment>A button that closes a dialog or stops a scan without doing anything more.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2295,12 +2139,10 @@
     </message>
     <message>
         <source>Re-scan</source>
-        <extracomment>A button: scans again.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Undo</source>
-        <extracomment>A button: puts back what the last removal moved to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2322,17 +2164,14 @@ The chooser&apos;s button that scans the folder chosen.</extracomment>
     </message>
     <message>
         <source>All clean</source>
-        <extracomment>A title: nothing is left to clean.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Scan again</source>
-        <extracomment>A button: starts the scan again.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Dismiss</source>
-        <extracomment>A button: puts away the offer to undo; what was moved stays in the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2363,7 +2202,6 @@ The title of the sidebar&apos;s gauge of the disk space used on the home folder&
     </message>
     <message>
         <source>Memory</source>
-        <extracomment>A tile&apos;s title: the computer&apos;s memory (RAM) in use.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2486,7 +2324,6 @@ An error: %1 says what failed (often with a path), %2 is the C library&apos;s de
     </message>
     <message>
         <source>Checking…</source>
-        <extracomment>Shown while the computer&apos;s health is being measured.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2505,6 +2342,11 @@ Where a leftover was found: the user&apos;s home folder.</extracomment>
         <extracomment>The administrator&apos;s prompt for a maintenance command was dismissed.
 ----------
 The administrator&apos;s prompt was dismissed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Quillmere</source>
+        <extracomment>The menu item that opens the About panel, and the panel&apos;s title as a screen reader reads it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2530,7 +2372,6 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>%1 in duplicate copies</source>
-        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2539,7 +2380,6 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>No threats found · %1</source>
-        <extracomment>%1 says when the last malware scan ran, such as &quot;2 hours ago&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -2554,7 +2394,6 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>%1 stored locally</source>
-        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;, of cloud files that have a local copy.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2594,17 +2433,14 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     <name>SmartScanView</name>
     <message>
         <source>scanning</source>
-        <extracomment>Under the scan ring while the scan runs.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>just cleaned</source>
-        <extracomment>Under the scan ring right after a clean.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>all clean</source>
-        <extracomment>Under the scan ring when nothing was found.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2613,7 +2449,6 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Scan complete</source>
-        <extracomment>A title: the scan has finished and found junk.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2622,14 +2457,12 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message numerus="yes">
         <source>Freed %1 · %n item(s) moved to the Trash</source>
-        <extracomment>%1 is the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 found · %n item(s)</source>
-        <extracomment>%1 is the size of everything found, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2664,8 +2497,8 @@ The administrator&apos;s prompt was dismissed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 %2 found</source>
-        <extracomment>The scan ring&apos;s centre after a scan, one sentence: %1 is the figure of the size found (&quot;133.7&quot;), drawn large on a line of its own; %2 its unit (&quot;GB&quot;). Words before %1 are drawn small above the figure, words after it small below (&quot;133.7&quot; over &quot;GB found&quot;).</extracomment>
+        <source>%1 found</source>
+        <extracomment>Under the figure of the found size; %1 is its unit (&quot;GB&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2699,7 +2532,6 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Measuring %1…</source>
-        <extracomment>%1 is the name of the folder being measured.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2724,7 +2556,6 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message numerus="yes">
         <source>Measuring… %1 of %n items</source>
-        <extracomment>%1 is how many of the %n items are measured so far.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2757,6 +2588,14 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Protected — drill in to remove individual items</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpokenNote</name>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>Two texts of one place, read one after the other by a screen reader (&quot;Freed 12 KB, 3 items in Trash&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2838,7 +2677,6 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Remove</source>
-        <extracomment>A button: removes this threat (a system item, through the administrator).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2876,7 +2714,6 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Duplicates</source>
-        <extracomment>A tab&apos;s title: the duplicate file finder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2924,7 +2761,6 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Empty Trash</source>
-        <extracomment>A button: deletes everything in the Trash for good.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3007,7 +2843,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 was installed by the system&apos;s package manager, so Quillmere can&apos;t move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.</source>
-        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3022,7 +2857,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 is running. Quit &amp; Uninstall asks it to quit first, so it can save your work, then removes it.</source>
-        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3058,27 +2892,22 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uninstall</source>
-        <extracomment>A button: removes the application and its selected leftovers.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The selected leftover files of %1 go to the Trash and can be restored. The app itself stays installed.</source>
-        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 and its selected leftover files go to the Trash and can be restored.</source>
-        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Uninstall %1?</source>
-        <extracomment>The title of a confirmation; %1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 is owned by the system or its package manager. Quillmere will ask for your admin password, then move it and its selected leftovers to the Trash. You can restore them from the Trash.</source>
-        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3087,7 +2916,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 was installed by snapd, so Quillmere can&apos;t move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.</source>
-        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3113,7 +2941,6 @@ Show it in your file manager and remove it there instead.</source>
     <name>YaraPattern</name>
     <message>
         <source>Invalid hex token &apos;%1&apos;</source>
-        <extracomment>An error in a malware definition; %1 is the piece of the pattern that is not hexadecimal.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3122,7 +2949,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Unknown pattern type &apos;%1&apos;</source>
-        <extracomment>An error in a malware definition; %1 is the pattern&apos;s type as written.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3189,7 +3015,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Starting…</source>
-        <extracomment>The scan&apos;s progress line before anything is measured.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3257,7 +3082,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Freeing space…</source>
-        <extracomment>Shown while local copies of cloud files are removed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3267,7 +3091,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Freed up to %1 locally</source>
-        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3276,7 +3099,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 selected to free locally</source>
-        <extracomment>%1 is how many items are selected.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3357,7 +3179,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Scanning…</source>
-        <extracomment>Shown while the duplicate search runs.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3420,7 +3241,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>No battery</source>
-        <extracomment>The battery tile&apos;s value on a computer without a battery.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3448,22 +3268,18 @@ Show it in your file manager and remove it there instead.</source>
     <name>qm::MaintenanceRunner</name>
     <message>
         <source>Not installed</source>
-        <extracomment>The background helper&apos;s state.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Needs approval</source>
-        <extracomment>The background helper&apos;s state: it waits for the administrator&apos;s approval.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Helper installed</source>
-        <extracomment>The background helper&apos;s state.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Unavailable</source>
-        <extracomment>The background helper&apos;s state: it cannot be used on this system.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3504,55 +3320,18 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>✓ %1 — %2</source>
-        <extracomment>%1 is the action that ran, %2 what it did.</extracomment>
+        <extracomment>%1 is the action that ran, %2 the helper&apos;s own words about it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>✕ %1 — %2</source>
-        <extracomment>%1 is the action that failed, %2 why.</extracomment>
+        <extracomment>%1 is the action that failed, %2 the helper&apos;s own words about it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Actions will ask for your password each time. The silent background helper needs systemd and an installed Quillmere. %1</source>
         <extracomment>%1 is why the helper is unavailable, one or two sentences of their own.</extracomment>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dropping the page cache failed (status %1).</source>
-        <extracomment>Freeing memory failed; %1 is the command&apos;s exit status, a number.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DNS cache flushed (the name service cache daemon was not reached)</source>
-        <extracomment>The resolver&apos;s cache was flushed, but the name service cache daemon (nscd) could not be told.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The DNS cache couldn&apos;t be flushed.</source>
-        <extracomment>Flushing the DNS cache failed.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The maintenance scripts couldn&apos;t be started.</source>
-        <extracomment>The maintenance scripts could not be started on this system (no service manager, or run-parts missing).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A maintenance script failed (status %1).</source>
-        <extracomment>A maintenance script failed; %1 is the first failure&apos;s exit status, a number.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The background helper doesn&apos;t know this action.</source>
-        <extracomment>The helper did not know the action it was asked to run (an older helper).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 (stopped after %n second(s))</source>
-        <extracomment>An action&apos;s outcome when it was stopped at its time limit: %1 is the outcome, %n the limit in seconds.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
     </message>
 </context>
 <context>
@@ -3608,7 +3387,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 (program missing)</source>
-        <extracomment>A login item&apos;s program that is no longer there; %1 is the program as the item names it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3651,6 +3429,14 @@ Show it in your file manager and remove it there instead.</source>
     <message>
         <source>— can&apos;t read</source>
         <extracomment>In place of the size of an entry that could not be read.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qm::SmartScanViewModel</name>
+    <message>
+        <source>GB</source>
+        <extracomment>A size unit, gigabytes, shown under &quot;0&quot; before anything was found.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3707,12 +3493,10 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>CPU</source>
-        <extracomment>A bar&apos;s title: the processor&apos;s load.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Disk</source>
-        <extracomment>A bar&apos;s title: the disk&apos;s space in use.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3727,7 +3511,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>CPU cores</source>
-        <extracomment>A tile&apos;s title: how many processor cores the computer has.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3742,7 +3525,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Battery temp</source>
-        <extracomment>A tile&apos;s title: the battery&apos;s temperature.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3752,7 +3534,6 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uptime</source>
-        <extracomment>A tile&apos;s title: how long the computer has run since it started.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3786,42 +3567,6 @@ Show it in your file manager and remove it there instead.</source>
         <source>Refused — %1 may be software that a package installed: the package records could not be read in full. Remove it manually if you&apos;re sure.</source>
         <extracomment>%1 is the name of a file that may be one an installed package put on the system.</extracomment>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 was removed only in part: %n file(s) couldn&apos;t be removed (%2).</source>
-        <extracomment>Some files of a system item could not be removed: %1 is the threat&apos;s name, %2 the helper&apos;s own list of what failed and why (in English); %n how many files failed.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Refused — %n file(s) outside the system locations Quillmere may remove from.</source>
-        <extracomment>A removal the helper refused: %n of the item&apos;s files lie outside the system folders it may remove from.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Refused — a path leads outside the system locations Quillmere may remove from.</source>
-        <extracomment>A removal the helper refused: a folder on the way is a link that leads elsewhere.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Refused — too many files in one request.</source>
-        <extracomment>A removal the helper refused: the request named more files than it takes at once.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 wasn&apos;t removed — there was nothing to remove.</source>
-        <extracomment>A removal that named nothing the helper could remove; %1 is the threat&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Removed %n item(s). The process may still be running until it exits or the computer restarts — it won&apos;t launch again automatically.</source>
-        <extracomment>After a system item&apos;s removal whose service could not be stopped; %n is how many files were removed.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
     </message>
 </context>
 </TS>

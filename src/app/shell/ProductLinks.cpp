@@ -1,6 +1,9 @@
 #include "app/shell/ProductLinks.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+
+#include <utility>
 
 namespace qm::ProductLinks {
 namespace {
@@ -41,17 +44,30 @@ const QUrl& releasesURL()
     return url;
 }
 
+QList<CreditLine> aboutCreditLines()
+{
+    QList<CreditLine> lines;
+    for (const auto& [source, url] : {std::pair{kSupport, supportURL()}, std::pair{kGuide, guideURL()}}) {
+        // The words are escaped as the addresses are; the link's markup is not a translator's.
+        lines.append({text(source).arg(url.toString()), text(source).toHtmlEscaped().arg(link(url)), url});
+    }
+    return lines;
+}
+
 QString aboutCredits()
 {
-    return text(kSupport).arg(supportURL().toString()) + QLatin1Char('\n') +
-           text(kGuide).arg(guideURL().toString());
+    QStringList texts;
+    for (const CreditLine& line : aboutCreditLines())
+        texts.append(line.text);
+    return texts.join(QLatin1Char('\n'));
 }
 
 QString aboutCreditsHtml()
 {
-    // The words are escaped as the addresses are; the links' markup is not a translator's.
-    return text(kSupport).toHtmlEscaped().arg(link(supportURL())) + QStringLiteral("<br>") +
-           text(kGuide).toHtmlEscaped().arg(link(guideURL()));
+    QStringList texts;
+    for (const CreditLine& line : aboutCreditLines())
+        texts.append(line.html);
+    return texts.join(QStringLiteral("<br>"));
 }
 
 } // namespace qm::ProductLinks

@@ -65,9 +65,14 @@ QString QuillmereApp::version() const
     return QStringLiteral(QM_APP_VERSION);
 }
 
-QString QuillmereApp::aboutCreditsHtml() const
+QVariantList QuillmereApp::aboutCreditLines() const
 {
-    return ProductLinks::aboutCreditsHtml();
+    QVariantList lines;
+    for (const ProductLinks::CreditLine& line : ProductLinks::aboutCreditLines())
+        lines.append(QVariantMap{{QStringLiteral("text"), line.text},
+                                 {QStringLiteral("html"), line.html},
+                                 {QStringLiteral("url"), line.url}});
+    return lines;
 }
 
 bool QuillmereApp::isFullDiskAccessGranted() const

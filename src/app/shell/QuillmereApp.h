@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <filesystem>
@@ -44,8 +45,9 @@ class QuillmereApp : public QObject
     Q_PROPERTY(bool hasSeenPermissionsOnboarding READ hasSeenPermissionsOnboarding WRITE
                    setHasSeenPermissionsOnboarding NOTIFY hasSeenPermissionsOnboardingChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
-    // The About panel's credits as rich text, the support and guide addresses as links.
-    Q_PROPERTY(QString aboutCreditsHtml READ aboutCreditsHtml CONSTANT)
+    // The About panel's credits, one map per line: `text` (plain), `html` (the address a link) and
+    // `url`, the support page first.
+    Q_PROPERTY(QVariantList aboutCreditLines READ aboutCreditLines CONSTANT)
 
 public:
     // Opens a web address in the default browser and says whether a browser took it.
@@ -86,7 +88,7 @@ public:
     bool hasSeenPermissionsOnboarding() const;
     void setHasSeenPermissionsOnboarding(bool seen);
     QString version() const;
-    QString aboutCreditsHtml() const;
+    QVariantList aboutCreditLines() const;
 
     // Whether the home and the places a scan starts from can be read, as last known, without waiting;
     // every call asks the probe again on the job pool. There is no setting to open for it: an

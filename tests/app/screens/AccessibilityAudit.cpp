@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QMap>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QQmlContext>
@@ -15,6 +16,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <tuple>
 
 namespace qm::test {
 namespace {
@@ -43,6 +45,12 @@ bool isControl(QAccessible::Role role)
     default:
         return false;
     }
+}
+
+// Controls a user picks among, one of a list each: those a reader must tell apart by what it hears.
+bool selects(QAccessible::Role role)
+{
+    return role == QAccessible::CheckBox || role == QAccessible::RadioButton || role == QAccessible::ListItem;
 }
 
 // Roles a screen reader reads by the element's name without going into what the element draws: Qt
@@ -94,6 +102,22 @@ QString readableText(const QQuickItem* item)
 {
     const QString text = item->property("text").toString();
     return isMarkup(item, text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+// An item that shows text a user reads: a Text, a TextEdit, or a TextInput the user cannot type into
+// (an editable field is a control of its own); not a symbol glyph, not a password.
+bool bearsText(const QQuickItem* item)
+{
+    constexpr int kNormalEcho = 0;
+    const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextEdit") ||
+                      (item->inherits("QQuickTextInput") && item->property("readOnly").toBool() &&
+                       item->property("echoMode").toInt() == kNormalEcho);
+    return text && !readableText(item).trimmed().isEmpty() && !isSymbol(item);
+}
+
+bool isDialog(QAccessible::Role role)
+{
+    return role == QAccessible::Dialog || role == QAccessible::AlertMessage;
 }
 
 // Whether the item says `Accessible.ignored: true` itself (its attached object is its child).
@@ -158,8 +182,12 @@ AccessibilityAudit::AccessibilityAudit(QQuickWindow& window) : m_window(window)
     reach(QAccessible::queryAccessibleInterface(&window), 0, m_reached);
     m_checkBoxes = checkBoxesIn(window.contentItem(), m_reached);
     auditControls();
+    auditDialogs();
     m_visited = 0;
     auditTexts(window.contentItem(), 0);
+    for (const QQuickItem* box : std::as_const(m_checkBoxes))
+        auditRow(box);
+    m_hidden.sort();
 }
 
 void AccessibilityAudit::reach(QAccessibleInterface* parent, int depth, Tree& tree)
@@ -174,7 +202,8 @@ void AccessibilityAudit::reach(QAccessibleInterface* parent, int depth, Tree& tr
         const auto* item = qobject_cast<const QQuickItem*>(child->object());
         if (item == nullptr || tree.contains(item))
             continue;
-        tree.insert(item, Node{child->role(), child->text(QAccessible::Name)});
+        tree.insert(item, Node{child->role(), child->text(QAccessible::Name),
+                               child->text(QAccessible::Description), child->text(QAccessible::Value)});
         reach(child, depth + 1, tree);
     }
 }
@@ -208,6 +237,8 @@ QList<QQuickItem*> AccessibilityAudit::currentCheckBoxes() const
 
 void AccessibilityAudit::auditControls()
 {
+    // The controls a reader hears alike, by role, name and description.
+    QMap<std::tuple<int, QString, QString>, QStringList> heard;
     for (auto it = m_reached.cbegin(); it != m_reached.cend(); ++it) {
         if (!isControl(it->role) || !shown(it.key()))
             continue;
@@ -215,8 +246,40 @@ void AccessibilityAudit::auditControls()
         if (it->name.trimmed().isEmpty())
             m_unnamed.append(
                 QStringLiteral("%1 without a name: %2").arg(roleName(it->role), describe(it.key())));
+        else if (selects(it->role))
+            heard[{int(it->role), it->name, it->description}].append(describe(it.key()));
     }
     m_unnamed.sort();
+    for (auto it = heard.begin(); it != heard.end(); ++it) {
+        if (it->size() < 2)
+            continue;
+        it->sort();
+        m_twins.append(QStringLiteral("%1 %2 (%3) read alike %4 times:\n    %5")
+                           .arg(roleName(QAccessible::Role(std::get<0>(it.key()))),
+                                quoted(std::get<1>(it.key())), quoted(std::get<2>(it.key())),
+                                QString::number(it->size()), it->join(QStringLiteral("\n    "))));
+    }
+}
+
+void AccessibilityAudit::auditDialogs()
+{
+    for (auto it = m_reached.cbegin(); it != m_reached.cend(); ++it) {
+        if (!isDialog(it->role) || !shown(it.key()))
+            continue;
+        if (it->name.trimmed().isEmpty())
+            m_dialogs.append(
+                QStringLiteral("%1 without a name: %2").arg(roleName(it->role), describe(it.key())));
+        for (const QQuickItem* each = it.key()->parentItem(); each != nullptr; each = each->parentItem()) {
+            const auto around = m_reached.constFind(each);
+            if (around != m_reached.cend() && isDialog(around->role)) {
+                m_dialogs.append(QStringLiteral("%1 %2 inside %3 %4, read twice: %5")
+                                     .arg(roleName(it->role), quoted(it->name), roleName(around->role),
+                                          quoted(around->name), describe(it.key())));
+                break;
+            }
+        }
+    }
+    m_dialogs.sort();
 }
 
 void AccessibilityAudit::auditTexts(QQuickItem* item, int depth)
@@ -230,10 +293,21 @@ void AccessibilityAudit::auditTexts(QQuickItem* item, int depth)
         ++m_controls;
         m_unnamed.append(QStringLiteral("input field not in the tree: %1").arg(describe(item)));
     }
-    if (item->inherits("QQuickText") && !readableText(item).trimmed().isEmpty() && !isSymbol(item) &&
-        !insideElement(item) && !(ignoredOnPurpose(item) && underElement(item))) {
+    const QQuickItem* element = nullptr;
+    if (bearsText(item) && ((element = elementAround(item)) != nullptr ||
+                            (element = elementOver(item, !ignoredOnPurpose(item))) != nullptr)) {
+        // Read through the element it lies in or under, which must say it.
+        if (!says(element, item))
+            m_hidden.append(QStringLiteral("text not said by the element it is read through (%1): %2")
+                                .arg(readAs(element), describe(item)));
+    } else if (bearsText(item)) {
+        // A Text is read as static text; a field a user reads but cannot type into may be an editable
+        // text too. Either says what it shows.
         const auto node = m_reached.constFind(item);
-        if (node != m_reached.cend() && node->role == QAccessible::StaticText && saysText(node->name, item))
+        const bool role = node != m_reached.cend() &&
+                          (node->role == QAccessible::StaticText ||
+                           (!item->inherits("QQuickText") && node->role == QAccessible::EditableText));
+        if (role && saysText(node->name, item))
             ++m_exposedTexts;
         else
             m_hidden.append(QStringLiteral("text not read (%1): %2").arg(readAs(item), describe(item)));
@@ -247,33 +321,98 @@ void AccessibilityAudit::auditTexts(QQuickItem* item, int depth)
         auditTexts(child, depth + 1);
 }
 
-bool AccessibilityAudit::insideElement(const QQuickItem* item) const
+const QQuickItem* AccessibilityAudit::elementAround(const QQuickItem* item) const
 {
     for (const QQuickItem* each = item->parentItem(); each != nullptr; each = each->parentItem()) {
         const auto node = m_reached.constFind(each);
         if (node != m_reached.cend() && readAsOne(node->role) && !node->name.trimmed().isEmpty())
-            return true;
+            return each;
     }
-    return false;
+    return nullptr;
 }
 
-bool AccessibilityAudit::underElement(const QQuickItem* item) const
+const QQuickItem* AccessibilityAudit::elementOver(const QQuickItem* item, bool controlsOnly) const
 {
     const QPointF centre = sceneCentre(item);
     for (auto it = m_reached.cbegin(); it != m_reached.cend(); ++it) {
         const QQuickItem* element = it.key();
-        if (element != item && readAsOne(it->role) && !it->name.trimmed().isEmpty() && shown(element) &&
+        if (element != item && readAsOne(it->role) && (!controlsOnly || isControl(it->role)) &&
+            !it->name.trimmed().isEmpty() && shown(element) && !element->isAncestorOf(item) &&
+            !item->isAncestorOf(element) && dialogAround(element) == dialogAround(item) &&
             element->mapRectToScene(element->boundingRect()).contains(centre))
-            return true;
+            return element;
     }
-    return false;
+    return nullptr;
+}
+
+const QQuickItem* AccessibilityAudit::dialogAround(const QQuickItem* item) const
+{
+    for (const QQuickItem* each = item; each != nullptr; each = each->parentItem()) {
+        const auto node = m_reached.constFind(each);
+        if (node != m_reached.cend() && isDialog(node->role))
+            return each;
+    }
+    return nullptr;
+}
+
+bool AccessibilityAudit::says(const QQuickItem* element, const QQuickItem* item) const
+{
+    const auto node = m_reached.constFind(element);
+    if (node == m_reached.cend())
+        return false;
+    // Each word and figure of the text said, in any order and with any separators ("3 MB · <1%" in
+    // "3 MB, <1% of used space").
+    const QString heard = node->name + QLatin1Char(' ') + node->description + QLatin1Char(' ') + node->value;
+    static const QRegularExpression separators(QStringLiteral("[\\s\u00b7\u2014\u2013,;:()]+"));
+    const QStringList words = readableText(item).split(separators, Qt::SkipEmptyParts);
+    return std::all_of(words.cbegin(), words.cend(),
+                       [&](const QString& word) { return heard.contains(word, Qt::CaseInsensitive); });
+}
+
+void AccessibilityAudit::auditRow(const QQuickItem* box)
+{
+    // The row: the nearest item around the box that shows text of its own (not inside another element
+    // than one around the box too) and holds no other check box. A few levels at most: further out
+    // lies the list the row is in.
+    constexpr int kRowLevels = 4;
+    const QQuickItem* context = elementAround(box);
+    const QQuickItem* row = box->parentItem();
+    for (int level = 0; level < kRowLevels && row != nullptr; ++level, row = row->parentItem()) {
+        if (std::any_of(m_checkBoxes.cbegin(), m_checkBoxes.cend(), [&](const QQuickItem* other) {
+                return other != box && row->isAncestorOf(other) && !other->isAncestorOf(box);
+            }))
+            return;
+        QList<const QQuickItem*> texts;
+        QList<const QQuickItem*> pending{row};
+        int visited = 0;
+        while (!pending.isEmpty() && ++visited < kMaxItems) {
+            const QQuickItem* each = pending.takeLast();
+            if (!shown(each) || each == box)
+                continue;
+            if (bearsText(each) && elementAround(each) == context)
+                texts.append(each);
+            for (const QQuickItem* child : each->childItems())
+                pending.append(child);
+        }
+        if (texts.isEmpty())
+            continue;
+        for (const QQuickItem* text : std::as_const(texts)) {
+            if (!says(box, text))
+                m_hidden.append(QStringLiteral("text of the row not said by its check box (%1): %2")
+                                    .arg(readAs(box), describe(text)));
+        }
+        return;
+    }
 }
 
 QString AccessibilityAudit::readAs(const QQuickItem* item) const
 {
     const auto node = m_reached.constFind(item);
     if (node != m_reached.cend())
-        return QStringLiteral("read as %1 %2").arg(roleName(node->role), quoted(node->name));
+        return node->description.isEmpty()
+                   ? QStringLiteral("read as %1 %2").arg(roleName(node->role), quoted(node->name))
+                   : QStringLiteral("read as %1 %2, %3")
+                         .arg(roleName(node->role), quoted(node->name), quoted(node->description));
     for (const QQuickItem* each = item->parentItem(); each != nullptr; each = each->parentItem()) {
         const auto around = m_reached.constFind(each);
         if (around != m_reached.cend() && around->role != QAccessible::Client &&

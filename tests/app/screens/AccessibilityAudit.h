@@ -15,9 +15,11 @@ namespace qm::test {
 
 // What a screen reader meets in one window, read the way it reads it: the accessibility tree Qt builds
 // from the window's items (every interface reached from the window's own), beside the item tree the
-// window draws. It finds three kinds of fault: a control a user can act on that has no name; a check
-// box that does not say, or does not change, what is selected; a text the window shows that the tree
-// does not carry. Each fault is one line naming the item by its file, type, object name and text.
+// window draws. It finds these kinds of fault: a control a user can act on that has no name; controls a
+// user must tell apart that read alike; a check box that does not say, or does not change, what is
+// selected; a text the window shows that the tree does not carry, or that the element it lies in (or
+// the check box whose row it shares) does not say; a dialog read without a name or twice. Each fault is
+// one line naming the item by its file, type, object name and text.
 // The tree is read once, when the audit is made; accessibility must be on (ScreenReaderSwitch) before
 // the window's items are made, and the window must outlive the audit. It checks no focus and no order.
 class AccessibilityAudit
@@ -29,11 +31,18 @@ public:
     // box, editable text, tab, menu item, combo box, link) whose name is empty, and every shown field
     // that takes typing but is not in the tree at all.
     QStringList unnamedControls() const { return m_unnamed; }
-    // Every shown text (a Text item with something to read, not a symbol glyph) that the tree does not
-    // carry as static text named by what it shows. A text inside an element read as one (a named
-    // button, check box, progress bar, graphic, list item or static text, ...) is read through that
-    // element's name and is not asked for; so is a text set `Accessible.ignored` that such an element
-    // covers (drawn beside it in the item tree, under it on screen).
+    // Every group of shown controls a user picks among (check boxes, radio buttons, list items) of one
+    // role that a reader hears alike (the same name and the same description), such as two copies of one
+    // file named by the file's name alone: a user moving among them cannot tell which is which.
+    QStringList twins() const { return m_twins; }
+    // Every shown text (a Text item with something to read, not a symbol glyph; a TextEdit; a read-only
+    // TextInput) that the tree does not carry with a role and named by what it shows. A text inside an
+    // element read as one (a named button, check box, progress bar, graphic, list item or static text,
+    // ...) is read through that element, and so is a text drawn under a control that covers it (a row
+    // whose button lies over its texts) or a text set `Accessible.ignored` that such an element covers
+    // (drawn beside it in the item tree, under it on screen): the element's name, description or value
+    // must then say it. A check box says the texts of its row too (the nearest items around it that show
+    // text and hold no other check box): the folder, size or date a sighted user reads beside it.
     QStringList hiddenTexts() const { return m_hidden; }
     // What a reader cannot tell of a choice or a value: every shown item whose object name starts with
     // one of `choices` (the segments of a switch, a tab row or a sort, one group per prefix) that is
@@ -42,6 +51,9 @@ public:
     // has no description (the value with its unit).
     QStringList unstatedChoices(const QStringList& choices) const;
 
+    // Every shown dialog (or alert) without a name, and every one that lies inside another: a reader
+    // announces each it enters, so a popup's own dialog around the named card is read twice.
+    QStringList dialogs() const { return m_dialogs; }
     // How many shown static texts with a name the tree carries, and how many shown controls.
     int exposedTexts() const { return m_exposedTexts; }
     int controls() const { return m_controls; }
@@ -70,6 +82,9 @@ private:
     {
         QAccessible::Role role;
         QString name;
+        QString description;
+        // A value a control reads after its name (a combo box's current choice).
+        QString value;
     };
 
     using Tree = QHash<const QQuickItem*, Node>;
@@ -87,18 +102,29 @@ private:
     // Clicks the middle of `box` with the pointer; false where it lies outside the window.
     bool click(const QQuickItem* box);
     void auditControls();
+    void auditDialogs();
     void auditTexts(QQuickItem* item, int depth);
-    // Whether an ancestor of `item` is an element read as one by its name.
-    bool insideElement(const QQuickItem* item) const;
-    // Whether a shown element read as one covers the middle of `item` on screen.
-    bool underElement(const QQuickItem* item) const;
+    // Each shown text of the row around `box` that `box` does not say.
+    void auditRow(const QQuickItem* box);
+    // The nearest ancestor of `item` that is an element read as one by its name, or null.
+    const QQuickItem* elementAround(const QQuickItem* item) const;
+    bool insideElement(const QQuickItem* item) const { return elementAround(item) != nullptr; }
+    // The shown element read as one (only a control, with `controlsOnly`) that covers the middle of
+    // `item` on screen, or null.
+    const QQuickItem* elementOver(const QQuickItem* item, bool controlsOnly) const;
+    // The dialog `item` lies in (a popup over the window), or null: what lies behind it covers nothing.
+    const QQuickItem* dialogAround(const QQuickItem* item) const;
+    // Whether what the tree says of `element` (its name, description and value) carries `item`'s text.
+    bool says(const QQuickItem* element, const QQuickItem* item) const;
     QString readAs(const QQuickItem* item) const;
 
     QQuickWindow& m_window;
     Tree m_reached;
     QList<QQuickItem*> m_checkBoxes;
     QStringList m_unnamed;
+    QStringList m_twins;
     QStringList m_hidden;
+    QStringList m_dialogs;
     int m_exposedTexts = 0;
     int m_controls = 0;
     int m_visited = 0;

@@ -1,7 +1,8 @@
 // Every module page offscreen with the platform's accessibility on, as a screen reader finds it before
-// a scan and with results: each control a user can act on has a name, each check box says it is one and
-// works the page's selection both ways a reader works it, and each text the page shows is read as static
-// text with what it shows. Each case prints its counts, so a change can be measured before and after.
+// a scan and with results: each control a user can act on has a name, and controls a user must tell
+// apart read apart; each check box says it is one, works the page's selection both ways a reader works
+// it and says what its row shows; each text the page shows is read with what it shows; each dialog is
+// named and read once. Each case prints its counts, so a change can be measured before and after.
 #include "AccessibilityAudit.h"
 
 #include "ModulePages.h"
@@ -47,18 +48,24 @@ TEST_P(AccessibilityAuditTest, EveryControlIsNamedEveryCheckBoxWorksAndEveryText
 
     AccessibilityAudit audit(*page.window);
     const QStringList unnamed = audit.unnamedControls();
+    const QStringList twins = audit.twins();
     const QStringList hidden = audit.hiddenTexts();
     const QStringList unstated = audit.unstatedChoices(kChoices);
+    const QStringList dialogs = audit.dialogs();
     const QStringList checkBoxes = audit.checkBoxes(page.selection, page.selectors);
     std::cout << "[accessibility] " << screen.name << ", " << state << ": " << audit.controls()
-              << " controls, " << unnamed.size() << " without a name; " << audit.checkBoxCount()
-              << " check boxes, " << checkBoxes.size() << " faults; " << audit.exposedTexts()
-              << " texts read, " << hidden.size() << " not read; " << unstated.size()
-              << " choices or values without their state" << std::endl;
+              << " controls, " << unnamed.size() << " without a name, " << twins.size()
+              << " groups read alike; " << audit.checkBoxCount() << " check boxes, " << checkBoxes.size()
+              << " faults; " << audit.exposedTexts() << " texts read, " << hidden.size() << " not read; "
+              << unstated.size() << " choices or values without their state; " << dialogs.size()
+              << " dialog faults" << std::endl;
 
     EXPECT_TRUE(unnamed.isEmpty()) << screen.name << ", " << state
                                    << ": controls a screen reader cannot name:"
                                    << lines(unnamed).toStdString();
+    EXPECT_TRUE(twins.isEmpty()) << screen.name << ", " << state
+                                 << ": controls a screen reader cannot tell apart:"
+                                 << lines(twins).toStdString();
     EXPECT_TRUE(checkBoxes.isEmpty())
         << screen.name << ", " << state
         << ": selections a screen reader cannot hear or change:" << lines(checkBoxes).toStdString();
@@ -67,6 +74,8 @@ TEST_P(AccessibilityAuditTest, EveryControlIsNamedEveryCheckBoxWorksAndEveryText
     EXPECT_TRUE(unstated.isEmpty()) << screen.name << ", " << state
                                     << ": choices and values a screen reader cannot tell:"
                                     << lines(unstated).toStdString();
+    EXPECT_TRUE(dialogs.isEmpty()) << screen.name << ", " << state
+                                   << ": dialogs a screen reader misreads:" << lines(dialogs).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ModulePages, AccessibilityAuditTest,
@@ -106,6 +115,8 @@ TEST(AccessibilityAuditRules, EachRuleFindsItsFaultAndPassesWhatAReaderHears)
         int unnamed;
         int checkBoxFaults;
         int hidden;
+        int twins = 0;
+        int dialogs = 0;
     };
     const Case cases[] = {
         {"a bare text", R"(Text { text: "Hello" })", 0, 0, 1},
@@ -213,12 +224,56 @@ TEST(AccessibilityAuditRules, EachRuleFindsItsFaultAndPassesWhatAReaderHears)
                      model: [{ bit: 1, made: list.made }, { bit: 2, made: list.made }]
                      Design.SelectionCheck {
                          required property var modelData
-                         objectName: "pick"; width: 16; height: 16; Accessible.name: "Pick"
+                         objectName: "pick"; width: 16; height: 16; Accessible.name: "Pick " + modelData.bit
                          selected: (host.picked & modelData.bit) !== 0
                          onClicked: host.picked ^= modelData.bit
                      }
                  }
              } })",
+         0, 0, 0},
+        {"two check boxes a reader hears alike", R"(Repeater {
+             model: 2
+             Design.SelectionCheck {
+                 objectName: "pick"; width: 16; height: 16; Accessible.name: "photos.zip" } })",
+         0, 0, 0, 1},
+        {"two check boxes of one name told apart by their descriptions", R"(Repeater {
+             model: ["Downloads", "Backup"]
+             Design.SelectionCheck {
+                 required property string modelData
+                 objectName: "pick"; width: 16; height: 16; Accessible.name: "photos.zip"
+                 Accessible.description: modelData } })",
+         0, 0, 0},
+        {"a check box whose row shows a size it does not say", R"(Row {
+             Design.SelectionCheck { objectName: "pick"; width: 16; height: 16; Accessible.name: "a.zip" }
+             Design.TextLabel { text: "1.2 MB" } })",
+         0, 0, 1},
+        {"a check box that says the size its row shows", R"(Row {
+             Design.SelectionCheck {
+                 objectName: "pick"; width: 16; height: 16; Accessible.name: "a.zip"
+                 Accessible.description: "1.2 MB" }
+             Design.TextLabel { text: "1.2 MB" } })",
+         0, 0, 0},
+        {"a figure inside a button its name does not say", R"(T.AbstractButton {
+             width: 80; height: 40; text: "Music"
+             contentItem: Column { Text { text: "Music" } Text { text: "33 KB" } } })",
+         0, 0, 1},
+        {"a figure inside a button its description says", R"(T.AbstractButton {
+             width: 80; height: 40; text: "Music"; Accessible.description: "33 KB, 28%"
+             contentItem: Column { Text { text: "Music" } Text { text: "33 KB · 28%" } } })",
+         0, 0, 0},
+        {"a selectable text field without a role or name", R"(TextEdit {
+             width: 200; height: 20; readOnly: true; text: "https://example.com/guide" })",
+         0, 0, 1},
+        {"a read-only line read as static text", R"(TextInput {
+             width: 200; height: 20; readOnly: true; text: "/home/user/file"
+             Accessible.role: Accessible.StaticText; Accessible.name: text })",
+         0, 0, 0},
+        {"a popup's own unnamed dialog around the named card", R"(T.Popup {
+             visible: true; width: 100; height: 50
+             contentItem: Item { Accessible.role: Accessible.Dialog; Accessible.name: "Title" } })",
+         0, 0, 0, 0, 2},
+        {"the design's alert, read once by its title", R"(Design.AlertPopup {
+             title: "Title"; message: "What happened"; visible: true })",
          0, 0, 0},
     };
     const ScreenReaderSwitch reader;
@@ -235,6 +290,8 @@ TEST(AccessibilityAuditRules, EachRuleFindsItsFaultAndPassesWhatAReaderHears)
         EXPECT_EQ(audit.unnamedControls().size(), c.unnamed) << lines(audit.unnamedControls()).toStdString();
         EXPECT_EQ(boxes.size(), c.checkBoxFaults) << lines(boxes).toStdString();
         EXPECT_EQ(audit.hiddenTexts().size(), c.hidden) << lines(audit.hiddenTexts()).toStdString();
+        EXPECT_EQ(audit.twins().size(), c.twins) << lines(audit.twins()).toStdString();
+        EXPECT_EQ(audit.dialogs().size(), c.dialogs) << lines(audit.dialogs()).toStdString();
     }
 }
 

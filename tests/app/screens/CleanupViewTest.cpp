@@ -557,6 +557,12 @@ TEST_F(CleanupViewTest, TheTrashCardCountsConfirmsAndEmpties)
     QObject* emptyButton = child(card(), "emptyTrashButton");
     EXPECT_TRUE(emptyButton->property("enabled").toBool());
     EXPECT_DOUBLE_EQ(emptyButton->property("fillOpacity").toDouble(), 0.85);
+    // A screen reader hears the Trash's count and size with the button, as the card shows them beside it.
+    const auto spoken = [](QObject* item) {
+        return QQmlProperty::read(item, QStringLiteral("Accessible.description"), qmlContext(item))
+            .toString();
+    };
+    EXPECT_EQ(spoken(emptyButton), trashSubtitle());
 
     QObject* dialog = h.pageObject("emptyConfirm");
     h.click(qobject_cast<QQuickItem*>(emptyButton));
@@ -582,6 +588,7 @@ TEST_F(CleanupViewTest, TheTrashCardCountsConfirmsAndEmpties)
     const QString size = Formatting::byteCount(test::findAllocatedSize(h.trashFiles()));
     EXPECT_EQ(trashSubtitle(),
               QStringLiteral("2 items \u00b7 ") + size + QStringLiteral(" \u2014 frees space permanently"));
+    EXPECT_EQ(spoken(emptyButton), trashSubtitle());
 
     h.click(qobject_cast<QQuickItem*>(emptyButton));
     ASSERT_TRUE(h.settle([&] { return dialog->property("opened").toBool(); }));

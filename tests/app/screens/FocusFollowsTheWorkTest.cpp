@@ -1,7 +1,9 @@
 // The keyboard focus follows the work on every module page that scans, cleans or undoes, worked by
 // keys alone over each page's fixture: once a scan, a clean or an undo has ended, the focus is on the
 // control the page now offers first (never on nothing), with its focus ring when the keys started the
-// work. The uninstall sheet takes the focus, keeps Tab inside and gives the focus back to its row; a
+// work, and a screen reader hears what the work found once, with that control (its description when the
+// focus event is sent), and no more once the focus moves on; where the focus stays, from a notification
+// shown then. The uninstall sheet takes the focus, keeps Tab inside and gives the focus back to its row; a
 // control focused below the fold is scrolled into the page's view.
 #include "ApplicationsScreenHarness.h"
 #include "CleanupScreenHarness.h"
@@ -10,8 +12,10 @@
 #include "MalwareScreenHarness.h"
 #include "PerformanceScreenHarness.h"
 #include "ProtectionScreenHarness.h"
+#include "ScreenReaderSwitch.h"
 #include "SmartScanScreenHarness.h"
 #include "SpaceLensScreenHarness.h"
+#include "support/DialogsAround.h"
 #include "support/SizeOracle.h"
 
 #include <QAccessible>
@@ -69,6 +73,48 @@ bool showsFocusRing(const QQuickItem* item)
     return false;
 }
 
+// What a screen reader is told while it lives, in the order Qt tells it: for each focus event the
+// description of the control that took the focus, for each item shown with the notification role its
+// name. One at a time: Qt takes one plain function as its handler.
+class SpokenRecorder
+{
+public:
+    SpokenRecorder()
+    {
+        s_current = this;
+        m_previous = QAccessible::installUpdateHandler(&SpokenRecorder::handle);
+    }
+    ~SpokenRecorder()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        s_current = nullptr;
+    }
+    SpokenRecorder(const SpokenRecorder&) = delete;
+    SpokenRecorder& operator=(const SpokenRecorder&) = delete;
+
+    // The description each control had as it took the focus, by its object name, last first.
+    QList<std::pair<QString, QString>> focusDescriptions;
+    QStringList notifications;
+
+private:
+    static void handle(QAccessibleEvent* event)
+    {
+        if (s_current == nullptr || event->object() == nullptr)
+            return;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(event->object());
+        if (iface == nullptr)
+            return;
+        if (event->type() == QAccessible::Focus)
+            s_current->focusDescriptions.prepend(
+                {event->object()->objectName(), iface->text(QAccessible::Description)});
+        else if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification)
+            s_current->notifications.append(iface->text(QAccessible::Name));
+    }
+
+    static inline SpokenRecorder* s_current = nullptr;
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
 // Runs the event loop until `done` holds or 30 s pass (a generous bound, never a measurement).
 template <typename Predicate> bool settle(Predicate done)
 {
@@ -107,6 +153,9 @@ struct Event
     std::vector<const char*> keys;
     // The object name of the control that holds the focus at the end.
     const char* focus;
+    // What a screen reader hears with that control as it takes the focus: a text its description
+    // holds then; null where the page shows no result but the control itself.
+    const char* spoken = nullptr;
     // Where set, the name a screen reader reads for that control (which of several rows it is).
     const char* focusNamed = nullptr;
 };
@@ -242,61 +291,64 @@ OpenedPage performance(bool withPrompt = true)
 const std::vector<PageCase> kCases{
     {"Cleanup",
      [] { return cleanup(true); },
-     {{"a scan ends", {"idleScanButton"}, "cleanButton"},
-      {"a clean ends", {"cleanButton", "confirm"}, "undoButton"},
-      {"the undo's rescan ends", {"undoButton"}, "cleanButton"}}},
+     {{"a scan ends", {"idleScanButton"}, "cleanButton", "KB found"},
+      {"a clean ends", {"cleanButton", "confirm"}, "undoButton", "Freed"},
+      {"the undo's rescan ends", {"undoButton"}, "cleanButton", "KB found"}}},
     {"Cleanup with nothing to clean",
      [] { return cleanup(false); },
-     {{"a scan that finds nothing ends", {"idleScanButton"}, "scanAgainButton"}}},
+     {{"a scan that finds nothing ends", {"idleScanButton"}, "scanAgainButton", "Nothing to clean"}}},
     {"Smart Scan",
      smartScan,
-     {{"the first scan ends", {}, "circularButton"},
-      {"a clean ends", {"circularButton", "confirm"}, "undoButton"},
-      {"the undo's rescan ends", {"undoButton"}, "circularButton"}}},
+     {{"the first scan ends", {}, "circularButton", "Scan complete"},
+      {"a clean ends", {"circularButton", "confirm"}, "undoButton", "Freed"},
+      {"the undo's rescan ends", {"undoButton"}, "circularButton", "Scan complete"}}},
     {"Malware",
      malware,
      {{"a scan ends", {"scanNowButton"}, "threatRow"},
-      {"a clean ends", {"threatRow", "moveToTrashButton", "confirm"}, "undoButton"},
+      {"a clean ends",
+       {"threatRow", "moveToTrashButton", "confirm"},
+       "undoButton",
+       "Quarantined 1 item, Moved to Trash"},
       {"the undo's rescan ends", {"undoButton"}, "threatRow"}}},
     {"Privacy",
      privacy,
      {{"a scan ends", {"scanBrowsersButton"}, "privacyRow"},
-      {"a clean ends", {"privacyRow", "clearSelectedButton", "confirm"}, "undoButton"},
+      {"a clean ends", {"privacyRow", "clearSelectedButton", "confirm"}, "undoButton", "Cleared"},
       {"the undo's rescan ends", {"undoButton"}, "privacyRow"}}},
     {"Large & Old",
      [] { return files(false); },
      {{"a scan ends", {"scanButton"}, "checkMark"},
-      {"a clean ends", {"checkMark", "moveButton", "confirm"}, "undoButton"},
+      {"a clean ends", {"checkMark", "moveButton", "confirm"}, "undoButton", "Freed 1.3 MB, 1 file in Trash"},
       {"the undo's rescan ends", {"undoButton"}, "checkMark"}}},
     {"Duplicates",
      [] { return files(true); },
-     {{"a scan ends", {"scanButton"}, "moveButton"},
-      {"a clean ends", {"moveButton", "confirm"}, "undoButton"},
-      {"the undo's rescan ends", {"undoButton"}, "moveButton"}}},
+     {{"a scan ends", {"scanButton"}, "moveButton", "1 duplicate set \u00b7 1.3 MB reclaimable"},
+      {"a clean ends", {"moveButton", "confirm"}, "undoButton", "Freed 1.3 MB, 1 file in Trash"},
+      {"the undo's rescan ends", {"undoButton"}, "moveButton", "1 duplicate set \u00b7 1.3 MB reclaimable"}}},
     {"Space Lens",
      [] { return spaceLens(); },
      {{"the first measuring ends", {}, "mainButton"},
-      {"a removal ends", {"selectButton", "reviewButton", "confirm"}, "undoButton"},
+      {"a removal ends", {"selectButton", "reviewButton", "confirm"}, "undoButton", "Freed"},
       {"the undo's measuring ends", {"undoButton"}, "mainButton"}}},
     // Each of the desktop's keys for going up a level goes up, and the focus returns to the folder
     // just left rather than to the first row.
     {"Space Lens going up",
      [] { return spaceLens(); },
-     {{"the first measuring ends", {}, "mainButton", "Projects"},
-      {"a folder opened by keys is measured", {"mainButton"}, "mainButton", "a.bin"},
-      {"Backspace goes up", {"key:Backspace"}, "mainButton", "Projects"},
-      {"the folder opened again", {"mainButton"}, "mainButton", "a.bin"},
-      {"Alt+Up goes up", {"key:Alt+Up"}, "mainButton", "Projects"},
-      {"the folder opened again", {"mainButton"}, "mainButton", "a.bin"},
-      {"Alt+Left goes up", {"key:Alt+Left"}, "mainButton", "Projects"},
-      {"the folder opened again", {"mainButton"}, "mainButton", "a.bin"},
-      {"Escape goes up", {"key:Escape"}, "mainButton", "Projects"},
-      {"a crumb opened again", {"mainButton", "crumb:0"}, "mainButton", "Projects"}}},
+     {{"the first measuring ends", {}, "mainButton", nullptr, "Projects"},
+      {"a folder opened by keys is measured", {"mainButton"}, "mainButton", nullptr, "a.bin"},
+      {"Backspace goes up", {"key:Backspace"}, "mainButton", nullptr, "Projects"},
+      {"the folder opened again", {"mainButton"}, "mainButton", nullptr, "a.bin"},
+      {"Alt+Up goes up", {"key:Alt+Up"}, "mainButton", nullptr, "Projects"},
+      {"the folder opened again", {"mainButton"}, "mainButton", nullptr, "a.bin"},
+      {"Alt+Left goes up", {"key:Alt+Left"}, "mainButton", nullptr, "Projects"},
+      {"the folder opened again", {"mainButton"}, "mainButton", nullptr, "a.bin"},
+      {"Escape goes up", {"key:Escape"}, "mainButton", nullptr, "Projects"},
+      {"a crumb opened again", {"mainButton", "crumb:0"}, "mainButton", nullptr, "Projects"}}},
     {"Space Lens going up, right to left",
      [] { return spaceLens(true); },
-     {{"the first measuring ends", {}, "mainButton", "Projects"},
-      {"a folder opened by keys is measured", {"mainButton"}, "mainButton", "a.bin"},
-      {"Alt+Right goes up", {"key:Alt+Right"}, "mainButton", "Projects"}}},
+     {{"the first measuring ends", {}, "mainButton", nullptr, "Projects"},
+      {"a folder opened by keys is measured", {"mainButton"}, "mainButton", nullptr, "a.bin"},
+      {"Alt+Right goes up", {"key:Alt+Right"}, "mainButton", nullptr, "Projects"}}},
     {"Cloud Cleanup",
      cloud,
      {{"the first scan ends", {}, "selectButton"},
@@ -307,11 +359,11 @@ const std::vector<PageCase> kCases{
       {"the sheet opens", {"appRowButton"}, "sheetCancelButton"},
       {"Escape closes the sheet", {"escape"}, "appRowButton"},
       {"the sheet opens again", {"appRowButton"}, "sheetCancelButton"},
-      {"an uninstall ends", {"uninstallButton", "confirm"}, "undoButton"},
+      {"an uninstall ends", {"uninstallButton", "confirm"}, "undoButton", "Uninstalled Alpha"},
       {"the undo's listing ends", {"undoButton"}, "appRowButton"}}},
     {"Performance",
      [] { return performance(); },
-     {{"a disable ends", {"disableButton", "confirm"}, "undoButton"},
+     {{"a disable ends", {"disableButton", "confirm"}, "undoButton", "Disabled Alpha, Moved to Trash"},
       {"its undo ends", {"undoButton"}, "disableButton"}}},
     // Actions that cannot run are no Tab stops: from the top, the helper's install, then the login
     // item's Disable.
@@ -356,14 +408,25 @@ protected:
     QQuickWindow* window = nullptr;
 };
 
+// The description a screen reader reads of `item` now.
+QString descriptionOf(QQuickItem* item)
+{
+    QAccessibleInterface* iface = item != nullptr ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface != nullptr ? iface->text(QAccessible::Description) : QString();
+}
+
 TEST_P(FocusFollowsTheWorkTest, TheFocusLandsOnWhatThePageOffersFirst)
 {
+    // On before the page loads, as a screen reader's bus has it.
+    const ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
     const PageCase& c = GetParam();
     const OpenedPage opened = c.open();
     window = opened.window;
     ASSERT_NE(window, nullptr);
     for (const Event& event : c.events) {
         SCOPED_TRACE(std::string(c.page) + ": " + event.what);
+        const SpokenRecorder spoken;
         for (const char* key : event.keys)
             ASSERT_NO_FATAL_FAILURE(press(key));
         EXPECT_TRUE(settle([&] { return focusedName() == event.focus; }))
@@ -375,7 +438,53 @@ TEST_P(FocusFollowsTheWorkTest, TheFocusLandsOnWhatThePageOffersFirst)
         if (!event.keys.empty()) {
             EXPECT_TRUE(showsFocusRing(focused())) << "a keyboard user sees where the focus went";
         }
+        if (event.spoken == nullptr)
+            continue;
+        // The control that took the focus last said the result as it took it.
+        const auto heard =
+            std::find_if(spoken.focusDescriptions.cbegin(), spoken.focusDescriptions.cend(),
+                         [&](const auto& each) { return each.first == QLatin1String(event.focus); });
+        ASSERT_NE(heard, spoken.focusDescriptions.cend()) << "no focus event for " << event.focus;
+        EXPECT_TRUE(heard->second.contains(QString::fromUtf8(event.spoken)))
+            << "a screen reader hears \"" << heard->second.toStdString() << "\" with " << event.focus
+            << ", not \"" << event.spoken << "\"";
+        // Once: the focus moves on, and the control no longer says it.
+        QQuickItem* holder = focused();
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (focused() != holder) {
+            EXPECT_FALSE(descriptionOf(holder).contains(QString::fromUtf8(event.spoken)))
+                << event.focus << " still says it after the focus left";
+        }
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QCoreApplication::processEvents();
     }
+}
+
+// Where the focus does not move when the work ends (it is outside the page: a menu, the sidebar), the
+// result is said by a notification shown then, and not by a control.
+TEST(ResultWhereTheFocusStaysTest, ANotificationSaysWhatTheScanFound)
+{
+    const ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
+    const OpenedPage opened = cleanup(true);
+    auto& h = *std::static_pointer_cast<CleanupScreenHarness>(opened.harness);
+    QQuickWindow* window = opened.window;
+    ASSERT_NE(window, nullptr);
+    // A control outside the page holds the focus, as the sidebar does.
+    QQuickItem outside(window->contentItem());
+    outside.setObjectName(QStringLiteral("outside"));
+    outside.setActiveFocusOnTab(true);
+    outside.forceActiveFocus();
+    ASSERT_EQ(window->activeFocusItem(), &outside);
+
+    const SpokenRecorder spoken;
+    h.model().scan(false);
+    ASSERT_TRUE(settle([&] { return h.model().phase() == CleanupViewModel::Phase::results; }));
+    EXPECT_TRUE(settle([&] { return !spoken.notifications.isEmpty(); })) << "no notification was shown";
+    ASSERT_EQ(spoken.notifications.size(), 1);
+    EXPECT_EQ(spoken.notifications.first(), h.model().foundText());
+    EXPECT_EQ(window->activeFocusItem(), &outside) << "the focus stays where the user left it";
 }
 
 // Work started with a click moves the focus just the same, but without the ring a click never shows.
@@ -400,10 +509,12 @@ bool inside(const QQuickItem* item, const QQuickItem* ancestor)
     return false;
 }
 
-// The open uninstall sheet keeps Tab and Backtab among its own controls, is read as a dialog named by
+// The open uninstall sheet keeps Tab and Backtab among its own controls, is read as one dialog named by
 // the application, and gives the focus back to the row that opened it when Cancel closes it.
 TEST(FocusInTheSheetTest, TabStaysInsideTheOpenSheetAndCancelGivesTheFocusBack)
 {
+    const ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
     const OpenedPage opened = applications();
     QQuickWindow* window = opened.window;
     auto& h = *std::static_pointer_cast<ApplicationsScreenHarness>(opened.harness);
@@ -415,10 +526,8 @@ TEST(FocusInTheSheetTest, TabStaysInsideTheOpenSheetAndCancelGivesTheFocusBack)
     auto* content = sheet->property("content").value<QQuickItem*>();
     ASSERT_NE(content, nullptr);
     ASSERT_TRUE(settle([&] { return sheet->property("opened").toBool() && !h.model().findingLeftovers(); }));
-    EXPECT_EQ(QQmlProperty::read(content, QStringLiteral("Accessible.role"), qmlContext(content)).toInt(),
-              int(QAccessible::Dialog));
-    EXPECT_EQ(QQmlProperty::read(content, QStringLiteral("Accessible.name"), qmlContext(content)).toString(),
-              QStringLiteral("Alpha"));
+    // Read once: one dialog around the sheet's content, named by the application.
+    EXPECT_EQ(dialogsAround(content), QStringList{QStringLiteral("Alpha")});
 
     QSet<QQuickItem*> stops;
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {

@@ -162,9 +162,12 @@ ModulePage smartScan(bool withResults, QSize size)
 ModulePage privacy(bool withResults, QSize size)
 {
     auto h = std::make_shared<ProtectionScreenHarness>();
+    // Two browsers with the same kinds of data, which only the browser tells apart.
     if (withResults) {
         h->cacheFolder("google-chrome", 30'000);
         h->chromiumProfile("google-chrome", "Default", 40'000, 20'000);
+        h->cacheFolder("chromium", 10'000);
+        h->chromiumProfile("chromium", "Default", 30'000, 10'000);
     }
     if (!h->open(size))
         return failed(h->screen().errors().join(QLatin1Char('\n')));
@@ -318,8 +321,9 @@ ModulePage largeFiles(bool withResults, QSize size)
 ModulePage duplicates(bool withResults, QSize size)
 {
     auto h = std::make_shared<FilesScreenHarness>();
-    h->file("a1", 1'100'000, 'a');
-    h->file("a2", 1'100'000, 'a');
+    // Two copies of one name in two folders, which only their folders tell apart, and two of two names.
+    h->file("Downloads/photos.zip", 1'100'000, 'a');
+    h->file("Backup/photos.zip", 1'100'000, 'a');
     h->file("b1", 2'200'000, 'b');
     h->file("b2", 2'200'000, 'b');
     if (!h->open(size))
@@ -336,7 +340,7 @@ ModulePage duplicates(bool withResults, QSize size)
             h->window(),
             [&model] { return count(model.selectedCount(), model.formattedSelected()); },
             {QStringLiteral("checkMark")},
-            {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("b1"), QStringLiteral("b2")},
+            {QStringLiteral("photos.zip"), QStringLiteral("b1"), QStringLiteral("b2")},
             {}};
 }
 

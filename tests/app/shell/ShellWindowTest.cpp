@@ -6,6 +6,7 @@
 #include "app/shell/ProductLinks.h"
 #include "app/shell/StorageGaugeMetrics.h"
 #include "core/jobs/JobPool.h"
+#include "support/DialogsAround.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -634,7 +635,39 @@ TEST_F(ShellWindowTest, HelpAboutAndUpdateCommands)
     EXPECT_FALSE(about->property("opened").toBool());
     QMetaObject::invokeMethod(shell.object("aboutAction"), "trigger");
     EXPECT_TRUE(waitFor([&] { return about->property("opened").toBool(); }));
-    EXPECT_EQ(text(about->property("creditsText").value<QObject*>()), ProductLinks::aboutCreditsHtml());
+    // Read once, as a dialog named by what it is; each credit line a link of its own that a screen
+    // reader's press opens.
+    auto* frame = about->property("contentItem").value<QQuickItem*>()->parentItem();
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(frame);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("About Quillmere"));
+    QList<QQuickItem*> links;
+    QList<QQuickItem*> pending{about->property("credits").value<QQuickItem*>()};
+    while (!pending.isEmpty()) {
+        QQuickItem* each = pending.takeFirst();
+        pending += each->childItems();
+        if (each->objectName() == QLatin1String("creditLink"))
+            links << each;
+    }
+    const QList<ProductLinks::CreditLine> lines = ProductLinks::aboutCreditLines();
+    ASSERT_EQ(links.size(), lines.size());
+    const QList<QUrl> before = shell.openedUrls();
+    QList<QUrl> pressed;
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        SCOPED_TRACE(lines.at(i).text.toStdString());
+        EXPECT_EQ(text(links.at(i)), lines.at(i).html);
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(links.at(i));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->role(), QAccessible::Link);
+        EXPECT_EQ(link->text(QAccessible::Name), lines.at(i).text);
+        ASSERT_NE(link->actionInterface(), nullptr);
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        pressed << lines.at(i).url;
+    }
+    EXPECT_EQ(shell.openedUrls(), before + pressed);
+    EXPECT_EQ(lines.at(0).url, ProductLinks::supportURL());
+    EXPECT_EQ(lines.at(1).url, ProductLinks::guideURL());
 }
 
 // Without a browser, a Help item says so over the window: the alert names the failure and shows the
@@ -666,6 +699,12 @@ TEST_F(ShellWindowTest, AHelpLinkNoBrowserOpensIsShownInTheAlert)
         EXPECT_TRUE(subject->property("readOnly").toBool());
         EXPECT_TRUE(subject->property("selectByMouse").toBool()) << "the address can be selected";
         EXPECT_EQ(subject->property("textFormat").toInt(), int(Qt::PlainText));
+        // A screen reader reads the address, inside the one dialog named by the alert's title.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(subject);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::StaticText);
+        EXPECT_EQ(read->text(QAccessible::Name), expected.toString());
+        EXPECT_EQ(dialogsAround(subject), QStringList{QStringLiteral("Couldn't open the page")});
         EXPECT_TRUE(waitFor([&] {
             const QQuickItem* focus = shell.window()->activeFocusItem();
             return focus != nullptr && focus->objectName() == QLatin1String("okButton");

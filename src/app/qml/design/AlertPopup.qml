@@ -91,13 +91,16 @@ T.Popup {
         antialiasing: true
     }
 
+    // A screen reader meets the card as one dialog named by its title.
+    readonly property DialogName dialogName: DialogName {
+        popup: popup
+        name: popup.title
+        description: popup.message
+    }
+
     contentItem: ColumnLayout {
         id: content
         spacing: 6
-        // A screen reader meets the card as a dialog named by its title.
-        Accessible.role: Accessible.Dialog
-        Accessible.name: popup.title
-        Accessible.description: popup.message
         Keys.onReturnPressed: popup.pressDefaultButton()
         Keys.onEnterPressed: popup.pressDefaultButton()
 

@@ -115,6 +115,8 @@ Item {
                 selected: card.selectionState === "all"
                 partlySelected: card.selectionState === "some"
                 Accessible.name: card.title
+                // The size and count the card shows under its title.
+                description: SpokenNote.list([DisplayText.byteCount(card.total), card.countText])
                 contentItem: SymbolImage {
                     name: card.toggleSymbol
                     size: 18

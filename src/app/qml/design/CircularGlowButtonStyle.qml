@@ -12,6 +12,8 @@ T.Button {
     id: control
     // A screen reader's press acts as a click.
     Accessible.onPressAction: clicked()
+    // What the work that gave it the focus found (see SpokenNote).
+    Accessible.description: SpokenNote.describe(control, "")
     FocusRing {
         cornerRadius: control.diameter / 2
     }

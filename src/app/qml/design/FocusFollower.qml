@@ -10,8 +10,12 @@ import Quillmere.Design
 // away leaves it on an item around the page): never away from the sidebar, a menu or another page.
 // While a popup (an alert, a confirmation) holds the focus it waits, and moves the focus once the
 // popup has given it back; a page out of view gives up. A page may name the control itself
-// (`preferredTarget`), as the Space Lens does for the folder the user went up from. The focus comes with its ring while the user
-// works with the keyboard (`InputMode`), without it after a click. It draws nothing.
+// (`preferredTarget`), as the Space Lens does for the folder the user went up from. The focus comes
+// with its ring while the user works with the keyboard (`InputMode`), without it after a click. What
+// the work found (`results`) reaches a screen reader once: as the description of the control the
+// focus lands on, set before the focus moves and let go when the focus leaves it (`SpokenNote`), or,
+// where the focus stays where it is (or lands on a control that does not say it), from `notice`, a
+// notification shown then. It draws nothing.
 Item {
     id: follower
 
@@ -28,6 +32,13 @@ Item {
     // Asked first, when set: a function that returns the control to focus now (a row the user came
     // back to) or null, when the page knows better than a name. It may scroll its list to the control.
     property var preferredTarget: null
+    // What the page shows when a piece of work ends, in its own words ("12 KB found"): one text, or an
+    // object that gives a text per kind of work. Read when the focus moves, so it is the page's word
+    // once the end's bindings have run; empty says nothing.
+    property var results: ""
+    // The notification that says the result where the focus does not move: shown with the text, hidden
+    // when the next work starts. Its show is what a screen reader speaks.
+    readonly property alias notice: notice
 
     // The kind of the last work that ran.
     property string lastWork: ""
@@ -60,11 +71,41 @@ Item {
         if (within(focused, T.Overlay.overlay))
             return
         pending = false
-        if (focused !== null && !within(focused, page) && !within(page, focused))
+        const words = resultText()
+        if (focused !== null && !within(focused, page) && !within(page, focused)) {
+            announce(words)
             return
+        }
         const target = firstTarget()
-        if (target !== null && target !== focused)
-            target.forceActiveFocus(keyboardInput ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        if (target === null || target === focused) {
+            announce(words)
+            return
+        }
+        if (words !== "") {
+            SpokenNote.hold(target, words)
+            if (!SpokenNote.carried(target)) {
+                SpokenNote.release()
+                announce(words)
+            }
+        }
+        target.forceActiveFocus(keyboardInput ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
+    // The result of the last work, or empty.
+    function resultText() {
+        const words = typeof results === "string" ? results
+                    : results !== null && results !== undefined && results[lastWork] !== undefined
+                      ? results[lastWork] : ""
+        return String(words)
+    }
+
+    // Shows `words` in the notification, anew, so a screen reader hears it.
+    function announce(words) {
+        if (words === "")
+            return
+        notice.visible = false
+        notice.text = words
+        notice.visible = true
     }
 
     // Whether `item` is `container` or lies inside it.
@@ -132,6 +173,7 @@ Item {
         if (work !== "") {
             lastWork = work
             pending = false
+            notice.visible = false
         } else if (lastWork !== "") {
             pending = true
             Qt.callLater(follower.follow)
@@ -147,6 +189,9 @@ Item {
     Connections {
         target: follower.Window.window
         function onActiveFocusItemChanged() {
+            // The result was said with the control that took the focus; it goes with the focus.
+            if (SpokenNote.holder !== null && follower.Window.window.activeFocusItem !== SpokenNote.holder)
+                SpokenNote.release()
             if (follower.pending)
                 Qt.callLater(follower.follow)
         }
@@ -154,5 +199,14 @@ Item {
             if (follower.pending)
                 Qt.callLater(follower.follow)
         }
+    }
+
+    Item {
+        id: notice
+        objectName: "resultNotice"
+        property string text: ""
+        visible: false
+        Accessible.role: Accessible.Notification
+        Accessible.name: text
     }
 }

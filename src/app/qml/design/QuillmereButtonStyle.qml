@@ -15,6 +15,10 @@ T.Button {
     id: control
     // A screen reader's press acts as a click.
     Accessible.onPressAction: clicked()
+    // Read after its name: the figures a sighted user reads beside it. What the work that gave it the
+    // focus found comes first (see SpokenNote).
+    property string description: ""
+    Accessible.description: SpokenNote.describe(control, description)
     FocusRing {}
 
     enum Kind { Primary, Secondary }

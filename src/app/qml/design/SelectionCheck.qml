@@ -25,6 +25,10 @@ T.CheckBox {
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
 
+    // Read after its name: what tells it from its neighbours and the figures its row shows. What the
+    // work that gave it the focus found comes first (see SpokenNote).
+    property string description: ""
+    Accessible.description: SpokenNote.describe(check, description)
     Accessible.checkStateMixed: partlySelected
     Accessible.onToggleAction: check.clicked()
     Accessible.onPressAction: check.clicked()

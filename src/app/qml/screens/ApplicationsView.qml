@@ -26,6 +26,12 @@ Item {
     readonly property string contentState: !loaded ? "loading"
                                            : model.filteredApps.count > 0 ? "list" : "empty"
     // "undo", "openTrash" or "none"; the undo offer wins.
+    // The bar's sentence after an uninstall.
+    // An application that stays installed only gave up its data: the bar says so.
+    // An application that stays installed only gave up its data: the bar says so.
+    readonly property string resultText: DisplayText.fill(model.everyAppWent ? /*: %1 is an application's name, %2 the space freed, such as "1.2 GB". */ qsTr("Uninstalled %1 \u2014 freed %2")
+                                                                              : /*: %1 is an application's name, %2 the space freed, such as "1.2 GB". */ qsTr("Moved the data of %1 to the Trash \u2014 freed %2"),
+                                                          [model.uninstalledSummary, model.formattedFreed])
     readonly property string resultBarKind: model.hasLastReport ? "undo"
                                             : model.lastAdminUninstallName !== "" ? "openTrash" : "none"
     readonly property string emptyTitle: model.query === "" ? qsTr("No applications found")
@@ -96,6 +102,9 @@ Item {
             scan: ["appRowButton"],
             clean: ["undoButton", "openTrashButton", "appRowButton"],
             undo: ["appRowButton"]
+        })
+        results: ({
+            clean: screen.model.hasLastReport ? screen.resultText : ""
         })
     }
 
@@ -397,10 +406,7 @@ Item {
                 objectName: "resultText"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
-                // An application that stays installed only gave up its data: the bar says so.
-                text: DisplayText.fill(screen.model.everyAppWent ? /*: %1 is an application's name, %2 the space freed, such as "1.2 GB". */ qsTr("Uninstalled %1 \u2014 freed %2")
-                                                                 : /*: %1 is an application's name, %2 the space freed, such as "1.2 GB". */ qsTr("Moved the data of %1 to the Trash \u2014 freed %2"),
-                                       [screen.model.uninstalledSummary, screen.model.formattedFreed])
+                text: screen.resultText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Typo.body

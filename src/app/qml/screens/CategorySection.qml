@@ -33,6 +33,10 @@ Item {
     readonly property color checkboxColor: selectionState === "none"
                                            ? Theme.withOpacity(Design.Palette.textSecondary, Design.Palette.textSecondary.a * 0.5)
                                            : Theme.accent
+    // What the header shows beside the category's title, as a screen reader reads it after the name:
+    // the selection, what the scan left out and the size.
+    readonly property string spokenFigures: SpokenNote.list([summaryText.text, notesText.visible ? notesText.text : "",
+                                                              sizeText.text])
     readonly property string incompleteHelp: qsTr("Couldn't fully scan this \u2014 some items may be missing (a location couldn't be read, or the installed-app list was incomplete).")
     readonly property real cornerRadius: 12
     readonly property alias header: header
@@ -86,6 +90,8 @@ Item {
             FocusRing {}
             objectName: "sectionHeader"
             Accessible.name: titleText.text
+            // The figures the header shows beside its title.
+            Accessible.description: section.spokenFigures
             Layout.fillWidth: true
             hoverEnabled: true
             padding: 14
@@ -105,6 +111,7 @@ Item {
                     selected: section.selectionState === "all"
                     partlySelected: section.selectionState === "some"
                     Accessible.name: titleText.text
+                    description: section.spokenFigures
                     contentItem: SymbolImage {
                         name: section.checkboxSymbol
                         size: 17

@@ -92,7 +92,17 @@ Item {
               : screen.model.phase === 1 ? "scan" : screen.model.emptyingTrash ? "empty" : ""
         targets: ["cleanButton", "undoButton", "scanAgainButton", "idleScanButton", "selectAllButton",
                   "headerScanButton"]
+        results: ({
+            scan: screen.scanResult,
+            undo: screen.scanResult,
+            clean: screen.model.undoOfferText,
+            empty: screen.model.emptyResultNote
+        })
     }
+    // What the page shows when a scan ends, as one text.
+    readonly property string scanResult: model.contentState === "results" ? model.foundText
+                                         : model.contentState === "empty" ? emptyTitle : ""
+    readonly property string emptyTitle: qsTr("Nothing to clean")
 
     Flickable {
         id: scroll
@@ -475,7 +485,7 @@ Item {
         EmptyStateView {
             objectName: "emptyState"
             icon: "checkmark.seal.fill"
-            title: qsTr("Nothing to clean")
+            title: screen.emptyTitle
             message: qsTr("Your caches, logs, saved state and developer build caches are already tidy.")
             tint: Design.Palette.success
             actions: scanAgainButton

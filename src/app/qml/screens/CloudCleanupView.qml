@@ -60,6 +60,10 @@ Item {
         page: screen
         work: screen.model.freeing ? "clean" : screen.model.phaseName === "scanning" ? "scan" : ""
         targets: ["freeButton", "doneButton", "selectButton", "rescanButton"]
+        results: ({
+            scan: screen.model.summaryText,
+            clean: SpokenNote.list([screen.model.barTitle, screen.model.barSubtitle])
+        })
     }
 
     ColumnLayout {

@@ -72,6 +72,8 @@ SelectionCheck {
 
     selected: item && item.isSelected === true
     Accessible.name: row.name
+    // The date and size the row shows beside the name.
+    description: SpokenNote.list([row.hasDate ? row.modifiedText : "", row.sizeText])
     hoverEnabled: true
     leftPadding: 14
     rightPadding: 14

@@ -72,7 +72,12 @@ Item {
             clean: ["undoButton", "disableButton"],
             undo: ["disableButton"]
         })
+        results: ({
+            clean: screen.model.hasUndoOffer ? SpokenNote.list([screen.undoTitle, screen.undoSubtitle]) : ""
+        })
     }
+    readonly property string undoTitle: /*: A title after a login item was turned off; %1 is the item's name. */ qsTr("Disabled %1").arg(model.lastDisabledName)
+    readonly property string undoSubtitle: qsTranslate("Shared", "Moved to Trash")
 
     Connections {
         target: screen.activity
@@ -317,8 +322,8 @@ Item {
         height: item !== null ? item.implicitHeight : 0
         active: screen.model.hasUndoOffer
         sourceComponent: CleanActionBar {
-            title: /*: A title after a login item was turned off; %1 is the item's name. */ qsTr("Disabled %1").arg(screen.model.lastDisabledName)
-            subtitle: qsTranslate("Shared", "Moved to Trash")
+            title: screen.undoTitle
+            subtitle: screen.undoSubtitle
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary

@@ -54,7 +54,19 @@ Item {
         page: screen
         work: screen.model.restoring ? "undo" : screen.model.isCleaning ? "clean" : screen.phase === 1 ? "scan" : ""
         targets: ["clearSelectedButton", "undoButton", "privacyRow", "scanBrowsersButton"]
+        results: ({
+            scan: screen.emptyText,
+            clean: screen.model.hasLastReport ? SpokenNote.list([screen.undoTitle, screen.undoSubtitle])
+                                              : screen.emptyText,
+            undo: screen.emptyText
+        })
     }
+    // What the page shows when nothing is left to clear (empty while rows show), and its undo bar.
+    readonly property string emptyText: phase < 2 || model.groups.count > 0 ? ""
+                                        : model.hasLastReport ? qsTr("Cleared \u2014 nothing left to remove.")
+                                        : qsTr("No clearable browser data found.")
+    readonly property string undoTitle: /*: A title after clearing; %1 is the space freed, such as "1.2 GB". */ qsTr("Cleared %1").arg(model.formattedFreed)
+    readonly property string undoSubtitle: qsTranslate("Shared", "%n item(s) in Trash", "", model.lastReportTrashed)
 
     Flickable {
         id: scroll
@@ -213,8 +225,7 @@ Item {
         id: emptyState
         TextLabel {
             objectName: "emptyText"
-            text: screen.model.hasLastReport ? qsTr("Cleared \u2014 nothing left to remove.")
-                                             : qsTr("No clearable browser data found.")
+            text: screen.emptyText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Typo.body
@@ -269,8 +280,8 @@ Item {
         id: undoBar
         CleanActionBar {
             objectName: "undoBar"
-            title: /*: A title after clearing; %1 is the space freed, such as "1.2 GB". */ qsTr("Cleared %1").arg(screen.model.formattedFreed)
-            subtitle: qsTranslate("Shared", "%n item(s) in Trash", "", screen.model.lastReportTrashed)
+            title: screen.undoTitle
+            subtitle: screen.undoSubtitle
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary

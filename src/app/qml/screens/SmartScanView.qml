@@ -158,6 +158,13 @@ Item {
             clean: ["undoButton", "circularButton", "rescanButton"],
             undo: ["circularButton", "undoButton", "rescanButton"]
         })
+        results: ({
+            scan: SpokenNote.list([screen.headline, screen.subhead]),
+            undo: SpokenNote.list([screen.headline, screen.subhead]),
+            clean: screen.model.hasLastReport && !screen.cleanedEverything
+                   ? SpokenNote.list([screen.undoTitle, screen.undoSubtitle])
+                   : SpokenNote.list([screen.headline, screen.subhead])
+        })
     }
 
     // The scroll ends where the bottom bar begins, so the circular button and the undo bar never lie

@@ -122,7 +122,14 @@ Item {
             const item = list.itemAtIndex(row)
             return item !== null ? item.mainButton : null
         }
+        results: ({
+            scan: screen.model.summaryText,
+            undo: screen.model.summaryText,
+            clean: SpokenNote.list([screen.freedTitle, screen.freedSubtitle])
+        })
     }
+    readonly property string freedTitle: qsTranslate("Shared", "Freed %1").arg(model.formattedFreed)
+    readonly property string freedSubtitle: qsTranslate("Shared", "%n item(s) in Trash", "", model.trashedCount)
 
     ColumnLayout {
         anchors.left: parent.left
@@ -675,8 +682,8 @@ Item {
         id: undoBar
         CleanActionBar {
             objectName: "undoBar"
-            title: qsTranslate("Shared", "Freed %1").arg(screen.model.formattedFreed)
-            subtitle: qsTranslate("Shared", "%n item(s) in Trash", "", screen.model.trashedCount)
+            title: screen.freedTitle
+            subtitle: screen.freedSubtitle
 
             QuillmereButtonStyle {
                 objectName: "undoButton"

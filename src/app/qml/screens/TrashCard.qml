@@ -106,6 +106,8 @@ GlassCard {
             Accessible.onPressAction: clicked()
             FocusRing {}
             objectName: "emptyTrashButton"
+            // What the card says of the Trash beside the button (its count and size), read after it.
+            Accessible.description: card.model.trashSubtitle
             Layout.alignment: Qt.AlignVCenter
             visible: !card.model.emptyingTrash && !card.restricted
             enabled: card.canEmpty

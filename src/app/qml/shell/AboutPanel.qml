@@ -6,13 +6,15 @@ import Quillmere.Design
 import Quillmere.Design as Design
 
 // The About panel: the logo, the name, the version and the credits (the support and user-guide
-// addresses as links, 11, centred), over the window. It closes on Escape or a click outside.
+// addresses as links, 11, centred, a line each), over the window. It closes on Escape or a click
+// outside. A screen reader meets it as one dialog named "About Quillmere", each credit line a link of
+// its own, named by its text, that its press opens; Tab reaches each, and Return or Space opens it.
 Popup {
     id: panel
 
     required property QuillmereApp app
 
-    readonly property alias creditsText: credits
+    readonly property alias credits: credits
 
     anchors.centerIn: parent
     modal: true
@@ -20,6 +22,12 @@ Popup {
     focus: true
     padding: 28
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    DialogName {
+        popup: panel
+        //: The menu item that opens the About panel, and the panel's title as a screen reader reads it.
+        name: qsTranslate("Shared", "About Quillmere")
+    }
 
     background: Rectangle {
         radius: 12
@@ -50,17 +58,39 @@ Popup {
             font: Typo.caption
             color: Design.Palette.textSecondary
         }
-        TextLabel {
+        Column {
             id: credits
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 6
-            text: panel.app.aboutCreditsHtml
-            textFormat: Text.StyledText
-            horizontalAlignment: Text.AlignHCenter
-            font: Typo.system(11, Font.Normal)
-            color: Design.Palette.textPrimary
-            linkColor: Theme.accent
-            onLinkActivated: link => panel.app.openLink(link)
+            Repeater {
+                model: panel.app.aboutCreditLines
+                Text {
+                    id: creditLine
+                    required property var modelData
+                    objectName: "creditLink"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: modelData.html
+                    textFormat: Text.StyledText
+                    horizontalAlignment: Text.AlignHCenter
+                    font: Typo.system(11, Font.Normal)
+                    color: Design.Palette.textPrimary
+                    linkColor: Theme.accent
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Link
+                    Accessible.name: modelData.text
+                    Accessible.onPressAction: creditLine.open()
+                    Keys.onReturnPressed: creditLine.open()
+                    Keys.onEnterPressed: creditLine.open()
+                    Keys.onSpacePressed: creditLine.open()
+                    onLinkActivated: creditLine.open()
+
+                    function open() {
+                        panel.app.openLink(modelData.url)
+                    }
+
+                    FocusRing {}
+                }
+            }
         }
     }
 }

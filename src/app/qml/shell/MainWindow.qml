@@ -220,7 +220,7 @@ ApplicationWindow {
     Action {
         id: aboutAction
         objectName: "aboutAction"
-        text: /*: A menu command: shows the program's version and credits. */ qsTr("About Quillmere")
+        text: /*: A menu command: shows the program's version and credits. */ qsTranslate("Shared", "About Quillmere")
         onTriggered: {
             if (window.aboutPanel !== null)
                 window.aboutPanel.open()

@@ -34,6 +34,9 @@ AlertPopup {
         text: alert.subject
         textFormat: TextEdit.PlainText
         readOnly: true
+        // Read as the text it shows, as every text of the window is.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         selectByMouse: true
         selectByKeyboard: true
         activeFocusOnPress: true

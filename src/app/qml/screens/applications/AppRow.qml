@@ -46,6 +46,10 @@ Item {
         FocusRing {}
         objectName: "appRowButton"
         Accessible.name: row.name
+        // What the row shows beside the name, read after it: the identifier, the version and the size.
+        Accessible.description: SpokenNote.describe(button, SpokenNote.list([bundleIdText.text,
+                                                                             versionText.visible ? versionText.text : "",
+                                                                             sizeLabel.text]))
         anchors.fill: parent
         hoverEnabled: true
         onClicked: row.uninstallRequested()

@@ -52,6 +52,8 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             selected: row.isSelected
             Accessible.name: nameText.text
+            // Where it lies and its size: the same name in two places reads apart.
+            description: SpokenNote.list([locationText.text, sizeLabel.text])
             contentItem: SymbolImage {
                 name: row.isSelected ? "checkmark.circle.fill" : "circle"
                 size: 15

@@ -116,6 +116,12 @@ T.Popup {
         }
     }
 
+    // A screen reader meets the sheet as one dialog named by the application's name.
+    DialogName {
+        popup: sheet
+        name: sheet.appName
+    }
+
     // Everything behind the sheet is dimmed and takes no pointer input while it is up.
     Rectangle {
         anchors.fill: parent
@@ -136,9 +142,6 @@ T.Popup {
         height: 600
         clip: true
         ModuleTint.tint: sheet.sheetTint
-        // A screen reader meets the sheet as a dialog named by the application's name.
-        Accessible.role: Accessible.Dialog
-        Accessible.name: sheet.appName
 
         // Clicks on the sheet's empty parts stay on the sheet.
         MouseArea {

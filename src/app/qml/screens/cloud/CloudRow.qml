@@ -151,6 +151,8 @@ Item {
             implicitWidth: 20
             selected: row.isSelected
             Accessible.name: nameText.text
+            // The local copy's size the row shows beside the name.
+            description: sizeText.text
             contentItem: SymbolImage {
                 horizontalAlignment: Text.AlignHCenter
                 name: row.isSelected ? "checkmark.circle.fill" : "circle"

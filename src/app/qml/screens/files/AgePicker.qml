@@ -66,6 +66,8 @@ RowLayout {
         FocusRing {}
         objectName: "agePicker"
         Accessible.name: ageLabel.text
+        // The choice it shows, which a closed box does not give a screen reader otherwise.
+        Accessible.description: displayText
         model: picker.choices
         textRole: "label"
         valueRole: "value"

@@ -52,7 +52,17 @@ Item {
         work: screen.model.restoring ? "undo" : screen.model.cleaning ? "clean"
               : screen.model.phaseName === "scanning" ? "scan" : ""
         targets: ["moveButton", "undoButton", "checkMark", "scanButton"]
+        results: ({
+            scan: screen.contentState === "results" ? screen.summaryText : screen.contentState === "empty" ? screen.emptyText : "",
+            undo: screen.contentState === "results" ? screen.summaryText : screen.contentState === "empty" ? screen.emptyText : "",
+            clean: SpokenNote.list([screen.freedTitle, screen.freedSubtitle])
+        })
     }
+    // What the page shows when a search finds nothing, and the bar after a removal.
+    readonly property string emptyText: model.scanIncomplete ? qsTr("No duplicates found in the folders Quillmere could read.")
+                                                      : qsTr("No duplicates found.")
+    readonly property string freedTitle: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTranslate("Shared", "Freed %1").arg(model.formattedFreed)
+    readonly property string freedSubtitle: qsTranslate("Shared", "%n file(s) in Trash", "", model.trashedCount)
 
     ColumnLayout {
         anchors.fill: parent
@@ -242,8 +252,7 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: screen.model.scanIncomplete ? qsTr("No duplicates found in the folders Quillmere could read.")
-                                                      : qsTr("No duplicates found.")
+                    text: screen.emptyText
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary
@@ -328,8 +337,8 @@ Item {
         id: freedBar
         CleanActionBar {
             objectName: "freedBar"
-            title: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTranslate("Shared", "Freed %1").arg(screen.model.formattedFreed)
-            subtitle: qsTranslate("Shared", "%n file(s) in Trash", "", screen.model.trashedCount)
+            title: screen.freedTitle
+            subtitle: screen.freedSubtitle
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary

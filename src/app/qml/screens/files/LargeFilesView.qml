@@ -58,7 +58,18 @@ Item {
         work: screen.model.restoring ? "undo" : screen.model.cleaning ? "clean"
               : screen.model.phaseName === "scanning" ? "scan" : ""
         targets: ["moveButton", "undoButton", "checkMark", "scanButton"]
+        results: ({
+            scan: screen.contentState === "empty" ? screen.emptyText : "",
+            undo: screen.contentState === "empty" ? screen.emptyText : "",
+            clean: SpokenNote.list([screen.freedTitle, screen.freedSubtitle])
+        })
     }
+    // What the page shows when a search finds nothing, and the bar after a removal.
+    readonly property string emptyText: model.scanIncomplete
+                      ? qsTr("No files matched in the folders Quillmere could read \u2014 some were permission-denied, so there may be large files it couldn't see. Check folder permissions and scan again.")
+                      : qsTr("No files matched. Try a smaller minimum size.")
+    readonly property string freedTitle: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTranslate("Shared", "Freed %1").arg(model.formattedFreed)
+    readonly property string freedSubtitle: qsTranslate("Shared", "%n file(s) in Trash", "", model.trashedCount)
 
     ColumnLayout {
         anchors.fill: parent
@@ -326,9 +337,7 @@ Item {
                 width: Math.min(520, parent.width)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: screen.model.scanIncomplete
-                      ? qsTr("No files matched in the folders Quillmere could read \u2014 some were permission-denied, so there may be large files it couldn't see. Check folder permissions and scan again.")
-                      : qsTr("No files matched. Try a smaller minimum size.")
+                text: screen.emptyText
                 textFormat: Text.PlainText
                 font: Typo.body
                 color: Design.Palette.textSecondary
@@ -420,8 +429,8 @@ Item {
         id: freedBar
         CleanActionBar {
             objectName: "freedBar"
-            title: /*: %1 is the space the last removal freed, as "1.5 MB". */ qsTranslate("Shared", "Freed %1").arg(screen.model.formattedFreed)
-            subtitle: qsTranslate("Shared", "%n file(s) in Trash", "", screen.model.trashedCount)
+            title: screen.freedTitle
+            subtitle: screen.freedSubtitle
             QuillmereButtonStyle {
                 objectName: "undoButton"
                 kind: QuillmereButtonStyle.Secondary

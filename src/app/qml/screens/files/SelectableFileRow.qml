@@ -111,7 +111,10 @@ Item {
             implicitWidth: glyph.implicitWidth
             implicitHeight: glyph.implicitHeight
             selected: row.isSelected
-            Accessible.name: row.name
+            // Named with its folder, so two copies of one file read apart; the size after.
+            //: A file as a screen reader names it: %1 is its name, %2 the folder it lies in.
+            Accessible.name: row.subtitle === "" ? row.name : DisplayText.fill(qsTr("%1 in %2"), [row.name, row.subtitle])
+            description: row.size
             onClicked: row.toggled()
             contentItem: SymbolImage {
                 id: glyph

@@ -96,6 +96,8 @@ GlassCard {
                         FocusRing {}
                         objectName: "action:" + actionEntry.modelData
                         Accessible.name: actionEntry.action.title
+                        // What the action does, as the row shows it under the title.
+                        Accessible.description: actionEntry.action.subtitle
                         width: parent.width
                         implicitHeight: actionRow.implicitHeight + 16
                         // An action that cannot run is no Tab stop and is read as unavailable.

@@ -73,7 +73,10 @@ GlassCard {
 
                 objectName: "privacyRow"
                 selected: item.isSelected === true
-                Accessible.name: kindText.text
+                // Named with the browser, so the same kind in two browsers reads apart; the size after.
+                //: A browser's item as a screen reader names it: %1 is the browser, %2 the kind ("Cookies — Default").
+                Accessible.name: DisplayText.fill(qsTr("%1: %2"), [card.browser, kindText.text])
+                description: sizeText.text
                 Layout.fillWidth: true
                 hoverEnabled: true
                 leftPadding: 12
@@ -93,7 +96,8 @@ GlassCard {
                         objectName: "selectButton"
                         Layout.alignment: Qt.AlignVCenter
                         selected: row.selected
-                        Accessible.name: kindText.text
+                        // The row around it is the check box a screen reader meets.
+                        Accessible.ignored: true
                         contentItem: SymbolImage {
                             id: checkSymbol
                             name: row.selected ? "checkmark.circle.fill" : "circle"

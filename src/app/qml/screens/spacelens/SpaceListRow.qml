@@ -14,6 +14,8 @@ import Quillmere.Design as Design
 // and the selection and acts on the signals.
 Item {
     id: row
+    // The size and share the row shows beside the name, as a screen reader reads them after it.
+    readonly property string spokenFigures: SpokenNote.list([row.sizeText, SpaceLensDisplay.percentText(row.fraction)])
 
     property string name
     property string sizeText
@@ -78,6 +80,7 @@ Item {
                 selected: row.isSelected
                 //: A check box beside a listed file or folder; %1 is its name.
                 Accessible.name: qsTr("Select for removal %1").arg(row.name)
+                description: row.spokenFigures
                 contentItem: SymbolImage {
                     name: row.isSelected ? "checkmark.circle.fill" : "circle"
                     size: 15
@@ -117,6 +120,7 @@ Item {
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight
             Accessible.name: row.name
+            Accessible.description: SpokenNote.describe(mainButton, row.spokenFigures)
             onClicked: row.opened()
 
             contentItem: RowLayout {
