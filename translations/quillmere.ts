@@ -9,6 +9,19 @@
     </message>
 </context>
 <context>
+    <name>AdminPrompt</name>
+    <message>
+        <source>The administrator prompt can&apos;t be shown because polkit can&apos;t be reached.</source>
+        <extracomment>The administrator&apos;s prompt (pkexec) could not ask polkit, the system&apos;s authorisation service.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The administrator didn&apos;t authorise this.</source>
+        <extracomment>The administrator&apos;s prompt (pkexec) ended without the administrator&apos;s approval.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AgePicker</name>
     <message>
         <source>Any age</source>
@@ -81,6 +94,7 @@
     </message>
     <message>
         <source>No apps match “%1”</source>
+        <extracomment>Shown when a search finds nothing; %1 is what the user typed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -89,6 +103,7 @@
     </message>
     <message>
         <source>Couldn&apos;t uninstall</source>
+        <extracomment>The title of an alert: an uninstall failed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -101,18 +116,22 @@
     </message>
     <message>
         <source>Uninstalled %1 — freed %2</source>
+        <extracomment>%1 is an application&apos;s name, %2 the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Uninstalled %1 — moved to the Trash</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Open Trash</source>
+        <extracomment>A button: opens the Trash folder in the file manager.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Moved the data of %1 to the Trash — freed %2</source>
+        <extracomment>%1 is an application&apos;s name, %2 the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -128,18 +147,22 @@
     <name>BatteryDisplay</name>
     <message>
         <source>Fully Charged</source>
+        <extracomment>The battery&apos;s state: charged to the full.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Charging</source>
+        <extracomment>The battery&apos;s state: it is being charged.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Plugged In</source>
+        <extracomment>The battery&apos;s state: on mains power, not charging.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>On Battery</source>
+        <extracomment>The battery&apos;s state: the computer runs on its battery.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -170,6 +193,7 @@
     </message>
     <message>
         <source>Time remaining</source>
+        <extracomment>A tile&apos;s title: how long the battery lasts at the current use.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -195,6 +219,11 @@
     <message>
         <source>Unknown</source>
         <extracomment>The battery&apos;s condition.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1°C</source>
+        <extracomment>A temperature in degrees Celsius: %1 is the figure, already written in the reader&apos;s locale (&quot;31&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -234,14 +263,17 @@
     </message>
     <message>
         <source>Power source: %1</source>
+        <extracomment>%1 is the power source, &quot;Battery&quot; or &quot;Power Adapter&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Maximum capacity</source>
+        <extracomment>A tile&apos;s title: how much the battery holds now, compared with when it was new.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Charge cycles</source>
+        <extracomment>A tile&apos;s title: how many full charge cycles the battery has been through.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -251,10 +283,12 @@
     </message>
     <message>
         <source>Temperature</source>
+        <extracomment>A tile&apos;s title: the battery&apos;s temperature.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Power source</source>
+        <extracomment>A tile&apos;s title: whether the computer runs on its battery or the mains.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -270,38 +304,47 @@
     <name>BoundedReader</name>
     <message>
         <source>Negative read limit for %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot open %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot inspect %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Symbolic link: %1</source>
+        <extracomment>An error: the file is a symbolic link, which is not followed; %1 is its path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Not a regular file: %1</source>
+        <extracomment>An error; %1 is a path that names a folder, a device or a pipe.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Larger than its read limit: %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Not the file that was inspected: %1</source>
+        <extracomment>An error: the file was replaced while it was read; %1 is its path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot read %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Grew beyond its read limit: %1</source>
+        <extracomment>An error; %1 is a file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -355,6 +398,11 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>Two sentences of a failure note, one after the other: %1 says what failed, %2 adds what became of it or what helps next time. Join them as your language joins two sentences.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -416,10 +464,12 @@
     </message>
     <message>
         <source>Select all</source>
+        <extracomment>A button: selects every item of every category.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Deselect all</source>
+        <extracomment>A button: clears the selection of every category.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -467,10 +517,12 @@
     </message>
     <message>
         <source>Free locally</source>
+        <extracomment>A button: removes the local copies of the selected cloud files; they stay in the cloud.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Done</source>
+        <extracomment>A button: puts away the figure of the space just freed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -489,22 +541,27 @@
     <name>CodeSignatureNote</name>
     <message>
         <source>Unsigned</source>
+        <extracomment>What vouches for a program: nothing does.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Changed since package %1 installed it</source>
+        <extracomment>What vouches for a program; %1 is the name of the Debian package that installed it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>From package %1</source>
+        <extracomment>What vouches for a program; %1 is the name of the Debian package that installed it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>From Flatpak %1</source>
+        <extracomment>What vouches for a program; %1 is the Flatpak application&apos;s id.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>From snap %1</source>
+        <extracomment>What vouches for a program; %1 is the snap&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -536,10 +593,6 @@
     </message>
     <message>
         <source>The administrator prompt (pkexec) couldn&apos;t be started.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The administrator prompt can&apos;t be shown because polkit can&apos;t be reached.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -626,22 +679,27 @@
     </message>
     <message>
         <source>Photos</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s pictures.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Movies</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s videos.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Music</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s music.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Downloads</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s downloads.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Documents</source>
+        <extracomment>A folder kind on the Disk page: the user&apos;s documents.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -651,6 +709,7 @@
     </message>
     <message>
         <source>App Data</source>
+        <extracomment>A folder kind on the Disk page: what applications keep in the home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -669,16 +728,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>used</source>
-        <extracomment>After the byte count of the disk&apos;s used space (&quot;120 GB used&quot;).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Storage bar: %1 used, %2 free of %3</source>
+        <extracomment>A screen reader&apos;s name for the storage bar: %1 is the used size, %2 the free size, %3 the disk&apos;s size, each such as &quot;120 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Your folders</source>
+        <extracomment>A section&apos;s title: the user&apos;s own folders and their sizes.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -691,10 +747,16 @@
     </message>
     <message>
         <source>Free space: %1</source>
+        <extracomment>%1 is a size, such as &quot;120 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Some folders couldn&apos;t be fully measured — the split is approximate and the difference is folded into “System &amp; Other.”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 used</source>
+        <extracomment>The disk&apos;s used space, one sentence: %1 is its size (&quot;120 GB&quot;), drawn larger than the words around it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -814,48 +876,56 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — the disk is full.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — the volume is read-only.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — permission to write there was denied.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — the move failed.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — the disk is full.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — the volume is read-only.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — permission to write there was denied.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — the move failed.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -892,24 +962,28 @@
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — a folder on the way has changed.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n file(s) couldn&apos;t be put back — a file this undo put back is in the way.</source>
+        <extracomment>%1 is how many of the %n files were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — a folder on the way has changed.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n item(s) couldn&apos;t be put back — an item this undo put back is in the way.</source>
+        <extracomment>%1 is how many of the %n items were not put back.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -952,37 +1026,79 @@
     <name>Formatting</name>
     <message>
         <source>%1 KB</source>
-        <extracomment>A size in kilobytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <extracomment>A size in kilobytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 MB</source>
-        <extracomment>A size in megabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
+        <extracomment>A size in megabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.5&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 GB</source>
-        <extracomment>A size in gigabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in gigabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 TB</source>
-        <extracomment>A size in terabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in terabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 PB</source>
-        <extracomment>A size in petabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in petabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 EB</source>
-        <extracomment>A size in exabytes; %1 is the figure, already written (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <extracomment>A size in exabytes; %1 is the figure, already written in the reader&apos;s locale (&quot;12&quot;, &quot;1.23&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <extracomment>The unit of kilobytes alone, drawn apart from its figure (the scan ring&apos;s &quot;KB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <extracomment>The unit of megabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;MB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <extracomment>The unit of gigabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;GB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <extracomment>The unit of terabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;TB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PB</source>
+        <extracomment>The unit of petabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;PB found&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EB</source>
+        <extracomment>The unit of exabytes alone, drawn apart from its figure (the scan ring&apos;s &quot;EB found&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <source>%n byte(s)</source>
-        <extracomment>A size under a kilobyte, counted in bytes.</extracomment>
+        <source>%Ln byte(s)</source>
+        <extracomment>A size under a kilobyte, counted in bytes; %Ln is the count in the reader&apos;s locale.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>A percentage: %1 is the figure, already written in the reader&apos;s locale (&quot;42&quot;). Put the percent sign where your language writes it (&quot;42 %&quot;, &quot;%42&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>byte(s)</source>
+        <extracomment>The unit of a size under a kilobyte alone, drawn apart from its figure (the scan ring&apos;s &quot;bytes found&quot;); the count chooses the plural form.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -1030,6 +1146,7 @@
     </message>
     <message>
         <source>Continue</source>
+        <extracomment>A button: closes the first-run page and opens the program.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1201,6 +1318,7 @@
     <name>HealthScoreRing</name>
     <message>
         <source>Health score %1 out of 100</source>
+        <extracomment>A screen reader&apos;s name for the health ring; %1 is the score, a whole number from 0 to 100.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1238,14 +1356,17 @@
     </message>
     <message>
         <source>Page cache dropped</source>
+        <extracomment>What freeing memory did: the kernel&apos;s page cache was emptied.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>DNS cache flushed</source>
+        <extracomment>What flushing the DNS cache did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Maintenance scripts ran</source>
+        <extracomment>What running the maintenance scripts did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1287,10 +1408,12 @@
     </message>
     <message>
         <source>last year</source>
+        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>next year</source>
+        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1307,10 +1430,12 @@
     </message>
     <message>
         <source>last month</source>
+        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>next month</source>
+        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1327,10 +1452,12 @@
     </message>
     <message>
         <source>last week</source>
+        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>next week</source>
+        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1347,10 +1474,12 @@
     </message>
     <message>
         <source>yesterday</source>
+        <extracomment>When a file was last opened, relative to today.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>tomorrow</source>
+        <extracomment>When a file was last opened, relative to today (a date in the future).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1399,6 +1528,7 @@
     <name>JsonFields</name>
     <message>
         <source>No value associated with key &quot;%1&quot;.</source>
+        <extracomment>An error in the malware definitions; %1 is the name of a key the file lacks.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1408,6 +1538,7 @@
     </message>
     <message>
         <source>a string</source>
+        <extracomment>The kind of value a key of the malware definitions should hold, in an error.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1416,6 +1547,7 @@
     </message>
     <message>
         <source>an array</source>
+        <extracomment>The kind of value a key of the malware definitions should hold, in an error.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1433,10 +1565,12 @@
     <name>JunkKind</name>
     <message>
         <source>User Caches</source>
+        <extracomment>A junk category: the applications&apos; caches in the home folder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Application Logs</source>
+        <extracomment>A junk category: log files the applications wrote.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1445,10 +1579,12 @@
     </message>
     <message>
         <source>Developer Caches</source>
+        <extracomment>A junk category: caches of build tools and package managers.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>App Leftovers</source>
+        <extracomment>A junk category: files left behind by applications that are no longer installed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1590,6 +1726,7 @@
     </message>
     <message>
         <source>Re-check</source>
+        <extracomment>A button: checks the computer&apos;s health again.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1597,20 +1734,21 @@
         <extracomment>A tile&apos;s title: what starts at login.</extracomment>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>login item(s)</source>
-        <extracomment>Under the number of programs that start at login.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
         <source>Recommendations</source>
+        <extracomment>A section&apos;s title: what the user may do to improve the computer&apos;s health.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>You&apos;re all caught up.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 login item(s)</source>
+        <extracomment>The Startup tile&apos;s count, one sentence: %1 is how many programs start at login, drawn large on a line of its own; the count chooses the plural form. Words before %1 are drawn small above the figure, words after it under the tile&apos;s title.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1641,6 +1779,7 @@
     </message>
     <message>
         <source>Quit Quillmere</source>
+        <extracomment>A menu command: ends the program.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1649,6 +1788,7 @@
     </message>
     <message>
         <source>Quillmere Support</source>
+        <extracomment>A menu command: opens the product&apos;s support page.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1777,6 +1917,7 @@
     </message>
     <message>
         <source>Remove permanently</source>
+        <extracomment>A button: deletes a system item for good (it cannot go to the Trash).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1785,6 +1926,7 @@
     </message>
     <message>
         <source>Scan now</source>
+        <extracomment>A button: starts the malware scan.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1797,6 +1939,7 @@
     </message>
     <message>
         <source>Threats removed</source>
+        <extracomment>A title: every selected threat was moved to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1805,6 +1948,7 @@
     </message>
     <message>
         <source>Couldn&apos;t check everything: %1 — try again, or check those folders&apos; permissions.</source>
+        <extracomment>%1 lists the folders that could not be read.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1817,6 +1961,7 @@
     </message>
     <message>
         <source>Not scanned: %1 — only root can read those. That&apos;s normal for a scan that runs as you.</source>
+        <extracomment>%1 lists the system folders that could not be read.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1847,6 +1992,7 @@
     </message>
     <message>
         <source>Removed %1</source>
+        <extracomment>A title after a system item&apos;s removal; %1 is the threat&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1872,6 +2018,7 @@
     </message>
     <message>
         <source>Login items (%1)</source>
+        <extracomment>A section&apos;s title; %1 is how many login items there are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1888,6 +2035,7 @@
     </message>
     <message>
         <source>System agents &amp; daemons (%1)</source>
+        <extracomment>A section&apos;s title; %1 is how many system agents and services there are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1900,10 +2048,12 @@
     </message>
     <message>
         <source>Disabled %1</source>
+        <extracomment>A title after a login item was turned off; %1 is the item&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Disable “%1”?</source>
+        <extracomment>The title of a confirmation; %1 is a login item&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1939,6 +2089,7 @@
     </message>
     <message>
         <source>Scan browsers</source>
+        <extracomment>A button: looks for the browsers&apos; private data.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1955,10 +2106,12 @@
     </message>
     <message>
         <source>Clear selected</source>
+        <extracomment>A button: moves the selected private data to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cleared %1</source>
+        <extracomment>A title after clearing; %1 is the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2049,6 +2202,14 @@
     </message>
 </context>
 <context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QuarantineInfo</name>
     <message>
         <source>Downloaded by %1</source>
@@ -2068,6 +2229,7 @@
     <name>SearchField</name>
     <message>
         <source>Search apps</source>
+        <extracomment>The placeholder of the search field of the application list.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2088,6 +2250,7 @@
     <name>Shared</name>
     <message>
         <source>OK</source>
+        <extracomment>A button that closes a message.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2104,6 +2267,7 @@
     </message>
     <message>
         <source>Cancel</source>
+        <extracomment>A button that closes a dialog or stops a scan without doing anything more.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2139,10 +2303,12 @@
     </message>
     <message>
         <source>Re-scan</source>
+        <extracomment>A button: scans again.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Undo</source>
+        <extracomment>A button: puts back what the last removal moved to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2164,14 +2330,17 @@ The chooser&apos;s button that scans the folder chosen.</extracomment>
     </message>
     <message>
         <source>All clean</source>
+        <extracomment>A title: nothing is left to clean.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Scan again</source>
+        <extracomment>A button: starts the scan again.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Dismiss</source>
+        <extracomment>A button: puts away the offer to undo; what was moved stays in the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2202,6 +2371,7 @@ The title of the sidebar&apos;s gauge of the disk space used on the home folder&
     </message>
     <message>
         <source>Memory</source>
+        <extracomment>A tile&apos;s title: the computer&apos;s memory (RAM) in use.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2324,6 +2494,7 @@ An error: %1 says what failed (often with a path), %2 is the C library&apos;s de
     </message>
     <message>
         <source>Checking…</source>
+        <extracomment>Shown while the computer&apos;s health is being measured.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2346,7 +2517,9 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>About Quillmere</source>
-        <extracomment>The menu item that opens the About panel, and the panel&apos;s title as a screen reader reads it.</extracomment>
+        <extracomment>The menu item that opens the About panel, and the panel&apos;s title as a screen reader reads it.
+----------
+A menu command: shows the program&apos;s version and credits.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2372,6 +2545,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>%1 in duplicate copies</source>
+        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2380,6 +2554,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>No threats found · %1</source>
+        <extracomment>%1 says when the last malware scan ran, such as &quot;2 hours ago&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -2394,6 +2569,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>%1 stored locally</source>
+        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;, of cloud files that have a local copy.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2433,14 +2609,17 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     <name>SmartScanView</name>
     <message>
         <source>scanning</source>
+        <extracomment>Under the scan ring while the scan runs.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>just cleaned</source>
+        <extracomment>Under the scan ring right after a clean.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>all clean</source>
+        <extracomment>Under the scan ring when nothing was found.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2449,6 +2628,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Scan complete</source>
+        <extracomment>A title: the scan has finished and found junk.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2457,12 +2637,14 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message numerus="yes">
         <source>Freed %1 · %n item(s) moved to the Trash</source>
+        <extracomment>%1 is the space freed, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 found · %n item(s)</source>
+        <extracomment>%1 is the size of everything found, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2497,8 +2679,8 @@ The administrator&apos;s prompt was dismissed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 found</source>
-        <extracomment>Under the figure of the found size; %1 is its unit (&quot;GB&quot;).</extracomment>
+        <source>%1 %2 found</source>
+        <extracomment>The scan ring&apos;s centre after a scan, one sentence: %1 is the figure of the size found (&quot;133.7&quot;), drawn large on a line of its own; %2 its unit (&quot;GB&quot;). Words before %1 are drawn small above the figure, words after it small below (&quot;133.7&quot; over &quot;GB found&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2532,6 +2714,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Measuring %1…</source>
+        <extracomment>%1 is the name of the folder being measured.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2556,6 +2739,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message numerus="yes">
         <source>Measuring… %1 of %n items</source>
+        <extracomment>%1 is how many of the %n items are measured so far.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2595,7 +2779,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     <name>SpokenNote</name>
     <message>
         <source>%1, %2</source>
-        <extracomment>Two texts of one place, read one after the other by a screen reader (&quot;Freed 12 KB, 3 items in Trash&quot;).</extracomment>
+        <extracomment>Two texts of one place read one after the other by a screen reader: %1 is the first, %2 the second (&quot;Freed 12 KB, 3 items in Trash&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2677,6 +2861,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Remove</source>
+        <extracomment>A button: removes this threat (a system item, through the administrator).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2714,6 +2899,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Duplicates</source>
+        <extracomment>A tab&apos;s title: the duplicate file finder.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2761,6 +2947,7 @@ The administrator&apos;s prompt was dismissed.</extracomment>
     </message>
     <message>
         <source>Empty Trash</source>
+        <extracomment>A button: deletes everything in the Trash for good.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2843,6 +3030,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 was installed by the system&apos;s package manager, so Quillmere can&apos;t move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2857,6 +3045,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 is running. Quit &amp; Uninstall asks it to quit first, so it can save your work, then removes it.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2892,22 +3081,27 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uninstall</source>
+        <extracomment>A button: removes the application and its selected leftovers.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The selected leftover files of %1 go to the Trash and can be restored. The app itself stays installed.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 and its selected leftover files go to the Trash and can be restored.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Uninstall %1?</source>
+        <extracomment>The title of a confirmation; %1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 is owned by the system or its package manager. Quillmere will ask for your admin password, then move it and its selected leftovers to the Trash. You can restore them from the Trash.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2916,6 +3110,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 was installed by snapd, so Quillmere can&apos;t move it to the Trash. Uninstall moves its selected leftovers to the Trash; remove the app itself in the software centre.</source>
+        <extracomment>%1 is an application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2941,6 +3136,7 @@ Show it in your file manager and remove it there instead.</source>
     <name>YaraPattern</name>
     <message>
         <source>Invalid hex token &apos;%1&apos;</source>
+        <extracomment>An error in a malware definition; %1 is the piece of the pattern that is not hexadecimal.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2949,6 +3145,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Unknown pattern type &apos;%1&apos;</source>
+        <extracomment>An error in a malware definition; %1 is the pattern&apos;s type as written.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3015,6 +3212,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Starting…</source>
+        <extracomment>The scan&apos;s progress line before anything is measured.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3082,6 +3280,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Freeing space…</source>
+        <extracomment>Shown while local copies of cloud files are removed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3091,6 +3290,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Freed up to %1 locally</source>
+        <extracomment>%1 is a size, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3099,6 +3299,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 selected to free locally</source>
+        <extracomment>%1 is how many items are selected.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3179,6 +3380,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Scanning…</source>
+        <extracomment>Shown while the duplicate search runs.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3241,6 +3443,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>No battery</source>
+        <extracomment>The battery tile&apos;s value on a computer without a battery.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3268,18 +3471,22 @@ Show it in your file manager and remove it there instead.</source>
     <name>qm::MaintenanceRunner</name>
     <message>
         <source>Not installed</source>
+        <extracomment>The background helper&apos;s state.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Needs approval</source>
+        <extracomment>The background helper&apos;s state: it waits for the administrator&apos;s approval.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Helper installed</source>
+        <extracomment>The background helper&apos;s state.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Unavailable</source>
+        <extracomment>The background helper&apos;s state: it cannot be used on this system.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3320,18 +3527,55 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>✓ %1 — %2</source>
-        <extracomment>%1 is the action that ran, %2 the helper&apos;s own words about it.</extracomment>
+        <extracomment>%1 is the action that ran, %2 what it did.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>✕ %1 — %2</source>
-        <extracomment>%1 is the action that failed, %2 the helper&apos;s own words about it.</extracomment>
+        <extracomment>%1 is the action that failed, %2 why.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Actions will ask for your password each time. The silent background helper needs systemd and an installed Quillmere. %1</source>
         <extracomment>%1 is why the helper is unavailable, one or two sentences of their own.</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dropping the page cache failed (status %1).</source>
+        <extracomment>Freeing memory failed; %1 is the command&apos;s exit status, a number.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS cache flushed (the name service cache daemon was not reached)</source>
+        <extracomment>The resolver&apos;s cache was flushed, but the name service cache daemon (nscd) could not be told.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The DNS cache couldn&apos;t be flushed.</source>
+        <extracomment>Flushing the DNS cache failed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maintenance scripts couldn&apos;t be started.</source>
+        <extracomment>The maintenance scripts could not be started on this system (no service manager, or run-parts missing).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A maintenance script failed (status %1).</source>
+        <extracomment>A maintenance script failed; %1 is the first failure&apos;s exit status, a number.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The background helper doesn&apos;t know this action.</source>
+        <extracomment>The helper did not know the action it was asked to run (an older helper).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (stopped after %n second(s))</source>
+        <extracomment>An action&apos;s outcome when it was stopped at its time limit: %1 is the outcome, %n the limit in seconds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3387,6 +3631,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>%1 (program missing)</source>
+        <extracomment>A login item&apos;s program that is no longer there; %1 is the program as the item names it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3429,14 +3674,6 @@ Show it in your file manager and remove it there instead.</source>
     <message>
         <source>— can&apos;t read</source>
         <extracomment>In place of the size of an entry that could not be read.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>qm::SmartScanViewModel</name>
-    <message>
-        <source>GB</source>
-        <extracomment>A size unit, gigabytes, shown under &quot;0&quot; before anything was found.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3493,10 +3730,12 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>CPU</source>
+        <extracomment>A bar&apos;s title: the processor&apos;s load.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Disk</source>
+        <extracomment>A bar&apos;s title: the disk&apos;s space in use.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3511,6 +3750,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>CPU cores</source>
+        <extracomment>A tile&apos;s title: how many processor cores the computer has.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3525,6 +3765,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Battery temp</source>
+        <extracomment>A tile&apos;s title: the battery&apos;s temperature.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3534,6 +3775,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Uptime</source>
+        <extracomment>A tile&apos;s title: how long the computer has run since it started.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3567,6 +3809,42 @@ Show it in your file manager and remove it there instead.</source>
         <source>Refused — %1 may be software that a package installed: the package records could not be read in full. Remove it manually if you&apos;re sure.</source>
         <extracomment>%1 is the name of a file that may be one an installed package put on the system.</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 was removed only in part: %n file(s) couldn&apos;t be removed (%2).</source>
+        <extracomment>Some files of a system item could not be removed: %1 is the threat&apos;s name, %2 the helper&apos;s own list of what failed and why (in English); %n how many files failed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Refused — %n file(s) outside the system locations Quillmere may remove from.</source>
+        <extracomment>A removal the helper refused: %n of the item&apos;s files lie outside the system folders it may remove from.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Refused — a path leads outside the system locations Quillmere may remove from.</source>
+        <extracomment>A removal the helper refused: a folder on the way is a link that leads elsewhere.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refused — too many files in one request.</source>
+        <extracomment>A removal the helper refused: the request named more files than it takes at once.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 wasn&apos;t removed — there was nothing to remove.</source>
+        <extracomment>A removal that named nothing the helper could remove; %1 is the threat&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n item(s). The process may still be running until it exits or the computer restarts — it won&apos;t launch again automatically.</source>
+        <extracomment>After a system item&apos;s removal whose service could not be stopped; %n is how many files were removed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -40,7 +40,7 @@ QtObject {
     }
     // Two texts read one after the other, filled in one pass (a text that holds "%2" stays as it is).
     function pair(first, second) {
-        //: Two texts of one place, read one after the other by a screen reader ("Freed 12 KB, 3 items in Trash").
+        //: Two texts of one place read one after the other by a screen reader: %1 is the first, %2 the second ("Freed 12 KB, 3 items in Trash").
         return qsTr("%1, %2").replace(/%([12])/g, (match, n) => n === "1" ? first : second)
     }
     // Whether `item`'s description says the held text now.
