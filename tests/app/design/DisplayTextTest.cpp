@@ -111,6 +111,10 @@ TEST(DisplayText, TheWordsAroundAFigure)
          {QStringLiteral("%1 before"), QStringLiteral("after %1")}},
         {QStringLiteral("%1 of %3"), {QStringLiteral("x")}, {QString(), QStringLiteral("of %3")}},
         {QStringLiteral("No figure"), {}, {QStringLiteral("No figure"), QString()}},
+        // A right-to-left window's message, its placeholders isolated: the marks go with the figure.
+        {QStringLiteral("\u2068%1\u2069 \u2068%2\u2069 found"),
+         {QStringLiteral("GB")},
+         {QString(), QStringLiteral("\u2068GB\u2069 found")}},
     };
     for (const auto& row : rows)
         EXPECT_EQ(DisplayText::aroundFigure(row.message, row.values), row.words) << row.message.toStdString();

@@ -47,14 +47,23 @@ QString DisplayText::percent(double n)
 
 QStringList DisplayText::aroundFigure(const QString& message, const QStringList& values)
 {
+    // A right-to-left window's messages come with each placeholder isolated (U+2068 … U+2069); the
+    // figure is drawn apart, so the marks around %1 go with it rather than standing as words.
+    constexpr char16_t kIsolate = u'\u2068';
+    constexpr char16_t kPopIsolate = u'\u2069';
     QStringList pieces{QString()};
     for (qsizetype i = 0; i < message.size(); ++i) {
         const QChar c = message[i];
         const qsizetype digit = i + 1 < message.size() ? message[i + 1].digitValue() : -1;
         // Single-digit placeholders, as the messages have them: %1 splits, %2 … %9 take their values.
         if (c == u'%' && pieces.size() == 1 && digit == 1) {
+            const bool isolated = pieces.back().endsWith(QChar(kIsolate));
+            if (isolated)
+                pieces.back().chop(1);
             pieces.append(QString());
             ++i;
+            if (isolated && i + 1 < message.size() && message[i + 1] == QChar(kPopIsolate))
+                ++i;
         } else if (c == u'%' && digit >= 2 && digit - 2 < values.size()) {
             pieces.back() += values[digit - 2];
             ++i;
