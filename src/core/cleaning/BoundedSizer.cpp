@@ -42,6 +42,11 @@ int mostThreadsPerWalk()
     return threads;
 }
 
+// Entries the calling thread reports before helpers join a walk: early enough that a large tree's
+// few big sub-folders are handed out while the first is still being read, late enough that a small
+// item is measured on one thread.
+constexpr qint64 kHelpersAfter = 256;
+
 // The threads one walk asks for when it starts (see BoundedSizer::walkWidth).
 int threadsPerWalk()
 {
@@ -146,6 +151,7 @@ void walk(const WalkRequest& request, WalkState& state)
     limits.threads = int(state.totals.size());
     limits.maxOpenFolders = foldersPerThread();
     limits.splitLargeFolders = true; // a sum does not depend on the order of entries
+    limits.parallelAfterEntries = kHelpersAfter;
     const Result<void> outcome = DirectoryWalk(limits, DirectoryWalk::Shared{nullptr, helperBudget()})
                                      .run(request.root, state.stop.get_token(), visit, onError);
     if (!outcome && FileErrors::isPermissionDenied(outcome.error()))
