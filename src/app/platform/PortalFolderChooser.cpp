@@ -1,6 +1,7 @@
 #include "app/platform/PortalFolderChooser.h"
 
 #include "app/models/PostToModel.h"
+#include "app/platform/SessionBusAddress.h"
 #include "core/jobs/JobPool.h"
 
 #include <QDBusArgument>
@@ -22,8 +23,6 @@
 namespace qm {
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kFileChooser = QStringLiteral("org.freedesktop.portal.FileChooser");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 // The request's signal that carries the user's answer.
@@ -81,7 +80,7 @@ QString PortalFolderChooser::requestPath(const QString& uniqueName, const QStrin
 {
     QString sender = uniqueName.startsWith(QLatin1Char(':')) ? uniqueName.mid(1) : uniqueName;
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return kObject + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+    return kDesktopPortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
 }
 
 std::pair<PortalFolderChooser::Outcome, std::optional<Path>>
@@ -150,8 +149,9 @@ void PortalFolderChooser::choose(const QString& title, const QString& acceptLabe
 void PortalFolderChooser::connected(unsigned request, const QString& connectionName)
 {
     QDBusConnection bus(connectionName);
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(kDesktopPortalService, kDesktopPortalPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
     get << kFileChooser << QStringLiteral("version");
     // Nothing is started on the bus for this.
     get.setAutoStartService(false);
@@ -188,7 +188,8 @@ void PortalFolderChooser::versionRead(unsigned request, QDBusPendingCallWatcher*
         return;
     }
     // A portal that goes away while its dialog is open will not answer.
-    auto* watcher = new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForUnregistration, this);
+    auto* watcher = new QDBusServiceWatcher(kDesktopPortalService, bus,
+                                            QDBusServiceWatcher::WatchForUnregistration, this);
     watcher->setObjectName(QStringLiteral("portalWatcher"));
     connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this, request] {
         if (request == m_request)
@@ -208,8 +209,8 @@ void PortalFolderChooser::versionRead(unsigned request, QDBusPendingCallWatcher*
         folder.append('\0');
         options.insert(QStringLiteral("current_folder"), folder);
     }
-    QDBusMessage open =
-        QDBusMessage::createMethodCall(kService, kObject, kFileChooser, QStringLiteral("OpenFile"));
+    QDBusMessage open = QDBusMessage::createMethodCall(kDesktopPortalService, kDesktopPortalPath,
+                                                       kFileChooser, QStringLiteral("OpenFile"));
     open << m_parentWindow << m_title << options;
     open.setAutoStartService(false);
     auto* opening = new QDBusPendingCallWatcher(bus.asyncCall(open, callTimeoutMs), this);
@@ -277,8 +278,8 @@ void PortalFolderChooser::drop(bool closeDialog)
     if (!m_connectionName.isEmpty()) {
         QDBusConnection bus(m_connectionName);
         if (closeDialog && !m_subscribedPath.isEmpty()) {
-            QDBusMessage close =
-                QDBusMessage::createMethodCall(kService, m_subscribedPath, kRequest, QStringLiteral("Close"));
+            QDBusMessage close = QDBusMessage::createMethodCall(kDesktopPortalService, m_subscribedPath,
+                                                                kRequest, QStringLiteral("Close"));
             close.setAutoStartService(false);
             bus.asyncCall(close, callTimeoutMs);
         }

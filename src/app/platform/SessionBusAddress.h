@@ -10,4 +10,9 @@ namespace qm {
 // when there is none. Reads the environment and one status; opens nothing.
 QString sessionBusAddress();
 
+// The bus name and the object path of the desktop's portals on that bus; every portal interface
+// (Settings, FileChooser) is asked there.
+inline const QString kDesktopPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+inline const QString kDesktopPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+
 } // namespace qm

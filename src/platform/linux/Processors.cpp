@@ -1,5 +1,7 @@
 #include "platform/Processors.h"
 
+#include "platform/UniqueFd.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
@@ -24,12 +26,11 @@ int Processors::count()
 
 int Processors::othersRunnable()
 {
-    const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::open("/proc/loadavg", O_RDONLY | O_CLOEXEC));
+    if (!fd)
         return 0;
     char text[128];
-    const ssize_t got = ::read(fd, text, sizeof text);
-    ::close(fd);
+    const ssize_t got = ::read(fd.get(), text, sizeof text);
     return got > 0 ? othersRunnableIn(std::string_view(text, std::size_t(got))) : 0;
 }
 

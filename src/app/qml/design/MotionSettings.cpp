@@ -23,8 +23,6 @@
 namespace qm {
 namespace {
 
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kGnomeNamespace = QStringLiteral("org.gnome.desktop.interface");
 const QString kGnomeKey = QStringLiteral("enable-animations");
@@ -76,8 +74,8 @@ std::optional<double> asFactor(const QVariant& value)
 // One setting as the portal answers `Read` on `bus`; an invalid value when it gives none in time.
 QVariant readSetting(const QDBusConnection& bus, const QString& nameSpace, const QString& key, int timeoutMs)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface,
-                                                       QStringLiteral("Read"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kDesktopPortalService, kDesktopPortalPath,
+                                                       kSettingsInterface, QStringLiteral("Read"));
     call << nameSpace << key;
     // Only a portal that already runs answers: starting one here could start what writes under the
     // home on our behalf.
@@ -204,7 +202,7 @@ void MotionSettings::readDesktopPreference(const QString& busAddress)
                         const std::lock_guard lock(subscriptions->mutex);
                         if (subscriptions->receiver != nullptr &&
                             QDBusConnection(bus).connect(
-                                kPortalService, kPortalPath, kSettingsInterface,
+                                kDesktopPortalService, kDesktopPortalPath, kSettingsInterface,
                                 QStringLiteral("SettingChanged"),
                                 // Only the portal's shape is delivered: one of another shape would
                                 // fail to fill the slot's variant, which QtDBus answers by aborting.
