@@ -104,13 +104,12 @@ CallError callErrorOf(const QDBusMessage& message)
     return CallError::connection;
 }
 
-// The helper's (or the bus's) own words for a call it turned away as busy.
-QString busyText(const QDBusMessage& message)
+// What the user reads for a call the helper (or the bus) turned away as busy. The error's own text is
+// the helper's English, never shown: the application words every refusal itself.
+QString busyText()
 {
-    const QString text = message.errorMessage().trimmed();
-    return text.isEmpty() ? QCoreApplication::translate(
-                                "HelperClient", "The privileged helper is busy. Try again in a moment.")
-                          : text;
+    return QCoreApplication::translate("HelperClient",
+                                       "The privileged helper is busy. Try again in a moment.");
 }
 
 Answer fallbackAnswer(HelperAction action, const Result<ProcessOutcome>& outcome)
@@ -529,7 +528,7 @@ void HelperClient::callDaemon(HelperAction action, quint64 generation, AnswerHan
                               // The helper's answer, not a sign it is unreachable: nothing ran, nothing
                               // is retried, and no prompt stands in for it.
                               clearPending(action, generation);
-                              done(Answer{false, busyText(message)});
+                              done(Answer{false, busyText()});
                               return;
                           case CallError::noReply:
                               // As at the deadline: the helper may still be running the action.
@@ -637,7 +636,7 @@ void HelperClient::removeSystemThreat(const QString& label, const std::vector<Pa
                           }
                           switch (callErrorOf(message)) {
                           case CallError::busy:
-                              done(Answer{false, busyText(message)});
+                              done(Answer{false, busyText()});
                               return;
                           case CallError::noReply:
                               done(Answer{false, removalTakingLonger()});

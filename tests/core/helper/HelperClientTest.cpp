@@ -899,28 +899,36 @@ TEST_F(HelperClientTest, ARemovalWaitsForItsOwnApprovalWithinABound)
 }
 
 // A helper (or a bus) busy with other callers' floods turns a call away as limits-exceeded: that is its
-// answer, shown as it is, with the helper still counted usable, no administrator prompt and nothing sent
-// again. A call the bus stopped waiting for is answered as slow and never sent again either: the helper
-// may still be running it. Only a connection error hands an action to the prompt.
+// answer, worded by the application whatever English the error carries (the helper's own texts, none),
+// with the helper still counted usable, no administrator prompt and nothing sent again. A call the bus
+// stopped waiting for is answered as slow and never sent again either: the helper may still be running it.
+// Only a connection error hands an action to the prompt.
 TEST_F(HelperClientTest, BusyAndUnansweredCallsAreAnsweredAsTheyAreWithoutPromptOrRetry)
 {
     struct Row
     {
         const char* what;
         QString error;
+        QString text;      // the error's own text
         Answer action;     // what perform answers
         bool stillPending; // the action stays refused for its hold
         bool prompted;     // handed to the administrator prompt
         Answer removal;    // what removeSystemThreat answers
     };
-    const QString failed = QStringLiteral("failed"); // the fake bus's error text
+    const Answer busy{false, QStringLiteral("The privileged helper is busy. Try again in a moment.")};
     const std::vector<Row> rows = {
-        {"limits exceeded", HelperProtocol::limitsExceededError(), Answer{false, failed}, false, false,
-         Answer{false, failed}},
-        {"no reply", QDBusError::errorString(QDBusError::NoReply), Answer{false, kTakingLonger}, true, false,
-         Answer{false, kRemovalSlow}},
-        {"service unknown", QDBusError::errorString(QDBusError::ServiceUnknown), Answer{false, QString()},
-         false, true, Answer{false, QStringLiteral("Couldn't reach the privileged helper.")}},
+        {"the helper holds its most unanswered requests", HelperProtocol::limitsExceededError(),
+         QStringLiteral("Too many requests are waiting for an answer"), busy, false, false, busy},
+        {"the bus could not say who calls", HelperProtocol::limitsExceededError(),
+         QStringLiteral("The system bus is too busy to say who is calling; try again"), busy, false, false,
+         busy},
+        {"limits exceeded without a text", HelperProtocol::limitsExceededError(), QString(), busy, false,
+         false, busy},
+        {"no reply", QDBusError::errorString(QDBusError::NoReply), QStringLiteral("failed"),
+         Answer{false, kTakingLonger}, true, false, Answer{false, kRemovalSlow}},
+        {"service unknown", QDBusError::errorString(QDBusError::ServiceUnknown), QStringLiteral("failed"),
+         Answer{false, QString()}, false, true,
+         Answer{false, QStringLiteral("Couldn't reach the privileged helper.")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -931,7 +939,7 @@ TEST_F(HelperClientTest, BusyAndUnansweredCallsAreAnsweredAsTheyAreWithoutPrompt
         Answers served;
         client->perform(HelperAction::flushDNS, served.handler());
         ASSERT_EQ(bus->calls().size(), base + 1);
-        ASSERT_TRUE(bus->fail(base, row.error));
+        ASSERT_TRUE(bus->fail(base, row.error, row.text));
         settle();
         if (row.prompted) {
             EXPECT_EQ(client->daemonUsable(), false);
@@ -951,7 +959,7 @@ TEST_F(HelperClientTest, BusyAndUnansweredCallsAreAnsweredAsTheyAreWithoutPrompt
         Answers removal;
         client->removeSystemThreat(QString(), {Path("/etc/systemd/system/x.service")}, removal.handler());
         ASSERT_EQ(bus->calls().size(), base + 2);
-        ASSERT_TRUE(bus->fail(base + 1, row.error));
+        ASSERT_TRUE(bus->fail(base + 1, row.error, row.text));
         ASSERT_EQ(removal.list.size(), 1u);
         EXPECT_EQ(removal.list[0], row.removal);
         clock.advance(HelperClient::kRemovalDeadline * 2);
