@@ -93,6 +93,9 @@ HelperService::HelperService(const HelperSettings& settings, std::shared_ptr<con
       m_remover(settings.systemRoot, settings.systemctlProgram, runner, std::move(signer))
 {
     m_workers.setMaxThreadCount(kMaxConcurrentRequests);
+    m_memoryDevice = ClientCheck::memoryFileDevice();
+    if (!m_memoryDevice)
+        qWarning("No memfd could be made: callers that map code from one are refused");
     // Before any call is served, waiting on the bus here is still fine.
     m_line = openLine(QStringLiteral("qm-helper-questions-") + QString::number(++m_linesOpened));
     openSpareLine();
@@ -561,7 +564,8 @@ bool HelperService::admitsCaller(const Admission& admission)
         if (found != m_checked.end() && now - found->second.at < kCheckReuse)
             return !found->second.refusal;
     }
-    const std::optional<std::string> refusal = ClientCheck::refusalOf(admission.pid, m_trustedClient);
+    const std::optional<std::string> refusal =
+        ClientCheck::refusalOf(admission.pid, m_trustedClient, m_memoryDevice);
     if (m_checked.size() >= std::size_t(kMaxCheckedProcesses))
         m_checked.clear();
     m_checked[admission.pid] = Checked{now, refusal};

@@ -186,6 +186,8 @@ private:
     MaintenanceActions::Delivery replyTo(const QDBusMessage& call, const QDBusConnection& connection);
 
     Path m_trustedClient;
+    // Where memfds live (ClientCheck::memoryFileDevice), learnt once at start.
+    std::optional<dev_t> m_memoryDevice;
     // Where questions go now, the one opened ahead, and how many were opened in all (for their names).
     std::shared_ptr<QuestionLine> m_line;
     std::shared_ptr<QuestionLine> m_spareLine;
