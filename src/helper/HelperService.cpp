@@ -481,7 +481,37 @@ void HelperService::askNextPolkit()
     }
 }
 
+// A removal's rules come first, on a worker thread (they read the package records): a removal they
+// refuse is answered with their refusal and never reaches polkit, so nobody is asked for a password for
+// what would not be done. They run again when the removal is acted on: files may change while the
+// prompt is open. The rules' time counts as the user's question.
 void HelperService::askPolkit(const std::shared_ptr<Admission>& admission)
+{
+    if (admission->request != Request::removeSystemThreat) {
+        askAuthority(admission);
+        return;
+    }
+    const QStringList paths = admission->call.arguments().at(1).toStringList();
+    m_workers.start([this, admission, paths] {
+        std::optional<SystemThreatRemover::Answer> refusal = m_remover.refusal(paths);
+        QMetaObject::invokeMethod(
+            this,
+            [this, admission, refusal = std::move(refusal)] {
+                if (!refusal) {
+                    askAuthority(admission);
+                    return;
+                }
+                --m_askingPolkit;
+                --m_users.at(admission->uid).asking;
+                release(admission);
+                admission->connection.send(HelperProtocol::reply(admission->call, refusal->reply));
+                askNextPolkit();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void HelperService::askAuthority(const std::shared_ptr<Admission>& admission)
 {
     std::shared_ptr<QuestionLine> line;
     const bool removal = admission->request == Request::removeSystemThreat;

@@ -514,18 +514,21 @@ TEST_F(HelperAdmission, CallsBeyondTheProtocolsBoundsAreTurnedAwayBeforeAnyoneIs
     {
         QStringList call;
         QString expected;
-        bool asked; // whether the caller's admission was asked about at all
+        // Whether polkit was asked: a call within the bounds goes on to admission, though a removal
+        // that the helper's rules refuse is answered without asking polkit (the replies say it got
+        // that far).
+        bool asked;
     };
     const std::vector<Row> rows = {
         {{"action", QString(HelperProtocol::kMaxActionNameLength, QLatin1Char('a'))},
          QStringLiteral("reply\t0\tUnknown action\tunknown-action"),
          true},
         {{"action", QString(HelperProtocol::kMaxActionNameLength + 1, QLatin1Char('a'))}, invalidArgs, false},
-        {{"remove-many", "", QString::number(HelperProtocol::kMaxRemovalPathCount), missing}, tooMany, true},
+        {{"remove-many", "", QString::number(HelperProtocol::kMaxRemovalPathCount), missing}, tooMany, false},
         {{"remove-many", "", QString::number(HelperProtocol::kMaxRemovalPathCount + 1), missing},
          invalidArgs,
          false},
-        {{"remove-long", "", QString::number(HelperProtocol::kMaxRemovalTextLength)}, outside, true},
+        {{"remove-long", "", QString::number(HelperProtocol::kMaxRemovalTextLength)}, outside, false},
         {{"remove-long", "", QString::number(HelperProtocol::kMaxRemovalTextLength + 1)}, invalidArgs, false},
     };
     for (const Row& row : rows) {
