@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <string_view>
@@ -114,7 +115,14 @@ bool admitsExecutable(const Path& runningExecutable, const Path& trusted)
 
 std::optional<dev_t> memoryFileDevice()
 {
-    const UniqueFd memory(::memfd_create("quillmere-helper-device-probe", MFD_CLOEXEC));
+    // Asked for without exec rights where the kernel knows that flag (6.3 and later, whose
+    // vm.memfd_noexec may refuse any other memfd); an older kernel refuses the flag and gets the plain
+    // request.
+    constexpr unsigned kNoExecSeal = 0x0008U; // MFD_NOEXEC_SEAL
+    const char* const name = "quillmere-helper-device-probe";
+    UniqueFd memory(::memfd_create(name, MFD_CLOEXEC | kNoExecSeal));
+    if (!memory && errno == EINVAL)
+        memory.reset(::memfd_create(name, MFD_CLOEXEC));
     struct stat file;
     if (!memory || ::fstat(memory.get(), &file) != 0)
         return std::nullopt;
