@@ -109,8 +109,11 @@ class Client:
             reply = self.bus.call_blocking(bus_name, path, interface, method, signature, args,
                                            timeout=self.limit)
         except dbus.exceptions.DBusException as error:
+            # An object gone meanwhile: Qt answers for it as for a path it never had.
             if error.get_dbus_name() in ("org.freedesktop.DBus.Error.UnknownObject",
-                                         "org.freedesktop.DBus.Error.UnknownMethod"):
+                                         "org.freedesktop.DBus.Error.UnknownMethod",
+                                         "org.freedesktop.DBus.Error.UnknownInterface") or \
+                    "was not found in object" in (error.get_dbus_message() or ""):
                 raise Gone(path)
             raise Unanswered("%s.%s on %s: %s" % (interface, method, path, error.get_dbus_message()))
         took = time.monotonic() - started

@@ -109,9 +109,14 @@ class Walk:
         node.press(actions.index("Press") if "Press" in actions else 0)
 
     def press_button(self, name=None, starts=None, seconds=None):
-        node = self.button(name, starts, seconds=seconds)
-        self.press(node)
-        return node
+        for _ in range(3):
+            node = self.button(name, starts, seconds=seconds)
+            try:
+                self.press(node)
+                return node
+            except atspi.Gone:
+                continue  # the page was redrawn between finding the button and pressing it
+        raise WalkFailure("the button %r kept going away" % (name or starts))
 
     def dialog(self, seconds=None):
         return self.wait_for("a dialog", lambda: self.find(role=atspi.ROLE_DIALOG), seconds)

@@ -6,10 +6,11 @@
 namespace qm {
 namespace {
 
+// The signal as a log line names it: sender ("*" for any), path, interface, name and signature.
 QString addressOf(const BusSignal& signal)
 {
     return QStringLiteral("%1 %2 %3.%4(%5)")
-        .arg(signal.service.isEmpty() ? QStringLiteral("(any sender)") : signal.service, signal.path,
+        .arg(signal.service.isEmpty() ? QStringLiteral("*") : signal.service, signal.path,
              signal.interface, signal.name, signal.signature);
 }
 
