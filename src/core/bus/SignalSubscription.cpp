@@ -10,8 +10,8 @@ namespace {
 QString addressOf(const BusSignal& signal)
 {
     return QStringLiteral("%1 %2 %3.%4(%5)")
-        .arg(signal.service.isEmpty() ? QStringLiteral("*") : signal.service, signal.path,
-             signal.interface, signal.name, signal.signature);
+        .arg(signal.service.isEmpty() ? QStringLiteral("*") : signal.service, signal.path, signal.interface,
+             signal.name, signal.signature);
 }
 
 } // namespace
