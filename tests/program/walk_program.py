@@ -418,6 +418,11 @@ def main():
             dbus.exceptions.DBusException) as error:
         failure = str(error)
     finally:
+        if failure and session.program:
+            try:
+                session.program.wait(3)  # a crash that broke the walk may still be ending the process
+            except subprocess.TimeoutExpired:
+                pass
         own_end = session.program.poll() if session.program else None
         if session.program and own_end is None:
             # Only after a failure: the walk's own end is Ctrl+Q.
