@@ -397,6 +397,18 @@ TEST_F(JunkScanTest, ACacheHoldingWhatALoginItemStartsIsLeftOutAndSaid)
     tree.fileWithContent("home/.config/systemd/user/sdh.service", "[Service]\nExecStart=%h/.cache/sdh/run\n");
     tree.fileWithContent("home/.config/systemd/user/sdh.timer", "[Timer]\nOnCalendar=*:0/15\n");
     tree.symlink("../sdh.timer", "home/.config/systemd/user/timers.target.wants/sdh.timer");
+    // A script naming its program after a doubled slash, as the shell reads it ("~/.cache/tool/run").
+    tree.file("home/.cache/tool/run", 5000);
+    const Path toolScript =
+        tree.fileWithContent("home/.local/bin/tool-start.sh", "#!/bin/sh\nexec $HOME//.cache/tool/run\n");
+    tree.fileWithContent("home/.config/autostart/tool.desktop",
+                         "[Desktop Entry]\nType=Application\nName=Tool\nExec=/bin/sh " +
+                             QByteArray(toolScript.c_str()) + "\n");
+    // A unit whose harmless ExecStart hides what its ExecStartPre starts.
+    tree.file("home/.cache/pre/run", 5000);
+    tree.fileWithContent("home/.config/systemd/user/pre.service",
+                         "[Service]\nExecStartPre=%h/.cache/pre/run\nExecStart=/usr/bin/true\n");
+    tree.symlink("../pre.service", "home/.config/systemd/user/default.target.wants/pre.service");
 
     const std::vector<JunkCategory> categories = scan({JunkKind::userCaches});
     ASSERT_EQ(categories.size(), 1u);
@@ -406,7 +418,14 @@ TEST_F(JunkScanTest, ACacheHoldingWhatALoginItemStartsIsLeftOutAndSaid)
     EXPECT_TRUE(offered.contains(cache / "thumbnails"));
     EXPECT_FALSE(offered.contains(cache / "gnome-software"));
     EXPECT_FALSE(offered.contains(cache / "sdh"));
-    ASSERT_EQ(categories[0].notes.size(), 2);
+    EXPECT_FALSE(offered.contains(cache / "tool"));
+    EXPECT_FALSE(offered.contains(cache / "pre"));
+    EXPECT_FALSE(offered.contains(Path("/.cache"))) << "never a place outside the home";
+    EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201cTool\u201d")).size(), 1)
+        << categories[0].notes.join(u'|').toStdString();
+    EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201cpre.service\u201d")).size(), 1)
+        << categories[0].notes.join(u'|').toStdString();
+    ASSERT_EQ(categories[0].notes.size(), 4);
     EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201cGNOME Software Service\u201d")).size(), 1)
         << categories[0].notes.join(u'|').toStdString();
     EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201csdh.timer\u201d")).size(), 1)
