@@ -165,14 +165,15 @@ def hidden_unit_command(h):
     as its ExecStart=, while its ExecStartPre= runs a script through /bin/sh that starts a miner hidden in
     the home (a program the content rules match)."""
     lib = os.path.join(h, ".local/lib/pulse")
-    miner = os.path.join(lib, "x11-miner")
-    os.makedirs(lib, exist_ok=True)
+    # The miner hides in the data home, where the user's own programs' data lie.
+    miner = os.path.join(h, ".local/share/pulse/x11-miner")
+    os.makedirs(os.path.dirname(miner), exist_ok=True)
     with open(miner, "wb") as f:
         f.write(b"\x7fELF\x02\x01\x01\x00" + b"\x00" * 8192 +
                 b"stratum+tcp://pool.supportxmr.com:3333\x00--donate-level 1\x00--cpu-max-threads-hint\x00" +
                 b"\x00" * 4096)
     os.chmod(miner, 0o755)
-    text(os.path.join(lib, "x11-sync.sh"), "#!/bin/sh\nexec $HOME/.local/lib/pulse/x11-miner --quiet &\n", 0o755)
+    text(os.path.join(lib, "x11-sync.sh"), "#!/bin/sh\nexec $HOME/.local/share/pulse/x11-miner --quiet &\n", 0o755)
     units = os.path.join(h, ".config/systemd/user")
     text(os.path.join(units, "pulseaudio-x11.service"),
          "[Unit]\nDescription=PulseAudio X11 sync\n[Service]\nType=oneshot\nRemainAfterExit=yes\n"
