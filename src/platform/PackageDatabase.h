@@ -84,8 +84,9 @@ struct DpkgLimits
 // package's. Every file goes through the bounded reader; no dpkg child is started. A missing database
 // (no status file, no file list in `info/`) owns nothing. `recordedFiles` is incomplete when the status
 // file cannot be read whole, does not end where a paragraph ends, holds a paragraph without `Package:`
-// or `Status:`, names no installed package, or is missing while `info/` holds file lists (the first
-// 10,000 names of the folder are looked at for one), and when a record of a package cannot be read.
+// or `Status:`, names no installed package or one by a name dpkg would not write, or is missing while
+// `info/` holds file lists (the first 10,000 names of the folder are looked at for one), and when a
+// record of a package cannot be read.
 class DpkgDatabase final : public PackageDatabase
 {
 public:

@@ -134,6 +134,13 @@ TEST(DpkgDatabaseTest, APartialReadNeverAnswersUnsigned)
          },
          S::Signed,
          S::Unknown},
+        {"a package named as dpkg never names one",
+         {},
+         [](test::TempTree& t) {
+             t.fileWithContent("var/lib/dpkg/status", installed("first") + installed("Second_Package"));
+         },
+         S::Signed,
+         S::Unknown},
         {"no status file beside the packages' file lists",
          {},
          [](test::TempTree& t) {

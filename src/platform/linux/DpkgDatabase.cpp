@@ -233,7 +233,8 @@ bool infoHoldsNoList(const Path& root)
 // that can name its files. A database that is missing altogether (no status file and no package's file
 // list) means none. The list is incomplete when the status file cannot be read whole, is not shaped as
 // dpkg writes it (cut inside a paragraph, a paragraph without its package or state), names no installed
-// package, or names more packages than are kept, and when it is missing beside the packages' file lists.
+// package, names one by a name dpkg would not write, or names more packages than are kept, and when it is
+// missing beside the packages' file lists.
 Installed readInstalled(const Path& root, const DpkgDatabase::Limits& limits)
 {
     Installed installed;
@@ -244,10 +245,11 @@ Installed readInstalled(const Path& root, const DpkgDatabase::Limits& limits)
     }
     StatusText text = parseStatusText(*status);
     installed.packages = std::move(text.installed);
-    installed.complete = text.wellFormed && !installed.packages.empty();
-    std::erase_if(installed.packages, [](const StatusPackage& package) {
+    // A name dpkg would never write cannot name its files: what that package installed cannot be told.
+    const std::size_t unnamable = std::erase_if(installed.packages, [](const StatusPackage& package) {
         return !isPackageName(package.name) || (!package.arch.empty() && !isArchitecture(package.arch));
     });
+    installed.complete = text.wellFormed && unnamable == 0 && !installed.packages.empty();
     if (installed.packages.size() > limits.packages) {
         installed.packages.resize(limits.packages);
         installed.complete = false;
