@@ -1374,10 +1374,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The privileged helper couldn&apos;t be registered again after an update. Install it again from Performance.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Install the privileged helper first to remove system-level items.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -5,12 +5,14 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,12 +28,24 @@ namespace {
 // Where this kernel keeps memfds, as the helper learns it at start.
 const std::optional<dev_t> kMemory = ClientCheck::memoryFileDevice();
 
+// Makes `process` (before it starts) end when this process does, however this one ends: its stand-in
+// sleeps for minutes.
+void endsWithThisProcess(QProcess& process)
+{
+    process.setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+}
+
 // A copy of /bin/sleep standing in for the installed application, running while the test lasts.
 class RunningClient
 {
 public:
     explicit RunningClient(const fs::path& executable)
     {
+        endsWithThisProcess(m_process);
         m_process.start(QString::fromStdString(executable.native()), {QStringLiteral("600")});
     }
     ~RunningClient()
@@ -215,6 +229,7 @@ TEST(ClientCheckTest, SeesAPreloadedLibraryAndATracerInARunningProcess)
     EXPECT_EQ(ClientCheck::refusalOf(alone.pid(), trusted, kMemory), std::nullopt);
 
     QProcess preloaded;
+    endsWithThisProcess(preloaded);
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromStdString(hook.native()));
     preloaded.setProcessEnvironment(environment);

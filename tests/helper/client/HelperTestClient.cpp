@@ -3,7 +3,7 @@
 // private bus) and prints what came back as one tab-separated line:
 //   version<TAB>text | reply<TAB>0|1<TAB>message[<TAB>code] | error<TAB>D-Bus error name
 // Usage (options first, in this order):
-//   client [--qml] [--wait-traced] [--uid N] [--timeout-ms N] version
+//   client [--qml] [--wait-traced] [--uid N] [--timeout-ms N] [--error-origin] version
 //   client [--timeout-ms N] action NAME
 //   client [--timeout-ms N] remove LABEL [PATH...]
 //   client [--timeout-ms N] remove-many LABEL COUNT PATH     (PATH repeated COUNT times)
@@ -30,6 +30,8 @@
 // "qml<TAB>PID" and waits for a line on its standard input before it goes on, so a test can look at its
 // memory map first.
 // --wait-traced waits (at most a minute) until a tracer has attached to the client before it connects.
+// --error-origin adds to a single call's error who sent it: "bus" (the bus itself), "local" (this
+// process's bus library, e.g. the call's time ran out) or "helper".
 // --uid N drops to user and group N (no other groups) before connecting, as another local user's copy
 // of the very same executable would run. A single call goes through the application's own connection
 // to the helper, so it is sent again as the application sends it when the bus turns it away.
@@ -256,6 +258,11 @@ int main(int argc, char** argv)
         timeout = args.at(1).toInt();
         args = args.mid(2);
     }
+    bool errorOrigin = false;
+    if (!args.isEmpty() && args.at(0) == QLatin1String("--error-origin")) {
+        errorOrigin = true;
+        args = args.mid(1);
+    }
     if (args.isEmpty())
         return usage();
 
@@ -312,7 +319,14 @@ int main(int argc, char** argv)
         QCoreApplication::exec();
     }
     if (answer.type() == QDBusMessage::ErrorMessage) {
-        print(QStringLiteral("error\t") + answer.errorName());
+        // Who answered: the bus itself, this process's own bus library (a call that ran out of time),
+        // or the helper.
+        const QString sender = answer.service();
+        const QString origin = sender == QLatin1String("org.freedesktop.DBus") ? QStringLiteral("bus")
+                               : sender.isEmpty()                              ? QStringLiteral("local")
+                                                                               : QStringLiteral("helper");
+        print(QStringLiteral("error\t") + answer.errorName() +
+              (errorOrigin ? QLatin1Char('\t') + origin : QString()));
     } else if (const std::optional<QString> version = versionFromReply(answer);
                version && command == QLatin1String("version")) {
         print(QStringLiteral("version\t") + *version);
