@@ -153,7 +153,7 @@ TEST(MacHealthViewTest, OpenMalwareFindingsTakeThePlaceOfEveryAllClearWordOnTheP
 
     // The threats gone and the reminder acknowledged: the all-clear words come back.
     f.model().setMalwareFindingsOpen(false);
-    f.screen().click(buttonOf(f.card(QStringLiteral("Time to restart#2"))));
+    f.model().dismiss(QStringLiteral("Time to restart#2"));
     ASSERT_TRUE(f.screen().settle([&] { return f.cardIds().isEmpty(); }));
     EXPECT_EQ(textOf(f.screen().find(QStringLiteral("allCaughtUp"))),
               QStringLiteral("You're all caught up."));
