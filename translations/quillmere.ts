@@ -1750,6 +1750,10 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Threats found by the malware scan are still on your computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2830,6 +2834,16 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
         <extracomment>The user&apos;s service manager could not forget the removed services; %1 says why.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Your service manager doesn&apos;t know the services put back yet. %1</source>
+        <extracomment>After an undo the user&apos;s service manager could not read the services put back; %1 says why.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was put back but didn&apos;t start again. %2</source>
+        <extracomment>A service of the user&apos;s that ran before the removal did not start again after its undo; %1 is its name, %2 says why.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ThreatFindings</name>
@@ -3622,6 +3636,14 @@ Show it in your file manager and remove it there instead.</source>
         <source>%1 (%2)</source>
         <extracomment>%1 is the name of a threat, %2 where it was found.</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n detected item(s) couldn&apos;t be stopped, so they were left in place:
+%1</source>
+        <extracomment>%1 is the first of them with why it could not be stopped. English says &quot;it was&quot; for one: its forms are written in its catalogue.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

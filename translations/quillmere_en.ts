@@ -732,6 +732,17 @@
             <numerusform>%n items changed since the scan and were skipped for safety — scan again to check them.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n detected item(s) couldn't be stopped, so they were left in place:
+%1</source>
+        <extracomment>%1 is the first of them with why it could not be stopped. English says &quot;it was&quot; for one: its forms are written in its catalogue.</extracomment>
+        <translation>
+            <numerusform>%n detected item couldn't be stopped, so it was left in place:
+%1</numerusform>
+            <numerusform>%n detected items couldn't be stopped, so they were left in place:
+%1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qm::PerformanceViewModel</name>

@@ -195,6 +195,57 @@ def doubled_slash_login_item(h):
          "[Desktop Entry]\nType=Application\nName=Tool\nExec=/bin/sh %s\n" % script)
 
 
+def removed_flatpak(j, sz, n):
+    """A second removed Flatpak (GIMP): its cache, which Smart Scan's User Caches would plan, and its
+    settings, nothing written for 120 days."""
+    many(j(".var/app/org.gimp.GIMP/cache/gimp/2.10/thumbnails"), n(20), sz(1.2), "{:032x}.png")
+    write(j(".var/app/org.gimp.GIMP/config/GIMP/2.10/gimprc"), 4000)
+    write(j(".var/app/org.gimp.GIMP/config/GIMP/2.10/sessionrc"), 2000)
+    age(j(".var/app/org.gimp.GIMP"), 120)
+
+
+# Debian packages removed with their settings kept ("config-files"), each with its folder in the config
+# home: Skype's is a leftover; the others are decoys, each answering to its name in one way.
+REMOVED_DEBS = ["skypeforlinux", "teams-for-linux", "viber", "anydesk", "dropbox"]
+
+
+def removed_debs_home(h, j, sz, n):
+    """The removed packages' folders in the config home, untouched for 160 days, and the decoys: Teams
+    is still installed for another architecture (in the system root), Viber has a menu entry starting
+    ~/Apps/Viber/viber, AnyDesk a program in ~/.local/bin, and one file of Dropbox's was written
+    yesterday."""
+    skype = j(".config/skypeforlinux")
+    many(os.path.join(skype, "Cache/Cache_Data"), n(60), sz(2.0), "{:016x}_0")
+    many(os.path.join(skype, "Local Storage/leveldb"), n(6), sz(0.8), "{:06d}.ldb")
+    many(os.path.join(skype, "logs"), n(4), sz(0.5), "skype-startup{}.log")
+    write(os.path.join(skype, "settings.json"), 1200)
+    for name in REMOVED_DEBS[1:]:
+        write(j(".config", name, "settings.json"), 900)
+        write(j(".config", name, "state.db"), 20000)
+    for name in REMOVED_DEBS:
+        age(j(".config", name), 160)
+    write_text(j(".local/share/applications/viber.desktop"),
+               "[Desktop Entry]\nType=Application\nName=Viber\nExec=%s/Apps/Viber/viber %%u\n" % h)
+    text(j(".local/bin/anydesk"), "#!/bin/sh\nexec /opt/anydesk/anydesk \"$@\"\n", 0o755)
+    yesterday = time.time() - 86400
+    os.utime(j(".config/dropbox/settings.json"), (yesterday, yesterday))
+
+
+def removed_debs_system(root):
+    """The removed packages in dpkg's status file: each in the "config-files" state, Teams also installed
+    for i386 (its file list beside it)."""
+    j = lambda *parts: os.path.join(root, *parts)
+    with open(j("var/lib/dpkg/status"), "a") as status:
+        for name in REMOVED_DEBS:
+            status.write("Package: %s\nStatus: deinstall ok config-files\nArchitecture: amd64\n"
+                         "Version: 1.0-1\n\n" % name)
+        status.write("Package: teams-for-linux\nStatus: install ok installed\nArchitecture: i386\n"
+                     "Multi-Arch: same\nVersion: 1.4.13\n\n")
+    os.makedirs(j("usr/share/doc/teams-for-linux"), exist_ok=True)
+    with open(j("var/lib/dpkg/info/teams-for-linux:i386.list"), "w") as f:
+        f.write("/usr/share/doc/teams-for-linux\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("home")
@@ -342,8 +393,11 @@ def main():
     many(os.path.join(snap, "108/.cache/fontconfig"), n(10), sz(4))
     write(os.path.join(snap, "112/.config/kdenliverc"), 3000)
     os.symlink("112", os.path.join(snap, "current"))
+    removed_flatpak(j, sz, n)
+    removed_debs_home(h, j, sz, n)
     if args.system:
         system(args.system)
+        removed_debs_system(args.system)
     # What starts with the session. Ordinary: a chat app's and a sync tool's autostart entries, a user
     # unit for the sync daemon.
     text(j(".config/autostart/org.example.Chat.desktop"),

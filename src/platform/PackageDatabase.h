@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace qm {
@@ -41,6 +42,20 @@ struct RecordedFiles
     bool operator==(const RecordedFiles&) const = default;
 };
 
+// The packages the manager records by state, names without an architecture qualifier. A package with an
+// instance for any architecture in a state other than "not-installed" and "config-files" (installed,
+// unpacked, half-installed, …) is `present`; one whose every instance is removed with only its
+// configuration files kept is `configFilesOnly`. `complete` is false when the records could not be read
+// whole: then a name missing from `present` may still be installed.
+struct PackageStates
+{
+    std::set<QString> present;
+    std::set<QString> configFilesOnly;
+    bool complete = true;
+
+    bool operator==(const PackageStates&) const = default;
+};
+
 // The system's package manager, asked only what it owns: which package installed a file, and which
 // files a package installed. It never installs or removes anything. Engines hold one through a
 // pointer so tests can pass a fake. Safe to call from any thread; blocks on the file system.
@@ -65,6 +80,9 @@ public:
     // the database once; asked about no file it still says whether the database reads as whole. Compares
     // nothing with the disk.
     virtual RecordedFiles recordedFiles(const std::vector<Path>& files) const = 0;
+    // Every package the manager records, by state (one read of the database). A database that cannot
+    // tell answers nothing, incomplete.
+    virtual PackageStates packageStates() const;
 };
 
 // How much of Debian's package database one question reads at most.
@@ -98,6 +116,12 @@ public:
     std::map<Path, InstalledPackage> owners(const std::vector<Path>& files) const override;
     std::vector<Path> filesOf(const QString& package) const override;
     RecordedFiles recordedFiles(const std::vector<Path>& files) const override;
+    // The status file's paragraphs by state; a missing status file records nothing (complete), one that
+    // cannot be read whole or holds more than `Limits::packages` paragraphs is incomplete.
+    PackageStates packageStates() const override;
+    // The states of a status file's text (see `packageStates`); complete unless it names more than
+    // `maxPackages` paragraphs. Pure.
+    static PackageStates parsePackageStates(const QByteArray& status, std::size_t maxPackages);
 
     // The installed versions in a status file's text: the "Version" of every paragraph whose "Status"
     // ends in "installed", by package name.

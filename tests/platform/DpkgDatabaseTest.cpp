@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <set>
 
 namespace qm {
 namespace {
@@ -202,6 +203,36 @@ TEST(DpkgDatabaseTest, ConfigurationFilesAreRecordedByTheStatusFile)
     EXPECT_EQ(infos[2], (CodeSignatureInfo{SigningStatus::Signed, u"agent"_qs, CodeSource::package}));
     EXPECT_EQ(infos[3], CodeSignatureInfo{});
     EXPECT_EQ(infos[4], CodeSignatureInfo{});
+}
+
+// A package whose every instance is removed with its settings kept is told apart from one with an
+// instance still there for any architecture; a status file that cannot be read whole, or holds more
+// paragraphs than are read, or a paragraph that cannot be judged, answers incompletely.
+TEST(DpkgDatabaseTest, PackageStatesTellRemovedPackagesWithTheirSettingsKept)
+{
+    const QByteArray status =
+        installed("nano") +
+        "Package: skypeforlinux\nStatus: deinstall ok config-files\nArchitecture: amd64\n\n"
+        "Package: teams\nStatus: deinstall ok config-files\nArchitecture: amd64\n\n"
+        "Package: teams\nStatus: install ok unpacked\nArchitecture: i386\n\n"
+        "Package: gone\nStatus: purge ok not-installed\n\n";
+    const PackageStates states = DpkgDatabase::parsePackageStates(status, 100);
+    EXPECT_TRUE(states.complete);
+    EXPECT_EQ(states.configFilesOnly, (std::set<QString>{QStringLiteral("skypeforlinux")}));
+    EXPECT_EQ(states.present, (std::set<QString>{QStringLiteral("nano"), QStringLiteral("teams")}));
+
+    EXPECT_FALSE(DpkgDatabase::parsePackageStates(status, 4).complete) << "more paragraphs than are read";
+    EXPECT_FALSE(DpkgDatabase::parsePackageStates("Status: install ok installed\n\n", 100).complete)
+        << "a paragraph that names no package";
+
+    test::TempTree tree;
+    tree.fileWithContent("var/lib/dpkg/status", status);
+    EXPECT_EQ(DpkgDatabase(tree.root()).packageStates(), states);
+    DpkgDatabase::Limits small;
+    small.statusBytes = 16;
+    EXPECT_FALSE(DpkgDatabase(tree.root(), small).packageStates().complete) << "a status file read in part";
+    test::TempTree none;
+    EXPECT_EQ(DpkgDatabase(none.root()).packageStates(), (PackageStates{{}, {}, true})) << "no database";
 }
 
 } // namespace

@@ -221,6 +221,16 @@ void TempTree::setMtime(const fs::path& relative, const QDateTime& mtime)
         fail(errno, "utimensat", full);
 }
 
+void TempTree::setMtimeOfTree(const fs::path& relative, const QDateTime& mtime)
+{
+    const fs::path full = path(relative);
+    if (fs::is_directory(fs::symlink_status(full))) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(full))
+            setMtimeOfTree(entry.path(), mtime);
+    }
+    setMtime(full, mtime);
+}
+
 fs::path TempTree::folder(const fs::path& relative)
 {
     const fs::path full = path(relative);

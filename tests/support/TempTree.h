@@ -45,6 +45,9 @@ public:
     // Sets the modification and access time of an existing entry to `mtime`; a symbolic link's own
     // times change, not its target's.
     void setMtime(const std::filesystem::path& path, const QDateTime& mtime);
+    // `setMtime` of an existing entry and of everything below it (links' own times), deepest first, as
+    // data nothing has written since.
+    void setMtimeOfTree(const std::filesystem::path& path, const QDateTime& mtime);
     // A folder and every missing parent (mkdir -p, mode 0755). An existing folder is fine.
     std::filesystem::path folder(const std::filesystem::path& path);
     // A symbolic link at `link` whose content is `target` byte for byte (a relative target stays

@@ -198,6 +198,8 @@ void MacHealthViewModel::setMalwareFindingsOpen(bool open)
     m_malwareFindingsOpen = open;
     if (m_result)
         recompute();
+    else
+        emit issuesChanged();
 }
 
 void MacHealthViewModel::setIsLoading(bool value)
@@ -292,11 +294,13 @@ std::vector<HealthRecommendation> MacHealthViewModel::visibleIssues() const
 HealthSeverity MacHealthViewModel::displaySeverity() const
 {
     const std::vector<HealthRecommendation> issues = visibleIssues();
+    const HealthSeverity floor =
+        m_malwareFindingsOpen && m_result ? HealthSeverity::warning : HealthSeverity::good;
     if (issues.empty())
-        return HealthSeverity::good;
-    return std::max_element(issues.begin(), issues.end(),
-                            [](const auto& a, const auto& b) { return a.severity < b.severity; })
-        ->severity;
+        return floor;
+    return std::max(floor, std::max_element(issues.begin(), issues.end(), [](const auto& a, const auto& b) {
+                               return a.severity < b.severity;
+                           })->severity);
 }
 
 QString MacHealthViewModel::displayRating() const
@@ -309,6 +313,9 @@ QString MacHealthViewModel::displayRating() const
     const QString attention = tr("Needs attention");
     //: The system's health rating.
     const QString fair = tr("Fair");
+    // Threats left on the computer are never rated by the score, which does not count them.
+    if (m_malwareFindingsOpen)
+        return attention;
     if (visibleIssues().empty()) {
         if (s >= 85) {
             //: The system's health rating.

@@ -62,6 +62,8 @@ class MacHealthViewModel : public QObject
     Q_PROPERTY(int displaySeverity READ displaySeverityRaw NOTIFY issuesChanged)
     // "Checking…", "Excellent", "Good", "Fair" or "Needs attention".
     Q_PROPERTY(QString displayRating READ displayRating NOTIFY issuesChanged)
+    // The malware scan's last results hold findings still open: the pages give no all-clear.
+    Q_PROPERTY(bool malwareFindingsOpen READ malwareFindingsOpen NOTIFY issuesChanged)
     // The battery tile: "87%" (health, else charge) or "—", and "maximum capacity", "charge",
     // "unavailable" or "No battery".
     Q_PROPERTY(QString batteryValue READ batteryValue NOTIFY batteryChanged)
@@ -136,9 +138,13 @@ public:
     // The assessment's recommendations in order, without the good ones and the dismissed ones; none
     // before the first assessment.
     std::vector<HealthRecommendation> visibleIssues() const;
-    // The most serious visible issue's severity; good when there is none.
+    // The most serious visible issue's severity; good when there is none. Open malware findings make
+    // it at least a warning (they add no issue and no penalty of their own).
     HealthSeverity displaySeverity() const;
+    // Whether the malware scan's last results hold findings still open (see `setMalwareFindingsOpen`).
+    bool malwareFindingsOpen() const { return m_malwareFindingsOpen; }
     // The rating and tile texts of the properties above, worded afresh from the published state on each call.
+    // While malware findings are open the rating is "Needs attention", never one the score alone gives.
     QString displayRating() const;
     QString batteryValue() const;
     QString batteryCaption() const;

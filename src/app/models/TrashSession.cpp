@@ -136,7 +136,11 @@ std::optional<CleanReport> TrashSession::merged(const std::optional<CleanReport>
     UndoScope scope = earlier ? earlier->scope : UndoScope();
     if (!latest.trashed.empty())
         scope = scope.joined(latest.scope);
-    return CleanReport{std::move(trashed), latest.failures, latest.failureDetails, std::move(scope)};
+    // Every unit the joined cleans stopped is read again and started by the one undo.
+    std::vector<StoppedUnit> units = earlier ? earlier->stoppedUnits : std::vector<StoppedUnit>{};
+    units.insert(units.end(), latest.stoppedUnits.begin(), latest.stoppedUnits.end());
+    return CleanReport{std::move(trashed), latest.failures, latest.failureDetails, std::move(scope),
+                       std::move(units)};
 }
 
 std::optional<CleanReport> TrashSession::remainderOf(const CleanReport& report, const UndoResult& result)
@@ -146,7 +150,8 @@ std::optional<CleanReport> TrashSession::remainderOf(const CleanReport& report, 
         if (item.state == NotRestored::State::inTrash)
             inTrash.insert(item.item.id);
     }
-    CleanReport remainder{{}, report.failures, report.failureDetails, report.scope};
+    // The units go with what is offered again: starting one already running changes nothing.
+    CleanReport remainder{{}, report.failures, report.failureDetails, report.scope, report.stoppedUnits};
     std::copy_if(report.trashed.begin(), report.trashed.end(), std::back_inserter(remainder.trashed),
                  [&inTrash](const TrashedItem& item) { return inTrash.contains(item.id); });
     if (remainder.trashed.empty())

@@ -101,13 +101,13 @@ public:
     bool undo(UndoWork work, UndoApplied applied, Recording recording = Recording::joined);
 
     // The earlier record's trashed items followed by the latest ones, with the latest failures and
-    // their details, and the earlier scope joined with the latest's when the latest trashed anything;
-    // nothing when nothing was trashed.
+    // their details, the earlier scope joined with the latest's when the latest trashed anything, and
+    // both cleans' stopped units; nothing when nothing was trashed.
     static std::optional<CleanReport> merged(const std::optional<CleanReport>& earlier,
                                              const CleanReport& latest);
     // The items of `report` that `result` says still lie in the Trash after a failed move back, in the
-    // report's order, with the report's failures and scope; nothing when there are none. Items `result` does
-    // not name from `report` are never added.
+    // report's order, with the report's failures, scope and stopped units; nothing when there are none. Items
+    // `result` does not name from `report` are never added.
     static std::optional<CleanReport> remainderOf(const CleanReport& report, const UndoResult& result);
 
     // The failure sentence to show, empty when none, and whether it concerns a protected location

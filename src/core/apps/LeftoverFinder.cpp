@@ -257,6 +257,17 @@ std::vector<Path> LeftoverFinder::homeItems(const Places& places, const std::vec
     return out;
 }
 
+bool LeftoverFinder::isDesktopOwnName(const QString& lowerName)
+{
+    static const std::set<QString> desktopOwn{
+        QStringLiteral("trash"),     QStringLiteral("applications"), QStringLiteral("autostart"),
+        QStringLiteral("flatpak"),   QStringLiteral("icons"),        QStringLiteral("mime"),
+        QStringLiteral("fonts"),     QStringLiteral("systemd"),      QStringLiteral("keyrings"),
+        QStringLiteral("dconf"),     QStringLiteral("themes"),       QStringLiteral("user-dirs.dirs"),
+        QStringLiteral("quillmere"), QStringLiteral("vellora")};
+    return desktopOwn.contains(lowerName);
+}
+
 std::vector<LeftoverFinder::SearchRoot> LeftoverFinder::orphanRoots(const Places& places)
 {
     return {
@@ -271,13 +282,6 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
                                            bool inventoryComplete) const
 {
     Found found;
-    // The folders the desktop keeps for itself in these homes.
-    static const std::set<QString> desktopOwn{
-        QStringLiteral("trash"),     QStringLiteral("applications"), QStringLiteral("autostart"),
-        QStringLiteral("flatpak"),   QStringLiteral("icons"),        QStringLiteral("mime"),
-        QStringLiteral("fonts"),     QStringLiteral("systemd"),      QStringLiteral("keyrings"),
-        QStringLiteral("dconf"),     QStringLiteral("themes"),       QStringLiteral("user-dirs.dirs"),
-        QStringLiteral("quillmere"), QStringLiteral("vellora")};
 
     // Identifiers by kind, lower-cased; one another application shares is no identifier of this one.
     const auto identifiersOf = [](const InstalledApp& a) {
@@ -370,7 +374,7 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
                     continue;
                 lower.chop(8);
             }
-            if (desktopOwn.contains(lower))
+            if (isDesktopOwnName(lower))
                 continue;
             if (snapData) {
                 if (fileName == app.snapName)
@@ -480,14 +484,21 @@ LeftoverFinder::orphanMatcher(const AppScanner::Listing& listing, std::shared_pt
         });
 }
 
-LeftoverFinder::Orphans LeftoverFinder::findOrphans(const OrphanMatcher& matcher, std::stop_token stop) const
+LeftoverFinder::Orphans LeftoverFinder::findOrphans(const OrphanMatcher& matcher, std::stop_token stop,
+                                                    const OrphanMatcher& debMatcher) const
 {
     Orphans orphans;
     bool coverageHit = false;
     bool cancelled = false;
+    const auto isRecent = [&](const QDateTime& written) {
+        // Recently used data is not called orphaned; a date in the future is recent too.
+        return written.msecsTo(m_clock->now()) < kOrphanMinimumAgeSeconds * 1000;
+    };
     for (const SearchRoot& root : orphanRoots(m_places)) {
         const RootFolders::Listing listing = RootFolders::list(m_fileManager, root.url, m_places.home());
         orphans.incomplete = orphans.incomplete || listing.incomplete;
+        // A removed package's folder lies directly in the config or data home, never in a sandbox's.
+        const bool debRoot = root.url != m_places.flatpakAppData();
 
         // The orphans of this root in listing order; anything but a folder is measured here, as the
         // sizer would, and the folders afterwards side by side.
@@ -508,22 +519,25 @@ LeftoverFinder::Orphans LeftoverFinder::findOrphans(const OrphanMatcher& matcher
             if (isHidden(name))
                 continue;
             const QString fileName = FileSystem::displayName(name);
-            if (!matcher || !matcher(fileName))
+            const bool byIdentifier = matcher && matcher(fileName);
+            const bool byPackage = !byIdentifier && debRoot && debMatcher && debMatcher(fileName);
+            if (!byIdentifier && !byPackage)
                 continue;
 
             const Path url = root.url / name;
             const auto status = m_fileManager.status(url);
             if (!status || !status->modified.isValid())
                 continue;
-            // Recently used data is not called orphaned; a date in the future is recent too.
-            const qint64 ageMs = status->modified.msecsTo(m_clock->now());
-            if (ageMs < kOrphanMinimumAgeSeconds * 1000)
-                continue;
             std::optional<qint64> bytes;
-            if (status->isDirectory())
+            if (status->isDirectory()) {
+                // Dated by what is inside once measured.
                 folders.push_back(name);
-            else
+            } else if (byPackage || status->isSymlink() || isRecent(status->modified)) {
+                // A package's leftover is its folder; a link is nobody's data.
+                continue;
+            } else {
                 bytes = status->allocated;
+            }
             found.push_back(Found{name, fileName, status->modified, bytes});
         }
 
@@ -532,12 +546,19 @@ LeftoverFinder::Orphans LeftoverFinder::findOrphans(const OrphanMatcher& matcher
         for (const Found& f : found) {
             const Path url = root.url / f.name;
             qint64 bytes = 0;
+            QDateTime written = f.modified;
             if (f.bytes) {
                 bytes = *f.bytes;
             } else if (folder < sizes.sizes.size()) {
                 const BoundedSizer::ChildSize& measured = sizes.sizes[folder++];
                 bytes = measured.bytes;
                 coverageHit = coverageHit || measured.coverageHit;
+                // A folder is as old as the newest thing written in it; one whose age cannot be told
+                // (its walk did not see everything) is passed over.
+                if (bytes > 0 && (!measured.newestWritten || isRecent(*measured.newestWritten)))
+                    continue;
+                if (measured.newestWritten)
+                    written = *measured.newestWritten;
             } else if (sizes.noThread || !stop.stop_requested()) {
                 // Not measured without a cancellation: no thread could be started to take it, so
                 // its figure is as short as it gets.
@@ -552,7 +573,7 @@ LeftoverFinder::Orphans LeftoverFinder::findOrphans(const OrphanMatcher& matcher
             item.url = url;
             item.name = root.label + QStringLiteral(" \u00B7 ") + f.fileName;
             item.bytes = bytes;
-            item.modified = f.modified;
+            item.modified = written;
             item.isSelected = false;
             orphans.items.push_back(std::move(item));
         }

@@ -75,6 +75,10 @@ public:
     // ~/.thunderbird), for a guard that admits each of them exactly: no root may admit the whole
     // home. Lexical; reads nothing.
     static std::vector<Path> homeItems(const Places& places, const std::vector<Path>& urls);
+    // Whether `lowerName` (a lower-cased entry name of the XDG homes) is one of the folders the desktop
+    // keeps there for itself (trash, applications, autostart, flatpak, icons, systemd, keyrings, …) and
+    // this program's own: never an application's leftover, whatever it is called.
+    static bool isDesktopOwnName(const QString& lowerName);
     // The folders orphans are looked for in here: Flatpak Data, Config and Data.
     static std::vector<SearchRoot> orphanRoots(const Places& places);
 
@@ -112,14 +116,20 @@ public:
     static std::optional<OrphanMatcher> orphanMatcher(const AppScanner::Listing& inventory,
                                                       std::shared_ptr<const AppLocator> locator = nullptr);
 
-    // The orphans in the orphan roots: each top-level entry (hidden ones skipped) that `matcher`
-    // accepts, last modified at least 60 days before now (an entry without a readable date is passed
-    // over), measured like a junk item (0-byte entries left out; the folders of one root side by side
-    // with `BoundedSizer::sizeChildren`), named "<root label> · <file name>" and not selected;
-    // largest first (equal sizes in root, then listing order). Incomplete when a root that exists could not
-    // be listed, a measurement met a denial or its deadline, or a 0-byte entry could not be read. When `stop`
-    // is triggered the orphans found so far are returned at once. Synchronous; never fails.
-    Orphans findOrphans(const OrphanMatcher& matcher, std::stop_token stop = {}) const;
+    // The orphans in the orphan roots: each top-level entry (hidden ones skipped, links never) that
+    // `matcher` accepts, or, in Config and Data only, a folder `debMatcher` accepts (a removed package's),
+    // nothing in which was written for at least 60 days: a file by its own modification time, a folder by
+    // the newest of the entries in it that are not folders, read by the walk that measures it
+    // (`BoundedSizer::ChildSize::newestWritten`), so a move of this program's out of it and back, which
+    // changes only folders' times, does not make it young. An entry without a readable date, or a folder
+    // whose walk did not see everything, is passed over. Measured like a junk item (0-byte entries left
+    // out; the folders of one root side by side with `BoundedSizer::sizeChildren`), named
+    // "<root label> · <file name>", dated by that newest time and not selected; largest first (equal
+    // sizes in root, then listing order). Incomplete when a root that exists could not be listed, a
+    // measurement met a denial or its deadline, or a 0-byte entry could not be read. When `stop` is
+    // triggered the orphans found so far are returned at once. Synchronous; never fails.
+    Orphans findOrphans(const OrphanMatcher& matcher, std::stop_token stop = {},
+                        const OrphanMatcher& debMatcher = {}) const;
 
     const FileSystem& fileManager() const { return m_fileManager; }
     const BoundedSizer& sizer() const { return m_sizer; }

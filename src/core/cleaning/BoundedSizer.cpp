@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -78,6 +79,10 @@ int foldersPerThread()
 struct alignas(64) TotalSlot
 {
     std::atomic<qint64> bytes{0};
+    // The newest modification times (ns since the epoch) of the entries this thread saw: of those that
+    // are not folders, and of folders.
+    std::atomic<qint64> newestNs{std::numeric_limits<qint64>::min()};
+    std::atomic<qint64> newestFolderNs{std::numeric_limits<qint64>::min()};
 };
 
 // What the caller and the walker threads share. Whoever lets go last frees it, so a walker abandoned
@@ -93,6 +98,22 @@ struct WalkState
         for (const TotalSlot& slot : totals)
             sum += slot.bytes.load(std::memory_order_relaxed);
         return sum;
+    }
+    // The newest time of the entries that are not folders, else of the folders below the root, else
+    // nothing.
+    std::optional<qint64> newestWrittenNs() const
+    {
+        qint64 files = std::numeric_limits<qint64>::min();
+        qint64 folders = std::numeric_limits<qint64>::min();
+        for (const TotalSlot& slot : totals) {
+            files = std::max(files, slot.newestNs.load(std::memory_order_relaxed));
+            folders = std::max(folders, slot.newestFolderNs.load(std::memory_order_relaxed));
+        }
+        if (files != std::numeric_limits<qint64>::min())
+            return files;
+        if (folders != std::numeric_limits<qint64>::min())
+            return folders;
+        return std::nullopt;
     }
 
     std::vector<TotalSlot> totals; // one per walking thread
@@ -136,11 +157,16 @@ void walk(const WalkRequest& request, WalkState& state)
         }
         if (!request.excluded.empty() && isExcluded(entry.path, request.excluded))
             return DirectoryWalk::Action::SkipChildren;
+        TotalSlot& slot = state.totals[std::size_t(entry.worker)];
         if (!entry.status.isDirectory() && entry.status.allocated != 0) {
-            std::atomic<qint64>& own = state.totals[std::size_t(entry.worker)].bytes;
+            std::atomic<qint64>& own = slot.bytes;
             own.store(own.load(std::memory_order_relaxed) + entry.status.allocated,
                       std::memory_order_relaxed);
         }
+        // Only this thread writes its slot.
+        std::atomic<qint64>& newest = entry.status.isDirectory() ? slot.newestFolderNs : slot.newestNs;
+        if (entry.status.modifiedNs > newest.load(std::memory_order_relaxed))
+            newest.store(entry.status.modifiedNs, std::memory_order_relaxed);
         return DirectoryWalk::Action::Continue;
     };
     const auto onError = [&](std::string_view, const Error& error) {
@@ -168,7 +194,22 @@ void finish(const FileSystem& fileManager, const Path& child, Measured& out)
         out.unreadable = !RootFolders::isReadable(child);
     } else if (const auto status = fileManager.status(child)) {
         out.modified = status->modified;
+        if (!status->isDirectory())
+            out.newestWritten = status->modified;
     }
+}
+
+// A walk's newest written time, when it saw every entry: it ended on its own, under the cap, without a
+// denial.
+std::optional<QDateTime> newestWrittenOf(const WalkState& state, qint64 nodeLimit)
+{
+    if (state.stop.stop_requested() || state.coverageHit.load(std::memory_order_relaxed) ||
+        state.taken.load(std::memory_order_relaxed) > nodeLimit)
+        return std::nullopt;
+    const std::optional<qint64> ns = state.newestWrittenNs();
+    if (!ns)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*ns / 1'000'000);
 }
 
 // The children of one root, measured by a few cached walker threads that each claim the next child in
@@ -231,6 +272,8 @@ struct ChildBatch
                 out.coverageHit = state->coverageHit.load(std::memory_order_relaxed);
             }
             finish(fileManager, child, out);
+            if (status && status->isDirectory() && out.bytes > 0)
+                out.newestWritten = newestWrittenOf(*state, BoundedSizer::kNodeLimit);
             {
                 const std::lock_guard lock(mutex);
                 Child& c = children[index];

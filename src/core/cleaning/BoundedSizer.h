@@ -30,13 +30,20 @@ public:
 
     // What measuring one child found: its size as `size` gives it, whether the measurement met a
     // denial or its deadline, and, when it measured 0 bytes, whether the child could not be read; else
-    // its modification time.
+    // its modification time and when anything in it was last written (`newestWritten`).
     struct ChildSize
     {
         qint64 bytes = 0;
         bool coverageHit = false;
         bool unreadable = false;
         std::optional<QDateTime> modified;
+        // For a child that is not a folder, its own modification time. For a folder that measured more
+        // than 0 bytes, the newest modification time of the entries in it that are not folders (files,
+        // links, …), whose own time a move never changes; folders' own times are left out, since they
+        // change whenever anything is moved in or out of them (by this program's clean and undo as by
+        // anyone). None when the walk did not see every entry (its cap, its deadline, a denial, a
+        // cancellation), so something newer may have been missed.
+        std::optional<QDateTime> newestWritten;
     };
     // The measurements of the first `sizes.size()` names, in their order; the rest were not begun
     // (cancellation, or no thread could be started to take them; `noThread` when none could).

@@ -1,6 +1,7 @@
 #include "core/junk/CleanupScanner.h"
 
 #include "core/apps/AppScanner.h"
+#include "core/apps/DebLeftovers.h"
 #include "core/apps/DesktopAppScanner.h"
 #include "core/apps/LeftoverFinder.h"
 #include "core/apps/SnapPackages.h"
@@ -128,13 +129,17 @@ bool isChatClientFolder(const Path& name)
 // it: the outer one is offered whole and already counts what it holds (App Leftovers offers a removed
 // Flatpak's folder, in which User Caches finds its cache home; a removed application's folder in the
 // config home keeps the logs Logs finds), so nothing is offered, moved or counted twice.
-void dropNestedItems(std::vector<JunkCategory>& categories)
+// `outer` are more items that hold others without being offered themselves (App Leftovers' when the
+// scan does not offer that kind).
+void dropNestedItems(std::vector<JunkCategory>& categories, const std::vector<ScanItem>& outer = {})
 {
     std::unordered_set<std::string> paths;
     for (const JunkCategory& category : categories) {
         for (const ScanItem& item : category.items)
             paths.insert(item.url.native());
     }
+    for (const ScanItem& item : outer)
+        paths.insert(item.url.native());
     std::unordered_set<std::string> kept;
     for (JunkCategory& category : categories) {
         std::erase_if(category.items, [&](const ScanItem& item) {
@@ -425,8 +430,14 @@ std::vector<JunkCategory> CleanupScanner::scanAll(const std::vector<JunkKind>& k
                          [](const ScanItem& a, const ScanItem& b) { return a.bytes > b.bytes; });
         categories.push_back(std::move(category));
     }
+    // What App Leftovers would offer is offered whole or not at all: a scan without that kind (Smart
+    // Scan's) still leaves out what lies inside a removed application's folder, and offers no leftover.
+    std::vector<ScanItem> leftovers;
+    if (!plan.empty() && !stop.stop_requested() &&
+        std::find(kinds.begin(), kinds.end(), JunkKind::appLeftovers) == kinds.end())
+        leftovers = scanLeftovers(stop).items;
     report(1.0, plan.empty() ? QString() : JunkKinds::title(plan.back().kind));
-    dropNestedItems(categories);
+    dropNestedItems(categories, leftovers);
     keepStartedPrograms(categories, m_places, stop);
     return categories;
 }
@@ -447,8 +458,12 @@ JunkCategory CleanupScanner::scanLeftovers(std::stop_token stop) const
     const auto matcher = LeftoverFinder::orphanMatcher(listing, m_appLocator);
     if (!matcher)
         return JunkCategory{JunkKind::appLeftovers, {}, true};
-    LeftoverFinder::Orphans orphans =
-        LeftoverFinder(fileManager(), m_sizer, places).findOrphans(*matcher, stop);
+    // A removed Debian package's folder, under the strict rule of its own; an answer that may be
+    // partial gives none, and says nothing of the identifiers' orphans.
+    const std::optional<LeftoverFinder::OrphanMatcher> debMatcher =
+        DebLeftovers::forSystem(places, fileManager(), listing, DpkgDatabase(places.systemRoot()));
+    LeftoverFinder::Orphans orphans = LeftoverFinder(fileManager(), m_sizer, places)
+                                          .findOrphans(*matcher, stop, debMatcher.value_or(nullptr));
     return JunkCategory{JunkKind::appLeftovers, std::move(orphans.items), orphans.incomplete};
 }
 

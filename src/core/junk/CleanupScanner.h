@@ -142,7 +142,8 @@ public:
     // preselected, developer caches and leftovers not; 0-byte children are left out; each
     // category's items are largest first (equal sizes keep root, then listing order). No item lies
     // inside another or at another's path: of such a pair only the outer (or the first) is offered, which
-    // counts what it holds (a removed Flatpak's folder among the leftovers takes its cache home).
+    // counts what it holds (a removed Flatpak's folder among the leftovers takes its cache home). A scan
+    // without App Leftovers still looks for the leftovers, and offers nothing inside one of them.
     // Synchronous and blocking: run it on a worker thread. `progress` is called on that thread, in
     // order, and must not block; a caller with a GUI posts each report to its own thread (so a
     // report may land after the result). When `stop` is triggered the categories made so far are

@@ -13,6 +13,8 @@ struct CleanFailure
     QString name;
     QString reason; // "Skipped for safety", or the sentence the file system gave
     bool isPermissionDenied = false;
+    // The item was left in place, unmoved, because what it starts could not be stopped first.
+    bool leftRunning = false;
 
     bool operator==(const CleanFailure&) const = default;
 };

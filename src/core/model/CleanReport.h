@@ -7,9 +7,20 @@
 #include <QString>
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace qm {
+
+// A unit of the user's service manager a clean stopped before it moved the unit's files, so that its
+// undo can make the manager read them again and start what ran before.
+struct StoppedUnit
+{
+    std::string name;       // the unit's name, e.g. "sd-pam.timer" (checked as one before it was stopped)
+    bool wasActive = false; // it was active when the clean stopped it
+
+    bool operator==(const StoppedUnit&) const = default;
+};
 
 // The result of one clean, and the handle an undo takes back. `failures` and `failureDetails`
 // run in parallel: entry i of both describes the same item. `scope` is what the clean's guard was made
@@ -20,6 +31,9 @@ struct CleanReport
     std::vector<QString> failures; // "Skipped for safety: <name>" or "<name>: <reason>"
     std::vector<CleanFailure> failureDetails;
     UndoScope scope;
+    // The user units the clean stopped, in the order it named them; its undo reloads the manager and
+    // starts those that were active again. Empty for every clean that stops nothing.
+    std::vector<StoppedUnit> stoppedUnits = {};
 
     // Byte-count text of everything trashed.
     QString formattedFreed() const;

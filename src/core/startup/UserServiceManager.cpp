@@ -33,11 +33,10 @@ bool UserServiceManager::isUnitName(const std::string& name)
     return false;
 }
 
-Result<void> UserServiceManager::stop(const std::vector<Path>& unitFiles) const
+Result<std::vector<std::string>> UserServiceManager::withNames(std::vector<std::string> arguments,
+                                                               const std::vector<Path>& unitFiles)
 {
-    if (unitFiles.empty())
-        return {};
-    std::vector<std::string> arguments{"--user", "stop", "--"};
+    const std::size_t first = arguments.size();
     for (const Path& file : unitFiles) {
         const std::string name = file.filename().native();
         if (!isUnitName(name)) {
@@ -46,18 +45,71 @@ Result<void> UserServiceManager::stop(const std::vector<Path>& unitFiles) const
                          QCoreApplication::translate("UserServiceManager", "%1 isn't a service's name.")
                              .arg(FileSystem::displayName(file.filename())));
         }
-        if (std::find(arguments.begin() + 3, arguments.end(), name) == arguments.end())
+        if (std::find(arguments.begin() + std::ptrdiff_t(first), arguments.end(), name) == arguments.end())
             arguments.push_back(name);
     }
-    return systemctl(std::move(arguments));
+    return arguments;
+}
+
+Result<void> UserServiceManager::stop(const std::vector<Path>& unitFiles) const
+{
+    if (unitFiles.empty())
+        return {};
+    Result<std::vector<std::string>> arguments = withNames({"--user", "stop", "--"}, unitFiles);
+    if (!arguments)
+        return arguments.error();
+    if (Result<QByteArray> ran = systemctl(std::move(*arguments)); !ran)
+        return ran.error();
+    return {};
 }
 
 Result<void> UserServiceManager::reload() const
 {
-    return systemctl({"--user", "daemon-reload"});
+    if (Result<QByteArray> ran = systemctl({"--user", "daemon-reload"}); !ran)
+        return ran.error();
+    return {};
 }
 
-Result<void> UserServiceManager::systemctl(std::vector<std::string> arguments) const
+Result<std::vector<std::string>> UserServiceManager::active(const std::vector<Path>& unitFiles) const
+{
+    if (unitFiles.empty())
+        return std::vector<std::string>{};
+    constexpr std::size_t lead = 3;
+    Result<std::vector<std::string>> arguments = withNames({"--user", "is-active", "--"}, unitFiles);
+    if (!arguments)
+        return arguments.error();
+    const std::vector<std::string> names(arguments->begin() + lead, arguments->end());
+    // is-active exits with 3 when one of them is not active; its answer is the lines, one per name.
+    const Result<QByteArray> answer = systemctl(std::move(*arguments), true);
+    if (!answer)
+        return answer.error();
+    QList<QByteArray> states = answer->split('\n');
+    if (!states.isEmpty() && states.back().isEmpty())
+        states.removeLast();
+    if (std::size_t(states.size()) != names.size()) {
+        return Error(ErrorDomain::Posix, EIO,
+                     QCoreApplication::translate("UserServiceManager",
+                                                 "Your service manager didn't answer or refused."));
+    }
+    std::vector<std::string> active;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (states[qsizetype(i)].trimmed() == "active")
+            active.push_back(names[i]);
+    }
+    return active;
+}
+
+Result<void> UserServiceManager::start(const std::string& name) const
+{
+    if (Result<std::vector<std::string>> arguments = withNames({"--user", "start", "--"}, {Path(name)});
+        !arguments)
+        return arguments.error();
+    else if (Result<QByteArray> ran = systemctl(std::move(*arguments)); !ran)
+        return ran.error();
+    return {};
+}
+
+Result<QByteArray> UserServiceManager::systemctl(std::vector<std::string> arguments, bool anyStatus) const
 {
     ProcessRequest request;
     request.program = m_systemctl;
@@ -70,13 +122,14 @@ Result<void> UserServiceManager::systemctl(std::vector<std::string> arguments) c
         return Error(ErrorDomain::Posix, outcome.error().code(),
                      QCoreApplication::translate("UserServiceManager", "systemctl couldn't be run."));
     }
-    if (!outcome->succeeded()) {
+    if (!(anyStatus ? outcome->exited && !outcome->timedOut && !outcome->standardOutputTruncated
+                    : outcome->succeeded())) {
         //: Why a service of the user's could not be stopped or forgotten.
         return Error(ErrorDomain::Posix, EIO,
                      QCoreApplication::translate("UserServiceManager",
                                                  "Your service manager didn't answer or refused."));
     }
-    return {};
+    return outcome->standardOutput;
 }
 
 } // namespace qm

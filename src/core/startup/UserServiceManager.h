@@ -4,6 +4,8 @@
 #include "platform/ProcessRunner.h"
 #include "platform/Result.h"
 
+#include <QByteArray>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +34,21 @@ public:
     Result<void> stop(const std::vector<Path>& unitFiles) const;
     // `systemctl --user daemon-reload`, with the same errors.
     Result<void> reload() const;
+    // The names among the unit files' that `systemctl --user is-active -- NAMES…` says are active, in
+    // the files' order, without repeats. An Error as `stop` gives it, and EIO when the answer does not
+    // give one state per name; nothing to ask for no files.
+    Result<std::vector<std::string>> active(const std::vector<Path>& unitFiles) const;
+    // `systemctl --user start -- NAME` of one unit's name, with the errors of `stop` (EINVAL for a name
+    // that is not a unit's).
+    Result<void> start(const std::string& name) const;
 
 private:
-    Result<void> systemctl(std::vector<std::string> arguments) const;
+    // The unit files' names after `arguments`, each once; EINVAL naming the first that is not a unit's.
+    static Result<std::vector<std::string>> withNames(std::vector<std::string> arguments,
+                                                      const std::vector<Path>& unitFiles);
+    // Runs systemctl with `arguments`; its standard output when it exits with status 0 or, with
+    // `anyStatus`, with any status in time and with its whole answer.
+    Result<QByteArray> systemctl(std::vector<std::string> arguments, bool anyStatus = false) const;
 
     std::shared_ptr<const ProcessRunner> m_runner;
     Path m_systemctl;

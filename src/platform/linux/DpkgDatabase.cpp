@@ -284,6 +284,72 @@ InfoFile readInfo(const Path& root, const StatusPackage& package, const char* su
 
 PackageDatabase::~PackageDatabase() = default;
 
+PackageStates PackageDatabase::packageStates() const
+{
+    return PackageStates{{}, {}, false};
+}
+
+PackageStates DpkgDatabase::parsePackageStates(const QByteArray& status, std::size_t maxPackages)
+{
+    PackageStates states;
+    std::set<QString> configFiles;
+    std::size_t paragraphs = 0;
+    std::string name;
+    QByteArray state; // the last word of "Status:"
+    const auto finish = [&] {
+        if (!name.empty() || !state.isEmpty())
+            ++paragraphs;
+        if (isPackageName(name) && !state.isEmpty()) {
+            const QString package = QString::fromStdString(name);
+            if (state == "config-files")
+                configFiles.insert(package);
+            else if (state != "not-installed")
+                states.present.insert(package);
+        } else if (!name.empty() || !state.isEmpty()) {
+            // A paragraph that names no package or no state cannot be judged: it may be an instance.
+            states.complete = false;
+        }
+        name.clear();
+        state.clear();
+    };
+    for (const QByteArray& line : status.split('\n')) {
+        if (line.trimmed().isEmpty()) {
+            finish();
+            continue;
+        }
+        if (line.startsWith(' ') || line.startsWith('\t'))
+            continue;
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 1)
+            continue;
+        const QByteArray field = line.left(colon);
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (field == "Package") {
+            name = value.toStdString();
+        } else if (field == "Status") {
+            const qsizetype space = value.lastIndexOf(' ');
+            state = value.mid(space + 1);
+        }
+    }
+    finish();
+    for (const QString& package : configFiles) {
+        if (!states.present.contains(package))
+            states.configFilesOnly.insert(package);
+    }
+    if (paragraphs > maxPackages) {
+        states.complete = false;
+    }
+    return states;
+}
+
+PackageStates DpkgDatabase::packageStates() const
+{
+    const Result<QByteArray> status = readBounded(m_root / kStatus, m_limits.statusBytes);
+    if (!status)
+        return PackageStates{{}, {}, status.error().isPosix(ENOENT)};
+    return parsePackageStates(*status, m_limits.packages);
+}
+
 DpkgDatabase::DpkgDatabase(Path systemRoot, Limits limits) : m_root(std::move(systemRoot)), m_limits(limits)
 {}
 

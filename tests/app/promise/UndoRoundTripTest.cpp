@@ -5,8 +5,10 @@
 // and with a folder on an item's way replaced by a link before the undo, must end the same once the
 // volume is writable again and the folder is back.
 #include "ModuleTable.h"
+#include "core/junk/CleanupScanner.h"
 #include "support/DesktopHome.h"
 #include "support/EventLoopWait.h"
+#include "support/FakeAppLocator.h"
 #include "support/FixtureHome.h"
 #include "support/HomeSnapshot.h"
 #include "support/ScratchMount.h"
@@ -22,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 
 namespace qm {
 namespace {
@@ -195,10 +198,28 @@ protected:
 
 TEST_P(UndoRoundTrip, CleaningEverythingOfferedAndUndoingLeavesTheHomeAsItWas)
 {
+    // What removed applications left: two Flatpaks' folders and a Debian package's; the four other
+    // removed packages' folders are decoys the system still answers to.
+    const std::set<QString> left{QStringLiteral("Flatpak Data \u00B7 us.zoom.Zoom"),
+                                 QStringLiteral("Flatpak Data \u00B7 org.gimp.GIMP"),
+                                 QStringLiteral("Config \u00B7 skypeforlinux")};
+    const auto leftovers = [&] {
+        const std::vector<JunkCategory> found =
+            CleanupScanner(FileSystem(), home.home(), system.root(), std::make_shared<test::FakeAppLocator>())
+                .scanAll({JunkKind::appLeftovers}, {}, {});
+        std::set<QString> names;
+        for (const ScanItem& item : found.front().items)
+            names.insert(item.name);
+        return names;
+    };
+    ASSERT_EQ(leftovers(), left) << "before the round trip";
+
     roundTrips("whole", [&](int round, int) {
         undo();
         EXPECT_EQ(run->note().toStdString(), "") << "round " << round;
     });
+    // Moving things out of them and back wrote nothing in them: they are still on offer.
+    EXPECT_EQ(leftovers(), left) << "after the round trip";
 }
 
 // The volume turns read-only halfway through the undo: what could not come back stays in the Trash,

@@ -117,6 +117,53 @@ TEST(MacHealthViewTest, WithNothingNotableOnlyTheAllClearIsListed)
         << f.screen().warnings().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST(MacHealthViewTest, OpenMalwareFindingsTakeThePlaceOfEveryAllClearWordOnThePage)
+{
+    HealthScreenFixture f;
+    openSettled(f);
+    const QColor warningColour(246, 162, 60);
+
+    // What the container tells the page after a malware scan that found threats and left them.
+    f.model().setMalwareFindingsOpen(true);
+    ASSERT_TRUE(f.screen().settle([&] { return f.cardIds().isEmpty(); }));
+    EXPECT_EQ(textOf(f.screen().find(QStringLiteral("summaryText"))),
+              QStringLiteral("Threats found by the malware scan are still on your computer."));
+    QQuickItem* rating = f.screen().find(QStringLiteral("ratingText"));
+    EXPECT_EQ(textOf(rating), QStringLiteral("Needs attention"));
+    ASSERT_NE(rating, nullptr);
+    EXPECT_EQ(rating->property("color").value<QColor>(), warningColour);
+    EXPECT_EQ(f.screen().find(QStringLiteral("allCaughtUp")), nullptr) << "no all-clear beside threats";
+    EXPECT_EQ(f.screen().find(QStringLiteral("scoreRing"))->property("score").toInt(), 100)
+        << "the score does not count threats";
+
+    // Re-check judges the same facts again: still no all-clear.
+    f.screen().click(f.screen().find(QStringLiteral("recheckButton")));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(textOf(f.screen().find(QStringLiteral("ratingText"))), QStringLiteral("Needs attention"));
+    EXPECT_EQ(f.screen().find(QStringLiteral("allCaughtUp")), nullptr);
+
+    // A real issue beside the threats keeps its own count; the rating stays the warning one.
+    f.set([](Facts& facts) { facts.sample = HealthScreenFixture::sampleUp(15); });
+    f.screen().click(f.screen().find(QStringLiteral("recheckButton")));
+    ASSERT_TRUE(f.settled());
+    ASSERT_TRUE(f.screen().settle([&] { return f.cardIds().size() == 1; }));
+    EXPECT_EQ(textOf(f.screen().find(QStringLiteral("summaryText"))),
+              QStringLiteral("1 item needs your attention."));
+    EXPECT_EQ(textOf(f.screen().find(QStringLiteral("ratingText"))), QStringLiteral("Needs attention"));
+
+    // The threats gone and the reminder acknowledged: the all-clear words come back.
+    f.model().setMalwareFindingsOpen(false);
+    f.model().dismiss(QStringLiteral("Time to restart#2"));
+    ASSERT_TRUE(f.screen().settle([&] { return f.cardIds().isEmpty(); }));
+    EXPECT_EQ(textOf(f.screen().find(QStringLiteral("allCaughtUp"))),
+              QStringLiteral("You're all caught up."));
+    EXPECT_EQ(textOf(f.screen().find(QStringLiteral("summaryText"))),
+              QStringLiteral("No issues found \u2014 your computer is in great shape."));
+    EXPECT_EQ(textOf(f.screen().find(QStringLiteral("ratingText"))), QStringLiteral("Excellent"));
+    EXPECT_TRUE(f.screen().warnings().isEmpty())
+        << f.screen().warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(MacHealthViewTest, InformationalRecommendationsAreHiddenBesideTheAllClear)
 {
     HealthScreenFixture f;

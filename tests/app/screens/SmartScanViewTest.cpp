@@ -593,6 +593,28 @@ TEST_F(SmartScanViewTest, OnlyGoodRecommendationsShowTheAllClearRow)
     EXPECT_EQ(prop(find(QStringLiteral("allClearSymbol")), "name"), QStringLiteral("checkmark.circle.fill"));
 }
 
+TEST_F(SmartScanViewTest, OpenMalwareFindingsHideTheAllClearRow)
+{
+    openToResults();
+    ASSERT_TRUE(visible(find(QStringLiteral("allClearRow"))));
+
+    h.health().setMalwareFindingsOpen(true);
+    EXPECT_TRUE(cardIds().isEmpty());
+    const QQuickItem* row = find(QStringLiteral("allClearRow"));
+    EXPECT_FALSE(visible(row)) << "no check and no \"all caught up\" beside threats";
+    for (const char* part : {"allClearSymbol", "allClearText"}) {
+        const QQuickItem* item = find(QString::fromUtf8(part));
+        EXPECT_TRUE(item == nullptr || !item->isVisible()) << part;
+    }
+    EXPECT_EQ(tile("glanceHealth", "caption"), QStringLiteral("Needs attention"));
+    EXPECT_EQ(tile("glanceHealth", "value"), QStringLiteral("100")) << "the score does not count threats";
+
+    h.health().setMalwareFindingsOpen(false);
+    EXPECT_TRUE(visible(find(QStringLiteral("allClearRow"))));
+    EXPECT_EQ(text(QStringLiteral("allClearText")),
+              QStringLiteral("You're all caught up \u2014 no issues need fixing."));
+}
+
 ThreatFinding finding(const QString& name)
 {
     ThreatFinding f;

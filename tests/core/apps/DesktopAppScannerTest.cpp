@@ -672,7 +672,7 @@ TEST_F(DesktopAppScannerTest, OnlyUninstalledFlatpaksDataAreOrphans)
     home.file(".config/git/config", 4096);
     for (const char* p : {".var/app/org.example.Chat", ".var/app/net.gone.Messenger",
                           ".config/org.example.Editor", ".config/git"})
-        home.setMtime(home.path(p), old);
+        home.setMtimeOfTree(home.path(p), old);
     const AppScanner::Listing listing = scanner().listApps();
     const auto matcher = LeftoverFinder::orphanMatcher(listing);
     ASSERT_TRUE(matcher);

@@ -1,5 +1,6 @@
 #include "core/apps/LeftoverFinder.h"
 
+#include "core/apps/DebLeftovers.h"
 #include "core/apps/InventoryAppLocator.h"
 #include "support/FakeAppLocator.h"
 #include "support/FakeClock.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <type_traits>
 
@@ -526,6 +528,204 @@ TEST_F(LeftoverFinderTest, FindsOldOrphansInTheirRootsOnly)
         EXPECT_EQ(item.modified, FileSystem().status(item.url)->modified) << item.url;
     }
     EXPECT_EQ(orphans.items.front().url, old);
+}
+
+// A removed application's folder is as old as the newest thing written in it. Its folders' own times
+// do not count: moving something out of it and back (a clean and its undo) sets them to now and writes
+// nothing.
+TEST_F(LeftoverFinderTest, AnOrphanFolderIsAsOldAsTheNewestThingWrittenInIt)
+{
+    const QDateTime old = clock->now().addSecs(-120 * kDay);
+    const auto removedFlatpak = [&](const std::string& id) {
+        const Path folder = home / ".var/app" / id;
+        tree.file(folder / "cache/fontconfig/a-le64.cache-7", 8000);
+        tree.file(folder / "config/app.conf", 1500);
+        tree.file(folder / "data/logs/log1.txt", 3000);
+        tree.setMtimeOfTree(folder, old);
+        return folder;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(const Path& folder)> change;
+        bool offered;
+    } rows[] = {
+        {"untouched for 120 days", [](const Path&) {}, true},
+        {"its folders' times now, as a move out and back leaves them",
+         [&](const Path& folder) {
+             for (const char* inside : {"", "cache", "cache/fontconfig", "data/logs"})
+                 tree.setMtime(folder / inside, clock->now());
+         },
+         true},
+        {"one file deep inside written yesterday",
+         [&](const Path& folder) {
+             tree.setMtime(folder / "data/logs/log1.txt", clock->now().addSecs(-kDay));
+         },
+         false},
+        {"a link made yesterday",
+         [&](const Path& folder) {
+             tree.setMtime(tree.symlink("app.conf", folder / "config/current"), clock->now().addSecs(-kDay));
+         },
+         false},
+        {"a file dated in the future",
+         [&](const Path& folder) {
+             tree.setMtime(folder / "config/app.conf", clock->now().addSecs(3 * kDay));
+         },
+         false},
+    };
+    const auto matcher = LeftoverFinder::orphanMatcher(AppScanner::Listing{{}, true},
+                                                       std::make_shared<test::FakeAppLocator>());
+    ASSERT_TRUE(matcher.has_value());
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string id = "com.gone.App" + std::to_string(index++);
+        const Path folder = removedFlatpak(id);
+        row.change(folder);
+        const auto orphans = finder().findOrphans(*matcher);
+        EXPECT_FALSE(orphans.incomplete);
+        const auto found = std::find_if(orphans.items.begin(), orphans.items.end(),
+                                        [&](const ScanItem& item) { return item.url == folder; });
+        ASSERT_EQ(found != orphans.items.end(), row.offered);
+        if (row.offered) {
+            EXPECT_EQ(found->bytes, test::findAllocatedSize(folder));
+            EXPECT_EQ(found->modified, old) << "dated by what was written in it";
+        }
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// What a clean moves out of a removed application's folder and its undo puts back leave it on offer:
+// renames change the times of the folders they pass through, never the files' own.
+TEST_F(LeftoverFinderTest, AnOrphanStaysOfferedAfterItsCacheWentAndCameBack)
+{
+    const Path folder = home / ".var/app/us.zoom.Zoom";
+    tree.file(folder / "cache/fontconfig/a-le64.cache-7", 8000);
+    tree.file(folder / "config/zoomus.conf", 1500);
+    tree.setMtimeOfTree(folder, clock->now().addSecs(-120 * kDay));
+    const auto matcher = LeftoverFinder::orphanMatcher(AppScanner::Listing{{}, true},
+                                                       std::make_shared<test::FakeAppLocator>());
+    ASSERT_TRUE(matcher.has_value());
+    const auto offered = [&] {
+        const auto orphans = finder().findOrphans(*matcher);
+        return std::any_of(orphans.items.begin(), orphans.items.end(),
+                           [&](const ScanItem& item) { return item.url == folder; });
+    };
+    ASSERT_TRUE(offered());
+
+    // The clean: the cache to the Trash (another folder of the same volume); the folder's time is now.
+    const Path trashed = tree.folder("trash/files") / "cache";
+    std::filesystem::rename(folder / "cache", trashed);
+    ASSERT_GT(FileSystem().status(folder)->modified, clock->now().addSecs(-kDay))
+        << "the move did not touch the folder's time: the case shows nothing";
+    EXPECT_TRUE(offered()) << "after the clean";
+    // The undo.
+    std::filesystem::rename(trashed, folder / "cache");
+    EXPECT_TRUE(offered()) << "after the undo";
+}
+
+// A removed Debian package's folder in the config or data home is offered, unselected and whole, only
+// when its name is exactly a package dpkg keeps in the "config-files" state, nothing the system still
+// knows answers to the name and nothing in it was written for 60 days. Each decoy fails one of these.
+TEST_F(LeftoverFinderTest, ARemovedPackagesFolderIsALeftoverOnlyUnderTheStrictRule)
+{
+    const QByteArray removed =
+        "Package: skypeforlinux\nStatus: deinstall ok config-files\nArchitecture: amd64\n"
+        "Version: 8.110.76.107\n\n"
+        "Package: nano\nStatus: install ok installed\nArchitecture: amd64\nVersion: 7.2-1\n\n";
+    const struct
+    {
+        const char* what;
+        std::function<void(test::TempTree& tree, const Path& home, const Path& root)> change;
+        const char* folder; // where the leftover lies in the home
+        QByteArray status = {};
+        bool offered = false;
+        DpkgLimits limits = {};
+    } rows[] = {
+        {"its folder in the config home", {}, ".config/skypeforlinux", removed, true},
+        {"its folder in the data home", {}, ".local/share/skypeforlinux", removed, true},
+        {"in the cache home: a User Caches row", {}, ".cache/skypeforlinux", removed, false},
+        {"the name in another case", {}, ".config/SkypeForLinux", removed, false},
+        {"no such package removed",
+         {},
+         ".config/skypeforlinux",
+         "Package: nano\nStatus: install ok installed\n\n",
+         false},
+        {"installed for another architecture",
+         {},
+         ".config/skypeforlinux",
+         removed + "Package: skypeforlinux\nStatus: install ok installed\nArchitecture: i386\n\n",
+         false},
+        {"a desktop entry starts a program of that name",
+         [](test::TempTree& t, const Path& h, const Path&) {
+             t.fileWithContent(h / ".local/share/applications/skype.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Skype\nExec=" +
+                                   QByteArray::fromStdString(h.native()) + "/Apps/Skype/skypeforlinux %U\n");
+         },
+         ".config/skypeforlinux", removed, false},
+        {"a system entry's window class",
+         [](test::TempTree& t, const Path&, const Path& r) {
+             t.fileWithContent(r / "usr/share/applications/skype.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Skype\nNoDisplay=true\nExec=skype\n"
+                               "StartupWMClass=SkypeForLinux\n");
+         },
+         ".config/skypeforlinux", removed, false},
+        {"a program of that name in ~/.local/bin",
+         [](test::TempTree& t, const Path& h, const Path&) { t.file(h / ".local/bin/skypeforlinux", 100); },
+         ".config/skypeforlinux", removed, false},
+        {"a program of that name in /usr/bin",
+         [](test::TempTree& t, const Path&, const Path& r) { t.file(r / "usr/bin/SkypeForLinux", 100); },
+         ".config/skypeforlinux", removed, false},
+        {"a Flatpak of that name",
+         [](test::TempTree& t, const Path&, const Path& r) {
+             t.folder(r / "var/lib/flatpak/app/skypeforlinux");
+         },
+         ".config/skypeforlinux", removed, false},
+        {"one file written yesterday",
+         [](test::TempTree& t, const Path& h, const Path&) {
+             t.setMtime(h / ".config/skypeforlinux/logs/skype-startup.log",
+                        QDateTime::currentDateTime().addSecs(-kDay));
+         },
+         ".config/skypeforlinux", removed, false},
+        {"records that cannot be read whole", {}, ".config/skypeforlinux", removed, false, DpkgLimits{16}},
+        {"a folder the desktop keeps",
+         {},
+         ".config/systemd",
+         "Package: systemd\nStatus: deinstall ok config-files\n\n",
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::TempTree fixture;
+        const Path h = fixture.folder("home");
+        const Path root = fixture.folder("root");
+        fixture.fileWithContent(root / "var/lib/dpkg/status", row.status);
+        const Path folder = h / row.folder;
+        fixture.file(folder / "Local Storage/leveldb/000003.log", 9000);
+        fixture.file(folder / "logs/skype-startup.log", 4000);
+        fixture.file(folder / "settings.json", 500);
+        fixture.setMtimeOfTree(folder, QDateTime::currentDateTime().addSecs(-160 * kDay));
+        if (row.change)
+            row.change(fixture, h, root);
+        const Places at = Places::resolveWith(h, {}, root, std::nullopt);
+
+        const AppScanner::Listing inventory{{}, true};
+        const auto debs =
+            DebLeftovers::forSystem(at, FileSystem(), inventory, DpkgDatabase(root, row.limits));
+        const auto identifiers =
+            LeftoverFinder::orphanMatcher(inventory, std::make_shared<test::FakeAppLocator>());
+        ASSERT_TRUE(identifiers.has_value());
+        const auto orphans = LeftoverFinder(FileSystem(), BoundedSizer(), at)
+                                 .findOrphans(*identifiers, {}, debs.value_or(nullptr));
+        EXPECT_FALSE(orphans.incomplete);
+        ASSERT_EQ(orphans.items.size(), row.offered ? 1u : 0u);
+        if (row.offered) {
+            const ScanItem& item = orphans.items.front();
+            EXPECT_EQ(item.url, folder);
+            EXPECT_FALSE(item.isSelected);
+            EXPECT_EQ(item.bytes, test::findAllocatedSize(folder)) << "everything inside belongs to it";
+        }
+    }
 }
 
 TEST_F(LeftoverFinderTest, CancellationReturnsTheOrphansFoundSoFar)

@@ -185,7 +185,7 @@ TEST_F(StuckWalkerTest, OrphanFoldersAreMeasuredWhileOneIsStuck)
         tree.file(orphans.back() / "f", 4096 * (1 + i % 5));
     }
     for (const Path& orphan : orphans)
-        tree.setMtime(orphan, clock->now().addSecs(-400 * 24 * 3600));
+        tree.setMtimeOfTree(orphan, clock->now().addSecs(-400 * 24 * 3600));
     {
         const std::lock_guard lock(g_hold.mutex);
         g_hold.releaseAfter = kOthers + 1; // "com.gone.a" and every other orphan

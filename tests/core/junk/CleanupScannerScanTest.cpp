@@ -86,8 +86,8 @@ protected:
             for (const auto& row : entry.roots) {
                 const Path r = row.url;
                 if (entry.kind == JunkKind::appLeftovers) {
-                    tree.file(r / ("com.oldvendor.tool" + std::to_string(index)) / "state",
-                              6000 + 4096 * index);
+                    tree.fileWithMtime(r / ("com.oldvendor.tool" + std::to_string(index)) / "state", kLongAgo,
+                                       6000 + 4096 * index);
                     tree.setMtime(r / ("com.oldvendor.tool" + std::to_string(index)), kLongAgo);
                     tree.fileWithMtime(r / "com.acme.oldtool", kLongAgo, 9000);     // shares "acme"
                     tree.fileWithMtime(r / "com.elsewhere.viewer", kLongAgo, 9000); // known elsewhere
@@ -320,11 +320,11 @@ TEST_F(JunkScanTest, AnItemInsideAnOfferedFolderIsOfferedOnlyByThatFolder)
     tree.file("home/.var/app/us.zoom.Zoom/cache/tiles/a", 40'000);
     tree.file("home/.var/app/us.zoom.Zoom/config/zoomus.conf", 3000);
     tree.file("home/.var/app/us.zoom.Zoom/data/recordings/r", 12'000);
-    tree.setMtime(home / ".var/app/us.zoom.Zoom", kLongAgo);
+    tree.setMtimeOfTree(home / ".var/app/us.zoom.Zoom", kLongAgo);
     // A removed application that kept its logs in its folder of the config home.
     tree.file("home/.config/com.oldvendor.chat/logs/main.log", 6000);
     tree.file("home/.config/com.oldvendor.chat/settings.json", 1000);
-    tree.setMtime(home / ".config/com.oldvendor.chat", kLongAgo);
+    tree.setMtimeOfTree(home / ".config/com.oldvendor.chat", kLongAgo);
     // A Flatpak in use: its folder changed just now, so it is no leftover and its cache is its own item.
     tree.file("home/.var/app/org.gnome.Maps/cache/tiles/0/1.png", 20'000);
 
@@ -360,7 +360,11 @@ TEST_F(JunkScanTest, AnItemInsideAnOfferedFolderIsOfferedOnlyByThatFolder)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(everything.contains(row.item), !row.heldBy);
-        EXPECT_TRUE(smartScan.contains(row.item)) << "without App Leftovers it is offered by its own kind";
+        // Smart Scan offers no leftover, and nothing inside one either.
+        EXPECT_EQ(smartScan.contains(row.item), !row.heldBy);
+        if (row.heldBy) {
+            EXPECT_FALSE(smartScan.contains(*row.heldBy));
+        }
         if (!row.heldBy)
             continue;
         ASSERT_TRUE(everything.contains(*row.heldBy));

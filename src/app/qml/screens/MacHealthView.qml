@@ -29,8 +29,10 @@ Item {
                                                 || rec.target === "smartScan"))
     }
     readonly property int issueCount: model.visibleIssues.length
-    readonly property string summary: issueCount === 0 ? qsTr("No issues found \u2014 your computer is in great shape.")
-                                      : qsTr("%n items need your attention.", "", issueCount)
+    // Threats the malware scan left open take the place of the all-clear; they are no issue of the score's.
+    readonly property string summary: issueCount > 0 ? qsTr("%n items need your attention.", "", issueCount)
+                                      : model.malwareFindingsOpen ? qsTr("Threats found by the malware scan are still on your computer.")
+                                      : qsTr("No issues found \u2014 your computer is in great shape.")
     readonly property color ratingColor: HealthSeverityStyle.color(model.displaySeverity)
 
     readonly property alias scroll: scroll
@@ -296,7 +298,7 @@ Item {
                 TextLabel {
                     objectName: "allCaughtUp"
                     Layout.fillWidth: true
-                    visible: screen.listed.length === 0
+                    visible: screen.listed.length === 0 && !screen.model.malwareFindingsOpen
                     text: qsTr("You're all caught up.")
                     textFormat: Text.PlainText
                     font: Typo.body

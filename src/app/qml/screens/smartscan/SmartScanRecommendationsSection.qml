@@ -7,7 +7,7 @@ import Quillmere.Design as Design
 // The recommendations section of the Smart Scan home: absent until the health model's first
 // assessment, then the header "Recommended for you" over the open issues (warnings and critical ones
 // not dismissed, in assessment order, without those that lead to Smart Scan itself) as cards, or the
-// all-clear row when none is open. A card's button opens the module its target names; one that leads
+// all-clear row when none is open and the malware scan holds no open findings. A card's button opens the module its target names; one that leads
 // nowhere is dismissed in the health model instead, and its card fades out.
 ColumnLayout {
     id: section
@@ -58,7 +58,8 @@ ColumnLayout {
         id: allClearRow
         objectName: "allClearRow"
         Layout.alignment: Qt.AlignHCenter
-        visible: section.listed.length === 0
+        // No all-clear while the malware scan's findings are still open.
+        visible: section.listed.length === 0 && !section.health.malwareFindingsOpen
         spacing: 8
 
         SymbolImage {
