@@ -1,12 +1,13 @@
 #include "app/platform/FolderChooserDialog.h"
 
 #include "app/models/PostToModel.h"
-#include "core/jobs/JobPool.h"
+#include "core/jobs/OwnThread.h"
+#include "core/jobs/ProbeWithinLimit.h"
+#include "platform/SystemClock.h"
 
 #include <QCollator>
 #include <QFile>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,14 +15,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace qm {
 
 FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& folder, std::size_t limit)
 {
+    return listSubfolders(FileSystem(), folder, limit);
+}
+
+FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const FileSystem& fs, const Path& folder,
+                                                                 std::size_t limit)
+{
     Listing listing;
-    const FileSystem fs;
     Result<UniqueFd> opened = fs.openFolderForReading(folder);
     if (!opened) {
         listing.error = opened.error().domain() == ErrorDomain::Posix ? opened.error().code() : EIO;
@@ -75,8 +82,9 @@ QString FolderChooserDialog::shownText(const Path& path)
 }
 
 FolderChooserDialog::FolderChooserDialog(const QString& title, const QString& acceptLabel, const Path& start,
-                                         QObject* parent)
-    : QObject(parent), m_title(title), m_acceptLabel(acceptLabel)
+                                         QObject* parent, FileSystem fs, std::shared_ptr<const Clock> clock)
+    : QObject(parent), m_title(title), m_acceptLabel(acceptLabel), m_fs(std::move(fs)),
+      m_clock(clock ? std::move(clock) : SystemClock::shared())
 {
     show(FileSystem::standardize(start));
 }
@@ -96,6 +104,10 @@ QString FolderChooserDialog::note() const
     if (m_reading)
         //: Said in the folder chooser's list while it reads the folder shown.
         return tr("Reading…");
+    if (m_listing.unanswered)
+        //: Said in the folder chooser's list when the folder shown (a network share, say) did not answer
+        //: in time.
+        return tr("This folder does not answer.");
     switch (m_listing.error) {
     case 0:
         break;
@@ -205,8 +217,17 @@ void FolderChooserDialog::show(const Path& folder)
     emit rowsChanged();
     emit stateChanged();
     QPointer<FolderChooserDialog> self(this);
-    jobPool()->start([self, generation, folder = m_shown] {
-        Listing listing = listSubfolders(folder);
+    // The wait is paced by the share the folder may lie on: never on the job pool. Everything the listing
+    // uses is its own, as it may return long after the dialog is gone.
+    startOnOwnThread([self, generation, folder = m_shown, fs = m_fs, clock = m_clock] {
+        std::optional<Listing> listed = probeWithinLimit<Listing>(
+            "chooser list\n" + folder.native(), [fs, folder] { return listSubfolders(fs, folder); }, *clock,
+            listingLimit);
+        Listing listing;
+        if (listed)
+            listing = std::move(*listed);
+        else
+            listing.unanswered = true;
         postTo(self, [generation, listing = std::move(listing)](FolderChooserDialog& dialog) mutable {
             dialog.applyListing(generation, std::move(listing));
         });

@@ -2,6 +2,7 @@
 
 #include "core/helper/DBusHelperConnection.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/OwnThread.h"
 #include "platform/Timer.h"
 #include "protocol/SystemThreatRemovalPolicy.h"
 
@@ -211,13 +212,12 @@ HelperClient::HelperClient(Services services, QObject* parent)
 HelperClient::~HelperClient() = default;
 
 template <typename T, typename Work, typename Then>
-void HelperClient::runJob(Work work, Then then, bool registration)
+void HelperClient::runJob(Work work, Then then, bool registration, bool prompted)
 {
     if (registration && m_registrationJobs++ == 0)
         emit registrationBusyChanged();
-    QThreadPool* pool = m_services.pool ? m_services.pool : jobPool();
     const QPointer<HelperClient> self(this);
-    pool->start([self, work, then, registration] {
+    auto job = [self, work, then, registration] {
         T result = work();
         // Posted to the application object, which outlives the client; the guard decides on arrival. A job
         // that ends after the application object is gone (a prompt still open at exit) reports nowhere.
@@ -234,7 +234,13 @@ void HelperClient::runJob(Work work, Then then, bool registration)
                     emit self->registrationBusyChanged();
             },
             Qt::QueuedConnection);
-    });
+    };
+    if (m_services.pool)
+        m_services.pool->start(std::move(job));
+    else if (prompted)
+        startOnOwnThread(std::move(job));
+    else
+        jobPool()->start(std::move(job));
 }
 
 void HelperClient::publish(Status status, const QString& message, bool canRegister)
@@ -291,7 +297,7 @@ void HelperClient::refreshStatusThen(std::function<void()> then)
             if (then)
                 then();
         },
-        true);
+        true, false);
 }
 
 std::optional<QString> HelperClient::storedBuild() const
@@ -333,7 +339,7 @@ void HelperClient::install()
                                          "HelperClient", "The background helper couldn't be installed. %1")
                                          .arg(registered.error().description()));
                          },
-                         true);
+                         true, true);
 }
 
 void HelperClient::uninstall()
@@ -348,7 +354,7 @@ void HelperClient::uninstall()
                                  removeStoredBuild();
                              refreshStatus();
                          },
-                         true);
+                         true, true);
 }
 
 void HelperClient::refreshRegistrationIfAppChanged()
@@ -386,9 +392,9 @@ void HelperClient::refreshRegistrationIfAppChanged()
                                      }
                                      attemptRegistration(1);
                                  },
-                                 true);
+                                 true, true);
         },
-        true);
+        true, false);
 }
 
 void HelperClient::attemptRegistration(int attempt)
@@ -416,7 +422,7 @@ void HelperClient::attemptRegistration(int attempt)
             m_services.clock.callAfter(kRegistrationPause, this,
                                        [this, attempt] { attemptRegistration(attempt + 1); });
         },
-        true);
+        true, true);
 }
 
 void HelperClient::finishRegistrationRefresh()
@@ -561,7 +567,7 @@ void HelperClient::runWithAuthorization(HelperAction action, quint64 generation,
             clearPending(action, generation);
             done(fallbackAnswer(action, outcome));
         },
-        false);
+        false, true);
 }
 
 void HelperClient::removalApproved(const QString& label, const QStringList& paths)
