@@ -3444,6 +3444,11 @@ Show it in your file manager and remove it there instead.</source>
         <source>No folders inside.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This folder does not answer.</source>
+        <extracomment>Said in the folder chooser&apos;s list when the folder shown (a network share, say) did not answer in time.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qm::LargeFilesViewModel</name>

@@ -3,6 +3,7 @@
 #include "app/models/PostToModel.h"
 #include "app/models/PublishedValue.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/OwnThread.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -46,14 +47,14 @@ bool AdminUninstallRoad::start(const InstalledApp& app, UninstallPlan plan, Done
         return false;
     setRunning(true);
     const QPointer<AdminUninstallRoad> self(this);
-    jobPool()->start(
+    // The administrator prompt stays open for as long as the user leaves it: never on the job pool.
+    startOnOwnThread(
         [self, app, plan = std::move(plan), done = std::move(done), uninstaller = m_uninstaller] {
             const PrivilegedUninstall::Result result = uninstaller.moveAsAdministrator(plan);
             postTo(self, [app, plan, result, done](AdminUninstallRoad& road) {
                 road.applyMove(app, plan, result, done);
             });
-        },
-        kUserInitiatedPriority);
+        });
     return true;
 }
 

@@ -19,7 +19,8 @@ namespace qm {
 // administrator rights (the system's password prompt stays open for as long as the user takes), then,
 // once it went, the plan's chosen leftovers with the user's rights. It runs beside the undo session:
 // nothing of it joins the undo record, because no undo here has the rights to put the folder back.
-// Runs its steps on the job pool, one road at a time, and answers on the GUI thread; words nothing
+// The folder's move waits on the prompt on a thread of its own (never on the job pool the modules' jobs
+// share), the leftovers' move on the job pool; one road at a time; answers on the GUI thread; words nothing
 // (its owner does). Remembers the last road that ended well for its owner's undo bar and Trash link.
 class AdminUninstallRoad : public QObject
 {

@@ -48,7 +48,7 @@ SmartScanViewModel::SmartScanViewModel(Services services, QObject* parent)
     if (!m_fullDiskAccess) {
         m_fullDiskAccess = FullDiskAccessWatch::lastKnown(
             this, m_scanner.places(), [this](bool granted) { setFullDiskAccessGranted(granted); },
-            m_scanner.fileManager(), &m_clock);
+            m_scanner.fileManager());
     }
     if (!m_scan) {
         m_scan = [](const CleanupScanner& scanner, const std::vector<JunkKind>& kinds,

@@ -112,8 +112,9 @@ public:
         // Where cleaned items go and come back from (default: the user's Trash).
         std::optional<Trash> trash = std::nullopt;
         // Whether the process may read the places a scan starts from (default: the last known answer for
-        // the scanner's places through its file system, probed on the job pool within a time limit on
-        // `clock` by a `FullDiskAccessWatch`). Called on the GUI thread; it must be quick.
+        // the scanner's places through its file system, probed on the job pool within a time limit on the
+        // system's clock, which outlives the probe, by a `FullDiskAccessWatch`). Called on the GUI thread;
+        // it must be quick.
         std::function<bool()> fullDiskAccess = {};
         // Shared with the other modules that undo through the Trash (null: one of its own). Must
         // outlive the model.

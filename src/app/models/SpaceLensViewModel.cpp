@@ -44,8 +44,7 @@ SpaceLensViewModel::SpaceLensViewModel(Services services, QObject* parent)
             &SpaceLensViewModel::removeCompletionsChanged);
     if (!m_fullDiskAccess)
         m_fullDiskAccess = FullDiskAccessWatch::lastKnown(
-            this, m_places, [this](bool granted) { setFullDiskAccessGranted(granted); }, FileSystem(),
-            &m_clock);
+            this, m_places, [this](bool granted) { setFullDiskAccessGranted(granted); });
     if (!m_picker)
         m_picker = std::make_shared<GuiFolderPicker>();
     m_fullDiskAccessGranted = m_fullDiskAccess();

@@ -1,13 +1,14 @@
 #include "app/platform/FolderChooserDialog.h"
 
 #include "app/models/PostToModel.h"
-#include "core/jobs/JobPool.h"
+#include "core/jobs/OwnThread.h"
+#include "core/jobs/ProbeWithinLimit.h"
+#include "platform/SystemClock.h"
 #include "protocol/ShownText.h"
 
 #include <QCollator>
 #include <QFile>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,14 +16,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace qm {
 
-FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& folder, std::size_t limit)
+namespace {
+
+// The subfolders of `folder` as read, unsorted: system calls only, so a read stuck on a share that
+// stopped answering and left to finish on its own touches nothing but what it owns.
+FolderChooserDialog::Listing readSubfolders(const FileSystem& fs, const Path& folder, std::size_t limit)
 {
-    Listing listing;
-    const FileSystem fs;
+    FolderChooserDialog::Listing listing;
     Result<UniqueFd> opened = fs.openFolderForReading(folder);
     if (!opened) {
         listing.error = opened.error().domain() == ErrorDomain::Posix ? opened.error().code() : EIO;
@@ -34,9 +39,8 @@ FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& fol
         return listing;
     }
     listing.truncated = read->truncated;
-    std::vector<std::pair<QString, Path>> shown;
     for (std::size_t i = 0; i < read->names.size(); ++i) {
-        const Path& name = read->names[i];
+        Path& name = read->names[i];
         if (name.native().empty() || name.native().front() == '.')
             continue;
         FileSystem::EntryType type = i < read->types.size() ? read->types[i] : FileSystem::EntryType::unknown;
@@ -48,8 +52,18 @@ FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& fol
                 type = FileSystem::EntryType::folder;
         }
         if (type == FileSystem::EntryType::folder)
-            shown.emplace_back(ShownText::fromPath(name), name);
+            listing.names.push_back(std::move(name));
     }
+    return listing;
+}
+
+// Puts the names in the order shown: by their text, numbers by value, case aside.
+void sortForShowing(FolderChooserDialog::Listing& listing)
+{
+    std::vector<std::pair<QString, Path>> shown;
+    shown.reserve(listing.names.size());
+    for (Path& name : listing.names)
+        shown.emplace_back(ShownText::fromPath(name), std::move(name));
     QCollator collator;
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -57,15 +71,30 @@ FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& fol
         const int order = collator.compare(a.first, b.first);
         return order != 0 ? order < 0 : a.second.native() < b.second.native();
     });
-    listing.names.reserve(shown.size());
+    listing.names.clear();
     for (auto& [text, name] : shown)
         listing.names.push_back(std::move(name));
+}
+
+} // namespace
+
+FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& folder, std::size_t limit)
+{
+    return listSubfolders(FileSystem(), folder, limit);
+}
+
+FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const FileSystem& fs, const Path& folder,
+                                                                 std::size_t limit)
+{
+    Listing listing = readSubfolders(fs, folder, limit);
+    sortForShowing(listing);
     return listing;
 }
 
 FolderChooserDialog::FolderChooserDialog(const QString& title, const QString& acceptLabel, const Path& start,
-                                         QObject* parent)
-    : QObject(parent), m_title(title), m_acceptLabel(acceptLabel)
+                                         QObject* parent, FileSystem fs, std::shared_ptr<const Clock> clock)
+    : QObject(parent), m_title(title), m_acceptLabel(acceptLabel), m_fs(std::move(fs)),
+      m_clock(clock ? std::move(clock) : SystemClock::shared())
 {
     show(FileSystem::standardize(start));
 }
@@ -85,6 +114,10 @@ QString FolderChooserDialog::note() const
     if (m_reading)
         //: Said in the folder chooser's list while it reads the folder shown.
         return tr("Reading…");
+    if (m_listing.unanswered)
+        //: Said in the folder chooser's list when the folder shown (a network share, say) did not answer
+        //: in time.
+        return tr("This folder does not answer.");
     switch (m_listing.error) {
     case 0:
         break;
@@ -194,8 +227,20 @@ void FolderChooserDialog::show(const Path& folder)
     emit rowsChanged();
     emit stateChanged();
     QPointer<FolderChooserDialog> self(this);
-    jobPool()->start([self, generation, folder = m_shown] {
-        Listing listing = listSubfolders(folder);
+    // The wait is paced by the share the folder may lie on: never on the job pool. Everything the read
+    // uses is its own (it makes system calls only), as it may return long after the dialog is gone; the
+    // names are put in order only once it answered in time.
+    startOnOwnThread([self, generation, folder = m_shown, fs = m_fs, clock = m_clock] {
+        std::optional<Listing> listed = probeWithinLimit<Listing>(
+            "chooser list\n" + folder.native(),
+            [fs, folder] { return readSubfolders(fs, folder, maxEntries); }, *clock, listingLimit);
+        Listing listing;
+        if (listed) {
+            listing = std::move(*listed);
+            sortForShowing(listing);
+        } else {
+            listing.unanswered = true;
+        }
         postTo(self, [generation, listing = std::move(listing)](FolderChooserDialog& dialog) mutable {
             dialog.applyListing(generation, std::move(listing));
         });

@@ -6,20 +6,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace qm {
 
+class Clock;
+
 // What Quillmere's own folder chooser shows and answers, where the desktop has no chooser of its own
 // to lend (its window is `FolderChooserWindow.qml`): the folder shown, its subfolders as rows, the
 // row the user chose, and what "Scan" answers — the row chosen since the folder shown was entered,
 // else the folder shown. Entering a folder (a row, a typed path, going up) chooses no row. Subfolders
-// are listed on the job pool, at most `maxEntries` entries read, hidden ones and links left out (a
-// link is never followed from the list; a typed path or the start folder may be one); a listing
-// started before the last folder change is dropped. Names read from disk are shown as text only,
-// with control and layout characters replaced. Lives on the GUI thread.
+// are listed at most `maxEntries` entries read, hidden ones and links left out (a link is never
+// followed from the list; a typed path or the start folder may be one); a listing started before the
+// last folder change is dropped. A folder on a share that stopped answering holds its listing in the
+// kernel, so each listing is a probe of its own (`probeWithinLimit`, one per folder) waited for on a
+// thread of its own, never on the job pool the modules' jobs share: after `listingLimit` the folder
+// "does not answer", and while its listing is still out, a new visit says so at once. Names read from disk
+// are shown as text only, with control and layout characters replaced. Lives on the GUI thread.
 class FolderChooserDialog final : public QObject
 {
     Q_OBJECT
@@ -32,7 +39,8 @@ class FolderChooserDialog final : public QObject
     Q_PROPERTY(QStringList rows READ rows NOTIFY rowsChanged)
     // The row the user chose, -1 for none.
     Q_PROPERTY(int chosenRow READ chosenRow NOTIFY chosenRowChanged)
-    // What the list says in words: reading, no subfolders, can't be read, not all shown; else empty.
+    // What the list says in words: reading, no subfolders, can't be read, does not answer, not all shown;
+    // else empty.
     Q_PROPERTY(QString note READ note NOTIFY stateChanged)
     // Whether the folder shown is being read.
     Q_PROPERTY(bool reading READ reading NOTIFY stateChanged)
@@ -42,21 +50,29 @@ class FolderChooserDialog final : public QObject
 public:
     // The most entries one listing reads.
     static constexpr std::size_t maxEntries = 20'000;
+    // How long a listing is waited for before its folder counts as not answering.
+    static constexpr std::chrono::milliseconds listingLimit{5'000};
 
-    // Shows `start`, and starts listing it.
+    // Shows `start`, and starts listing it through `fs`, each listing waited for at most `listingLimit`
+    // on `clock` (null: the system's); both are shared with listings that outlive the dialog.
     FolderChooserDialog(const QString& title, const QString& acceptLabel, const Path& start,
-                        QObject* parent = nullptr);
+                        QObject* parent = nullptr, FileSystem fs = FileSystem(),
+                        std::shared_ptr<const Clock> clock = nullptr);
 
     // The subfolders of `folder` that the list shows (raw names, sorted as shown), read through at most
     // `limit` entries: hidden ones and links left out. `truncated` when more entries were there; an
     // error when the folder cannot be opened or read. A final link of `folder` itself is followed.
+    // `unanswered` when the folder did not answer within the time limit (then nothing else is known).
     struct Listing
     {
         std::vector<Path> names;
         bool truncated = false;
         int error = 0;
+        bool unanswered = false;
     };
     static Listing listSubfolders(const Path& folder, std::size_t limit = maxEntries);
+    // `listSubfolders` through `fs`.
+    static Listing listSubfolders(const FileSystem& fs, const Path& folder, std::size_t limit = maxEntries);
 
     QString title() const { return m_title; }
     QString acceptLabel() const { return m_acceptLabel; }
@@ -107,6 +123,8 @@ private:
 
     QString m_title;
     QString m_acceptLabel;
+    FileSystem m_fs;
+    std::shared_ptr<const Clock> m_clock;
     Path m_shown;
     std::vector<Path> m_rowNames;
     QStringList m_rowTexts;

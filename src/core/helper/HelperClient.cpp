@@ -2,6 +2,7 @@
 
 #include "core/helper/DBusHelperConnection.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/OwnThread.h"
 #include "platform/Timer.h"
 #include "protocol/SystemThreatRemovalPolicy.h"
 
@@ -210,13 +211,12 @@ HelperClient::HelperClient(Services services, QObject* parent)
 HelperClient::~HelperClient() = default;
 
 template <typename T, typename Work, typename Then>
-void HelperClient::runJob(Work work, Then then, bool registration)
+void HelperClient::runJob(Work work, Then then, bool registration, bool prompted)
 {
     if (registration && m_registrationJobs++ == 0)
         emit registrationBusyChanged();
-    QThreadPool* pool = m_services.pool ? m_services.pool : jobPool();
     const QPointer<HelperClient> self(this);
-    pool->start([self, work, then, registration] {
+    auto job = [self, work, then, registration] {
         T result = work();
         // Posted to the application object, which outlives the client; the guard decides on arrival. A job
         // that ends after the application object is gone (a prompt still open at exit) reports nowhere.
@@ -233,7 +233,13 @@ void HelperClient::runJob(Work work, Then then, bool registration)
                     emit self->registrationBusyChanged();
             },
             Qt::QueuedConnection);
-    });
+    };
+    if (m_services.pool)
+        m_services.pool->start(std::move(job));
+    else if (prompted)
+        startOnOwnThread(std::move(job));
+    else
+        jobPool()->start(std::move(job));
 }
 
 void HelperClient::publish(Status status, const QString& message, bool canRegister)
@@ -290,7 +296,7 @@ void HelperClient::refreshStatusThen(std::function<void()> then)
             if (then)
                 then();
         },
-        true);
+        true, false);
 }
 
 std::optional<QString> HelperClient::storedBuild() const
@@ -332,7 +338,7 @@ void HelperClient::install()
                                          "HelperClient", "The background helper couldn't be installed. %1")
                                          .arg(registered.error().description()));
                          },
-                         true);
+                         true, true);
 }
 
 void HelperClient::uninstall()
@@ -347,7 +353,7 @@ void HelperClient::uninstall()
                                  removeStoredBuild();
                              refreshStatus();
                          },
-                         true);
+                         true, true);
 }
 
 void HelperClient::refreshRegistrationIfAppChanged()
@@ -365,7 +371,7 @@ void HelperClient::refreshRegistrationIfAppChanged()
                                                   storedBuild() != m_services.currentBuild)
                                                   storeBuild();
                                           },
-                                          false);
+                                          false, false);
 }
 
 HelperConnection& HelperClient::connection()
@@ -503,7 +509,7 @@ void HelperClient::runWithAuthorization(HelperAction action, quint64 generation,
             clearPending(action, generation);
             done(fallbackAnswer(action, outcome));
         },
-        false);
+        false, true);
 }
 
 void HelperClient::removalApproved(const QString& label, const QStringList& paths)

@@ -30,8 +30,9 @@ class Timer;
 // daemon with the service manager (only when the user asks) and publishes the registration state,
 // notes the build behind an enabled daemon at start, runs the three maintenance actions through the helper
 // (or, when the helper is not installed or not reachable, through the administrator prompt) and sends
-// system-level removals. Lives on the GUI thread and never blocks it: service-manager calls and prompts run
-// on a thread pool and report back through the event loop. Every request answers a success flag and a
+// system-level removals. Lives on the GUI thread and never blocks it: service-manager queries run on the
+// job pool, calls through the administrator prompt (register, unregister, the maintenance fallback) each on
+// a thread of its own, and all report back through the event loop. Every request answers a success flag and a
 // finished sentence; nothing is thrown.
 class HelperClient : public QObject
 {
@@ -71,7 +72,9 @@ public:
         std::function<std::unique_ptr<HelperConnection>()> connect;
         // The build of this application, compared with the one stored at the last registration.
         QString currentBuild;
-        // Where blocking calls run (null: the job pool, `jobPool()`).
+        // Where blocking calls run (null: service-manager queries on the job pool, `jobPool()`, and each
+        // call that may show the administrator prompt on a thread of its own, as the prompt stays open for
+        // as long as the user leaves it; a test's pool takes both).
         QThreadPool* pool = nullptr;
     };
 
@@ -178,7 +181,10 @@ private:
         std::function<void()> approved;
     };
 
-    template <typename T, typename Work, typename Then> void runJob(Work work, Then then, bool registration);
+    // Runs `work` off the GUI thread and hands its result to `then` on it, unless this client is gone by
+    // then; `prompted`: `work` may wait on the administrator prompt.
+    template <typename T, typename Work, typename Then>
+    void runJob(Work work, Then then, bool registration, bool prompted);
     void publish(Status status, const QString& message = {}, bool canRegister = true);
     void publishDaemonStatus(const Result<DaemonService::Status>& status);
     void refreshStatusThen(std::function<void()> then);

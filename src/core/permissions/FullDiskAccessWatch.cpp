@@ -16,20 +16,21 @@ FullDiskAccessWatch::FullDiskAccessWatch(Probe probe, QObject* parent)
     : QObject(parent), m_probe(std::move(probe))
 {}
 
-FullDiskAccessWatch::Probe FullDiskAccessWatch::probeOf(Places places, FileSystem fs, const Clock& clock)
+FullDiskAccessWatch::Probe FullDiskAccessWatch::probeOf(Places places, FileSystem fs,
+                                                        std::shared_ptr<const Clock> clock)
 {
-    return [places = std::move(places), fs = std::move(fs), clock = &clock] {
+    if (!clock)
+        clock = SystemClock::shared();
+    return [places = std::move(places), fs = std::move(fs), clock = std::move(clock)] {
         return FullDiskAccess::probe(places, fs, *clock);
     };
 }
 
 std::function<bool()> FullDiskAccessWatch::lastKnown(QObject* owner, Places places,
                                                      std::function<void(bool granted)> changed, FileSystem fs,
-                                                     const Clock* clock)
+                                                     std::shared_ptr<const Clock> clock)
 {
-    static const SystemClock systemClock;
-    auto* watch = new FullDiskAccessWatch(
-        probeOf(std::move(places), std::move(fs), clock ? *clock : systemClock), owner);
+    auto* watch = new FullDiskAccessWatch(probeOf(std::move(places), std::move(fs), std::move(clock)), owner);
     QObject::connect(watch, &FullDiskAccessWatch::grantedChanged, owner,
                      [watch, changed = std::move(changed)] { changed(watch->granted()); });
     watch->refresh();

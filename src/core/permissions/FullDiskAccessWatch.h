@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qm {
@@ -25,15 +26,17 @@ public:
 
     explicit FullDiskAccessWatch(Probe probe, QObject* parent = nullptr);
 
-    // `FullDiskAccess::probe` of `places` through `fs`, timed on `clock` (which must outlive every probe).
-    static Probe probeOf(Places places, FileSystem fs, const Clock& clock);
+    // `FullDiskAccess::probe` of `places` through `fs`, timed on `clock` (null: the system's). The probe
+    // shares what it uses, so it may run on after the caller and the watch are gone.
+    static Probe probeOf(Places places, FileSystem fs, std::shared_ptr<const Clock> clock = nullptr);
     // A watch owned by `owner` over `probeOf(places, fs, clock)` (null clock: the system's), with its
     // first probe started, that hands every change of its answer to `changed`; returned as the function
     // a view model asks on the GUI thread: it answers the last known value at once and starts a probe
     // unless one is out.
     static std::function<bool()> lastKnown(QObject* owner, Places places,
                                            std::function<void(bool granted)> changed,
-                                           FileSystem fs = FileSystem(), const Clock* clock = nullptr);
+                                           FileSystem fs = FileSystem(),
+                                           std::shared_ptr<const Clock> clock = nullptr);
 
     // The last known answer: true until a probe answers `denied`, false until one answers `granted`.
     bool granted() const { return m_granted; }

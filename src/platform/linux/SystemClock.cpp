@@ -47,4 +47,11 @@ std::unique_ptr<Timer> SystemClock::createTimer()
     return std::make_unique<EventLoopTimer>();
 }
 
+std::shared_ptr<const Clock> SystemClock::shared()
+{
+    // Held by a pointer that is never deleted, so no static destructor drops the last share of it.
+    static const auto* const clock = new std::shared_ptr<const Clock>(std::make_shared<const SystemClock>());
+    return *clock;
+}
+
 } // namespace qm

@@ -1,0 +1,192 @@
+// A wait paced by a user or by a share never holds the job pool the modules' jobs share: with the pool at
+// one thread, as on a one-processor machine, Quillmere's own folder chooser lists a folder that never
+// answers, or an administrator prompt stays open (a pkexec stand-in that never returns), and meanwhile a
+// module's scan, run by its real model, still completes; the chooser then says the folder does not answer.
+#include "ModuleTable.h"
+#include "app/models/AdminUninstallRoad.h"
+#include "app/platform/FolderChooserDialog.h"
+#include "core/helper/HelperClient.h"
+#include "core/jobs/JobPool.h"
+#include "support/BlockingPlace.h"
+#include "support/EventLoopWait.h"
+#include "support/FakeAdminPrompt.h"
+#include "support/FakeHelperBus.h"
+#include "support/FixtureHome.h"
+#include "support/TempTree.h"
+
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qm {
+namespace {
+
+// How long the held wait stays held at most, so a fault ends in a failed check and not a hung test.
+constexpr auto kCap = std::chrono::seconds(40);
+// How long the scan may take beside the held wait; it takes well under a second when the pool is free.
+constexpr int kScanMs = 25'000;
+
+// A service manager whose registration and unregistration wait on `place` (through the hook), as
+// `pkexec systemctl` waits on its prompt.
+class PromptedDaemonService final : public DaemonService
+{
+public:
+    explicit PromptedDaemonService(FileSystem::Hook hook, Path place)
+        : DaemonService(QStringLiteral("com.vellora.helper.service")), m_hook(std::move(hook)),
+          m_place(std::move(place))
+    {}
+    Result<Status> status() const override { return Status::notRegistered; }
+    Result<void> registerDaemon() const override
+    {
+        m_hook(FsStep::Open, m_place);
+        return {};
+    }
+    Result<void> unregisterDaemon() const override
+    {
+        m_hook(FsStep::Open, m_place);
+        return {};
+    }
+
+private:
+    FileSystem::Hook m_hook;
+    Path m_place;
+};
+
+// One wait that must not hold the pool: it is started over the place that blocks, and kept alive by
+// what `start` returns until the test ends.
+struct HeldWait
+{
+    std::string name;
+    std::function<std::shared_ptr<void>(test::BlockingPlace& place, const Path& at,
+                                        const std::shared_ptr<test::FakeClock>& clock)>
+        start;
+    // The chooser's: after the listing limit, it says the folder does not answer.
+    bool chooser = false;
+};
+
+void PrintTo(const HeldWait& wait, std::ostream* out)
+{
+    *out << wait.name;
+}
+
+// The helper client over a prompt or a service manager that waits on the place.
+std::shared_ptr<void> helperClient(test::BlockingPlace& place, const Path& at, test::FakeClock& clock,
+                                   const std::function<void(HelperClient&)>& act)
+{
+    auto prompt = std::make_shared<test::FakeAdminPrompt>();
+    prompt->beforeRun([hook = place.hook(), at](const std::string&) { hook(FsStep::Open, at); });
+    auto bus = std::make_shared<test::FakeHelperBus>();
+    auto client = std::make_shared<HelperClient>(
+        HelperClient::Services{clock, std::make_shared<PromptedDaemonService>(place.hook(), at), prompt,
+                               bus->factory(), QStringLiteral("42")});
+    act(*client);
+    return std::shared_ptr<void>(client, client.get());
+}
+
+const std::vector<HeldWait>& heldWaits()
+{
+    static const std::vector<HeldWait> waits = {
+        {"ChooserListing",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             auto dialog =
+                 std::make_shared<FolderChooserDialog>(QStringLiteral("Choose"), QStringLiteral("Scan"), at,
+                                                       nullptr, FileSystem(place.hook()), clock);
+             return std::shared_ptr<void>(dialog, dialog.get());
+         },
+         true},
+        {"UninstallPrompt",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>&) {
+             Uninstaller uninstaller(Trash(), {}, [hook = place.hook(), at](const Path&) {
+                 hook(FsStep::Open, at);
+                 return PrivilegedUninstall::Result::cancelled();
+             });
+             auto road = std::make_shared<AdminUninstallRoad>(uninstaller);
+             UninstallPlan plan;
+             plan.adminTarget = at;
+             EXPECT_TRUE(road->start(InstalledApp{}, plan, [](const InstalledApp&, const auto&) {}));
+             return std::shared_ptr<void>(road, road.get());
+         }},
+        {"MaintenancePrompt",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             return helperClient(place, at, *clock, [](HelperClient& client) {
+                 client.perform(HelperAction::runMaintenance, [](const HelperClient::Answer&) {});
+             });
+         }},
+        {"RegisterPrompt",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             return helperClient(place, at, *clock, [](HelperClient& client) { client.install(); });
+         }},
+        {"UnregisterPrompt",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             return helperClient(place, at, *clock, [](HelperClient& client) { client.uninstall(); });
+         }},
+    };
+    return waits;
+}
+
+class PoolStaysFree : public ::testing::TestWithParam<HeldWait>
+{
+protected:
+    void TearDown() override
+    {
+        place.release();
+        held.reset();
+        if (run)
+            test::settle([&] { return !run->busy(); });
+        run.reset();
+        jobPool()->setMaxThreadCount(savedThreads);
+        test::drain();
+    }
+
+    test::FixtureHome home;
+    test::TempTree system;
+    std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
+    RestoreTracker tracker;
+    // The share that stopped answering, or the prompt the user leaves open.
+    const Path share = home.folder("Share");
+    test::BlockingPlace place{share, kCap};
+    const int savedThreads = jobPool()->maxThreadCount();
+    std::shared_ptr<void> held;
+    std::unique_ptr<test::ModuleRun> run;
+};
+
+TEST_P(PoolStaysFree, AModulesScanCompletesWhileTheWaitIsHeld)
+{
+    const HeldWait& wait = GetParam();
+    test::drain();
+    jobPool()->setMaxThreadCount(1);
+    held = wait.start(place, share, clock);
+    ASSERT_TRUE(test::settle([&] { return place.holding(); })) << "the wait never reached the held place";
+
+    run = test::moduleRow("Cleanup").make(test::PromiseHome{home.home(), system.root(), *clock, tracker});
+    run->scan();
+    EXPECT_TRUE(test::settle([&] { return !run->busy(); }, kScanMs))
+        << "the scan waited behind the held wait";
+    EXPECT_TRUE(place.holding()) << "the wait ended before the scan did: nothing was shown";
+
+    if (wait.chooser) {
+        auto* dialog = static_cast<FolderChooserDialog*>(held.get());
+        EXPECT_TRUE(dialog->reading());
+        clock->advance(FolderChooserDialog::listingLimit);
+        EXPECT_TRUE(test::settle([&] { return !dialog->reading(); }))
+            << "the listing was waited for past its limit";
+        EXPECT_EQ(dialog->note(), QStringLiteral("This folder does not answer."));
+        EXPECT_TRUE(dialog->rows().isEmpty());
+        // A new visit while the listing is still out says so at once, with no second listing started.
+        dialog->enterTyped(dialog->shownFolder());
+        EXPECT_TRUE(test::settle([&] { return !dialog->reading(); }));
+        EXPECT_EQ(dialog->note(), QStringLiteral("This folder does not answer."));
+        EXPECT_EQ(place.calls(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, PoolStaysFree, ::testing::ValuesIn(heldWaits()),
+                         [](const ::testing::TestParamInfo<HeldWait>& info) { return info.param.name; });
+
+} // namespace
+} // namespace qm
