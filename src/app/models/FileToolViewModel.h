@@ -56,6 +56,8 @@ class FileToolViewModel : public QObject
     Q_PROPERTY(bool cleaning READ cleaning NOTIFY cleaningChanged)
     // Moving items back out of the Trash, from the undo's start until its result is applied.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    // What the last undo put back, for a screen reader (`TrashSession::restoredNote`).
+    Q_PROPERTY(QString restoredNote READ restoredNote NOTIFY restoredNoteChanged)
     // A failure sentence to show once; the page clears it when its alert is dismissed.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
     // The read-access probe found the home's protected places readable (asked at creation, at each search
@@ -93,6 +95,7 @@ public:
     void setShowConfirm(bool show);
     bool cleaning() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
+    QString restoredNote() const { return m_session.restoredNote(); }
     QString failureNote() const { return m_session.failureNote(); }
     // Sets the failure note (empty: none), announced even when the text repeats so a dismissed alert comes
     // up again; the page clears it with an empty text.
@@ -142,6 +145,7 @@ signals:
     void cleaningChanged();
     // Emitted on the GUI thread when an undo starts and when its result has been applied.
     void restoringChanged();
+    void restoredNoteChanged();
     // Emitted on the GUI thread on every setting of the failure note, repeated texts included.
     void failureNoteChanged();
     // Emitted when a probe (at a search or refreshFullDiskAccess) answers differently than the last one.
