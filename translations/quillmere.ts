@@ -2529,6 +2529,11 @@ The administrator&apos;s prompt was dismissed.</extracomment>
 A menu command: shows the program&apos;s version and credits.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&lt;%1</source>
+        <extracomment>A share below one percent; %1 is &quot;1%&quot; as the reader&apos;s locale writes it (&quot;1 %&quot;, &quot;١٪&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SidebarView</name>
@@ -2771,6 +2776,7 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
     </message>
     <message>
         <source>Review &amp; Remove</source>
+        <extracomment>A button: shows the chosen files and folders for a last look before they go to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2916,6 +2922,7 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
     <name>ToolSwitch</name>
     <message>
         <source>Large &amp; Old</source>
+        <extracomment>A tab&apos;s title: the finder of large and long-unused files.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3098,6 +3105,7 @@ Show it in your file manager and remove it there instead.</source>
     </message>
     <message>
         <source>Quit &amp; Uninstall</source>
+        <extracomment>A button: quits the running application, then removes it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3888,6 +3896,28 @@ Show it in your file manager and remove it there instead.</source>
     <message numerus="yes">
         <source>Removed %n item(s). The process may still be running until it exits or the computer restarts — it won&apos;t launch again automatically.</source>
         <extracomment>After a system item&apos;s removal whose service could not be stopped; %n is how many files were removed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qm::TrashSession</name>
+    <message>
+        <source>Nothing came back from the Trash</source>
+        <extracomment>Said to a screen reader after an undo that moved nothing back to its place.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Put back %n item(s) from the Trash</source>
+        <extracomment>Said to a screen reader after an undo: %n items went back to their places.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Put back %n item(s) from the Trash (%1)</source>
+        <extracomment>Said to a screen reader after an undo: %n items went back to their places; %1 is their size (&quot;1.2 MB&quot;).</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>

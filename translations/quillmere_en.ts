@@ -826,4 +826,23 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>qm::TrashSession</name>
+    <message numerus="yes">
+        <source>Put back %n item(s) from the Trash</source>
+        <extracomment>Said to a screen reader after an undo: %n items went back to their places.</extracomment>
+        <translation>
+            <numerusform>Put back %n item from the Trash</numerusform>
+            <numerusform>Put back %n items from the Trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Put back %n item(s) from the Trash (%1)</source>
+        <extracomment>Said to a screen reader after an undo: %n items went back to their places; %1 is their size (&quot;1.2 MB&quot;).</extracomment>
+        <translation>
+            <numerusform>Put back %n item from the Trash (%1)</numerusform>
+            <numerusform>Put back %n items from the Trash (%1)</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "app/SignalQuit.h"
 #include "app/models/ApplicationIconProvider.h"
+#include "app/platform/EngineTranslatorGuard.h"
 #include "app/platform/GuiAppActivity.h"
 #include "app/platform/PipelineCache.h"
 #include "app/platform/ReleasePageUpdater.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv)
     qm::QuillmereApp quillmere(std::move(services));
 
     QQmlApplicationEngine engine;
+    // The engine's first load would install Qt's catalogue for the formats locale: its words and its
+    // direction come only with a catalogue of ours (UiTranslations chose above).
+    const qm::EngineTranslatorGuard engineTranslators(engine);
     qm::ApplicationIconProvider::install(engine);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },

@@ -106,6 +106,8 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::reportChanged, this, &ApplicationsViewModel::nameRecordedUninstalls);
     connect(&m_session, &TrashSession::reportChanged, this, &ApplicationsViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &ApplicationsViewModel::restoringChanged);
+    connect(&m_session, &TrashSession::restoredNoteChanged, this,
+            &ApplicationsViewModel::restoredNoteChanged);
     connect(&m_session, &TrashSession::canUndoChanged, this, &ApplicationsViewModel::canUndoChanged);
     connect(&m_session, &TrashSession::cleaningChanged, this, &ApplicationsViewModel::uninstallingChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this,

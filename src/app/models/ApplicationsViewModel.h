@@ -172,6 +172,8 @@ class ApplicationsViewModel : public QObject
     Q_PROPERTY(QString uninstalledSummary READ uninstalledSummary NOTIFY uninstalledSummaryChanged)
     // An undo is moving items back out of the Trash.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    // What the last undo put back, for a screen reader (`TrashSession::restoredNote`).
+    Q_PROPERTY(QString restoredNote READ restoredNote NOTIFY restoredNoteChanged)
     // `undoLast` would run now: an undo handle is held, no undo runs and the Trash is not being emptied.
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
     // An uninstall with the user's rights is moving items to the Trash (from its confirmation until
@@ -379,6 +381,7 @@ public:
     void setFailureNeedsFullDiskAccess(bool value);
     // `restoring`: an undo of this module runs.
     bool restoring() const { return m_session.restoring(); }
+    QString restoredNote() const { return m_session.restoredNote(); }
     // `canUndo`.
     bool canUndo() const { return m_session.canUndo(); }
     // `uninstalling`: some uninstall with the user's rights runs (several may run at once).
@@ -570,6 +573,7 @@ signals:
     void uninstalledSummaryChanged();
     // `restoring` changed.
     void restoringChanged();
+    void restoredNoteChanged();
     // `uninstalling` changed.
     void uninstallingChanged();
 

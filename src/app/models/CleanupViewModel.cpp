@@ -52,6 +52,7 @@ CleanupViewModel::CleanupViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::reportChanged, this, &CleanupViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::reportChanged, this, &CleanupViewModel::bottomBarChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &CleanupViewModel::restoringChanged);
+    connect(&m_session, &TrashSession::restoredNoteChanged, this, &CleanupViewModel::restoredNoteChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this, &CleanupViewModel::failureNoteChanged);
     connect(&m_session, &TrashSession::cleanCompletionsChanged, this,
             &CleanupViewModel::cleanCompletionsChanged);

@@ -116,6 +116,8 @@ class CleanupViewModel : public QObject
     // An undo is moving items back out of the Trash; emptying is refused meanwhile, so the page
     // disables its Empty Trash button on it.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    // What the last undo put back, for a screen reader (`TrashSession::restoredNote`).
+    Q_PROPERTY(QString restoredNote READ restoredNote NOTIFY restoredNoteChanged)
     // Some module (this one or another) is moving items back out of the Trash: Empty Trash waits.
     Q_PROPERTY(bool anyRestoring READ anyRestoring NOTIFY anyRestoringChanged)
 
@@ -189,6 +191,7 @@ public:
     // Readers of the properties above; each only returns the stored or session's value.
     bool emptyingTrash() const { return m_emptyingTrash; }
     bool restoring() const { return m_session.restoring(); }
+    QString restoredNote() const { return m_session.restoredNote(); }
     bool anyRestoring() const { return m_session.tracker().anyRestoring(); }
     QString emptyResultNote() const { return m_emptyResultNote; }
 
@@ -284,6 +287,7 @@ signals:
     void emptyingTrashChanged();
     // Emitted on the GUI thread when this model's undo starts or its last restore job ends.
     void restoringChanged();
+    void restoredNoteChanged();
     // Emitted on the GUI thread when any module's restore starts or the last one ends.
     void anyRestoringChanged();
 

@@ -73,8 +73,10 @@ QString DiskViewModel::percentText(qint64 part, qint64 total)
         return QCoreApplication::translate("Shared", "\u2014");
     }
     const double pct = double(part) / double(total) * 100.0;
-    if (pct < 1)
-        return QStringLiteral("<1%");
+    if (pct < 1) {
+        //: A share below one percent; %1 is "1%" as the reader's locale writes it ("1 %", "١٪").
+        return QCoreApplication::translate("Shared", "<%1").arg(Formatting::percent(1));
+    }
     // std::round rounds halves away from zero.
     return Formatting::percent(qint64(std::min(std::round(pct), 100.0)));
 }

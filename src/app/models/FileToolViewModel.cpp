@@ -26,6 +26,7 @@ FileToolViewModel::FileToolViewModel(Common common, QObject* parent)
     connect(&m_session, &TrashSession::reportChanged, this, &FileToolViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::cleaningChanged, this, &FileToolViewModel::cleaningChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &FileToolViewModel::restoringChanged);
+    connect(&m_session, &TrashSession::restoredNoteChanged, this, &FileToolViewModel::restoredNoteChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this, &FileToolViewModel::failureNoteChanged);
     if (!m_fullDiskAccess)
         m_fullDiskAccess =

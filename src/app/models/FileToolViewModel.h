@@ -56,6 +56,8 @@ class FileToolViewModel : public QObject
     Q_PROPERTY(bool cleaning READ cleaning NOTIFY cleaningChanged)
     // Moving items back out of the Trash, from the undo's start until its result is applied.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    // What the last undo put back, for a screen reader (`TrashSession::restoredNote`).
+    Q_PROPERTY(QString restoredNote READ restoredNote NOTIFY restoredNoteChanged)
     // A failure sentence to show once; the page clears it when its alert is dismissed.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
     // The failure note tells what an undo could not put back (not what a removal could not move).
@@ -95,6 +97,7 @@ public:
     void setShowConfirm(bool show);
     bool cleaning() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
+    QString restoredNote() const { return m_session.restoredNote(); }
     QString failureNote() const { return m_session.failureNote(); }
     bool failureFromUndo() const { return m_session.failureFromUndo(); }
     // Sets the failure note (empty: none), announced even when the text repeats so a dismissed alert comes
@@ -145,6 +148,7 @@ signals:
     void cleaningChanged();
     // Emitted on the GUI thread when an undo starts and when its result has been applied.
     void restoringChanged();
+    void restoredNoteChanged();
     // Emitted on the GUI thread on every setting of the failure note, repeated texts included.
     void failureNoteChanged();
     // Emitted when a probe (at a search or refreshFullDiskAccess) answers differently than the last one.

@@ -24,7 +24,8 @@ std::optional<QString> wordedOutcome(const HelperClient::Answer& answer)
         return HelperClient::fallbackSuccessMessage(HelperAction::freeMemory);
     case HelperMessage::Code::dropCachesFailed:
         //: Freeing memory failed; %1 is the command's exit status, a number.
-        return MaintenanceRunner::tr("Dropping the page cache failed (status %1).").arg(status);
+        return MaintenanceRunner::tr("Dropping the page cache failed (status %1).")
+            .arg(QLocale().toString(status));
     case HelperMessage::Code::dnsCacheFlushed:
         return HelperClient::fallbackSuccessMessage(HelperAction::flushDNS);
     case HelperMessage::Code::dnsCacheFlushedResolverOnly:
@@ -42,7 +43,8 @@ std::optional<QString> wordedOutcome(const HelperClient::Answer& answer)
             return MaintenanceRunner::tr("The maintenance scripts couldn't be started.");
         }
         //: A maintenance script failed; %1 is the first failure's exit status, a number.
-        return MaintenanceRunner::tr("A maintenance script failed (status %1).").arg(status);
+        return MaintenanceRunner::tr("A maintenance script failed (status %1).")
+            .arg(QLocale().toString(status));
     case HelperMessage::Code::unknownAction:
         //: The helper did not know the action it was asked to run (an older helper).
         return MaintenanceRunner::tr("The background helper doesn't know this action.");

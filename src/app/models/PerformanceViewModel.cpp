@@ -96,6 +96,7 @@ PerformanceViewModel::PerformanceViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::reportChanged, this, &PerformanceViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::cleaningChanged, this, &PerformanceViewModel::disableInFlightChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &PerformanceViewModel::restoringChanged);
+    connect(&m_session, &TrashSession::restoredNoteChanged, this, &PerformanceViewModel::restoredNoteChanged);
     connect(&m_session, &TrashSession::canUndoChanged, this, &PerformanceViewModel::canUndoChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this,
             &PerformanceViewModel::disableFailureChanged);

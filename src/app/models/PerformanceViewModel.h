@@ -78,6 +78,8 @@ class PerformanceViewModel : public QObject
     Q_PROPERTY(bool disableInFlight READ disableInFlight NOTIFY disableInFlightChanged)
     // An undo is moving a login item's files back out of the Trash; emptying the Trash waits meanwhile.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    // What the last undo put back, for a screen reader (`TrashSession::restoredNote`).
+    Q_PROPERTY(QString restoredNote READ restoredNote NOTIFY restoredNoteChanged)
     // Some module (this one or another) is moving items back out of the Trash.
     Q_PROPERTY(bool anyRestoring READ anyRestoring NOTIFY anyRestoringChanged)
     // `undoLast` would run now: the undo offer stands and the Trash is not being emptied.
@@ -174,6 +176,7 @@ public:
     // Readers of the properties above; each only returns the session's or the tracker's state.
     bool disableInFlight() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
+    QString restoredNote() const { return m_session.restoredNote(); }
     bool canUndo() const { return m_session.canUndo(); }
     bool anyRestoring() const { return m_session.tracker().anyRestoring(); }
     int generation() const { return m_session.generation(); }
@@ -229,6 +232,7 @@ signals:
     void disableInFlightChanged();
     // Emitted on the GUI thread when an undo starts and when its result has been applied.
     void restoringChanged();
+    void restoredNoteChanged();
     // Emitted on the GUI thread when any module's restore starts or the last one ends.
     void anyRestoringChanged();
     // Emitted when a scan starts.

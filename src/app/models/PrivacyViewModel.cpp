@@ -54,6 +54,7 @@ PrivacyViewModel::PrivacyViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::reportChanged, this, &PrivacyViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::cleaningChanged, this, &PrivacyViewModel::isCleaningChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &PrivacyViewModel::restoringChanged);
+    connect(&m_session, &TrashSession::restoredNoteChanged, this, &PrivacyViewModel::restoredNoteChanged);
     connect(&m_session, &TrashSession::canUndoChanged, this, &PrivacyViewModel::canUndoChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this, &PrivacyViewModel::failureNoteChanged);
     connect(&m_session, &TrashSession::cleanCompletionsChanged, this,

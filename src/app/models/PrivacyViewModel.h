@@ -73,6 +73,8 @@ class PrivacyViewModel : public QObject
     // Items may be moving back out of the Trash (an undo, or a clean that may have to put a database
     // back); emptying the Trash is refused meanwhile.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    // What the last undo put back, for a screen reader (`TrashSession::restoredNote`).
+    Q_PROPERTY(QString restoredNote READ restoredNote NOTIFY restoredNoteChanged)
     // Some module (this one or another) is moving items back out of the Trash.
     Q_PROPERTY(bool anyRestoring READ anyRestoring NOTIFY anyRestoringChanged)
     // `undoLast` would run now: an undo handle is held and the Trash is not being emptied.
@@ -141,6 +143,7 @@ public:
     // Readers of the properties above; each only returns the session's or the tracker's state.
     bool isCleaning() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
+    QString restoredNote() const { return m_session.restoredNote(); }
     bool canUndo() const { return m_session.canUndo(); }
     bool anyRestoring() const { return m_session.tracker().anyRestoring(); }
     // The number of the newest scan; 0 before the first.
@@ -197,6 +200,7 @@ signals:
     // Emitted on the GUI thread when a restore (an undo, or a clean that may put a database back) starts
     // and when it ends.
     void restoringChanged();
+    void restoredNoteChanged();
     // Emitted on the GUI thread when any module's restore starts or the last one ends.
     void anyRestoringChanged();
 

@@ -40,6 +40,7 @@ SmartScanViewModel::SmartScanViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::reportChanged, this, &SmartScanViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::cleaningChanged, this, &SmartScanViewModel::isCleaningChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &SmartScanViewModel::restoringChanged);
+    connect(&m_session, &TrashSession::restoredNoteChanged, this, &SmartScanViewModel::restoredNoteChanged);
     for (const auto signal : {&TrashSession::canUndoChanged, &TrashSession::cleaningChanged})
         connect(&m_session, signal, this, &SmartScanViewModel::canUndoChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this, &SmartScanViewModel::failureNoteChanged);

@@ -66,6 +66,8 @@ class SmartScanViewModel : public QObject
     Q_PROPERTY(bool cleanedEverything READ cleanedEverything NOTIFY summaryChanged)
     // An undo is moving items back out of the Trash (emptying the Trash is refused meanwhile).
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    // What the last undo put back, for a screen reader (`TrashSession::restoredNote`).
+    Q_PROPERTY(QString restoredNote READ restoredNote NOTIFY restoredNoteChanged)
     // `undoLast` would run now: the undo offer stands, no clean runs and the Trash is not being emptied.
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
     // Sums over the categories, in items and bytes.
@@ -152,6 +154,7 @@ public:
     bool fullDiskAccessGranted() const { return m_fullDiskAccessGranted; }
     bool cleanedEverything() const { return m_cleanedEverything; }
     bool restoring() const { return m_session.restoring(); }
+    QString restoredNote() const { return m_session.restoredNote(); }
     bool canUndo() const { return m_session.canUndo() && !m_session.cleaning(); }
 
     // Sums over the shown categories, computed on each call: selected items, all items, all bytes and
@@ -219,6 +222,7 @@ signals:
     void fullDiskAccessGrantedChanged();
     // Emitted on the GUI thread when an undo starts and when its result has been applied.
     void restoringChanged();
+    void restoredNoteChanged();
     // Emitted when a scan starts.
     void generationChanged();
     // Any value derived from the categories, the phase or `cleanedEverything` may have changed.

@@ -39,6 +39,7 @@ SpaceLensViewModel::SpaceLensViewModel(Services services, QObject* parent)
     connect(&m_session, &TrashSession::reportChanged, this, &SpaceLensViewModel::lastReportChanged);
     connect(&m_session, &TrashSession::cleaningChanged, this, &SpaceLensViewModel::removingChanged);
     connect(&m_session, &TrashSession::restoringChanged, this, &SpaceLensViewModel::restoringChanged);
+    connect(&m_session, &TrashSession::restoredNoteChanged, this, &SpaceLensViewModel::restoredNoteChanged);
     connect(&m_session, &TrashSession::failureNoteChanged, this, &SpaceLensViewModel::failureNoteChanged);
     connect(&m_session, &TrashSession::cleanCompletionsChanged, this,
             &SpaceLensViewModel::removeCompletionsChanged);

@@ -129,6 +129,8 @@ class SpaceLensViewModel : public QObject
     Q_PROPERTY(bool removing READ removing NOTIFY removingChanged)
     // An undo is moving items back out of the Trash, from its start until its result is applied.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    // What the last undo put back, for a screen reader (`TrashSession::restoredNote`).
+    Q_PROPERTY(QString restoredNote READ restoredNote NOTIFY restoredNoteChanged)
 
 public:
     // What the model works on. Only `clock` is required; every other member left empty means the
@@ -235,6 +237,7 @@ public:
     // Readers of the session's state above.
     bool removing() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
+    QString restoredNote() const { return m_session.restoredNote(); }
 
     // ---- operations ----
     // Starts a fresh sizing pass of the current folder, superseding a running one. Ignored while
@@ -323,6 +326,7 @@ signals:
     void removingChanged();
     // Emitted on the GUI thread when an undo starts and when its result has been applied.
     void restoringChanged();
+    void restoredNoteChanged();
 
 private:
     void setScanning(bool value);

@@ -3,6 +3,7 @@
 #include "app/models/CleanFailureNote.h"
 #include "app/models/PostToModel.h"
 #include "core/jobs/JobPool.h"
+#include "core/model/Formatting.h"
 #include "platform/Clock.h"
 
 #include <QPointer>
@@ -185,6 +186,10 @@ bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
         return false;
     auto report = std::make_shared<const CleanReport>(std::move(*m_report));
     record(std::nullopt);
+    if (!m_restoredNote.isEmpty()) {
+        m_restoredNote.clear();
+        emit restoredNoteChanged();
+    }
     m_undoing = true;
     m_withdrawnWhileUndoing = false;
     beginRestoring();
@@ -200,6 +205,8 @@ bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
                     emit session.canUndoChanged();
                 // What the module closed while the undo ran it would have closed with the record.
                 const bool keepOffer = recording == Recording::joined && !session.m_withdrawnWhileUndoing;
+                session.m_restoredNote = restoredNoteOf(*report, *result);
+                emit session.restoredNoteChanged();
                 applied(*result, generation == session.m_generation);
                 if (!keepOffer)
                     return;
@@ -212,6 +219,29 @@ bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
         },
         kUserInitiatedPriority);
     return true;
+}
+
+QString TrashSession::restoredNoteOf(const CleanReport& report, const UndoResult& result)
+{
+    if (result.restored <= 0) {
+        //: Said to a screen reader after an undo that moved nothing back to its place.
+        return tr("Nothing came back from the Trash");
+    }
+    if (qint64(result.notRestored.size()) < result.total - result.restored) {
+        // Worded by its counts alone: which items stayed behind, and so the size that came back, is
+        // not known.
+        //: Said to a screen reader after an undo: %n items went back to their places.
+        return tr("Put back %n item(s) from the Trash", "", int(result.restored));
+    }
+    qint64 bytes = 0;
+    for (const TrashedItem& item : report.trashed)
+        bytes += item.bytes;
+    for (const NotRestored& missing : result.notRestored)
+        bytes -= missing.item.bytes;
+    //: Said to a screen reader after an undo: %n items went back to their places; %1 is their size
+    //: ("1.2 MB").
+    return tr("Put back %n item(s) from the Trash (%1)", "", int(result.restored))
+        .arg(Formatting::byteCount(std::max<qint64>(bytes, 0)));
 }
 
 void TrashSession::setFailureNote(const QString& note)

@@ -119,6 +119,15 @@ public:
     // Whether the note tells what an undo could not put back, rather than what a removal could not
     // move (the alert's title says which).
     bool failureFromUndo() const { return m_failureFromUndo; }
+    // What the last undo moved back out of the Trash, as a screen reader says it once the undo ends
+    // ("Put back 3 items from the Trash (1.2 MB)"; "Nothing came back from the Trash"); empty before
+    // the first undo and while one runs. Set before the undo's `applied` runs. Never shown: the page's
+    // own texts show the rest (the rescan's results, what the undo left in the Trash).
+    QString restoredNote() const { return m_restoredNote; }
+    // The sentence `restoredNote` gives for an undo that moved `result.restored` items of `report` back:
+    // their size is that of the report's items less those `result` names as not back (no size where
+    // `result` does not name every item that stayed behind).
+    static QString restoredNoteOf(const CleanReport& report, const UndoResult& result);
     // Shows `note`, announced even when it repeats the last one so a dismissed alert comes up again.
     void showFailure(const QString& note, bool needsFullDiskAccess = false);
     // As `showFailure`, for what an undo could not put back.
@@ -139,6 +148,8 @@ signals:
     void cleaningChanged();
     // `restoring` turned true or false (the first hold of the restore token, or its last release).
     void restoringChanged();
+    // `restoredNote` changed: cleared as an undo starts, set as it ends.
+    void restoredNoteChanged();
     // `canUndo` may have changed: the record, `restoring` or the Trash's emptying changed, or a record
     // joined while an undo ran. It may fire without a change.
     void canUndoChanged();
@@ -168,6 +179,7 @@ private:
     int m_cleanJobs = 0;
     int m_cleanCompletions = 0;
     QString m_failureNote;
+    QString m_restoredNote;
     bool m_failureNeedsFullDiskAccess = false;
     bool m_failureFromUndo = false;
 };

@@ -50,4 +50,10 @@ QString ModuleCatalog::shortcut(int index) const
     return sequence ? sequence->toString(QKeySequence::PortableText) : QString();
 }
 
+QString ModuleCatalog::shortcutText(int index) const
+{
+    const std::optional<QKeySequence> sequence = QuillmereCommands::shortcut(index);
+    return sequence ? sequence->toString(QKeySequence::NativeText) : QString();
+}
+
 } // namespace qm

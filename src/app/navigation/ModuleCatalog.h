@@ -34,6 +34,9 @@ public:
     // The "Go" menu shortcut of the item at zero-based `index` in portable text ("Ctrl+1"), or an empty
     // text when it has none.
     Q_INVOKABLE QString shortcut(int index) const;
+    // The same shortcut as a menu shows it, in the words of the installed catalogues ("Strg+1" where
+    // Qt's German catalogue is installed, "Ctrl+1" in English), or an empty string. Never parsed back.
+    Q_INVOKABLE QString shortcutText(int index) const;
 };
 
 } // namespace qm

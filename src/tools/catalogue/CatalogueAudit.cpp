@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -68,8 +69,13 @@ QStringList CatalogueAudit::unexplained(const std::vector<Message>& messages)
     for (const Message& message : messages) {
         if (!message.current)
             continue;
-        const int words =
-            int(message.source.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+        // A word has a letter or a digit: "&" between two words ("Large & Old") is none.
+        static const QRegularExpression wordLike(QStringLiteral("[\\p{L}\\p{N}]"));
+        const QStringList tokens =
+            message.source.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const int words = int(std::count_if(tokens.cbegin(), tokens.cend(), [](const QString& token) {
+            return wordLike.match(token).hasMatch();
+        }));
         if (words <= kShortWords && message.comment.isEmpty() && message.translatorComment.isEmpty())
             lines << QStringLiteral("%1: a short message without a translator's comment")
                          .arg(message.describe());

@@ -1,6 +1,7 @@
 #include "app/qml/design/DisplayText.h"
 
 #include "support/FormatsLocale.h"
+#include "support/GermanKeyNames.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,15 @@
 
 namespace qm {
 namespace {
+
+// A shortcut as a menu shows it: in the installed catalogues' key names.
+TEST(DisplayText, KeysInTheReadersWords)
+{
+    EXPECT_EQ(DisplayText::keys(QStringLiteral("Ctrl+Q")), QStringLiteral("Ctrl+Q"));
+    const test::GermanKeyNames german;
+    EXPECT_EQ(DisplayText::keys(QStringLiteral("Ctrl+Q")), QStringLiteral("Strg+Q"));
+    EXPECT_EQ(DisplayText::keys(QStringLiteral("Ctrl+Shift+R")), QStringLiteral("Strg+Umschalt+R"));
+}
 
 TEST(DisplayText, ByteCountOfAnAnimatedValue)
 {

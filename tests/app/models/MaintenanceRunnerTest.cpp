@@ -8,6 +8,7 @@
 #include "support/FakeAdminPrompt.h"
 #include "support/FakeClock.h"
 #include "support/FakeDaemonService.h"
+#include "support/FormatsLocale.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -156,6 +157,13 @@ TEST(MaintenanceRunnerWords, TheHelpersCodesAreWordedByTheApplication)
     };
     for (const Row& row : rows)
         EXPECT_EQ(MaintenanceRunner::outcomeText(row.answer).toStdString(), row.shown) << row.why;
+
+    // An exit status is a figure like any other, in the formats locale's digits.
+    const test::FormatsLocale arabic(QLocale(QLocale::Arabic, QLocale::Egypt));
+    EXPECT_EQ(MaintenanceRunner::outcomeText(coded(false, C::dropCachesFailed, {{"status", 9}})),
+              QStringLiteral("Dropping the page cache failed (status \u0669)."));
+    EXPECT_EQ(MaintenanceRunner::outcomeText(coded(false, C::maintenanceScriptsFailed, {{"status", 3}})),
+              QStringLiteral("A maintenance script failed (status \u0663)."));
 }
 
 } // namespace

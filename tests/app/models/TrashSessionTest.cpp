@@ -317,6 +317,48 @@ TEST(TrashSession, TheRemainderHoldsOnlyTheRecordsItemsStillInTheTrash)
     EXPECT_FALSE(TrashSession::remainderOf(report, UndoResult{4, 0, 4}).has_value());
 }
 
+// What a screen reader hears once an undo ends: how many items came back and their size, the items
+// that stayed behind not counted.
+TEST(TrashSession, TheRestoredNoteSaysWhatCameBack)
+{
+    CleanReport report = moved({"/h/a", "/h/b", "/h/c"});
+    report.trashed[0].bytes = 1'000'000;
+    report.trashed[1].bytes = 300'000;
+    report.trashed[2].bytes = 2'000'000;
+    UndoResult oneLeft{2, 0, 3};
+    oneLeft.notRestored = {NotRestored{report.trashed[2], NotRestored::State::inTrash, Error::posix(ENOSPC)}};
+    const struct
+    {
+        const char* what;
+        UndoResult result;
+        const char* heard;
+    } cases[] = {
+        {"all came back", UndoResult{3, 0, 3}, "Put back 3 items from the Trash (3.3 MB)"},
+        {"one stayed in the Trash", oneLeft, "Put back 2 items from the Trash (1.3 MB)"},
+        {"counted, without which stayed", UndoResult{1, 0, 3}, "Put back 1 item from the Trash"},
+        {"none came back", UndoResult{0, 0, 3}, "Nothing came back from the Trash"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrashSession::restoredNoteOf(report, c.result).toStdString(), c.heard) << c.what;
+
+    // Cleared while an undo runs, set before the module applies its end.
+    TrashSession session(nullptr);
+    cleanWith(session, report);
+    QString heardWhenApplied;
+    bool applied = false;
+    ASSERT_TRUE(session.undo(
+        [](const CleanReport&) {
+            return UndoResult{3, 0, 3};
+        },
+        [&](const UndoResult&, bool) {
+            heardWhenApplied = session.restoredNote();
+            applied = true;
+        }));
+    EXPECT_TRUE(session.restoredNote().isEmpty());
+    ASSERT_TRUE(settle([&] { return applied; }));
+    EXPECT_EQ(heardWhenApplied.toStdString(), "Put back 3 items from the Trash (3.3 MB)");
+}
+
 TEST(TrashSession, CleansStartedOneBesideAnotherAreCleaningUntilTheLastIsApplied)
 {
     // The second clean runs while the first is held, which a pool of one thread (one processor) would

@@ -2,6 +2,7 @@
 
 #include "app/navigation/ModuleCatalog.h"
 #include "app/navigation/QuillmereCommands.h"
+#include "support/GermanKeyNames.h"
 
 #include <QColor>
 #include <QKeySequence>
@@ -122,6 +123,14 @@ TEST(ModuleCatalogTest, AnswersByIdAndEmptyForUnknownIds)
     EXPECT_EQ(catalog.tint(QStringLiteral("Protection")), QColor(240, 106, 155));
     EXPECT_EQ(catalog.shortcut(8), QStringLiteral("Ctrl+9"));
     EXPECT_EQ(catalog.shortcut(9), QString());
+    EXPECT_EQ(catalog.shortcutText(8), QStringLiteral("Ctrl+9"));
+    EXPECT_EQ(catalog.shortcutText(9), QString());
+    {
+        // A menu shows the keys in the reader's words; the shortcut an action is set to stays portable.
+        const test::GermanKeyNames german;
+        EXPECT_EQ(catalog.shortcutText(0), QStringLiteral("Strg+1"));
+        EXPECT_EQ(catalog.shortcut(0), QStringLiteral("Ctrl+1"));
+    }
     EXPECT_EQ(catalog.title(QStringLiteral("Mac Health")), QStringLiteral("System Health"));
     EXPECT_EQ(catalog.title(QStringLiteral("Disk")), QStringLiteral("Disk"));
     EXPECT_EQ(catalog.indexOf(QStringLiteral("Mac Health")), 1);

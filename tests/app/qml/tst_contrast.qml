@@ -32,6 +32,13 @@ Item {
         }
     }
     Component {
+        id: segmentMaker
+        SegmentChoice {
+            text: "Large & Old"
+            chosen: true
+        }
+    }
+    Component {
         id: buttonMaker
         QuillmereButtonStyle {
             text: "Clean"
@@ -82,8 +89,14 @@ Item {
                 { name: "card", color: onCard },
                 { name: "row on a card", color: over(Design.Palette.fillMuted, onCard) },
                 { name: "field on a card", color: over(Design.Palette.fillFaint, onCard) },
-                { name: "chosen segment", color: over(Qt.rgba(1, 1, 1, 0.16), over(Design.Palette.fillFaint, onCard)) },
+                { name: "chosen segment", color: over(chosenSegmentFill(), over(Design.Palette.fillFaint, onCard)) },
             ]
+        }
+
+        // The fill of a chosen segment, as the component draws it in the palette of the moment.
+        function chosenSegmentFill() {
+            const segment = createTemporaryObject(segmentMaker, root)
+            return segment.background.color
         }
 
         function moduleTints() {
@@ -182,6 +195,28 @@ Item {
             }
             for (const key of Object.keys(worst))
                 console.log("default palette, worst " + key + ": " + worst[key].toFixed(2) + ":1")
+        }
+
+        // What the design writes into a component follows the palette too: a health value of unknown
+        // severity reads as the secondary text, and a chosen segment stands apart from its track by an
+        // outline at 3:1 (its fill alone does not reach it), in high contrast as by default.
+        function test_componentsFollowThePalette() {
+            for (const high of [false, true]) {
+                MotionSettings.highContrast = high
+                verify(Qt.colorEqual(HealthSeverityStyle.unknownColor, Design.Palette.textSecondary),
+                       "unknown severity, high contrast " + high)
+                verify(Qt.colorEqual(HealthSeverityStyle.color(0), Design.Palette.textSecondary))
+            }
+            MotionSettings.highContrast = true
+            const card = createTemporaryObject(cardMaker, root)
+            const backdrop = createTemporaryObject(backdropMaker, root)
+            const track = over(Design.Palette.fillFaint, over(card.materialFill, backdrop.baseTop))
+            const segment = createTemporaryObject(segmentMaker, root)
+            const edge = segment.background.border.width > 0 ? over(segment.background.border.color, track)
+                                                             : over(segment.background.color, track)
+            const r = ratio(edge, track)
+            console.log("high contrast, a chosen segment's edge on its track: " + r.toFixed(2) + ":1")
+            verify(r >= 3, "a chosen segment's edge on its track: " + r.toFixed(2) + ":1")
         }
 
         function test_highContrastDrawsTheBackdropWithoutGlows() {

@@ -188,6 +188,23 @@ AccessibilityAudit::AccessibilityAudit(QQuickWindow& window) : m_window(window)
     for (const QQuickItem* box : std::as_const(m_checkBoxes))
         auditRow(box);
     m_hidden.sort();
+    m_visited = 0;
+    auditStops(window.contentItem(), 0);
+    m_silent.sort();
+}
+
+void AccessibilityAudit::auditStops(QQuickItem* item, int depth)
+{
+    if (item == nullptr || depth > kMaxDepth || ++m_visited > kMaxItems || !shown(item))
+        return;
+    if (item->activeFocusOnTab() && item->isEnabled()) {
+        if (ignoredOnPurpose(item))
+            m_silent.append(QStringLiteral("Tab stop the reader ignores: %1").arg(describe(item)));
+        else if (!m_reached.contains(item))
+            m_silent.append(QStringLiteral("Tab stop outside the tree: %1").arg(describe(item)));
+    }
+    for (QQuickItem* child : item->childItems())
+        auditStops(child, depth + 1);
 }
 
 void AccessibilityAudit::reach(QAccessibleInterface* parent, int depth, Tree& tree)

@@ -18,10 +18,12 @@ namespace qm::test {
 // window draws. It finds these kinds of fault: a control a user can act on that has no name; controls a
 // user must tell apart that read alike; a check box that does not say, or does not change, what is
 // selected; a text the window shows that the tree does not carry, or that the element it lies in (or
-// the check box whose row it shares) does not say; a dialog read without a name or twice. Each fault is
+// the check box whose row it shares) does not say; a dialog read without a name or twice; a Tab stop
+// the reader does not meet. Each fault is
 // one line naming the item by its file, type, object name and text.
 // The tree is read once, when the audit is made; accessibility must be on (ScreenReaderSwitch) before
-// the window's items are made, and the window must outlive the audit. It checks no focus and no order.
+// the window's items are made, and the window must outlive the audit. It checks no focus order, only which
+// items take Tab.
 class AccessibilityAudit
 {
 public:
@@ -54,6 +56,9 @@ public:
     // Every shown dialog (or alert) without a name, and every one that lies inside another: a reader
     // announces each it enters, so a popup's own dialog around the named card is read twice.
     QStringList dialogs() const { return m_dialogs; }
+    // Every shown, enabled item that Tab stops on (`activeFocusOnTab`) but a reader does not meet: set
+    // `Accessible.ignored`, or outside the tree. Tab lands there and the reader says nothing.
+    QStringList silentStops() const { return m_silent; }
     // How many shown static texts with a name the tree carries, and how many shown controls.
     int exposedTexts() const { return m_exposedTexts; }
     int controls() const { return m_controls; }
@@ -104,6 +109,7 @@ private:
     void auditControls();
     void auditDialogs();
     void auditTexts(QQuickItem* item, int depth);
+    void auditStops(QQuickItem* item, int depth);
     // Each shown text of the row around `box` that `box` does not say.
     void auditRow(const QQuickItem* box);
     // The nearest ancestor of `item` that is an element read as one by its name, or null.
@@ -125,6 +131,7 @@ private:
     QStringList m_twins;
     QStringList m_hidden;
     QStringList m_dialogs;
+    QStringList m_silent;
     int m_exposedTexts = 0;
     int m_controls = 0;
     int m_visited = 0;

@@ -52,13 +52,14 @@ TEST_P(AccessibilityAuditTest, EveryControlIsNamedEveryCheckBoxWorksAndEveryText
     const QStringList hidden = audit.hiddenTexts();
     const QStringList unstated = audit.unstatedChoices(kChoices);
     const QStringList dialogs = audit.dialogs();
+    const QStringList silent = audit.silentStops();
     const QStringList checkBoxes = audit.checkBoxes(page.selection, page.selectors);
     std::cout << "[accessibility] " << screen.name << ", " << state << ": " << audit.controls()
               << " controls, " << unnamed.size() << " without a name, " << twins.size()
               << " groups read alike; " << audit.checkBoxCount() << " check boxes, " << checkBoxes.size()
               << " faults; " << audit.exposedTexts() << " texts read, " << hidden.size() << " not read; "
               << unstated.size() << " choices or values without their state; " << dialogs.size()
-              << " dialog faults" << std::endl;
+              << " dialog faults; " << silent.size() << " silent Tab stops" << std::endl;
 
     EXPECT_TRUE(unnamed.isEmpty()) << screen.name << ", " << state
                                    << ": controls a screen reader cannot name:"
@@ -76,6 +77,9 @@ TEST_P(AccessibilityAuditTest, EveryControlIsNamedEveryCheckBoxWorksAndEveryText
                                     << lines(unstated).toStdString();
     EXPECT_TRUE(dialogs.isEmpty()) << screen.name << ", " << state
                                    << ": dialogs a screen reader misreads:" << lines(dialogs).toStdString();
+    EXPECT_TRUE(silent.isEmpty()) << screen.name << ", " << state
+                                  << ": Tab stops a screen reader says nothing at:"
+                                  << lines(silent).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ModulePages, AccessibilityAuditTest,
@@ -117,6 +121,7 @@ TEST(AccessibilityAuditRules, EachRuleFindsItsFaultAndPassesWhatAReaderHears)
         int hidden;
         int twins = 0;
         int dialogs = 0;
+        int silent = 0;
     };
     const Case cases[] = {
         {"a bare text", R"(Text { text: "Hello" })", 0, 0, 1},
@@ -275,6 +280,23 @@ TEST(AccessibilityAuditRules, EachRuleFindsItsFaultAndPassesWhatAReaderHears)
         {"the design's alert, read once by its title", R"(Design.AlertPopup {
              title: "Title"; message: "What happened"; visible: true })",
          0, 0, 0},
+        // A row read as the check box, its inner box ignored: Tab must not stop on the inner one too.
+        {"an ignored box inside its row that still takes Tab", R"(Design.SelectionCheck {
+             objectName: "pick"; width: 120; height: 20; Accessible.name: "Cookies"
+             selected: host.picked === 1
+             onClicked: host.picked ^= 1
+             contentItem: Design.SelectionCheck {
+                 selected: host.picked === 1; Accessible.ignored: true
+                 onClicked: host.picked ^= 1 } })",
+         0, 0, 0, 0, 0, 1},
+        {"an ignored box inside its row that Tab passes", R"(Design.SelectionCheck {
+             objectName: "pick"; width: 120; height: 20; Accessible.name: "Cookies"
+             selected: host.picked === 1
+             onClicked: host.picked ^= 1
+             contentItem: Design.SelectionCheck {
+                 selected: host.picked === 1; Accessible.ignored: true; focusPolicy: Qt.NoFocus
+                 onClicked: host.picked ^= 1 } })",
+         0, 0, 0},
     };
     const ScreenReaderSwitch reader;
     ASSERT_TRUE(reader.isOn());
@@ -292,6 +314,7 @@ TEST(AccessibilityAuditRules, EachRuleFindsItsFaultAndPassesWhatAReaderHears)
         EXPECT_EQ(audit.hiddenTexts().size(), c.hidden) << lines(audit.hiddenTexts()).toStdString();
         EXPECT_EQ(audit.twins().size(), c.twins) << lines(audit.twins()).toStdString();
         EXPECT_EQ(audit.dialogs().size(), c.dialogs) << lines(audit.dialogs()).toStdString();
+        EXPECT_EQ(audit.silentStops().size(), c.silent) << lines(audit.silentStops()).toStdString();
     }
 }
 

@@ -9,8 +9,10 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqml.h>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,12 @@ TEST(DiskViewTextsTest, SharesAndHelpTexts)
     for (const Case& c : cases)
         EXPECT_EQ(DiskViewModel::percentText(c.part, c.total), QString::fromUtf8(c.expected))
             << c.part << " of " << c.total;
+    {
+        // A share below one percent is written with the locale's digits, as the others are.
+        const test::FormatsLocale arabic(QLocale(QLocale::Arabic, QLocale::Egypt));
+        EXPECT_EQ(DiskViewModel::percentText(1, 1000), QStringLiteral("<\u0661%"));
+        EXPECT_EQ(DiskViewModel::percentText(25, 1000), QStringLiteral("\u0663%"));
+    }
 
     const DiskCategory folder{"Music", 25'000, 0x8AD9C0, Path("/h/Music"), "music.note"};
     const DiskCategory remainder{"System & Other", 25'000, 0x8E97AB, std::nullopt, "gearshape"};
@@ -118,7 +126,24 @@ DiskTile {
     tile->setProperty("frame", QRectF(0, 0, 200, 60));
     EXPECT_TRUE(tile->property("showsName").toBool());
     EXPECT_FALSE(name->property("truncated").toBool());
+    // Every tile the name condition holds for draws its name inside itself, the smallest too: frames of
+    // 56 x 26 and 60 x 30 (tiles of 50 x 20 and 54 x 24) up to 120 x 50, the size line with it.
+    // In a window, so the name's column lays out.
+    QQuickWindow window;
+    tile->setParentItem(window.contentItem());
+    window.resize(200, 100);
+    window.show();
+    for (const QRectF frame : {QRectF(0, 0, 56, 26), QRectF(0, 0, 60, 30), QRectF(0, 0, 80, 34),
+                               QRectF(0, 0, 100, 40), QRectF(0, 0, 110, 46), QRectF(0, 0, 120, 50)}) {
+        tile->setProperty("frame", frame);
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(name->parentItem()));
+        const QRectF inTile = name->mapRectToItem(tile, QRectF(0, 0, name->width(), name->height()));
+        EXPECT_TRUE(QRectF(0, 0, tile->width(), tile->height()).contains(inTile))
+            << "a " << frame.width() << " x " << frame.height() << " frame (tile " << tile->width() << " x "
+            << tile->height() << ") draws its name at y " << inTile.top() << ".." << inTile.bottom();
+    }
 
+    tile->setParentItem(nullptr);
     tile->setProperty("frame", QRectF(10, 20, 100, 40));
     EXPECT_EQ(QRectF(tile->x(), tile->y(), tile->width(), tile->height()), QRectF(13, 23, 94, 34));
     tile->setProperty("frame", QRectF(10, 20, 4, 5));

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,7 +294,7 @@ const std::vector<PageCase> kCases{
      [] { return cleanup(true); },
      {{"a scan ends", {"idleScanButton"}, "cleanButton", "KB found"},
       {"a clean ends", {"cleanButton", "confirm"}, "undoButton", "Freed"},
-      {"the undo's rescan ends", {"undoButton"}, "cleanButton", "KB found"}}},
+      {"the undo's rescan ends", {"undoButton"}, "cleanButton", "Put back 3 items from the Trash (135 KB)"}}},
     {"Cleanup with nothing to clean",
      [] { return cleanup(false); },
      {{"a scan that finds nothing ends", {"idleScanButton"}, "scanAgainButton", "Nothing to clean"}}},
@@ -301,35 +302,38 @@ const std::vector<PageCase> kCases{
      smartScan,
      {{"the first scan ends", {}, "circularButton", "Scan complete"},
       {"a clean ends", {"circularButton", "confirm"}, "undoButton", "Freed"},
-      {"the undo's rescan ends", {"undoButton"}, "circularButton", "Scan complete"}}},
+      {"the undo's rescan ends",
+       {"undoButton"},
+       "circularButton",
+       "Put back 2 items from the Trash (102 KB)"}}},
     {"Malware",
      malware,
-     {{"a scan ends", {"scanNowButton"}, "threatRow"},
+     {{"a scan ends", {"scanNowButton"}, "threatRow", "2 items detected"},
       {"a clean ends",
        {"threatRow", "moveToTrashButton", "confirm"},
        "undoButton",
        "Quarantined 1 item, Moved to Trash"},
-      {"the undo's rescan ends", {"undoButton"}, "threatRow"}}},
+      {"the undo's rescan ends", {"undoButton"}, "threatRow", "Put back 1 item from the Trash (8 KB)"}}},
     {"Privacy",
      privacy,
      {{"a scan ends", {"scanBrowsersButton"}, "privacyRow"},
       {"a clean ends", {"privacyRow", "clearSelectedButton", "confirm"}, "undoButton", "Cleared"},
-      {"the undo's rescan ends", {"undoButton"}, "privacyRow"}}},
+      {"the undo's rescan ends", {"undoButton"}, "privacyRow", "Put back 1 item from the Trash (33 KB)"}}},
     {"Large & Old",
      [] { return files(false); },
      {{"a scan ends", {"scanButton"}, "checkMark"},
       {"a clean ends", {"checkMark", "moveButton", "confirm"}, "undoButton", "Freed 1.3 MB, 1 file in Trash"},
-      {"the undo's rescan ends", {"undoButton"}, "checkMark"}}},
+      {"the undo's rescan ends", {"undoButton"}, "checkMark", "Put back 1 item from the Trash (1.3 MB)"}}},
     {"Duplicates",
      [] { return files(true); },
      {{"a scan ends", {"scanButton"}, "moveButton", "1 duplicate set \u00b7 1.3 MB reclaimable"},
       {"a clean ends", {"moveButton", "confirm"}, "undoButton", "Freed 1.3 MB, 1 file in Trash"},
-      {"the undo's rescan ends", {"undoButton"}, "moveButton", "1 duplicate set \u00b7 1.3 MB reclaimable"}}},
+      {"the undo's rescan ends", {"undoButton"}, "moveButton", "Put back 1 item from the Trash (1.3 MB)"}}},
     {"Space Lens",
      [] { return spaceLens(); },
      {{"the first measuring ends", {}, "mainButton"},
       {"a removal ends", {"selectButton", "reviewButton", "confirm"}, "undoButton", "Freed"},
-      {"the undo's measuring ends", {"undoButton"}, "mainButton"}}},
+      {"the undo's measuring ends", {"undoButton"}, "mainButton", "Put back 1 item from the Trash (90 KB)"}}},
     // Each of the desktop's keys for going up a level goes up, and the focus returns to the folder
     // just left rather than to the first row.
     {"Space Lens going up",
@@ -360,11 +364,14 @@ const std::vector<PageCase> kCases{
       {"Escape closes the sheet", {"escape"}, "appRowButton"},
       {"the sheet opens again", {"appRowButton"}, "sheetCancelButton"},
       {"an uninstall ends", {"uninstallButton", "confirm"}, "undoButton", "Uninstalled Alpha"},
-      {"the undo's listing ends", {"undoButton"}, "appRowButton"}}},
+      {"the undo's listing ends",
+       {"undoButton"},
+       "appRowButton",
+       "Put back 2 items from the Trash (25 KB)"}}},
     {"Performance",
      [] { return performance(); },
      {{"a disable ends", {"disableButton", "confirm"}, "undoButton", "Disabled Alpha, Moved to Trash"},
-      {"its undo ends", {"undoButton"}, "disableButton"}}},
+      {"its undo ends", {"undoButton"}, "disableButton", "Put back 1 item from the Trash"}}},
     // Actions that cannot run are no Tab stops: from the top, the helper's install, then the login
     // item's Disable.
     {"Performance without a way to run actions",
@@ -445,6 +452,8 @@ TEST_P(FocusFollowsTheWorkTest, TheFocusLandsOnWhatThePageOffersFirst)
             std::find_if(spoken.focusDescriptions.cbegin(), spoken.focusDescriptions.cend(),
                          [&](const auto& each) { return each.first == QLatin1String(event.focus); });
         ASSERT_NE(heard, spoken.focusDescriptions.cend()) << "no focus event for " << event.focus;
+        std::cout << "[heard] " << c.page << ", " << event.what << ": " << event.focus << " \""
+                  << readName(focused()) << "\", \"" << heard->second.toStdString() << "\"" << std::endl;
         EXPECT_TRUE(heard->second.contains(QString::fromUtf8(event.spoken)))
             << "a screen reader hears \"" << heard->second.toStdString() << "\" with " << event.focus
             << ", not \"" << event.spoken << "\"";

@@ -11,7 +11,9 @@
 #include "support/InstalledCatalogue.h"
 #include "tools/catalogue/PseudoText.h"
 
+#include <QHash>
 #include <QQuickItem>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,16 @@ TEST(PseudoLanguageRules, ATextIsCutOnlyWhereTheDesignAllowsItAndNothingOverlaps
                  width: 200; height: 40; clip: true; contentHeight: 300
                  T.Button { y: 30; width: 100; height: 20 } })"),
          0, 0, 0, 0, 2},
+        {"a button pushed past the card it is drawn in, and one inside its card", QStringLiteral(R"(Item {
+             width: 100; height: 40
+             Rectangle { anchors.fill: parent; color: "white" }
+             T.Button { x: 80; width: 40; height: 20 }
+             T.Button { width: 40; height: 20 } }
+             Item {
+             width: 100; height: 40
+             Rectangle { anchors.fill: parent; color: "transparent"; border.width: 1 }
+             T.Button { x: 60; width: 40; height: 20 } })"),
+         0, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,6 +262,79 @@ Item {
         EXPECT_EQ(audit.cut().size(), c.cut) << lines(audit.cut()).toStdString();
         EXPECT_EQ(audit.overlapping().size(), c.overlapping) << lines(audit.overlapping()).toStdString();
         EXPECT_EQ(audit.outside().size(), c.outside) << lines(audit.outside()).toStdString();
+    }
+}
+
+// German's words for the junk kinds (the first wider than a card's column), over the English catalogue.
+class GermanKindTitles : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        if (qstrcmp(context, "JunkKind") != 0)
+            return {};
+        static const QHash<QByteArray, QString> titles{
+            {"User Caches", QStringLiteral("Zwischenspeicher des Benutzers")},
+            {"Application Logs", QStringLiteral("Protokolldateien der Programme")},
+            {"Saved App State", QStringLiteral("Gespeicherter Programmzustand")},
+            {"Developer Caches", QStringLiteral("Zwischenspeicher der Entwicklungswerkzeuge")},
+            {"App Leftovers", QStringLiteral("Überreste entfernter Programme")}};
+        return titles.value(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Smart Scan's cards with German-length titles, at the window's first size and at its smallest: each
+// title shows whole inside its card, and each card's select box stays inside its card, where a click
+// reaches it. Prints each card's layout.
+TEST(PseudoLanguageRules, ACardHoldsItsTitleAndItsSelectBoxInALongerLanguage)
+{
+    GermanKindTitles german;
+    QCoreApplication::installTranslator(&german);
+    const auto removeGerman = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+    const auto& screens = moduleScreens();
+    const auto smartScan = std::find_if(screens.begin(), screens.end(), [](const ModuleScreen& screen) {
+        return std::string_view(screen.name) == "SmartScan";
+    });
+    ASSERT_NE(smartScan, screens.end());
+    // The page at the window's first size, and at its smallest (1000 by 660).
+    for (const QSize size : {kFirstPageSize, QSize(772, 632)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        const ModulePage page = smartScan->open(true, size);
+        ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
+        ASSERT_TRUE(cameToRest(page.window));
+        const PseudoTextAudit audit(*page.window, page.names);
+        int cards = 0;
+        QList<QQuickItem*> items;
+        for (QList<QQuickItem*> pending{page.window->contentItem()}; !pending.isEmpty();) {
+            QQuickItem* each = pending.takeFirst();
+            items.append(each);
+            pending.append(each->childItems());
+        }
+        for (const QQuickItem* card : items) {
+            if (!card->objectName().startsWith(QLatin1String("categoryCard:")) || !card->isVisible())
+                continue;
+            ++cards;
+            const auto* title = card->property("titleText").value<QQuickItem*>();
+            const auto* box = card->property("toggleButton").value<QQuickItem*>();
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(box, nullptr);
+            const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            const QRectF titleRect = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+            const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+            std::cout << "[german cards] " << size.width() << "x" << size.height() << " "
+                      << card->objectName().toStdString() << ": card " << cardRect.width() << " x "
+                      << cardRect.height() << " at " << cardRect.x() << "; title \""
+                      << title->property("text").toString().toStdString() << "\" " << titleRect.width()
+                      << " wide in " << title->property("lineCount").toInt() << " line(s); box at "
+                      << boxRect.x() << ".." << boxRect.right() << std::endl;
+            EXPECT_TRUE(cardRect.contains(titleRect)) << card->objectName().toStdString();
+            EXPECT_FALSE(title->property("truncated").toBool()) << card->objectName().toStdString();
+        }
+        EXPECT_GE(cards, 2) << "the fixture shows too few cards";
+        EXPECT_TRUE(audit.outside().isEmpty()) << lines(audit.outside()).toStdString();
+        EXPECT_TRUE(audit.overlapping().isEmpty()) << lines(audit.overlapping()).toStdString();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace qm::test {
@@ -277,10 +278,61 @@ void PseudoTextAudit::audit(QQuickItem* item)
                               number(frame.height()), where));
 }
 
+namespace {
+
+// Whether `shape` draws a frame over the whole of `owner`, its parent: a card's glass, or a rectangle
+// with a fill or an outline, laid over the owner's whole rectangle.
+bool framesWhole(const QQuickItem* shape, const QQuickItem* owner)
+{
+    if (!shape->isVisible() || shape->opacity() <= 0 || std::abs(shape->x()) > kSlack ||
+        std::abs(shape->y()) > kSlack || std::abs(shape->width() - owner->width()) > kSlack ||
+        std::abs(shape->height() - owner->height()) > kSlack || owner->width() <= 0 || owner->height() <= 0)
+        return false;
+    if (QString::fromLatin1(shape->metaObject()->className()).startsWith(QLatin1String("GlassCard")))
+        return true;
+    if (!shape->inherits("QQuickRectangle"))
+        return false;
+    const QObject* border = shape->property("border").value<QObject*>();
+    return shape->property("color").value<QColor>().alpha() > 0 ||
+           (border != nullptr && border->property("width").toReal() > 0 &&
+            border->property("color").value<QColor>().alpha() > 0);
+}
+
+// The nearest item around `item` that a frame of its own outlines (a card, a box), or null; none past
+// a list or a scrolled area, whose rows lie beyond its frame while scrolled away.
+const QQuickItem* frameAround(const QQuickItem* item)
+{
+    for (const QQuickItem* each = item->parentItem(); each != nullptr; each = each->parentItem()) {
+        if (each->inherits("QQuickFlickable"))
+            return nullptr;
+        const QList<QQuickItem*> children = each->childItems();
+        if (std::any_of(children.cbegin(), children.cend(), [&](const QQuickItem* child) {
+                return !child->isAncestorOf(item) && framesWhole(child, each);
+            }))
+            return each;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void PseudoTextAudit::auditControl(QQuickItem* item)
 {
     if (item->width() <= 0 || item->height() <= 0)
         return;
+    // A control belongs inside the card or box it is drawn in: one pushed past it lies over a neighbour,
+    // where a click reaches the neighbour.
+    if (const QQuickItem* frame = frameAround(item)) {
+        const QRectF bounds = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        const QRectF own = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (own.left() < bounds.left() - kSlack || own.right() > bounds.right() + kSlack ||
+            own.top() < bounds.top() - kSlack || own.bottom() > bounds.bottom() + kSlack)
+            m_outside.append(
+                QStringLiteral("control outside its frame (%1 to %2 across, frame %3 to %4): %5 in %6")
+                    .arg(number(own.left()), number(own.right()), number(bounds.left()),
+                         number(bounds.right()), AccessibilityAudit::describe(item),
+                         AccessibilityAudit::describe(frame)));
+    }
     // A control wholly past the window's edge is one no user reaches: that counts too.
     QString cutBy;
     const bool unseen =

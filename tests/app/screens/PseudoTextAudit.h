@@ -28,7 +28,8 @@ namespace qm::test {
 //  - two texts of one layer (the page, or one popup over it) that overlap where a user sees them, a
 //    text on a filled shape of its own (a badge, a chip) taking the whole shape's room;
 //  - a control cut by an ancestor that clips it, or cut or hidden by the window, along an edge nothing
-//    scrolls.
+//    scrolls; and a control reaching past the card or box it is drawn in (the nearest item around it
+//    that a glass card or a filled or outlined rectangle covers whole), where it lies over a neighbour.
 // Reads the window once, when the audit is made; the window must come to rest first and outlive the
 // audit. It checks no colour and no text input's contents.
 class PseudoTextAudit
@@ -37,7 +38,7 @@ public:
     PseudoTextAudit(QQuickWindow& window, const QStringList& names);
 
     // Every shown text that reads as English, every shown text cut where the design does not allow it,
-    // every pair of shown texts that overlap and every control cut by an edge.
+    // every pair of shown texts that overlap and every control cut by an edge or outside its frame.
     QStringList untranslated() const { return m_untranslated; }
     QStringList cut() const { return m_cut; }
     QStringList overlapping() const { return m_overlapping; }

@@ -105,6 +105,10 @@ TEST(CatalogueAuditTest, ShortMessagesAndPlaceholdersCarryAComment)
          message("C", "%L1 of %2 used on this disk", "%1 is the used size, %2 the disk's size."),
          {}},
         {"a count alone needs no comment", message("C", "%n item(s) removed from the Trash"), {}},
+        {"two words joined by \"&\" are short",
+         message("C", "Review & Remove"),
+         {"[C] \"Review & Remove\": a short message without a translator's comment"}},
+        {"three words joined by \"&\" are not", message("C", "Quit & Uninstall now"), {}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(utf8(CatalogueAudit::unexplained({row.message})), utf8(row.problems)) << row.why;

@@ -131,12 +131,19 @@ Item {
                 }
             }
         }
+        // The title wraps inside the card's column (a longer language's "Zwischenspeicher des
+        // Benutzers"), the warning 5 after its last line's end; the row never grows past the column, so
+        // the header row and its select box stay inside the card.
         RowLayout {
+            Layout.fillWidth: true
             spacing: 5
             TextLabel {
                 id: titleText
+                Layout.fillWidth: true
+                Layout.maximumWidth: Math.ceil(implicitWidth)
                 text: card.title
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
                 font: Typo.body
                 color: Design.Palette.textSecondary
             }

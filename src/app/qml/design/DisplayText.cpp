@@ -3,6 +3,8 @@
 #include "core/model/Formatting.h"
 #include "core/model/JunkKind.h"
 
+#include <QKeySequence>
+
 #include <cmath>
 #include <limits>
 
@@ -112,6 +114,11 @@ QString DisplayText::junkKindHelp(const QString& raw)
 {
     const std::optional<JunkKind> kind = JunkKinds::fromRaw(raw);
     return kind ? JunkKinds::help(*kind) : QString();
+}
+
+QString DisplayText::keys(const QString& portable)
+{
+    return QKeySequence(portable, QKeySequence::PortableText).toString(QKeySequence::NativeText);
 }
 
 } // namespace qm

@@ -49,6 +49,10 @@ public:
     Q_INVOKABLE static QString junkKindTitle(const QString& raw);
     // The help sentence of the junk kind stored as `raw`; an empty text for a name that is not a kind.
     Q_INVOKABLE static QString junkKindHelp(const QString& raw);
+    // The key sequence written `portable` ("Ctrl+Q", as a shortcut is set) as a menu shows it, in the
+    // words of the installed catalogues ("Strg+Q" where Qt's German catalogue is installed). Never
+    // parsed back.
+    Q_INVOKABLE static QString keys(const QString& portable);
 };
 
 } // namespace qm

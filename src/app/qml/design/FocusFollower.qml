@@ -34,7 +34,8 @@ Item {
     property var preferredTarget: null
     // What the page shows when a piece of work ends, in its own words ("12 KB found"): one text, or an
     // object that gives a text per kind of work. Read when the focus moves, so it is the page's word
-    // once the end's bindings have run; empty says nothing.
+    // once the end's bindings have run; empty says nothing. An undo and the work it starts (a rescan)
+    // end as one: said by the page's `undo` text, where it gives one (what came back).
     property var results: ""
     // The notification that says the result where the focus does not move: shown with the text, hidden
     // when the next work starts. Its show is what a screen reader speaks.
@@ -42,6 +43,11 @@ Item {
 
     // The kind of the last work that ran.
     property string lastWork: ""
+    // The kind of work a run of works began with: an undo and the rescan it starts are one run, said
+    // by what the undo put back.
+    property string firstWork: ""
+    // Some work of the run runs now.
+    property bool busy: false
     // A focus move waits: for the window to become active or for a popup to give the focus back.
     property bool pending: false
     // The user works with the keyboard now. Bound from creation on, so the input watch (made when first
@@ -51,6 +57,7 @@ Item {
     // A piece of work of the kind `kind` ended that `work` does not follow (it has no running state).
     function finished(kind) {
         lastWork = kind
+        firstWork = kind
         pending = true
         Qt.callLater(follower.follow)
     }
@@ -93,9 +100,11 @@ Item {
 
     // The result of the last work, or empty.
     function resultText() {
+        const kind = firstWork === "undo" && results !== null && results !== undefined
+                     && results.undo !== undefined ? "undo" : lastWork
         const words = typeof results === "string" ? results
-                    : results !== null && results !== undefined && results[lastWork] !== undefined
-                      ? results[lastWork] : ""
+                    : results !== null && results !== undefined && results[kind] !== undefined
+                      ? results[kind] : ""
         return String(words)
     }
 
@@ -171,10 +180,16 @@ Item {
 
     onWorkChanged: {
         if (work !== "") {
+            // A work that starts while the last one's focus move still waits (an undo's rescan,
+            // started once the undo is applied) belongs to its run.
+            if (!busy && !pending)
+                firstWork = work
+            busy = true
             lastWork = work
             pending = false
             notice.visible = false
         } else if (lastWork !== "") {
+            busy = false
             pending = true
             Qt.callLater(follower.follow)
         }
@@ -184,7 +199,11 @@ Item {
         if (!settling && pending)
             Qt.callLater(follower.follow)
     }
-    Component.onCompleted: lastWork = work
+    Component.onCompleted: {
+        lastWork = work
+        firstWork = work
+        busy = work !== ""
+    }
 
     Connections {
         target: follower.Window.window

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Quillmere.App
 
 // How a health severity looks. Severities are the raw values of the health model's HealthSeverity:
 // 0 unknown, 1 good, 2 warning, 3 critical. The three fixed colours are sRGB at opacity 1, their own
@@ -17,9 +18,10 @@ QtObject {
     readonly property color warningColor: Qt.rgba(246 / 255, 162 / 255, 60 / 255, 1)
     // sRGB (242, 86, 107).
     readonly property color criticalColor: Qt.rgba(242 / 255, 86 / 255, 107 / 255, 1)
-    // The secondary text colour, Palette.textSecondary: white at 0.64. (A singleton of this module
-    // cannot import the module itself, so the value is repeated; the tests hold the two together.)
-    readonly property color unknownColor: Qt.rgba(1, 1, 1, 0.64)
+    // The secondary text colour, Palette.textSecondary: white at 0.64, in high contrast at 0.88. (A
+    // singleton of this module cannot import the module itself, so the values are repeated; the tests
+    // hold the two together in both palettes.)
+    readonly property color unknownColor: Qt.rgba(1, 1, 1, ContrastPreference.highContrast ? 0.88 : 0.64)
 
     // The colour of `severity`.
     function color(severity) {

@@ -5,7 +5,8 @@ import Quillmere.Design as Design
 
 // One segment of a segmented switch (the Files page's tools, the Protection page's tabs, the
 // Applications page's sort): its text in calloutMedium, centred, padded 12 left and right and 4 above
-// and below, on white 0.16 (radius 5) while `chosen`; the text primary when chosen, else secondary.
+// and below, on white 0.16 (radius 5, in high contrast outlined in Palette.stroke) while `chosen`; the
+// text primary when chosen, else secondary.
 // A screen reader reads it as a radio button, checked while `chosen`, so the choice the eye sees is
 // heard. It keeps no choice of its own: a click, Space or a reader's press or toggle only emits
 // `clicked`, and the owner changes `chosen`.
@@ -39,6 +40,10 @@ T.RadioButton {
     background: Rectangle {
         radius: 5
         color: segment.chosen ? Qt.rgba(1, 1, 1, 0.16) : "transparent"
+        // The fill alone stands out from the track too little for high contrast: there an outline at
+        // 3:1 marks the choice.
+        border.width: segment.chosen && Design.Palette.highContrast ? 1 : 0
+        border.color: Design.Palette.stroke
         antialiasing: true
     }
     contentItem: Text {

@@ -94,6 +94,15 @@ Item {
     }
 
     // An uninstall has no running state the page sees: its end is its completion or its failure.
+
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    RowKeys {
+        id: rowKeys
+        page: screen
+        rows: ["appRowButton"]
+    }
+    Keys.onPressed: event => rowKeys.handle(event)
+
     FocusFollower {
         id: focusFollower
         page: screen
@@ -104,7 +113,8 @@ Item {
             undo: ["appRowButton"]
         })
         results: ({
-            clean: screen.model.hasLastReport ? screen.resultText : ""
+            clean: screen.model.hasLastReport ? screen.resultText : "",
+            undo: screen.model.restoredNote
         })
     }
 
@@ -311,6 +321,7 @@ Item {
         id: listState
         ListView {
             id: list
+            keyNavigationEnabled: false
             objectName: "appList"
             clip: true
             leftMargin: 24

@@ -85,6 +85,14 @@ Item {
         }
     }
 
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    RowKeys {
+        id: rowKeys
+        page: screen
+        rows: [["categoryCheckbox", "itemCheckbox"]]
+    }
+    Keys.onPressed: event => rowKeys.handle(event)
+
     FocusFollower {
         page: screen
         // The model's phase: 0 idle, 1 scanning, 2 results, 3 cleaning (its enumeration's order).
@@ -94,7 +102,7 @@ Item {
                   "headerScanButton"]
         results: ({
             scan: screen.scanResult,
-            undo: screen.scanResult,
+            undo: screen.model.restoredNote,
             clean: screen.model.undoOfferText,
             empty: screen.model.emptyResultNote
         })

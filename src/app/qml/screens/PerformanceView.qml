@@ -64,6 +64,15 @@ Item {
 
     // A disable and its undo; listing the launch folders again is not work the user started, but
     // what either leaves shows once the list is read again.
+
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    RowKeys {
+        id: rowKeys
+        page: screen
+        rows: ["disableButton"]
+    }
+    Keys.onPressed: event => rowKeys.handle(event)
+
     FocusFollower {
         page: screen
         work: screen.model.restoring ? "undo" : screen.model.disableInFlight ? "clean" : ""
@@ -73,7 +82,8 @@ Item {
             undo: ["disableButton"]
         })
         results: ({
-            clean: screen.model.hasUndoOffer ? SpokenNote.list([screen.undoTitle, screen.undoSubtitle]) : ""
+            clean: screen.model.hasUndoOffer ? SpokenNote.list([screen.undoTitle, screen.undoSubtitle]) : "",
+            undo: screen.model.restoredNote
         })
     }
     readonly property string undoTitle: /*: A title after a login item was turned off; %1 is the item's name. */ qsTr("Disabled %1").arg(model.lastDisabledName)

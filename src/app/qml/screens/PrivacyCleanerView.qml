@@ -50,6 +50,14 @@ Item {
         }
     }
 
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    RowKeys {
+        id: rowKeys
+        page: screen
+        rows: ["privacyRow"]
+    }
+    Keys.onPressed: event => rowKeys.handle(event)
+
     FocusFollower {
         page: screen
         work: screen.model.restoring ? "undo" : screen.model.isCleaning ? "clean" : screen.phase === 1 ? "scan" : ""
@@ -58,7 +66,7 @@ Item {
             scan: screen.emptyText,
             clean: screen.model.hasLastReport ? SpokenNote.list([screen.undoTitle, screen.undoSubtitle])
                                               : screen.emptyText,
-            undo: screen.emptyText
+            undo: screen.model.restoredNote
         })
     }
     // What the page shows when nothing is left to clear (empty while rows show), and its undo bar.

@@ -160,7 +160,7 @@ Item {
         })
         results: ({
             scan: SpokenNote.list([screen.headline, screen.subhead]),
-            undo: SpokenNote.list([screen.headline, screen.subhead]),
+            undo: screen.model.restoredNote,
             clean: screen.model.hasLastReport && !screen.cleanedEverything
                    ? SpokenNote.list([screen.undoTitle, screen.undoSubtitle])
                    : SpokenNote.list([screen.headline, screen.subhead])

@@ -102,7 +102,16 @@ Item {
         if (up && screen.canGoUp) {
             screen.goUp()
             event.accepted = true
+        } else {
+            rowKeys.handle(event)
         }
+    }
+
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    RowKeys {
+        id: rowKeys
+        page: screen
+        rows: ["mainButton", "selectButton"]
     }
 
     FocusFollower {
@@ -124,7 +133,7 @@ Item {
         }
         results: ({
             scan: screen.model.summaryText,
-            undo: screen.model.summaryText,
+            undo: screen.model.restoredNote,
             clean: SpokenNote.list([screen.freedTitle, screen.freedSubtitle])
         })
     }
@@ -520,6 +529,7 @@ Item {
 
                     ListView {
                         id: list
+                        keyNavigationEnabled: false
                         objectName: "entryList"
                         anchors.fill: parent
                         clip: true
@@ -667,6 +677,7 @@ Item {
                 QuillmereButtonStyle {
                     objectName: "reviewButton"
                     kind: QuillmereButtonStyle.Primary
+                    //: A button: shows the chosen files and folders for a last look before they go to the Trash.
                     text: qsTr("Review & Remove")
                     symbol: "trash"
                     enabled: !screen.model.removing

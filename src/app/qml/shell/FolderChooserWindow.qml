@@ -255,6 +255,8 @@ Window {
                         anchors.verticalCenter: parent.verticalCenter
                         anchors.leftMargin: 10
                         anchors.rightMargin: 10
+                        // At the row's leading edge: the right in a mirrored window.
+                        horizontalAlignment: Text.AlignLeft
                         text: row.modelData
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle

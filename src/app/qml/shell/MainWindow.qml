@@ -158,7 +158,7 @@ ApplicationWindow {
                     CommandMenuItem { action: aboutAction }
                     CommandMenuItem { action: checkForUpdatesAction }
                     MenuSeparator {}
-                    CommandMenuItem { action: quitAction; shortcutText: "Ctrl+Q" }
+                    CommandMenuItem { action: quitAction; shortcutText: DisplayText.keys("Ctrl+Q") }
                 }
             }
         }
@@ -167,7 +167,7 @@ ApplicationWindow {
             title: qsTr("&File")
             entries: Component {
                 CommandMenu.Entries {
-                    CommandMenuItem { action: scanAction; symbol: "magnifyingglass"; shortcutText: "Ctrl+R" }
+                    CommandMenuItem { action: scanAction; symbol: "magnifyingglass"; shortcutText: DisplayText.keys("Ctrl+R") }
                 }
             }
         }
@@ -183,7 +183,7 @@ ApplicationWindow {
                             required property int index
                             action: goActions.objectAt(index)
                             symbol: QuillmereModule.systemImage(QuillmereModule.allCases[index])
-                            shortcutText: QuillmereModule.shortcut(index)
+                            shortcutText: QuillmereModule.shortcutText(index)
                         }
                         onObjectAdded: (index, object) => goMenu.insertItem(index, object)
                         onObjectRemoved: (index, object) => goMenu.removeItem(object)

@@ -635,7 +635,7 @@ T.Popup {
                     text: sheet.uninstallKind === "quit"
                           ? (sheet.model.quittingApp ? DisplayText.fill(qsTr("Quitting %1\u2026"), [quittingName.elidedText === sheet.appName ? sheet.appName
                                                         : quittingName.elidedText.replace(/(\u2026|\.\.\.)$/, "")])
-                                                      : qsTr("Quit & Uninstall"))
+                                                      : /*: A button: quits the running application, then removes it. */ qsTr("Quit & Uninstall"))
                           : (busy ? "" : /*: A button: removes the application and its selected leftovers. */ qsTr("Uninstall"))
                     symbol: busy ? "" : sheet.uninstallKind === "quit" ? "power" : "trash"
                     // An application that stays installed with none of its data chosen has nothing

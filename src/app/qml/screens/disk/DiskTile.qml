@@ -180,13 +180,16 @@ Item {
         text: tile.name
     }
     Column {
+        id: labels
         visible: tile.showsName
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.leftMargin: tile.labelInset
         anchors.rightMargin: tile.labelInset
-        anchors.bottomMargin: 12
+        // 12 from the bottom where the tile has the room; a low tile (down to 20, a frame 26 high)
+        // centres its name, which then still lies inside it.
+        anchors.bottomMargin: Math.min(12, Math.max(0, (tile.height - labels.height) / 2))
         spacing: 1
 
         FittingText {

@@ -47,6 +47,14 @@ Item {
         }
     }
 
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    RowKeys {
+        id: rowKeys
+        page: screen
+        rows: ["checkMark"]
+    }
+    Keys.onPressed: event => rowKeys.handle(event)
+
     FocusFollower {
         page: screen
         work: screen.model.restoring ? "undo" : screen.model.cleaning ? "clean"
@@ -54,7 +62,7 @@ Item {
         targets: ["moveButton", "undoButton", "checkMark", "scanButton"]
         results: ({
             scan: screen.contentState === "results" ? screen.summaryText : screen.contentState === "empty" ? screen.emptyText : "",
-            undo: screen.contentState === "results" ? screen.summaryText : screen.contentState === "empty" ? screen.emptyText : "",
+            undo: screen.model.restoredNote,
             clean: SpokenNote.list([screen.freedTitle, screen.freedSubtitle])
         })
     }
@@ -275,6 +283,7 @@ Item {
         // Cards are made only as they scroll into view.
         ListView {
             id: groupList
+            keyNavigationEnabled: false
             objectName: "resultsState"
             clip: true
             spacing: 12

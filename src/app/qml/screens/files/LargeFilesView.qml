@@ -53,6 +53,14 @@ Item {
         }
     }
 
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    RowKeys {
+        id: rowKeys
+        page: screen
+        rows: ["checkMark"]
+    }
+    Keys.onPressed: event => rowKeys.handle(event)
+
     FocusFollower {
         page: screen
         work: screen.model.restoring ? "undo" : screen.model.cleaning ? "clean"
@@ -60,7 +68,7 @@ Item {
         targets: ["moveButton", "undoButton", "checkMark", "scanButton"]
         results: ({
             scan: screen.contentState === "empty" ? screen.emptyText : "",
-            undo: screen.contentState === "empty" ? screen.emptyText : "",
+            undo: screen.model.restoredNote,
             clean: SpokenNote.list([screen.freedTitle, screen.freedSubtitle])
         })
     }
@@ -363,6 +371,7 @@ Item {
             // Rows are made only as they scroll into view: the list may hold 200,000 files.
             ListView {
                 id: fileList
+                keyNavigationEnabled: false
                 objectName: "fileList"
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -34,7 +34,7 @@ Item {
                 objectName: "segment:" + modelData
                 chosen: toolSwitch.tool === modelData
                 // The stored name is the tool's identity; the segment shows its title.
-                text: modelData === "Large & Old" ? qsTr("Large & Old") : modelData === "Duplicates" ? /*: A tab's title: the duplicate file finder. */ qsTr("Duplicates") : modelData
+                text: modelData === "Large & Old" ? /*: A tab's title: the finder of large and long-unused files. */ qsTr("Large & Old") : modelData === "Duplicates" ? /*: A tab's title: the duplicate file finder. */ qsTr("Duplicates") : modelData
                 onClicked: toolSwitch.picked(modelData)
             }
         }

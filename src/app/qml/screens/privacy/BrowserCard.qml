@@ -96,8 +96,10 @@ GlassCard {
                         objectName: "selectButton"
                         Layout.alignment: Qt.AlignVCenter
                         selected: row.selected
-                        // The row around it is the check box a screen reader meets.
+                        // The row around it is the check box a screen reader meets, and the one Tab
+                        // stop: this one takes a click only.
                         Accessible.ignored: true
+                        focusPolicy: Qt.NoFocus
                         contentItem: SymbolImage {
                             id: checkSymbol
                             name: row.selected ? "checkmark.circle.fill" : "circle"
