@@ -99,8 +99,9 @@ const std::vector<Allowed>& allowList()
         {"app/navigation/QuillmereModule.cpp", "Mac Health", "the health module's id, never shown"},
         {"app/qml/shell/RootView.qml", "Mac Health",
          "the health module's id in the screen table, never shown"},
-        {"core/malware/MalwareScanner.cpp", "Unsigned launch item", "a malware finding's own title"},
-        {"core/malware/MalwareScanner.cpp", "Changed packaged launch item", "a malware finding's own title"},
+        {"core/malware/CodeSignatureStep.cpp", "Unsigned launch item", "a malware finding's own title"},
+        {"core/malware/CodeSignatureStep.cpp", "Changed packaged launch item",
+         "a malware finding's own title"},
         {"core/malware/ThreatFindings.cpp", "Launch item", "a malware finding's own location label"},
     };
     return allowed;
