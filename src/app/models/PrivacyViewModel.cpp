@@ -21,10 +21,8 @@
 #include <utility>
 
 namespace qm {
-namespace {
 
-// Queue priority on the thread pool of what the user is waiting for.
-constexpr int kUserInitiatedPriority = 1;
+namespace {
 
 CleanReport reportOf(std::vector<TrashedItem> trashed)
 {

@@ -12,4 +12,10 @@ namespace qm {
 // when the application object goes are waited for there, as Qt waits for its own pool.
 QThreadPool* jobPool();
 
+// Queue priorities on the job pool (the priority argument of QThreadPool::start): work the user waits
+// for (a scan, a clean, an undo, a listing, a measurement asked for) goes ahead of background work
+// (periodic samples, sizing in the background, refreshes of the Trash). Nothing else is queued above.
+inline constexpr int kUtilityPriority = 0;
+inline constexpr int kUserInitiatedPriority = 1;
+
 } // namespace qm
