@@ -7,6 +7,10 @@
         <source>Couldn&apos;t remove everything</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Couldn&apos;t put everything back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AdminPrompt</name>
@@ -1370,10 +1374,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The privileged helper couldn&apos;t be registered again after an update. Install it again from Performance.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Install the privileged helper first to remove system-level items.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1868,7 +1868,6 @@
     </message>
     <message>
         <source>Unsigned launch item</source>
-        <extracomment>A threat&apos;s name: a program started at login or by the system that carries no signature.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1884,6 +1883,10 @@
     <message>
         <source>Starts a detected threat</source>
         <extracomment>A threat&apos;s name: a login item or scheduled job that starts a program found to be a threat.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed packaged launch item</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2683,6 +2686,10 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
         <extracomment>The scan ring&apos;s centre after a scan, one sentence: %1 is the figure of the size found (&quot;133.7&quot;), drawn large on a line of its own; %2 its unit (&quot;GB&quot;). Words before %1 are drawn small above the figure, words after it small below (&quot;133.7&quot; over &quot;GB found&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Everything found in this scan was cleaned.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SortPicker</name>
@@ -3232,6 +3239,18 @@ Show it in your file manager and remove it there instead.</source>
     <message numerus="yes">
         <source>Emptied %n item(s) (%1); %2 couldn&apos;t be removed</source>
         <extracomment>%1 is the size freed, such as &quot;1.2 GB&quot;; %2 how many items stayed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Some trash folders on other disks couldn&apos;t be read.</source>
+        <extracomment>The Trash card when a trash folder of another disk could not be listed and the others hold nothing.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) · %1 — frees space permanently. Some trash folders on other disks couldn&apos;t be read.</source>
+        <extracomment>%1 is the size of what the readable trash folders hold, such as &quot;1.2 GB&quot;.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>

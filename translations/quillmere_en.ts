@@ -674,6 +674,14 @@
             <numerusform>Emptied %n items (%1); %2 couldn't be removed</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n item(s) · %1 — frees space permanently. Some trash folders on other disks couldn't be read.</source>
+        <extracomment>%1 is the size of what the readable trash folders hold, such as &quot;1.2 GB&quot;.</extracomment>
+        <translation>
+            <numerusform>%n item · %1 — frees space permanently. Some trash folders on other disks couldn't be read.</numerusform>
+            <numerusform>%n items · %1 — frees space permanently. Some trash folders on other disks couldn't be read.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qm::CloudCleanupViewModel</name>

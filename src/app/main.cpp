@@ -51,8 +51,10 @@ void keepPipelines(const qm::Places& places)
 
 int main(int argc, char** argv)
 {
-    // Before Qt reads the environment: no QML or plugin from a folder the user's programs control.
+    // Before Qt reads the environment and the command line: no QML or plugin from a folder the user's
+    // programs control.
     qm::TrustedLoadPaths::forgetUserLoadPaths();
+    qm::TrustedLoadPaths::forgetPlatformPluginPathOption(argc, argv);
     const qm::Places places = qm::Places::current();
     keepCachesOff();
     keepPipelines(places);

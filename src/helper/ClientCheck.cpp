@@ -1,11 +1,14 @@
 #include "helper/ClientCheck.h"
 
 #include "platform/BoundedReader.h"
+#include "platform/UniqueFd.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <string_view>
@@ -37,7 +40,7 @@ std::string_view takeField(std::string_view& line)
 }
 
 // Why one line of /proc/<pid>/maps refuses its process, or nothing.
-std::optional<std::string> refusalOfMapping(std::string_view line)
+std::optional<std::string> refusalOfMapping(std::string_view line, std::optional<dev_t> memoryDevice)
 {
     std::string_view rest = line;
     const std::string_view range = takeField(rest);
@@ -61,6 +64,8 @@ std::optional<std::string> refusalOfMapping(std::string_view line)
     if (colon == std::string_view::npos || !parseNumber(device.substr(0, colon), major, 16) ||
         !parseNumber(device.substr(colon + 1), minor, 16))
         return "an unreadable line in its memory map";
+    if (memoryDevice && makedev(major, minor) == *memoryDevice)
+        return std::nullopt; // a memfd: memory, whatever name it was given
     if (path.empty() || path.front() != '/')
         return "code mapped from a file without a path";
     if (path.ends_with(" (deleted)"))
@@ -108,7 +113,23 @@ bool admitsExecutable(const Path& runningExecutable, const Path& trusted)
            isRootsAndClosed(installed);
 }
 
-std::optional<std::string> foreignCodeIn(const QByteArray& maps)
+std::optional<dev_t> memoryFileDevice()
+{
+    // Asked for without exec rights where the kernel knows that flag (6.3 and later, whose
+    // vm.memfd_noexec may refuse any other memfd); an older kernel refuses the flag and gets the plain
+    // request.
+    constexpr unsigned kNoExecSeal = 0x0008U; // MFD_NOEXEC_SEAL
+    const char* const name = "quillmere-helper-device-probe";
+    UniqueFd memory(::memfd_create(name, MFD_CLOEXEC | kNoExecSeal));
+    if (!memory && errno == EINVAL)
+        memory.reset(::memfd_create(name, MFD_CLOEXEC));
+    struct stat file;
+    if (!memory || ::fstat(memory.get(), &file) != 0)
+        return std::nullopt;
+    return file.st_dev;
+}
+
+std::optional<std::string> foreignCodeIn(const QByteArray& maps, std::optional<dev_t> memoryDevice)
 {
     const std::string_view text(maps.constData(), std::size_t(maps.size()));
     std::size_t start = 0;
@@ -117,7 +138,8 @@ std::optional<std::string> foreignCodeIn(const QByteArray& maps)
         if (end == std::string_view::npos)
             end = text.size();
         if (end > start) {
-            if (std::optional<std::string> refusal = refusalOfMapping(text.substr(start, end - start)))
+            if (std::optional<std::string> refusal =
+                    refusalOfMapping(text.substr(start, end - start), memoryDevice))
                 return refusal;
         }
         start = end + 1;
@@ -125,7 +147,8 @@ std::optional<std::string> foreignCodeIn(const QByteArray& maps)
     return std::nullopt;
 }
 
-std::optional<std::string> refusalOf(pid_t pid, const Path& trusted, const Path& procRoot)
+std::optional<std::string> refusalOf(pid_t pid, const Path& trusted, std::optional<dev_t> memoryDevice,
+                                     const Path& procRoot)
 {
     if (pid <= 0)
         return "no process";
@@ -141,12 +164,12 @@ std::optional<std::string> refusalOf(pid_t pid, const Path& trusted, const Path&
     const Result<QByteArray> maps = readBounded(folder / "maps", kMaxMapsBytes);
     if (!maps)
         return "its memory map could not be read";
-    return foreignCodeIn(*maps);
+    return foreignCodeIn(*maps, memoryDevice);
 }
 
-bool admitsProcess(pid_t pid, const Path& trusted, const Path& procRoot)
+bool admitsProcess(pid_t pid, const Path& trusted, std::optional<dev_t> memoryDevice, const Path& procRoot)
 {
-    return !refusalOf(pid, trusted, procRoot);
+    return !refusalOf(pid, trusted, memoryDevice, procRoot);
 }
 
 } // namespace qm::ClientCheck

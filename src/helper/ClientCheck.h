@@ -26,21 +26,31 @@ inline constexpr qint64 kMaxMapsBytes = 8 * 1024 * 1024;
 // group or others. Any failure to read one of these facts refuses.
 bool admitsExecutable(const Path& runningExecutable, const Path& trusted);
 
+// The device of the kernel's own shared-memory mount, where every memfd lives (and System V shared
+// memory): learnt from a memfd made and closed here, as nothing names that mount. Nothing when no memfd
+// can be made. A file on it is memory, reachable by no path: code mapped from it (Qt Quick's JIT maps
+// its code from a memfd) is code in memory, as an anonymous mapping's is.
+std::optional<dev_t> memoryFileDevice();
+
 // Why the executable mappings listed in `maps` (the text of /proc/<pid>/maps) refuse their process, or
 // nothing when they do not: each mapping with execute permission and an inode must name, by an absolute
 // path, a regular file whose device and inode are the ones listed (a file renamed or replaced since it
 // was mapped, or deleted, refuses), owned by root and not writable by group or others. Anonymous
-// executable mappings (no inode: a JIT's code, the vDSO) are normal and pass. A line that cannot be read
-// refuses.
-std::optional<std::string> foreignCodeIn(const QByteArray& maps);
+// executable mappings (no inode: a JIT's code, the vDSO) are normal and pass, and so does a mapping on
+// `memoryDevice` (memoryFileDevice(): a memfd), told by the device the kernel lists, never by its name,
+// which any code may choose. A deleted file on any other file system refuses. A line that cannot be
+// read refuses.
+std::optional<std::string> foreignCodeIn(const QByteArray& maps, std::optional<dev_t> memoryDevice);
 
 // Why the process `pid` is refused, or nothing when it is admitted: a pid of 0 or below, an executable
 // that `admitsExecutable` refuses, a tracer (TracerPid in its status), or foreign code (`foreignCodeIn`
-// on its maps). `procRoot` is where the processes' folders are (/proc; a fixture tree in tests). A
-// status or maps file that cannot be read within its bound refuses.
-std::optional<std::string> refusalOf(pid_t pid, const Path& trusted, const Path& procRoot = Path("/proc"));
+// on its maps, with `memoryDevice`). `procRoot` is where the processes' folders are (/proc; a fixture
+// tree in tests). A status or maps file that cannot be read within its bound refuses.
+std::optional<std::string> refusalOf(pid_t pid, const Path& trusted, std::optional<dev_t> memoryDevice,
+                                     const Path& procRoot = Path("/proc"));
 
 // `refusalOf` says nothing.
-bool admitsProcess(pid_t pid, const Path& trusted, const Path& procRoot = Path("/proc"));
+bool admitsProcess(pid_t pid, const Path& trusted, std::optional<dev_t> memoryDevice,
+                   const Path& procRoot = Path("/proc"));
 
 } // namespace qm::ClientCheck

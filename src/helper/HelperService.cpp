@@ -93,6 +93,9 @@ HelperService::HelperService(const HelperSettings& settings, std::shared_ptr<con
       m_remover(settings.systemRoot, settings.systemctlProgram, runner, std::move(signer))
 {
     m_workers.setMaxThreadCount(kMaxConcurrentRequests);
+    m_memoryDevice = ClientCheck::memoryFileDevice();
+    if (!m_memoryDevice)
+        qWarning("No memfd could be made: callers that map code from one are refused");
     // Before any call is served, waiting on the bus here is still fine.
     m_line = openLine(QStringLiteral("qm-helper-questions-") + QString::number(++m_linesOpened));
     openSpareLine();
@@ -478,7 +481,37 @@ void HelperService::askNextPolkit()
     }
 }
 
+// A removal's rules come first, on a worker thread (they read the package records): a removal they
+// refuse is answered with their refusal and never reaches polkit, so nobody is asked for a password for
+// what would not be done. They run again when the removal is acted on: files may change while the
+// prompt is open. The rules' time counts as the user's question.
 void HelperService::askPolkit(const std::shared_ptr<Admission>& admission)
+{
+    if (admission->request != Request::removeSystemThreat) {
+        askAuthority(admission);
+        return;
+    }
+    const QStringList paths = admission->call.arguments().at(1).toStringList();
+    m_workers.start([this, admission, paths] {
+        std::optional<SystemThreatRemover::Answer> refusal = m_remover.refusal(paths);
+        QMetaObject::invokeMethod(
+            this,
+            [this, admission, refusal = std::move(refusal)] {
+                if (!refusal) {
+                    askAuthority(admission);
+                    return;
+                }
+                --m_askingPolkit;
+                --m_users.at(admission->uid).asking;
+                release(admission);
+                admission->connection.send(HelperProtocol::reply(admission->call, refusal->reply));
+                askNextPolkit();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void HelperService::askAuthority(const std::shared_ptr<Admission>& admission)
 {
     std::shared_ptr<QuestionLine> line;
     const bool removal = admission->request == Request::removeSystemThreat;
@@ -561,7 +594,8 @@ bool HelperService::admitsCaller(const Admission& admission)
         if (found != m_checked.end() && now - found->second.at < kCheckReuse)
             return !found->second.refusal;
     }
-    const std::optional<std::string> refusal = ClientCheck::refusalOf(admission.pid, m_trustedClient);
+    const std::optional<std::string> refusal =
+        ClientCheck::refusalOf(admission.pid, m_trustedClient, m_memoryDevice);
     if (m_checked.size() >= std::size_t(kMaxCheckedProcesses))
         m_checked.clear();
     m_checked[admission.pid] = Checked{now, refusal};

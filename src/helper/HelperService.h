@@ -37,7 +37,9 @@ namespace qm {
 // a process that passes ClientCheck (the installed application, untraced, no code from a file a user
 // could have written) and that polkit authorises is served, everyone else (and everyone while polkit
 // cannot be reached) gets an access-denied error and nothing runs; each such refusal by ClientCheck is
-// logged with the caller's pid. A removal lets polkit prompt for an administrator (asked every time,
+// logged with the caller's pid. A removal is first held to its rules (paths, packaged files; on a
+// worker thread, as they read the package records): one they refuse is answered with their refusal and
+// polkit is never asked. One they let through lets polkit prompt for an administrator (asked every time,
 // cancelled when its caller leaves the bus or after kApprovalTimeoutMs); a prompt polkit answered
 // without approval is answered with the code that says why (HelperMessage), and an approved removal
 // first gets the removalApproved signal, from which the caller's deadline counts. A caller
@@ -176,6 +178,7 @@ private:
     void queueForPolkit(const std::shared_ptr<Admission>& admission);
     void askNextPolkit();
     void askPolkit(const std::shared_ptr<Admission>& admission);
+    void askAuthority(const std::shared_ptr<Admission>& admission);
     bool admitsCaller(const Admission& admission);
     void finishAdmission(const std::shared_ptr<Admission>& admission, Outcome outcome);
     void answerError(const std::shared_ptr<Admission>& admission, const QString& error, const QString& text);
@@ -186,6 +189,8 @@ private:
     MaintenanceActions::Delivery replyTo(const QDBusMessage& call, const QDBusConnection& connection);
 
     Path m_trustedClient;
+    // Where memfds live (ClientCheck::memoryFileDevice), learnt once at start.
+    std::optional<dev_t> m_memoryDevice;
     // Where questions go now, the one opened ahead, and how many were opened in all (for their names).
     std::shared_ptr<QuestionLine> m_line;
     std::shared_ptr<QuestionLine> m_spareLine;

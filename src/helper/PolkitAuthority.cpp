@@ -1,5 +1,7 @@
 #include "helper/PolkitAuthority.h"
 
+#include "protocol/ShownText.h"
+
 #include <QDBusArgument>
 #include <QVariantMap>
 
@@ -61,9 +63,19 @@ QDBusMessage checkAuthorizationCall(const QString& busName, const QString& actio
 
 QString removalPromptText(const QStringList& paths)
 {
-    QString text = paths.join(QLatin1Char('\n'));
-    if (text.size() > kMaxPromptPathText)
-        text = text.left(kMaxPromptPathText) + QChar(0x2026);
+    // Each path shown as inert text: a newline or a direction mark in a name cannot make one path read
+    // as two, or backwards, and the new lines between paths are the only ones left.
+    QStringList shown;
+    shown.reserve(paths.size());
+    for (const QString& path : paths)
+        shown.append(ShownText::fromText(path));
+    QString text = shown.join(QLatin1Char('\n'));
+    if (text.size() > kMaxPromptPathText) {
+        qsizetype cut = kMaxPromptPathText;
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut; // never half a character
+        text = text.left(cut) + QChar(0x2026);
+    }
     return text;
 }
 

@@ -23,7 +23,8 @@ QDBusMessage checkAuthorizationCall(const QString& busName, const QString& actio
 // The most of a removal's paths the prompt names (`removalPromptText`), in characters; what is left
 // out is marked with "…".
 inline constexpr qsizetype kMaxPromptPathText = 1024;
-// What the prompt's `$(path)` stands for: the paths one to a line, cut at kMaxPromptPathText.
+// What the prompt's `$(path)` stands for: the paths one to a line, each with its control, format and
+// separator characters shown as U+FFFD (ShownText::fromText), cut at kMaxPromptPathText.
 QString removalPromptText(const QStringList& paths);
 
 // CheckAuthorization for `busName` and `actionId` that lets polkit ask an administrator through the

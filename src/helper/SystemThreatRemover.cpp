@@ -167,8 +167,16 @@ HelperReply SystemThreatRemover::remove(const QString& label, const QStringList&
     return answer(label, paths).reply;
 }
 
-SystemThreatRemover::Answer SystemThreatRemover::answer(const QString& /*label*/,
-                                                        const QStringList& paths) const
+std::optional<SystemThreatRemover::Answer> SystemThreatRemover::refusal(const QStringList& paths) const
+{
+    std::variant<Answer, Plan> planned = plan(paths);
+    if (Answer* refused = std::get_if<Answer>(&planned))
+        return std::move(*refused);
+    return std::nullopt;
+}
+
+std::variant<SystemThreatRemover::Answer, SystemThreatRemover::Plan>
+SystemThreatRemover::plan(const QStringList& paths) const
 {
     // Phase 1: the request's shape, the policy, and where each parent folder really is.
     if (paths.size() > kMaxPaths)
@@ -197,7 +205,7 @@ SystemThreatRemover::Answer SystemThreatRemover::answer(const QString& /*label*/
         return Answer{
             coded(false, QStringLiteral("Nothing to remove"), HelperMessage::Code::nothingToRemove)};
 
-    const Result<ConfinedTree> opened = ConfinedTree::open(m_systemRoot);
+    Result<ConfinedTree> opened = ConfinedTree::open(m_systemRoot);
     if (!opened)
         return Answer{resolvesOutside()};
     const ConfinedTree& tree = *opened;
@@ -221,6 +229,19 @@ SystemThreatRemover::Answer SystemThreatRemover::answer(const QString& /*label*/
             return Answer{refusedAsPackaged(name), Refusal::packaged};
         return Answer{refusedAsUntold(name), Refusal::packageRecordsIncomplete};
     }
+    return Plan{accepted, distinct, std::move(*opened)};
+}
+
+SystemThreatRemover::Answer SystemThreatRemover::answer(const QString& /*label*/,
+                                                        const QStringList& paths) const
+{
+    std::variant<Answer, Plan> planned = plan(paths);
+    if (Answer* refused = std::get_if<Answer>(&planned))
+        return std::move(*refused);
+    const Plan& checked = std::get<Plan>(planned);
+    const ConfinedTree& tree = checked.tree;
+    const std::vector<std::string>& accepted = checked.accepted;
+    const std::vector<std::string>& distinct = checked.distinct;
 
     // Phase 3: a unit of every user's session or an autostart entry is not stopped from here: what it
     // started may run on.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helper/ConfinedTree.h"
 #include "platform/CodeSigner.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessRunner.h"
@@ -11,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace qm {
 
@@ -65,8 +68,24 @@ public:
     HelperProtocol::HelperReply remove(const QString& label, const QStringList& paths) const;
     // `remove`, answered with the package rule's reason for a refusal beside the reply.
     Answer answer(const QString& label, const QStringList& paths) const;
+    // What `answer` would say without acting when its rules refuse `paths` (the request's shape, the
+    // allowed folders, where each folder really is, the package rule; also "Nothing to remove"), or
+    // nothing when it would go on to stop and delete. Changes nothing; reads the package records, so it
+    // is no work for a thread that must not wait. `answer` applies the same rules again when it acts.
+    std::optional<Answer> refusal(const QStringList& paths) const;
 
 private:
+    // A request the rules let through: its accepted paths as named, each distinct one once, and the
+    // opened system root.
+    struct Plan
+    {
+        std::vector<std::string> accepted;
+        std::vector<std::string> distinct;
+        ConfinedTree tree;
+    };
+    // The rules of `refusal`: the refusal, or what to act on.
+    std::variant<Answer, Plan> plan(const QStringList& paths) const;
+
     // The file systemd loaded `unit` from ("systemctl show -P FragmentPath"), or nothing when it knows
     // no such file or cannot be asked. Its output is not passed on to the journal.
     std::optional<std::string> fragmentPath(const std::string& unit) const;

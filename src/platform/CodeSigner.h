@@ -19,8 +19,8 @@ enum class SigningStatus {
     Unsigned, // carries no signature at all
     Signed,   // signed with an identity
     Invalid,  // carries a signature that does not verify (or whose certificate was revoked)
-    Unknown   // cannot be told: what would vouch for it could be read only in part, so it is never
-              // called unsigned
+    Unknown   // cannot be told: what would vouch for it could be read only in part, or a package
+              // records it but its content cannot be compared; it is never called unsigned
 };
 
 // What vouches for a file on this platform, where programs carry no signature of their own.
@@ -40,13 +40,19 @@ struct CodeSignatureInfo
     std::optional<QString> teamID; // the signing team, when the signature names one
     // What the status stands on (`teamID` is then the package's, Flatpak's or snap's name).
     CodeSource source = CodeSource::none;
+    // Whether the records this answer was judged against were read whole. False when the package
+    // database could be read only in part: even a Signed or Invalid answer is then all that could be
+    // told, and "no package installed it" cannot be told at all.
+    bool recordsWhole = true;
 
     bool operator==(const CodeSignatureInfo&) const = default;
 };
 
 // The code-signing seam: static checks of a file's or bundle's code signature, without running it.
 // Engines hold one through a pointer so tests can pass a fake that answers each case. Every call is
-// safe from any thread and never fails: a file that cannot be read or checked is simply unsigned.
+// safe from any thread and never fails: a file that cannot be read or checked is unsigned when nothing
+// vouches for it, and "can't tell" (Unknown) when something would but could not be compared. A caller
+// that must not act on what it cannot tell (a removal, a finding) passes an Unknown answer over.
 class CodeSigner
 {
 public:
@@ -68,14 +74,18 @@ public:
 // status file keeps), or a regular file inside a system Flatpak deployment
 // (<root>/var/lib/flatpak/app|runtime/<id>/…) or a snap (<root>/snap/<name>/<revision>/…); `teamID` is
 // then that package's, Flatpak's or snap's name. Invalid: a packaged file whose MD5 differs from the
-// record. Unknown: a file no record was found for while the package database could be read only in
-// part. Unsigned: anything else, including a file larger than `kMaxHashBytes`, a link that leads to
-// nothing, loops or cannot be resolved, and anything that cannot be read. Reads the package database once per
-// `inspectAll` and each inspected file once, at most `kMaxHashBytes` of it.
+// record. Unknown ("can't tell"): a file a package lists but keeps no checksum of (it has no checksum
+// list, or the list leaves the file out), a packaged file whose MD5 cannot be computed (larger than
+// `kMaxHashBytes`, unreadable, replaced while read), both with `teamID` the package's name; and a file
+// no record was found for while the package database could be read only in part. Unsigned: anything
+// else, including a link that leads to nothing, loops or cannot be resolved. Every answer of a question
+// asked while the database could be read only in part carries `recordsWhole` false. Reads the package
+// database once per `inspectAll` (also when no file is asked of it) and each inspected file once, at
+// most `kMaxHashBytes` of it.
 class SecCodeSigner final : public CodeSigner
 {
 public:
-    // The most bytes of one file hashed; a larger file is unsigned.
+    // The most bytes of one file hashed; a larger packaged file cannot be told (Unknown).
     static constexpr qint64 kMaxHashBytes = 100'000'000;
 
     // Checks under `systemRoot` ("/" here, a fixture tree in tests): the code inspected must lie under

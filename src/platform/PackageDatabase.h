@@ -20,11 +20,11 @@ struct InstalledPackage
 };
 
 // What the package manager recorded of one installed file: the package it belongs to and the MD5 of
-// the content that package installed.
+// the content that package installed, when it keeps one.
 struct RecordedFile
 {
     QString package; // the package name, architecture qualifier dropped
-    QByteArray md5;  // 32 lower-case hex digits
+    QByteArray md5;  // 32 lower-case hex digits; empty when the package lists the file without a checksum
 
     bool operator==(const RecordedFile&) const = default;
 };
@@ -32,7 +32,7 @@ struct RecordedFile
 // What the package manager recorded of the files asked about, and whether that answer stands on the
 // whole database. A file left out of `files` while `complete` is false may still be a package's: the
 // database could be read only in part (a file past its bound, one that could not be read, more packages
-// than are read), so "no package recorded it" cannot be told.
+// than are read, a status file cut short or missing), so "no package recorded it" cannot be told.
 struct RecordedFiles
 {
     std::map<Path, RecordedFile> files;
@@ -57,12 +57,13 @@ public:
     // package is not installed or its list cannot be read.
     virtual std::vector<Path> filesOf(const QString& package) const = 0;
     // The owner and recorded MD5 of each of `files` (absolute paths as they stand on disk), one answer
-    // per file whose content a package recorded: a file it checksums, or a configuration file whose
-    // checksum the manager keeps (a conffile); others (no owner, a folder, a link, an obsolete
-    // configuration file) are left out. `/bin`, `/sbin` and `/lib*` name the same files as their `/usr`
-    // counterparts, as merged /usr makes them. A diverted path answers for the package that diverted
-    // it, and the path it was diverted to for the package whose file went there. One call reads the
-    // database once. Compares nothing with the disk.
+    // per file a package recorded: a file it checksums, a configuration file whose checksum the manager
+    // keeps (a conffile), or a file it lists without a checksum (answered with an empty MD5); others
+    // (no owner, an obsolete configuration file) are left out. `/bin`, `/sbin` and `/lib*` name the same
+    // files as their `/usr` counterparts, as merged /usr makes them. A diverted path answers for the package
+    // that diverted it, and the path it was diverted to for the package whose file went there. One call reads
+    // the database once; asked about no file it still says whether the database reads as whole. Compares
+    // nothing with the disk.
     virtual RecordedFiles recordedFiles(const std::vector<Path>& files) const = 0;
 };
 
@@ -81,8 +82,11 @@ struct DpkgLimits
 // names each package's files and `<package>[:<arch>].md5sums` their checksums, each opened by name
 // (never found by listing the folder), and `var/lib/dpkg/diversions` the files moved aside for another
 // package's. Every file goes through the bounded reader; no dpkg child is started. A missing database
-// owns nothing; a status file that is there but cannot be read whole, or a record of a package that
-// cannot be read, makes `recordedFiles` incomplete.
+// (no status file, no file list in `info/`) owns nothing. `recordedFiles` is incomplete when the status
+// file cannot be read whole, does not end where a paragraph ends, holds a paragraph without `Package:`
+// or `Status:`, names no installed package or one by a name dpkg would not write, or is missing while
+// `info/` holds file lists (the first 10,000 names of the folder are looked at for one), and when a
+// record of a package cannot be read.
 class DpkgDatabase final : public PackageDatabase
 {
 public:

@@ -2,10 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace qm::SystemThreatRemovalPolicy {
 
 PackageHold packageHold(const CodeSignatureInfo& info, bool isLink)
 {
+    if (!info.recordsWhole)
+        return PackageHold::recordsIncomplete;
     switch (info.status) {
     case SigningStatus::Unknown:
         return PackageHold::recordsIncomplete;
@@ -34,8 +38,13 @@ std::vector<PackageHold> packageHolds(const CodeSigner& signer, const Path& syst
         struct stat st
         {
         };
-        if (::lstat(onDisk.c_str(), &st) != 0)
+        if (::lstat(onDisk.c_str(), &st) != 0) {
+            // Nothing there holds nothing; a path that cannot be looked at cannot be told apart from
+            // a package's file.
+            if (errno != ENOENT)
+                holds[i] = PackageHold::recordsIncomplete;
             continue;
+        }
         present.push_back(i);
         asked.push_back(onDisk);
         links.push_back(S_ISLNK(st.st_mode));

@@ -1,6 +1,7 @@
 // Runs the design system's Qt Quick tests (tests/app/qml/tst_*.qml). The QML modules come from the
 // static libraries linked in, so no import path is needed. The program's English catalogue is installed
-// as the program installs it, so plural messages read as English.
+// as the program installs it, so plural messages read as English. Qt Quick draws with its software
+// renderer on every machine.
 #include "app/platform/UiTranslations.h"
 
 #include <QObject>
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
     // No test may need a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt Quick draws with its software renderer whatever this machine has: what the program draws with
+    // where no graphics device opens, and the renderer whose faults these tests must catch.
+    qputenv("QT_QUICK_BACKEND", "software");
     QTEST_SET_MAIN_SOURCE_PATH
     EnglishSetup setup;
     return quick_test_main_with_setup(argc, argv, "design", QUICK_TEST_SOURCE_DIR, &setup);

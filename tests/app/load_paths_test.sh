@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real application offscreen with every environment variable that adds a folder Qt loads QML
 # or plugins from pointing at folders of the test, with Qt's plugin and import tracing on, and checks
-# that Qt never looked in any of them (while the same traces show it looking in its own folders).
+# that Qt never looked in any of them (while the same traces show it looking in its own folders). Then
+# the same with the command-line option that names the platform plugin's folder, in each form Qt reads
+# (and the "=" form, which Qt does not read), one start each: Qt takes only the last such folder, and
+# the option outranks the environment.
 # Usage: load_paths_test.sh QUILLMERE_EXECUTABLE
 set -euo pipefail
 
@@ -19,14 +22,9 @@ trap cleanup EXIT
 
 home=$work/home
 mkdir -p "$home" "$work/runtime" "$work/qml-import" "$work/qml2-import" "$work/plugins/platforms" \
-    "$work/styles"
+    "$work/styles" "$work/platform-env" "$work/platform-option" "$work/platform-long-option" \
+    "$work/platform-equals"
 chmod 0700 "$work/runtime"
-env -i PATH="$PATH" QT_QPA_PLATFORM=offscreen HOME="$home" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" \
-    QT_DEBUG_PLUGINS=1 QML_IMPORT_TRACE=1 \
-    QML_IMPORT_PATH="$work/qml-import" QML2_IMPORT_PATH="$work/qml2-import" QT_PLUGIN_PATH="$work/plugins" \
-    QT_QUICK_CONTROLS_STYLE_PATH="$work/styles" "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
 
 fail() {
     echo "FAIL: $*" >&2
@@ -35,21 +33,40 @@ fail() {
     exit 1
 }
 
-# Up once the QML engine has imported the screens' modules.
-for _ in $(seq 300); do
-    kill -0 "$app_pid" 2>/dev/null || fail "the application exited early"
-    grep -q 'addImportPath' "$work/app.log" && grep -q 'checking directory path' "$work/app.log" &&
-        grep -q 'Quillmere' "$work/app.log" && break
-    sleep 0.1
-done
-sleep 2
-kill -TERM "$app_pid"
-wait "$app_pid" || true
-app_pid=
+# run WHAT [ARGUMENT...]: one start of the application with the test's environment and these arguments,
+# its traces checked.
+run() {
+    local what=$1
+    shift
+    env -i PATH="$PATH" QT_QPA_PLATFORM=offscreen HOME="$home" XDG_DATA_HOME="$home/.local/share" \
+        XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" \
+        QT_DEBUG_PLUGINS=1 QML_IMPORT_TRACE=1 \
+        QML_IMPORT_PATH="$work/qml-import" QML2_IMPORT_PATH="$work/qml2-import" \
+        QT_PLUGIN_PATH="$work/plugins" QT_QUICK_CONTROLS_STYLE_PATH="$work/styles" \
+        QT_QPA_PLATFORM_PLUGIN_PATH="$work/platform-env" "$app" "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
 
-grep -q 'checking directory path' "$work/app.log" || fail "Qt's plugin trace shows no folder at all"
-grep -q 'addImportPath' "$work/app.log" || fail "the QML import trace shows no import path at all"
-if grep -n -- "$work" "$work/app.log" | grep -v -- "$home" | grep -v -- "$work/runtime" >"$work/seen"; then
-    fail "Qt looked in a folder the environment named: $(head -n 5 "$work/seen")"
-fi
-echo "PASS: no QML or plugin folder from the environment was used"
+    # Up once the QML engine has imported the screens' modules.
+    for _ in $(seq 300); do
+        kill -0 "$app_pid" 2>/dev/null || fail "$what: the application exited early"
+        grep -q 'addImportPath' "$work/app.log" && grep -q 'checking directory path' "$work/app.log" &&
+            grep -q 'Quillmere' "$work/app.log" && break
+        sleep 0.1
+    done
+    sleep 2
+    kill -TERM "$app_pid"
+    wait "$app_pid" || true
+    app_pid=
+
+    grep -q 'checking directory path' "$work/app.log" || fail "$what: Qt's plugin trace shows no folder at all"
+    grep -q 'addImportPath' "$work/app.log" || fail "$what: the QML import trace shows no import path at all"
+    if grep -n -- "$work" "$work/app.log" | grep -v -- "$home" | grep -v -- "$work/runtime" >"$work/seen"; then
+        fail "$what: Qt looked in a folder the environment or the command line named: $(head -n 5 "$work/seen")"
+    fi
+    echo "PASS: $what"
+}
+
+run "no QML or plugin folder from the environment was used"
+run "-platformpluginpath FOLDER was not used" -platformpluginpath "$work/platform-option"
+run "--platformpluginpath FOLDER was not used" --platformpluginpath "$work/platform-long-option"
+run "-platformpluginpath=FOLDER was not used" -platformpluginpath="$work/platform-equals"

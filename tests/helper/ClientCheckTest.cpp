@@ -5,12 +5,14 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,12 +25,27 @@ namespace fs = std::filesystem;
 namespace qm {
 namespace {
 
+// Where this kernel keeps memfds, as the helper learns it at start.
+const std::optional<dev_t> kMemory = ClientCheck::memoryFileDevice();
+
+// Makes `process` (before it starts) end when this process does, however this one ends: its stand-in
+// sleeps for minutes.
+void endsWithThisProcess(QProcess& process)
+{
+    process.setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+}
+
 // A copy of /bin/sleep standing in for the installed application, running while the test lasts.
 class RunningClient
 {
 public:
     explicit RunningClient(const fs::path& executable)
     {
+        endsWithThisProcess(m_process);
         m_process.start(QString::fromStdString(executable.native()), {QStringLiteral("600")});
     }
     ~RunningClient()
@@ -62,10 +79,10 @@ TEST(ClientCheckTest, AdmitsOnlyTheTrustedFileWhileRootOwnsItAndNobodyElseMayWri
     RunningClient client(trusted);
     ASSERT_TRUE(client.started());
 
-    EXPECT_TRUE(ClientCheck::admitsProcess(client.pid(), trusted));
-    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), tree.path("bin/Other")));
-    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), tree.symlink(trusted, "bin/link")));
-    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), fs::path("/bin/sleep")));
+    EXPECT_TRUE(ClientCheck::admitsProcess(client.pid(), trusted, kMemory));
+    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), tree.path("bin/Other"), kMemory));
+    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), tree.symlink(trusted, "bin/link"), kMemory));
+    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), fs::path("/bin/sleep"), kMemory));
 
     struct Mode
     {
@@ -75,26 +92,28 @@ TEST(ClientCheckTest, AdmitsOnlyTheTrustedFileWhileRootOwnsItAndNobodyElseMayWri
     for (const Mode& row : {Mode{0755, true}, Mode{0700, true}, Mode{0775, false}, Mode{0757, false},
                             Mode{0777, false}, Mode{0555, true}}) {
         tree.chmod(trusted, row.mode);
-        EXPECT_EQ(ClientCheck::admitsProcess(client.pid(), trusted), row.admitted) << std::oct << row.mode;
+        EXPECT_EQ(ClientCheck::admitsProcess(client.pid(), trusted, kMemory), row.admitted)
+            << std::oct << row.mode;
     }
     tree.chmod(trusted, 0755);
     tree.chown(trusted);
-    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), trusted)) << "owned by another user";
+    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), trusted, kMemory)) << "owned by another user";
     tree.chown(trusted, 0, 0);
-    EXPECT_TRUE(ClientCheck::admitsProcess(client.pid(), trusted));
+    EXPECT_TRUE(ClientCheck::admitsProcess(client.pid(), trusted, kMemory));
 
     // The running file moved away and another put in its place: the process no longer runs the
     // trusted file.
     fs::rename(trusted, tree.path("bin/Quillmere.old"));
     fs::copy_file("/bin/sleep", trusted);
-    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), trusted));
+    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), trusted, kMemory));
     // Positive control: the same file under its new name is still what the process runs.
-    EXPECT_TRUE(ClientCheck::admitsProcess(client.pid(), tree.path("bin/Quillmere.old")));
+    EXPECT_TRUE(ClientCheck::admitsProcess(client.pid(), tree.path("bin/Quillmere.old"), kMemory));
     fs::remove(tree.path("bin/Quillmere.old"));
-    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), tree.path("bin/Quillmere.old"))) << "deleted file";
+    EXPECT_FALSE(ClientCheck::admitsProcess(client.pid(), tree.path("bin/Quillmere.old"), kMemory))
+        << "deleted file";
 
-    EXPECT_FALSE(ClientCheck::admitsProcess(0, trusted));
-    EXPECT_FALSE(ClientCheck::admitsProcess(-1, trusted));
+    EXPECT_FALSE(ClientCheck::admitsProcess(0, trusted, kMemory));
+    EXPECT_FALSE(ClientCheck::admitsProcess(-1, trusted, kMemory));
 }
 
 // One line of /proc/<pid>/maps for `file` as the kernel writes it (its device and inode as they are
@@ -134,14 +153,34 @@ TEST(ClientCheckTest, RefusesATracedCallerAndOneThatRunsCodeAUserCouldHaveWritte
         "7ffd0000000-7ffd0002000 r-xp 00000000 00:00 0                          [vdso]\n";
     const std::string status = "Name:\tQuillmere\nState:\tS (sleeping)\nTracerPid:\t0\nUid:\t0\t0\t0\t0\n";
 
+    // Qt Quick's JIT maps its code from a memfd; the kernel lists the memfd's device and inode and a name
+    // any code may choose. A memfd device other than the one learnt stands for a deleted file elsewhere.
+    ASSERT_TRUE(kMemory.has_value()) << "no memfd could be made";
+    char memoryDevice[32];
+    std::snprintf(memoryDevice, sizeof memoryDevice, "%02x:%02x", major(*kMemory), minor(*kMemory));
+    const std::string jitCode = std::string("7f2000000000-7f2000010000 r-xp 00000000 ") + memoryDevice +
+                                " 7171                       /memfd:JITCode:QtQml (deleted)\n";
+    struct stat libcFile;
+    ASSERT_EQ(::stat("/usr/lib/x86_64-linux-gnu/libc.so.6", &libcFile), 0);
+    char fileDevice[32];
+    std::snprintf(fileDevice, sizeof fileDevice, "%02x:%02x", major(libcFile.st_dev), minor(libcFile.st_dev));
+    const std::string namedLikeJitCode = std::string("7f2000000000-7f2000010000 r-xp 00000000 ") +
+                                         fileDevice + " 7171 /memfd:JITCode:QtQml (deleted)\n";
+
     struct Row
     {
         const char* what;
         std::string status;
         std::string maps;
         bool admitted;
+        std::optional<dev_t> memoryDevice = kMemory;
     };
     const std::vector<Row> rows = {
+        {"code mapped from a memfd (Qt Quick's JIT)", status, base + jitCode, true},
+        {"code mapped from a memfd, with no memfd device learnt", status, base + jitCode, false,
+         std::nullopt},
+        {"a deleted file on a real file system, named like the JIT's memfd", status, base + namedLikeJitCode,
+         false},
         {"the installed program and the system's libraries", status, base, true},
         {"anonymous executable memory (a JIT)", status,
          base + "7f1000000000-7f1000100000 rwxp 00000000 00:00 0 \n", true},
@@ -166,7 +205,8 @@ TEST(ClientCheckTest, RefusesATracedCallerAndOneThatRunsCodeAUserCouldHaveWritte
         proc.symlink(trusted, "4711/exe");
         proc.fileWithContent("4711/status", QByteArray::fromStdString(row.status));
         proc.fileWithContent("4711/maps", QByteArray::fromStdString(row.maps));
-        const std::optional<std::string> refusal = ClientCheck::refusalOf(4711, trusted, proc.root());
+        const std::optional<std::string> refusal =
+            ClientCheck::refusalOf(4711, trusted, row.memoryDevice, proc.root());
         EXPECT_EQ(!refusal, row.admitted) << refusal.value_or("admitted");
     }
 }
@@ -186,9 +226,10 @@ TEST(ClientCheckTest, SeesAPreloadedLibraryAndATracerInARunningProcess)
 
     RunningClient alone(trusted);
     ASSERT_TRUE(alone.started());
-    EXPECT_EQ(ClientCheck::refusalOf(alone.pid(), trusted), std::nullopt);
+    EXPECT_EQ(ClientCheck::refusalOf(alone.pid(), trusted, kMemory), std::nullopt);
 
     QProcess preloaded;
+    endsWithThisProcess(preloaded);
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromStdString(hook.native()));
     preloaded.setProcessEnvironment(environment);
@@ -198,7 +239,7 @@ TEST(ClientCheckTest, SeesAPreloadedLibraryAndATracerInARunningProcess)
     // The loader maps the library before the program's own code runs; give it that moment.
     std::optional<std::string> refusal;
     for (int waited = 0; waited < 10'000 && !refusal; waited += 10) {
-        refusal = ClientCheck::refusalOf(preloadedPid, trusted);
+        refusal = ClientCheck::refusalOf(preloadedPid, trusted, kMemory);
         if (!refusal)
             ::usleep(10'000);
     }
@@ -209,7 +250,8 @@ TEST(ClientCheckTest, SeesAPreloadedLibraryAndATracerInARunningProcess)
 
     // Seized, the process runs on, traced; it is killed with its tracer's hold when the test ends.
     ASSERT_EQ(::ptrace(PTRACE_SEIZE, alone.pid(), nullptr, nullptr), 0) << std::strerror(errno);
-    EXPECT_NE(ClientCheck::refusalOf(alone.pid(), trusted).value_or("").find("traced"), std::string::npos);
+    EXPECT_NE(ClientCheck::refusalOf(alone.pid(), trusted, kMemory).value_or("").find("traced"),
+              std::string::npos);
 }
 
 } // namespace

@@ -9,10 +9,14 @@
 #include <QDBusReply>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -160,10 +164,15 @@ void HelperBusTest::SetUp()
     const QString daemonLog = QString::fromStdString(m_busFolder->path("daemon.log").native());
     m_daemon.setStandardOutputFile(daemonLog);
     m_daemon.setStandardErrorFile(daemonLog, QIODevice::Append);
+    // The bus leads a process group of its own: the helper it starts, polkit's stand-in and every
+    // client join it, so one kill ends them all, however the test ends.
+    m_daemon.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_daemon.start(QStringLiteral("/usr/bin/dbus-daemon"),
                    {QStringLiteral("--config-file=") + QString::fromStdString(config.native()),
                     QStringLiteral("--nofork"), QStringLiteral("--nopidfile")});
     ASSERT_TRUE(m_daemon.waitForStarted(kPatienceMs)) << "dbus-daemon did not start";
+    m_group = static_cast<pid_t>(m_daemon.processId());
+    startWatchdog();
 
     // Ready once it accepts a connection.
     const QString probe = QStringLiteral("qm-helper-test-probe");
@@ -178,6 +187,7 @@ void HelperBusTest::SetUp()
     ASSERT_TRUE(connected) << "the private bus never accepted a connection";
 
     m_polkit = std::make_unique<FakePolkitAuthority>(m_address);
+    m_polkit->setChildProcessModifier([group = m_group] { ::setpgid(0, group); });
     m_polkit->setRules(activeUserRules());
     ASSERT_TRUE(m_polkit->start()) << "the fake polkit authority did not start";
 }
@@ -204,19 +214,62 @@ pid_t HelperBusTest::helperPid() const
     return pid;
 }
 
+void HelperBusTest::startWatchdog()
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0) << std::strerror(errno);
+    const pid_t group = m_group;
+    const pid_t watchdog = ::fork();
+    ASSERT_GE(watchdog, 0) << std::strerror(errno);
+    if (watchdog == 0) {
+        // Only async-signal-safe calls here: the test process has threads. The read ends when the
+        // test process closes its end or is gone, whatever ended it.
+        ::setpgid(0, group);
+        ::close(ends[1]);
+        char byte;
+        while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::kill(-group, SIGKILL);
+        ::_exit(0);
+    }
+    ::setpgid(watchdog, group);
+    ::close(ends[0]);
+    m_watchdog = watchdog;
+    m_watchdogPipe = ends[1];
+}
+
+void HelperBusTest::endProcessGroup()
+{
+    if (m_watchdogPipe < 0)
+        return;
+    ::close(m_watchdogPipe);
+    m_watchdogPipe = -1;
+    int status = 0;
+    while (::waitpid(m_watchdog, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void HelperBusTest::endsWithTheTest(QProcess& process) const
+{
+    process.setChildProcessModifier([group = m_group] { ::setpgid(0, group); });
+}
+
 void HelperBusTest::TearDown()
 {
-    if (m_daemon.state() == QProcess::NotRunning)
-        return;
-    // The helper never exits by itself: end the one this bus started, then polkit's stand-in and the bus.
-    if (const pid_t pid = helperPid(); pid > 0)
-        ::kill(pid, SIGKILL);
-    m_polkit.reset();
-    m_daemon.terminate();
-    if (!m_daemon.waitForFinished(kPatienceMs)) {
-        m_daemon.kill();
-        m_daemon.waitForFinished(kPatienceMs);
+    if (m_daemon.state() != QProcess::NotRunning) {
+        // The helper never exits by itself: end the one this bus started, then polkit's stand-in and the
+        // bus.
+        if (const pid_t pid = helperPid(); pid > 0)
+            ::kill(pid, SIGKILL);
+        m_polkit.reset();
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(kPatienceMs)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(kPatienceMs);
+        }
     }
+    // Whatever else the test started goes with its group.
+    endProcessGroup();
 }
 
 QProcessEnvironment HelperBusTest::clientEnvironment() const
@@ -230,6 +283,7 @@ QProcessEnvironment HelperBusTest::clientEnvironment() const
 std::unique_ptr<QProcess> HelperBusTest::startClient(const QStringList& arguments)
 {
     auto process = std::make_unique<QProcess>();
+    endsWithTheTest(*process);
     process->setProcessEnvironment(clientEnvironment());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(QString::fromStdString(clientExecutable().native()), arguments);
@@ -239,6 +293,7 @@ std::unique_ptr<QProcess> HelperBusTest::startClient(const QStringList& argument
 QString HelperBusTest::client(const QStringList& arguments, const fs::path& executable)
 {
     QProcess process;
+    endsWithTheTest(process);
     process.setProcessEnvironment(clientEnvironment());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QString::fromStdString(executable.native()), arguments);

@@ -63,10 +63,23 @@ protected:
     qint64 busPid() const { return m_daemon.processId(); }
     // The private bus's address.
     const QString& busAddress() const { return m_address; }
+    // Makes `process` (before it starts) end with the test: it joins the process group of the bus,
+    // which the helper the bus starts shares. The group is killed when the test ends, and, by a
+    // watchdog that waits for the test process to go, when the test process is killed, crashes or
+    // times out. Dropping to another user keeps a process in the group.
+    void endsWithTheTest(QProcess& process) const;
+    // The process group every process of the test belongs to (the bus's pid); 0 before the bus runs.
+    pid_t processGroup() const { return m_group; }
 
 private:
+    void startWatchdog();
+    void endProcessGroup();
+
     std::optional<TempTree> m_busFolder;
     QProcess m_daemon;
+    pid_t m_group = 0;
+    pid_t m_watchdog = 0;
+    int m_watchdogPipe = -1;
     QString m_address;
     std::unique_ptr<FakePolkitAuthority> m_polkit;
 };

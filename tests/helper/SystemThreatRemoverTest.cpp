@@ -19,7 +19,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -260,6 +262,117 @@ TEST_F(SystemThreatRemoverTest, APartlyReadPackageDatabaseRefusesEveryRemoval)
     EXPECT_TRUE(calls().isEmpty());
 }
 
+// A damaged package database fails closed: a status file cut inside a paragraph or right after a
+// package's state, empty, without a package's name, naming no installed package, or missing beside the
+// packages' file lists, and a package's checksum or file list that cannot be read, each make every
+// removal refused as "can't tell" — a packaged unit file, a packaged autostart entry the administrator
+// changed, enable and alias links to a packaged unit, and the administrator's own unit alike. The
+// intact database, last, shows what each row would otherwise get.
+TEST_F(SystemThreatRemoverTest, DamagedPackageRecordsRefuseEveryRemoval)
+{
+    m_tree.folder(root() / "usr/lib/systemd/system");
+    m_tree.symlink("usr/lib", root() / "lib");
+    const QByteArray auditd = "[Service]\nExecStart=/sbin/auditd\n";
+    const QByteArray vendor = "[Service]\nExecStart=/usr/bin/vendord\n";
+    const QByteArray entry = "[Desktop Entry]\nExec=/usr/bin/vendor-tray\n";
+    put("/usr/lib/systemd/system/auditd.service", auditd);
+    m_tree.symlink("/lib/systemd/system/auditd.service",
+                   onDisk("/etc/systemd/system/multi-user.target.wants/auditd.service"));
+    m_tree.symlink("../../../lib/systemd/system/auditd.service", onDisk("/etc/systemd/system/audit.service"));
+    put("/etc/systemd/system/vendor.service", vendor);
+    put("/etc/xdg/autostart/vendor-tray.desktop", "[Desktop Entry]\nExec=/usr/bin/vendor-tray --edited\n");
+    put("/etc/systemd/system/backup.service", "[Service]\nExecStart=/usr/local/bin/backup\n");
+    put("/var/lib/dpkg/info/base-files.list", "/.\n/etc\n/etc/issue\n");
+    put("/var/lib/dpkg/info/base-files.md5sums", md5("Debian\n") + "  etc/issue\n");
+    put("/var/lib/dpkg/info/auditd.list", "/lib/systemd/system/auditd.service\n");
+    put("/var/lib/dpkg/info/auditd.md5sums", md5(auditd) + "  lib/systemd/system/auditd.service\n");
+    put("/var/lib/dpkg/info/vendor.list",
+        "/etc/systemd/system/vendor.service\n/etc/xdg/autostart/vendor-tray.desktop\n");
+    put("/var/lib/dpkg/info/vendor.md5sums", md5(vendor) + "  etc/systemd/system/vendor.service\n");
+    const QByteArray base = "Package: base-files\nStatus: install ok installed\nVersion: 12\n\n";
+    const QByteArray audit = "Package: auditd\nStatus: install ok installed\nVersion: 1\n";
+    const QByteArray vendorStanza = "Package: vendor\nStatus: install ok installed\nVersion: 1\nConffiles:\n"
+                                    " /etc/xdg/autostart/vendor-tray.desktop " +
+                                    md5(entry) + "\n\n";
+    const QByteArray whole = base + audit + "\n" + vendorStanza;
+    writeIdleSystemctl();
+
+    const std::string dpkg = "/var/lib/dpkg/";
+    const auto statusOf = [&](const QByteArray& text) {
+        return [this, text, dpkg] { put(dpkg + "status", text); };
+    };
+    // `file` of the info folder stands as a folder: there, but it cannot be read.
+    const auto unreadable = [this, dpkg](const std::string& file) {
+        return [this, file, dpkg] {
+            fs::remove(onDisk(dpkg + "info/" + file));
+            m_tree.folder(onDisk(dpkg + "info/" + file));
+        };
+    };
+    struct Shape
+    {
+        const char* what;
+        std::function<void()> spoil;
+        // Rows a package whose own records were read whole still vouches for: refused as its.
+        std::set<std::string> vouched = {};
+    };
+    const std::string enableLink = "/etc/systemd/system/multi-user.target.wants/auditd.service";
+    const std::string aliasLink = "/etc/systemd/system/audit.service";
+    const std::vector<Shape> shapes = {
+        {"a status file cut inside a paragraph", statusOf(whole.left(base.size() + 30))},
+        {"a status file cut after a package's state", statusOf(base + audit.left(audit.indexOf("Version")))},
+        {"an empty status file", statusOf(QByteArray())},
+        {"a paragraph without its package's name",
+         statusOf(base + audit.mid(audit.indexOf("Status")) + "\n")},
+        {"a status file naming no installed package",
+         statusOf("Package: vendor\nStatus: deinstall ok config-files\nVersion: 1\n\n")},
+        {"no status file beside the packages' file lists",
+         [this, dpkg] { fs::remove(onDisk(dpkg + "status")); }},
+        {"a package's checksum list that cannot be read",
+         unreadable("vendor.md5sums"),
+         {enableLink, aliasLink}},
+        {"a package's file list that cannot be read", unreadable("auditd.list"), {enableLink, aliasLink}},
+    };
+    const std::vector<std::string> rows = {
+        "/etc/systemd/system/vendor.service", "/etc/xdg/autostart/vendor-tray.desktop", enableLink, aliasLink,
+        "/etc/systemd/system/backup.service",
+    };
+    const SystemThreatRemover remover(root(), systemctl(), std::make_shared<ProcessRunner>(),
+                                      std::make_shared<SecCodeSigner>(root()));
+    for (const Shape& shape : shapes) {
+        put(dpkg + "status", whole);
+        for (const char* file : {"vendor.md5sums", "auditd.list"}) {
+            if (fs::is_directory(onDisk(dpkg + "info/" + file)))
+                fs::remove(onDisk(dpkg + "info/" + file));
+        }
+        put(dpkg + "info/vendor.md5sums", md5(vendor) + "  etc/systemd/system/vendor.service\n");
+        put(dpkg + "info/auditd.list", "/lib/systemd/system/auditd.service\n");
+        shape.spoil();
+        for (const std::string& row : rows) {
+            const SystemThreatRemover::Answer answer =
+                remover.answer(QString(), {QString::fromStdString(row)});
+            const bool vouched = shape.vouched.contains(row);
+            EXPECT_EQ(answer.reply.code, vouched ? QStringLiteral("package-vouched")
+                                                 : QStringLiteral("package-records-incomplete"))
+                << shape.what << ": " << row;
+            EXPECT_EQ(answer.refusal, vouched ? SystemThreatRemover::Refusal::packaged
+                                              : SystemThreatRemover::Refusal::packageRecordsIncomplete)
+                << shape.what << ": " << row;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(onDisk(row)))) << shape.what << ": " << row;
+        }
+    }
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
+
+    // The same rows over the intact database.
+    put(dpkg + "status", whole);
+    fs::remove(onDisk(dpkg + "info/auditd.list"));
+    put(dpkg + "info/auditd.list", "/lib/systemd/system/auditd.service\n");
+    using R = SystemThreatRemover::Refusal;
+    const std::vector<R> intact = {R::packaged, R::none, R::packaged, R::packaged, R::none};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(remover.answer(QString(), {QString::fromStdString(rows[i])}).refusal, intact[i])
+            << "intact: " << rows[i];
+}
+
 TEST_F(SystemThreatRemoverTest, APathNamedManyTimesIsCheckedOnceAndCountedEveryTime)
 {
     // A FIFO in place of a unit file is never opened (it would block); the label names nothing.
@@ -298,8 +411,9 @@ TEST_F(SystemThreatRemoverTest, APathNamedManyTimesIsCheckedOnceAndCountedEveryT
 TEST_F(SystemThreatRemoverTest, PermissionDenialsFailClosed)
 {
     QM_SKIP_UNLESS_PRIVILEGE_DROP();
-    // Only a folder that no longer exists counts as nothing to check and nothing to remove; one that
-    // cannot be searched refuses (while checking) or fails (while removing).
+    // Only a folder that no longer exists counts as nothing to check and nothing to remove; an item in
+    // one that cannot be searched cannot be told apart from a package's file, and one whose parent
+    // resolves where it cannot be followed refuses: nothing of either request goes.
     const std::string hidden = "/etc/systemd/system/hidden.service";
     const std::string open = "/etc/xdg/autostart/open.desktop";
     put(hidden);
@@ -327,9 +441,9 @@ TEST_F(SystemThreatRemoverTest, PermissionDenialsFailClosed)
         denied = remove(QString(), {QString::fromStdString(hidden), QString::fromStdString(open)});
         unsearchable = closedRemover.remove(QString(), {"/etc/systemd/system/x.service"});
     }
-    EXPECT_EQ(denied, inPart(1, {"hidden.service: Permission denied"}, true));
+    EXPECT_EQ(denied, SystemThreatRemover::refusedAsUntold(QStringLiteral("hidden.service")));
     EXPECT_TRUE(fs::exists(onDisk(hidden)));
-    EXPECT_FALSE(fs::exists(onDisk(open)));
+    EXPECT_TRUE(fs::exists(onDisk(open)));
     EXPECT_EQ(
         unsearchable,
         (HelperReply{false,

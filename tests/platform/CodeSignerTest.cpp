@@ -3,6 +3,7 @@
 #include "platform/PackageDatabase.h"
 #include "support/FakeCodeSigner.h"
 #include "support/FakePackageDatabase.h"
+#include "support/PrivilegeDrop.h"
 #include "support/TempTree.h"
 
 #include <QCryptographicHash>
@@ -36,6 +37,18 @@ public:
     void md5sums(const std::string& package, const QByteArray& lines)
     {
         tree.fileWithContent("var/lib/dpkg/info/" + package + ".md5sums", lines);
+        installed(package);
+    }
+
+    // An installed package's file list, one absolute path a line.
+    void list(const std::string& package, const QByteArray& lines)
+    {
+        tree.fileWithContent("var/lib/dpkg/info/" + package + ".list", lines);
+    }
+
+    // `package` named in the status file as installed.
+    void installed(const std::string& package)
+    {
         const std::size_t colon = package.find(':');
         status += "Package: " + QByteArray::fromStdString(package.substr(0, colon)) +
                   "\nStatus: install ok installed\nVersion: 1\n";
@@ -138,7 +151,7 @@ TEST(CodeSignerTest, PackagesAndDeploymentsVouchForTheirFiles)
         at("usr/bin/escape", nothing),
         at("usr/bin/loop-a", nothing),
         at("usr/bin/pipe", nothing),
-        at("usr/bin/huge", nothing),
+        at("usr/bin/huge", {{}, SigningStatus::Unknown, u"tool"_qs, CodeSource::package}),
         at("usr/bin/missing", nothing),
         at("usr/local/bin/own", nothing),
         at("var/lib/flatpak/app/org.example.Notes/x86_64/stable/4f2a/files/bin/notes",
@@ -165,6 +178,44 @@ TEST(CodeSignerTest, PackagesAndDeploymentsVouchForTheirFiles)
         EXPECT_EQ(together[i], expected) << c.code;
         EXPECT_EQ(signer.inspect(c.code), expected) << c.code << " alone";
     }
+}
+
+// A file a package records but whose content cannot be compared with a record is "can't tell", never
+// unsigned, and names its package: the package keeps no checksum list, its list leaves the file out, or
+// the file cannot be hashed (past the cap, or closed to the reader). The database itself reads whole.
+TEST(CodeSignerTest, ARecordedFileThatCannotBeComparedCannotBeTold)
+{
+    SystemRoot root;
+    test::TempTree& t = root.tree;
+    const QByteArray kept = "kept\n";
+    const fs::path keptFile = t.fileWithContent("usr/bin/kept", kept);
+    const fs::path noSums = t.fileWithContent("usr/bin/nosums", "a\n");
+    const fs::path leftOut = t.fileWithContent("usr/bin/left-out", "b\n");
+    const fs::path huge = t.sparseFile("usr/bin/huge", SecCodeSigner::kMaxHashBytes + 1);
+    const fs::path closed = t.fileWithContent("usr/bin/closed", "c\n");
+    fs::permissions(closed, fs::perms::none);
+    root.installed("nosums");
+    root.list("nosums", "/.\n/usr\n/usr/bin\n/usr/bin/nosums\n");
+    root.md5sums("partial", md5(kept) + "  usr/bin/kept\n" + md5("c\n") + "  usr/bin/closed\n" +
+                                md5(QByteArray(10, '\0')) + "  usr/bin/huge\n");
+    root.list("partial", "/usr/bin/kept\n/usr/bin/left-out\n/usr/bin/closed\n/usr/bin/huge\n");
+
+    const SecCodeSigner signer(t.root());
+    const auto untold = [](const char* package) {
+        return CodeSignatureInfo{SigningStatus::Unknown, QString::fromUtf8(package), CodeSource::package};
+    };
+    EXPECT_EQ(signer.inspectAll({keptFile, noSums, leftOut, huge}),
+              (std::vector<CodeSignatureInfo>{{SigningStatus::Signed, u"partial"_qs, CodeSource::package},
+                                              untold("nosums"),
+                                              untold("partial"),
+                                              untold("partial")}));
+    if (!test::canDropPrivileges())
+        GTEST_SKIP() << "needs to run as root to drop privileges for the unreadable file";
+    const test::DroppedPrivileges nobody;
+    // The reader still reads the database and the packaged program beside it.
+    EXPECT_EQ(signer.inspectAll({closed, keptFile}),
+              (std::vector<CodeSignatureInfo>{untold("partial"),
+                                              {SigningStatus::Signed, u"partial"_qs, CodeSource::package}}));
 }
 
 // The database is read once for all the programs of one question.

@@ -127,6 +127,28 @@ TEST(DpkgDatabaseTest, APartialReadNeverAnswersUnsigned)
          [](test::TempTree& t) { fs::remove_all(t.path("var/lib/dpkg")); },
          S::Unsigned,
          S::Unsigned},
+        {"a status file cut inside a paragraph",
+         {},
+         [](test::TempTree& t) {
+             t.fileWithContent("var/lib/dpkg/status", installed("first") + installed("second").left(20));
+         },
+         S::Signed,
+         S::Unknown},
+        {"a package named as dpkg never names one",
+         {},
+         [](test::TempTree& t) {
+             t.fileWithContent("var/lib/dpkg/status", installed("first") + installed("Second_Package"));
+         },
+         S::Signed,
+         S::Unknown},
+        {"no status file beside the packages' file lists",
+         {},
+         [](test::TempTree& t) {
+             t.fileWithContent("var/lib/dpkg/info/first.list", "/usr/bin/first\n");
+             fs::remove(t.path("var/lib/dpkg/status"));
+         },
+         S::Unknown,
+         S::Unknown},
     };
     for (const Case& c : cases) {
         test::TempTree t;
@@ -143,6 +165,10 @@ TEST(DpkgDatabaseTest, APartialReadNeverAnswersUnsigned)
         ASSERT_EQ(infos.size(), 2u) << c.what;
         EXPECT_EQ(infos[0].status, c.recorded) << c.what << ": the recorded program";
         EXPECT_EQ(infos[1].status, c.unrecorded) << c.what << ": a program none recorded";
+        // Every answer of a question over a database read in part says so.
+        const bool whole = c.unrecorded == S::Unsigned;
+        EXPECT_EQ(infos[0].recordsWhole, whole) << c.what << ": the recorded program";
+        EXPECT_EQ(infos[1].recordsWhole, whole) << c.what << ": a program none recorded";
     }
 }
 
@@ -165,7 +191,7 @@ TEST(DpkgDatabaseTest, ConfigurationFilesAreRecordedByTheStatusFile)
                                " remove-on-upgrade\n /etc/agent/old.conf " + md5("old\n") +
                                " obsolete\n /etc/agent/new.conf newconffile\n") +
             "Package: removed\nStatus: deinstall ok config-files\nConffiles:\n /etc/agent/new.conf " +
-            md5("new\n") + "\n");
+            md5("new\n") + "\n\n");
 
     const SecCodeSigner signer(t.root());
     const std::vector<CodeSignatureInfo> infos =

@@ -57,9 +57,9 @@ bool FakeHelperBus::approve(std::size_t index)
     return true;
 }
 
-bool FakeHelperBus::fail(std::size_t index, const QString& errorName)
+bool FakeHelperBus::fail(std::size_t index, const QString& errorName, const QString& text)
 {
-    return deliver(index, m_calls.at(index).message.createErrorReply(errorName, QStringLiteral("failed")));
+    return deliver(index, m_calls.at(index).message.createErrorReply(errorName, text));
 }
 
 void FakeHelperBus::interrupt()

@@ -47,8 +47,8 @@ public:
     // The helper's removalApproved signal for call `index` (a removal), on that call's connection; false
     // when the connection is gone.
     bool approve(std::size_t index);
-    // Answers call `index` with the D-Bus error `errorName`.
-    bool fail(std::size_t index, const QString& errorName);
+    // Answers call `index` with the D-Bus error `errorName` and its text `text`.
+    bool fail(std::size_t index, const QString& errorName, const QString& text = QStringLiteral("failed"));
     // The helper's name lost its owner / the bus connection ended, on the last connection.
     void interrupt();
     void invalidate();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     bool start();
     // Stops the service; its name goes as soon as the bus notices. Calls then find no authority.
     void stop();
+    // Runs `modifier` in the service's process before it starts, at every start (QProcess's child
+    // process modifier: only async-signal-safe calls).
+    void setChildProcessModifier(const std::function<void()>& modifier)
+    {
+        m_process.setChildProcessModifier(modifier);
+    }
     // The calls so far, one line each: "ACTION KIND uid=UID flags=FLAGS" (with " path=PATH" when the
     // details name one, new lines as "|"), and "cancel ID" for each cancellation.
     QStringList calls() const;

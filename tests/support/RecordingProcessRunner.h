@@ -12,13 +12,16 @@
 namespace qm::test {
 
 // A process runner that starts nothing: it records each request's program and arguments (joined by
-// blanks) and answers with the exit code `exitCode` gives for them (0 by default). `onRun`, when set,
+// blanks) and answers with the exit code `exitCode` gives for them (0 by default) and the output
+// `standardOutput` gives (none by default). `onRun`, when set,
 // is called first, on the calling thread, to look at the world as the child would have seen it. Safe
 // to call from several threads.
 class RecordingProcessRunner final : public ProcessRunner
 {
 public:
     std::function<int(const std::string& commandLine)> exitCode = [](const std::string&) { return 0; };
+    // What the child writes on standard output (nothing by default).
+    std::function<QByteArray(const std::string& commandLine)> standardOutput;
     std::function<void(const std::string& commandLine)> onRun;
 
     std::vector<std::string> commandLines() const
@@ -41,6 +44,8 @@ public:
         ProcessOutcome outcome;
         outcome.exited = true;
         outcome.exitCode = exitCode(line);
+        if (standardOutput)
+            outcome.standardOutput = standardOutput(line);
         return outcome;
     }
 

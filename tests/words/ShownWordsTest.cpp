@@ -100,6 +100,7 @@ const std::vector<Allowed>& allowList()
         {"app/qml/shell/RootView.qml", "Mac Health",
          "the health module's id in the screen table, never shown"},
         {"core/malware/MalwareScanner.cpp", "Unsigned launch item", "a malware finding's own title"},
+        {"core/malware/MalwareScanner.cpp", "Changed packaged launch item", "a malware finding's own title"},
         {"core/malware/ThreatFindings.cpp", "Launch item", "a malware finding's own location label"},
     };
     return allowed;

@@ -61,7 +61,7 @@ const std::vector<Allowed>& allowList()
          {"sudo apt remove ", "flatpak uninstall ", "snap remove "},
          "commands the user may run, shown as they are typed"},
         {"core/junk/CleanupScanner.cpp",
-         {"Yarn", "Gradle", "Maven", "Cargo", "Xorg", "Hugging Face", "Whisper"},
+         {"Yarn", "Gradle", "Maven", "Cargo", "Xorg", "Hugging Face", "Whisper", "JetBrains Toolbox"},
          "developer tools' and model libraries' own names, shown as they are"},
         {"platform/linux/Places.cpp",
          {"Desktop", "Downloads", "Templates", "Public", "Documents", "Music", "Pictures", "Videos"},

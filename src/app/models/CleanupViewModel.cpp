@@ -175,6 +175,18 @@ QString CleanupViewModel::trashSubtitle() const
         return tr("Quillmere may not read the Trash to empty it \u2014 open it in your file manager");
     if (!m_emptyResultNote.isEmpty())
         return m_emptyResultNote;
+    // A trash folder that did not answer may hold anything: the card does not call the Trash empty.
+    if (m_trash.listingFailed) {
+        if (trashIsEmpty())
+            //: The Trash card when a trash folder of another disk could not be listed and the others hold
+            //: nothing.
+            return tr("Some trash folders on other disks couldn't be read.");
+        //: %1 is the size of what the readable trash folders hold, such as "1.2 GB".
+        return tr("%n item(s) \u00b7 %1 \u2014 frees space permanently. Some trash folders on other disks "
+                  "couldn't be read.",
+                  "", pluralCount(m_trash.count))
+            .arg(Formatting::byteCount(m_trash.bytes));
+    }
     if (trashIsEmpty())
         //: The Trash holds nothing.
         return tr("Empty \u2014 nothing to reclaim");
@@ -443,7 +455,7 @@ void CleanupViewModel::applyUndo(const UndoResult& result, bool current)
 {
     if (const std::optional<QString> note =
             FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item))
-        m_session.showFailure(*note);
+        m_session.showUndoFailure(*note);
     // A scan started meanwhile owns the page.
     if (!current)
         return;

@@ -68,6 +68,8 @@ class CleanupViewModel : public QObject
     // clears it when the alert is dismissed. `failureNeedsFullDiskAccess`: the note concerns a
     // protected location and the read-access probe found a folder unreadable.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
+    // The failure note tells what an undo could not put back (not what a removal could not move).
+    Q_PROPERTY(bool failureFromUndo READ failureFromUndo NOTIFY failureNoteChanged)
     Q_PROPERTY(bool failureNeedsFullDiskAccess READ failureNeedsFullDiskAccess NOTIFY failureNoteChanged)
     // The current or last scan was started automatically, after an undo.
     Q_PROPERTY(bool isPostUndoRescan READ isPostUndoRescan NOTIFY isPostUndoRescanChanged)
@@ -168,6 +170,7 @@ public:
     void setShowConfirm(bool show);
     // Reader of the failure note (the session's).
     QString failureNote() const { return m_session.failureNote(); }
+    bool failureFromUndo() const { return m_session.failureFromUndo(); }
     // Clearing it (an empty text) is what the failure alert does when dismissed.
     void setFailureNote(const QString& note);
     // Readers of the properties above; each only returns or combines stored values. `trash` is the whole

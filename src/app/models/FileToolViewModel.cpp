@@ -224,7 +224,7 @@ void FileToolViewModel::undoLast()
         [trash = m_trash](const CleanReport& report) { return Cleaner::undoWithinScope(report, trash); },
         [this](const UndoResult& result, bool current) {
             if (const std::optional<QString> note = FileToolCleaning::undoNote(result))
-                setFailureNote(*note);
+                m_session.showUndoFailure(*note);
             if (current)
                 scan();
         });

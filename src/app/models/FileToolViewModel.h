@@ -58,6 +58,8 @@ class FileToolViewModel : public QObject
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
     // A failure sentence to show once; the page clears it when its alert is dismissed.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
+    // The failure note tells what an undo could not put back (not what a removal could not move).
+    Q_PROPERTY(bool failureFromUndo READ failureFromUndo NOTIFY failureNoteChanged)
     // The read-access probe found the home's protected places readable (asked at creation, at each search
     // and by refreshFullDiskAccess).
     Q_PROPERTY(bool fullDiskAccessGranted READ fullDiskAccessGranted NOTIFY fullDiskAccessGrantedChanged)
@@ -94,6 +96,7 @@ public:
     bool cleaning() const { return m_session.cleaning(); }
     bool restoring() const { return m_session.restoring(); }
     QString failureNote() const { return m_session.failureNote(); }
+    bool failureFromUndo() const { return m_session.failureFromUndo(); }
     // Sets the failure note (empty: none), announced even when the text repeats so a dismissed alert comes
     // up again; the page clears it with an empty text.
     void setFailureNote(const QString& note);

@@ -430,7 +430,7 @@ void PrivacyViewModel::applyUndo(const CleanReport& taken, const SideFileLinks& 
 {
     if (const std::optional<QString> note =
             FileToolCleaning::restoreShortfallNote(outcome.result, FileToolCleaning::Noun::item))
-        m_session.showFailure(*note);
+        m_session.showUndoFailure(*note);
     // A scan started meanwhile withdrew the offer, as it would have withdrawn the record.
     if (!current)
         return;

@@ -66,6 +66,8 @@ class PrivacyViewModel : public QObject
     Q_PROPERTY(int cleanCompletions READ cleanCompletions NOTIFY cleanCompletionsChanged)
     // A refusal or a failed clean in words, empty when there is none; the screen clears it.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
+    // The failure note tells what an undo could not put back (not what a removal could not move).
+    Q_PROPERTY(bool failureFromUndo READ failureFromUndo NOTIFY failureNoteChanged)
     // A clean is moving the selection to the Trash.
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     // Items may be moving back out of the Trash (an undo, or a clean that may have to put a database
@@ -133,6 +135,7 @@ public:
     // Readers of the properties above; each only returns the session's or the tracker's value.
     int cleanCompletions() const { return m_session.cleanCompletions(); }
     QString failureNote() const { return m_session.failureNote(); }
+    bool failureFromUndo() const { return m_session.failureFromUndo(); }
     // Clearing it (an empty text) is what the failure alert does when dismissed.
     void setFailureNote(const QString& note);
     // Readers of the properties above; each only returns the session's or the tracker's state.

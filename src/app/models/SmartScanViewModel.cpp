@@ -274,7 +274,7 @@ void SmartScanViewModel::undoLast()
             [this](const UndoResult& result, bool) {
                 if (const std::optional<QString> note =
                         FileToolCleaning::restoreShortfallNote(result, FileToolCleaning::Noun::item))
-                    m_session.showFailure(*note);
+                    m_session.showUndoFailure(*note);
                 scan();
             }))
         setPhase(Phase::scanning);

@@ -58,6 +58,8 @@ class SmartScanViewModel : public QObject
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     // The sentence of the failure alert, empty when there is none; the alert clears it.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
+    // The failure note tells what an undo could not put back (not what a removal could not move).
+    Q_PROPERTY(bool failureFromUndo READ failureFromUndo NOTIFY failureNoteChanged)
     // The last read-access probe's answer (at creation, each scan and `refreshFullDiskAccess`).
     Q_PROPERTY(bool fullDiskAccessGranted READ fullDiskAccessGranted NOTIFY fullDiskAccessGrantedChanged)
     // A clean moved items and emptied the last category; reset by the next scan.
@@ -142,6 +144,7 @@ public:
     void setShowConfirm(bool show);
     bool isCleaning() const { return m_session.cleaning(); }
     QString failureNote() const { return m_session.failureNote(); }
+    bool failureFromUndo() const { return m_session.failureFromUndo(); }
     // Clearing it (an empty text) is what the failure alert does when dismissed.
     void setFailureNote(const QString& note);
     // Readers of the properties above; each only returns the stored or session's value.

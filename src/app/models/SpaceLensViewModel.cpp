@@ -556,7 +556,7 @@ void SpaceLensViewModel::undoLast()
         [trash = m_trash](const CleanReport& report) { return Cleaner::undoWithinScope(report, trash); },
         [this](const UndoResult& result, bool current) {
             if (const std::optional<QString> note = undoNote(result))
-                setFailureNote(*note);
+                m_session.showUndoFailure(*note);
             if (!current)
                 return;
             // A removal under way would refuse the load: it runs when that removal has been

@@ -123,6 +123,8 @@ class SpaceLensViewModel : public QObject
     // The last removal's or undo's shortfall as one text for the failure alert, empty when none; the
     // page clears it when the alert is dismissed.
     Q_PROPERTY(QString failureNote READ failureNote WRITE setFailureNote NOTIFY failureNoteChanged)
+    // The failure note tells what an undo could not put back (not what a removal could not move).
+    Q_PROPERTY(bool failureFromUndo READ failureFromUndo NOTIFY failureNoteChanged)
     // A removal is under way.
     Q_PROPERTY(bool removing READ removing NOTIFY removingChanged)
     // An undo is moving items back out of the Trash, from its start until its result is applied.
@@ -226,6 +228,7 @@ public:
     // Shows or hides the removal confirmation; does not remove. Announced only when it changes.
     void setShowConfirm(bool show);
     QString failureNote() const { return m_session.failureNote(); }
+    bool failureFromUndo() const { return m_session.failureFromUndo(); }
     // Sets the failure note (empty: none), announced even when the text repeats so a dismissed alert comes
     // up again.
     void setFailureNote(const QString& note);

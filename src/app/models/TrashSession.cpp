@@ -209,6 +209,15 @@ void TrashSession::showFailure(const QString& note, bool needsFullDiskAccess)
 {
     m_failureNote = note;
     m_failureNeedsFullDiskAccess = needsFullDiskAccess;
+    m_failureFromUndo = false;
+    emit failureNoteChanged();
+}
+
+void TrashSession::showUndoFailure(const QString& note)
+{
+    m_failureNote = note;
+    m_failureNeedsFullDiskAccess = false;
+    m_failureFromUndo = true;
     emit failureNoteChanged();
 }
 

@@ -112,8 +112,13 @@ public:
     bool failureNeedsFullDiskAccess() const { return m_failureNeedsFullDiskAccess; }
     // Sets the note; announced only when it changes (what a dismissed alert does).
     void setFailureNote(const QString& note);
+    // Whether the note tells what an undo could not put back, rather than what a removal could not
+    // move (the alert's title says which).
+    bool failureFromUndo() const { return m_failureFromUndo; }
     // Shows `note`, announced even when it repeats the last one so a dismissed alert comes up again.
     void showFailure(const QString& note, bool needsFullDiskAccess = false);
+    // As `showFailure`, for what an undo could not put back.
+    void showUndoFailure(const QString& note);
     // Shows the `CleanFailureNote` wording of `report`'s failures; nothing without any.
     // `fullDiskAccess` is asked only when a failure was a permission denial.
     void showCleanFailures(const CleanReport& report, const std::function<bool()>& fullDiskAccess);
@@ -160,6 +165,7 @@ private:
     int m_cleanCompletions = 0;
     QString m_failureNote;
     bool m_failureNeedsFullDiskAccess = false;
+    bool m_failureFromUndo = false;
 };
 
 } // namespace qm

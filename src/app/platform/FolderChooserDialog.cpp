@@ -2,6 +2,7 @@
 
 #include "app/models/PostToModel.h"
 #include "core/jobs/JobPool.h"
+#include "protocol/ShownText.h"
 
 #include <QCollator>
 #include <QFile>
@@ -47,7 +48,7 @@ FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& fol
                 type = FileSystem::EntryType::folder;
         }
         if (type == FileSystem::EntryType::folder)
-            shown.emplace_back(shownText(name), name);
+            shown.emplace_back(ShownText::fromPath(name), name);
     }
     QCollator collator;
     collator.setNumericMode(true);
@@ -62,18 +63,6 @@ FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& fol
     return listing;
 }
 
-QString FolderChooserDialog::shownText(const Path& path)
-{
-    QString text = FileSystem::displayName(path);
-    for (QChar& c : text) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Other_Format ||
-            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
-            c = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
 FolderChooserDialog::FolderChooserDialog(const QString& title, const QString& acceptLabel, const Path& start,
                                          QObject* parent)
     : QObject(parent), m_title(title), m_acceptLabel(acceptLabel)
@@ -83,7 +72,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& title, const QString& ac
 
 QString FolderChooserDialog::shownFolder() const
 {
-    return shownText(m_shown);
+    return ShownText::fromPath(m_shown);
 }
 
 bool FolderChooserDialog::canGoUp() const
@@ -222,7 +211,7 @@ void FolderChooserDialog::applyListing(unsigned generation, Listing listing)
     m_rowNames = std::move(m_listing.names);
     m_listing.names.clear();
     for (const Path& name : m_rowNames)
-        m_rowTexts.append(shownText(name));
+        m_rowTexts.append(ShownText::fromPath(name));
     emit rowsChanged();
     emit stateChanged();
 }

@@ -57,9 +57,6 @@ public:
         int error = 0;
     };
     static Listing listSubfolders(const Path& folder, std::size_t limit = maxEntries);
-    // A name or path from disk as text to show: undecodable bytes, control characters and those
-    // that change the text's layout or direction become U+FFFD.
-    static QString shownText(const Path& path);
 
     QString title() const { return m_title; }
     QString acceptLabel() const { return m_acceptLabel; }

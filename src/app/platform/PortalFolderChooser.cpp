@@ -2,6 +2,7 @@
 
 #include "app/models/PostToModel.h"
 #include "app/platform/SessionBusAddress.h"
+#include "core/bus/SignalSubscription.h"
 #include "core/jobs/JobPool.h"
 
 #include <QDBusArgument>
@@ -27,6 +28,16 @@ const QString kFileChooser = QStringLiteral("org.freedesktop.portal.FileChooser"
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 // The request's signal that carries the user's answer.
 const QString kResponse = QStringLiteral("Response");
+const char* const kResponseSlot = SLOT(onResponse(uint, QVariantMap, QDBusMessage));
+
+// The request's answer, of the portal's one shape only: an answer of another shape (from a broken
+// portal, or from any program of the session, which may watch the request's path) never reaches the
+// slot. Any sender (naming the portal would make QtDBus ask the bus for its owner and wait); the answer
+// is checked to come from the portal.
+BusSignal responseAt(const QString& path)
+{
+    return {QString(), path, kRequest, kResponse, QStringLiteral("ua{sv}")};
+}
 
 // The strings of an `as` value as QtDBus hands it over inside a variant.
 QStringList stringsOf(const QVariant& value)
@@ -240,13 +251,9 @@ bool PortalFolderChooser::subscribe(const QString& path)
 {
     QDBusConnection bus(m_connectionName);
     if (!m_subscribedPath.isEmpty())
-        bus.disconnect(QString(), m_subscribedPath, kRequest, kResponse, this,
-                       SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+        unsubscribeFromSignal(bus, responseAt(m_subscribedPath), this, kResponseSlot);
     m_subscribedPath.clear();
-    // Any sender (naming the portal would make QtDBus ask the bus for its owner and wait); the
-    // answer is checked to come from the portal.
-    if (!bus.connect(QString(), path, kRequest, kResponse, this,
-                     SLOT(onResponse(uint, QVariantMap, QDBusMessage))))
+    if (!subscribeToSignal(bus, responseAt(path), this, kResponseSlot))
         return false;
     m_subscribedPath = path;
     return true;
@@ -284,8 +291,7 @@ void PortalFolderChooser::drop(bool closeDialog)
             bus.asyncCall(close, callTimeoutMs);
         }
         if (!m_subscribedPath.isEmpty())
-            bus.disconnect(QString(), m_subscribedPath, kRequest, kResponse, this,
-                           SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+            unsubscribeFromSignal(bus, responseAt(m_subscribedPath), this, kResponseSlot);
     }
     m_subscribedPath.clear();
     if (auto* watcher = findChild<QDBusServiceWatcher*>(QStringLiteral("portalWatcher"))) {

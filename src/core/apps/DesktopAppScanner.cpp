@@ -54,9 +54,16 @@ bool isBelow(const Path& path, const Path& folder)
     return p.size() > f.size() && p.compare(0, f.size(), f) == 0;
 }
 
-// The "dataDirectoryName" an installation's "product-info.json" names (JetBrains IDEs: "IdeaIC2023.3"),
-// when it is one plain folder name; nothing otherwise.
-std::optional<QString> productDataName(const Path& installation)
+// What an installation's "product-info.json" (a JetBrains IDE's) says: the "dataDirectoryName" its
+// data folders are named by ("IdeaIC2023.3"), when it is one plain folder name, and its "version"
+// ("2023.3.2"), empty when none. Nothing when there is no such file or it is no JSON object.
+struct ProductInfo
+{
+    std::optional<QString> dataName;
+    QString version;
+};
+
+std::optional<ProductInfo> productInfo(const Path& installation)
 {
     const auto bytes =
         readBounded(installation / "product-info.json", DesktopAppScanner::kMaxProductInfoBytes);
@@ -66,14 +73,18 @@ std::optional<QString> productDataName(const Path& installation)
         nlohmann::json::parse(bytes->constData(), bytes->constData() + bytes->size(), nullptr, false);
     if (!info.is_object())
         return std::nullopt;
+    ProductInfo product;
+    if (const auto version = info.find("version"); version != info.end() && version->is_string())
+        product.version = QString::fromStdString(version->get_ref<const std::string&>());
     const auto found = info.find("dataDirectoryName");
     if (found == info.end() || !found->is_string())
-        return std::nullopt;
+        return product;
     const std::string& name = found->get_ref<const std::string&>();
     if (name.empty() || name.size() > 255 || name == "." || name == ".." ||
         name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
-        return std::nullopt;
-    return QString::fromStdString(name);
+        return product;
+    product.dataName = QString::fromStdString(name);
+    return product;
 }
 
 // The first release version a Flatpak's metainfo names, or empty.
@@ -460,9 +471,14 @@ void DesktopAppScanner::finish(Walk& walk) const
         Path installation;
         if (!program.empty() && program.parent_path().filename() == "bin") {
             const Path folder = program.parent_path().parent_path();
-            if (auto name = productDataName(folder)) {
-                app.productDataName = std::move(*name);
-                installation = folder;
+            if (std::optional<ProductInfo> product = productInfo(folder)) {
+                if (product->dataName) {
+                    app.productDataName = std::move(*product->dataName);
+                    installation = folder;
+                }
+                // A package's own version, where one installed it, is read below and wins.
+                if (app.version.isEmpty())
+                    app.version = AppVersion::sanitize(product->version);
             }
         }
         if (!app.flatpakId.isEmpty()) {

@@ -179,6 +179,7 @@ CleanReport Cleaner::clean(const std::vector<ScanItem>& items) const
         TrashedItem trashed;
         // As the Trash records it ("app/" and "app/." are "app"), so that undo finds the same place.
         trashed.original = FileSystem::standardize(item.url);
+        trashed.placed = place->path();
         trashed.inTrash = *moved;
         trashed.bytes = item.bytes;
         if (const Result<FileIdentity> identity = m_trash.fileSystem().identity(trashed.inTrash)) {
@@ -237,9 +238,11 @@ UndoResult Cleaner::undo(const CleanReport& report) const
             continue;
         }
         if (recorded != place->path()) {
-            // An info file that still names the original place while the guard places the item
-            // elsewhere (a folder on the way became a link) keeps the item where it is, still ours.
-            const bool ours = recorded && *recorded == original;
+            // An info file that still names the place the clean wrote it from while the guard places
+            // the item elsewhere (a folder on the way became a link) keeps the item where it is, still
+            // ours. Like is compared with like: the clean's placement, never links resolved now, when a
+            // folder below may have become a link since.
+            const bool ours = recorded && *recorded == item.placed.value_or(original);
             notRestored(item, ours ? NotRestored::State::inTrash : NotRestored::State::gone,
                         ours ? errorFor(SafetyGuard::Refusal::outsideTheRoots) : Error::posix(ESTALE));
             continue;

@@ -1,5 +1,6 @@
 #include "core/helper/DBusHelperConnection.h"
 
+#include "core/bus/SignalSubscription.h"
 #include "protocol/HelperProtocol.h"
 
 #include <QCoreApplication>
@@ -43,9 +44,13 @@ DBusHelperConnection::DBusHelperConnection(QObject* parent)
     // From any sender: naming the helper's well-known name here would make QtDBus ask the bus for its
     // owner and wait. The signal is addressed to this connection alone, and the client takes it only for
     // a removal it is waiting on with the same label and paths.
-    m_bus.connect(QString(), HelperProtocol::objectPath(), HelperProtocol::interfaceName(),
-                  HelperProtocol::removalApprovedSignal(), QStringLiteral("sas"), this,
-                  SLOT(passOnRemovalApproved(QString, QStringList)));
+    const BusSignal approved{QString(), HelperProtocol::objectPath(), HelperProtocol::interfaceName(),
+                             HelperProtocol::removalApprovedSignal(), QStringLiteral("sas")};
+    if (!subscribeToSignal(m_bus, approved, this, SLOT(passOnRemovalApproved(QString, QStringList)))) {
+        // Logged where refused. The connection still carries calls: a removal is then answered by its
+        // reply alone, within the longer wait it has for the administrator's prompt.
+        return;
+    }
 }
 
 void DBusHelperConnection::passOnRemovalApproved(const QString& label, const QStringList& paths)

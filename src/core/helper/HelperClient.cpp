@@ -104,13 +104,12 @@ CallError callErrorOf(const QDBusMessage& message)
     return CallError::connection;
 }
 
-// The helper's (or the bus's) own words for a call it turned away as busy.
-QString busyText(const QDBusMessage& message)
+// What the user reads for a call the helper (or the bus) turned away as busy. The error's own text is
+// the helper's English, never shown: the application words every refusal itself.
+QString busyText()
 {
-    const QString text = message.errorMessage().trimmed();
-    return text.isEmpty() ? QCoreApplication::translate(
-                                "HelperClient", "The privileged helper is busy. Try again in a moment.")
-                          : text;
+    return QCoreApplication::translate("HelperClient",
+                                       "The privileged helper is busy. Try again in a moment.");
 }
 
 Answer fallbackAnswer(HelperAction action, const Result<ProcessOutcome>& outcome)
@@ -353,77 +352,20 @@ void HelperClient::uninstall()
 
 void HelperClient::refreshRegistrationIfAppChanged()
 {
-    if (m_reregistering)
+    // The helper is the package's own unit: the package manager replaces it and restarts it with the
+    // program, so a start never unregisters or registers it (either would ask the administrator and
+    // stop the helper for every user). It only notes that this build now stands behind the enabled unit.
+    if (m_refreshingBuild)
         return;
-    m_reregistering = true;
-    if (m_registrationJobs++ == 0)
-        emit registrationBusyChanged();
-    runJob<Result<DaemonService::Status>>(
-        [service = m_services.daemonService] { return service->status(); },
-        [this](const Result<DaemonService::Status>& status) {
-            const std::optional<QString> stored = storedBuild();
-            const bool enabled = status.ok() && *status == DaemonService::Status::enabled;
-            // An earlier attempt unregistered the daemon and then failed to register it again; a build
-            // that was never stored (or removed by uninstall) means the user never wanted it.
-            const bool leftUnregistered = status.ok() && *status == DaemonService::Status::notRegistered &&
-                                          stored && *stored != m_services.currentBuild;
-            if (!(enabled && stored != m_services.currentBuild) && !leftUnregistered) {
-                finishRegistrationRefresh();
-                return;
-            }
-            dropConnection();
-            m_daemonUsable.reset();
-            if (!enabled) {
-                attemptRegistration(1);
-                return;
-            }
-            runJob<Result<void>>([service = m_services.daemonService] { return service->unregisterDaemon(); },
-                                 [this](const Result<void>& unregistered) {
-                                     if (wasCancelled(unregistered)) {
-                                         refreshStatus();
-                                         finishRegistrationRefresh();
-                                         return;
-                                     }
-                                     attemptRegistration(1);
-                                 },
-                                 true);
-        },
-        true);
-}
-
-void HelperClient::attemptRegistration(int attempt)
-{
-    runJob<Result<void>>(
-        [service = m_services.daemonService] { return service->registerDaemon(); },
-        [this, attempt](const Result<void>& registered) {
-            if (registered.ok())
-                storeBuild();
-            if (registered.ok() || wasCancelled(registered)) {
-                refreshStatus();
-                finishRegistrationRefresh();
-                return;
-            }
-            if (attempt >= kRegistrationAttempts) {
-                refreshStatusThen([this] {
-                    publish(Status::unavailable,
-                            QCoreApplication::translate(
-                                "HelperClient", "The privileged helper couldn't be registered again after an "
-                                                "update. Install it again from Performance."));
-                });
-                finishRegistrationRefresh();
-                return;
-            }
-            m_services.clock.callAfter(kRegistrationPause, this,
-                                       [this, attempt] { attemptRegistration(attempt + 1); });
-        },
-        true);
-}
-
-void HelperClient::finishRegistrationRefresh()
-{
-    m_reregistering = false;
-    if (--m_registrationJobs == 0)
-        emit registrationBusyChanged();
+    m_refreshingBuild = true;
+    runJob<Result<DaemonService::Status>>([service = m_services.daemonService] { return service->status(); },
+                                          [this](const Result<DaemonService::Status>& status) {
+                                              m_refreshingBuild = false;
+                                              if (status.ok() && *status == DaemonService::Status::enabled &&
+                                                  storedBuild() != m_services.currentBuild)
+                                                  storeBuild();
+                                          },
+                                          false);
 }
 
 HelperConnection& HelperClient::connection()
@@ -529,7 +471,7 @@ void HelperClient::callDaemon(HelperAction action, quint64 generation, AnswerHan
                               // The helper's answer, not a sign it is unreachable: nothing ran, nothing
                               // is retried, and no prompt stands in for it.
                               clearPending(action, generation);
-                              done(Answer{false, busyText(message)});
+                              done(Answer{false, busyText()});
                               return;
                           case CallError::noReply:
                               // As at the deadline: the helper may still be running the action.
@@ -637,7 +579,7 @@ void HelperClient::removeSystemThreat(const QString& label, const std::vector<Pa
                           }
                           switch (callErrorOf(message)) {
                           case CallError::busy:
-                              done(Answer{false, busyText(message)});
+                              done(Answer{false, busyText()});
                               return;
                           case CallError::noReply:
                               done(Answer{false, removalTakingLonger()});

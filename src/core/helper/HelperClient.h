@@ -27,11 +27,11 @@ class HelperConnection;
 class Timer;
 
 // The application's one client of the privileged helper: it registers and unregisters the helper's
-// daemon with the service manager and publishes the registration state, re-registers it after an
-// update of the application, runs the three maintenance actions through the helper (or, when the
-// helper is not installed or not reachable, through the administrator prompt) and sends system-level
-// removals. Lives on the GUI thread and never blocks it: service-manager calls and prompts run on a
-// thread pool and report back through the event loop. Every request answers a success flag and a
+// daemon with the service manager (only when the user asks) and publishes the registration state,
+// notes the build behind an enabled daemon at start, runs the three maintenance actions through the helper
+// (or, when the helper is not installed or not reachable, through the administrator prompt) and sends
+// system-level removals. Lives on the GUI thread and never blocks it: service-manager calls and prompts run
+// on a thread pool and report back through the event loop. Every request answers a success flag and a
 // finished sentence; nothing is thrown.
 class HelperClient : public QObject
 {
@@ -83,9 +83,6 @@ public:
     // "com.vellora.helper.registeredBuild" (QSettings of "Vellora", "Quillmere").
     static QString registeredBuildKey();
 
-    // Registration is tried this many times after an update, kRegistrationPause apart.
-    static constexpr int kRegistrationAttempts = 4;
-    static constexpr std::chrono::milliseconds kRegistrationPause{750};
     // A removal request's answer comes within this time of polkit's approval (the helper's
     // removalApproved signal), or the request is answered as slow. While the administrator's prompt
     // waits for the user this deadline does not run: the request waits at most kApprovalWait for the
@@ -136,12 +133,10 @@ public:
     // Unregisters and stops the daemon (administrator prompt), drops the connection and re-reads the
     // state. When that worked, the stored build is removed, so no later start registers it again.
     Q_INVOKABLE void uninstall();
-    // Registers the daemon again when this build differs from the stored one: when the daemon is
-    // enabled and the stored build differs or is missing (it is unregistered first), or when it is not
-    // registered while a different build is stored (an earlier attempt failed). Up to
-    // kRegistrationAttempts, kRegistrationPause apart; a dismissed prompt stops at once. After the
-    // last failure the state is re-read and then `unavailable` published. A call while one runs is
-    // ignored.
+    // Run at every start: when the daemon is enabled and the stored build differs from this one (or
+    // none is stored), stores this build. Nothing is unregistered or registered, no prompt is shown and
+    // nothing is published: the helper is the package's unit, which the package manager replaces and
+    // restarts on an update. A call while one runs is ignored.
     Q_INVOKABLE void refreshRegistrationIfAppChanged();
 
     // Runs a maintenance action: through the helper when it is installed and not known to be
@@ -187,8 +182,6 @@ private:
     void publish(Status status, const QString& message = {}, bool canRegister = true);
     void publishDaemonStatus(const Result<DaemonService::Status>& status);
     void refreshStatusThen(std::function<void()> then);
-    void attemptRegistration(int attempt);
-    void finishRegistrationRefresh();
     std::optional<QString> storedBuild() const;
     void storeBuild();
     void removeStoredBuild();
@@ -207,7 +200,7 @@ private:
     bool m_canRegister = true;
     quint64 m_statusGeneration = 0;
     int m_registrationJobs = 0;
-    bool m_reregistering = false;
+    bool m_refreshingBuild = false;
 
     std::optional<bool> m_daemonUsable;
     HelperConnection* m_connection = nullptr;

@@ -238,6 +238,11 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
         // The display manager's log of the Plasma session, the counterpart of ~/.xsession-errors.
         row(QStringLiteral("SDDM"), places.dataHome() / "sddm", RowShape::logChildren),
         row(QStringLiteral("npm"), home / ".npm/_logs", RowShape::logChildren),
+        // Cinnamon's own log of its desktop shell.
+        row(std::nullopt, home / ".cinnamon/glass.log", RowShape::itself),
+        // JetBrains Toolbox keeps its logs one folder below the data home's "JetBrains".
+        row(QStringLiteral("JetBrains Toolbox"), places.dataHome() / "JetBrains/Toolbox/logs",
+            RowShape::logChildren),
     };
     // Applications that keep a "logs" folder in their folder of the config home (Electron-style) or
     // of the data home (Steam), natively or in a Flatpak's own folders. Only the files named as logs
@@ -262,8 +267,19 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
         appLogs(base, std::nullopt);
     const Path flatpaks = places.flatpakAppData();
     for (const Path& id : ownFolders(files, flatpaks)) {
-        for (const char* base : {"config", "data"})
+        // A Flatpak's XDG homes, and the home layout some keep inside their folder (Steam's
+        // ".local/share/Steam").
+        for (const char* base : {"config", "data", ".config", ".local/share"})
             appLogs(flatpaks / id / base, FileSystem::displayName(id));
+    }
+    // Gradle's daemons log into one folder per Gradle version, beside their registry.
+    const Path daemons = home / ".gradle/daemon";
+    std::vector<Path> versions = RootFolders::list(files, daemons, home).names;
+    std::sort(versions.begin(), versions.end());
+    for (const Path& version : versions) {
+        const auto status = files.status(daemons / version);
+        if (status && status->isDirectory())
+            logs.push_back(row(QStringLiteral("Gradle"), daemons / version, RowShape::logChildren));
     }
 
     std::vector<RootRow> userCaches{std::move(caches)};
@@ -328,6 +344,16 @@ bool CleanupScanner::isLogName(const Path& name)
            text[text.size() - 1 - digits] <= '9')
         ++digits;
     return digits > 0 && endsWith(text.substr(0, text.size() - digits), ".log.");
+}
+
+bool CleanupScanner::isDatedLogName(const Path& name)
+{
+    const std::string& text = name.native();
+    if (!text.ends_with(".txt"))
+        return false;
+    std::string stamp = text.substr(0, text.size() - 4);
+    std::replace(stamp.begin(), stamp.end(), ' ', '-');
+    return isSessionStampName(Path(stamp));
 }
 
 bool CleanupScanner::isSessionStampName(const Path& name)
@@ -474,7 +500,9 @@ CleanupScanner::ChildScan CleanupScanner::scanRow(const RootRow& row, bool selec
             // A log file, never a folder however it is named; in an application's logs also the folder
             // of one dated session, never a link to one.
             const auto status = fileManager().status(row.url / name);
-            const bool logFile = isLogName(name) && status && status->isRegular();
+            const bool logFile =
+                (isLogName(name) || (row.shape == RowShape::appLogs && isDatedLogName(name))) && status &&
+                status->isRegular();
             const bool session =
                 row.shape == RowShape::appLogs && isSessionStampName(name) && status && status->isDirectory();
             if (!logFile && !session)

@@ -31,7 +31,8 @@ class CleanupScanner
 public:
     // What of a root row is offered: every direct child, only the regular files named as logs (see
     // `isLogName`; never a folder), those and the folders of one session each named by when it began
-    // (see `isSessionStampName`; an application's own "logs" folder), or the row's path itself (a
+    // (see `isSessionStampName`) and the text logs named by their session (see `isDatedLogName`; an
+    // application's own "logs" folder), or the row's path itself (a
     // single file such as a session's error log).
     enum class RowShape { children, logChildren, appLogs, itself };
     // One root of a junk kind. Items of a labelled row are named "<label> · <child name>", those of an
@@ -129,6 +130,10 @@ public:
     // "-", "_" or "." between them at most one each ("20240101T101010", "2024-01-01T10-10-10"). A
     // month, day or time that cannot be is no stamp.
     static bool isSessionStampName(const Path& name);
+    // Whether `name` is a text log named by when its session began, as OBS names its logs
+    // ("2024-03-05 14-22-10.txt"): a session stamp (see `isSessionStampName`, blanks also separating)
+    // and ".txt". Offered only in an application's own "logs" folder.
+    static bool isDatedLogName(const Path& name);
 
     // Scans the planned kinds (the entries of `roots(places())` whose kind is in `kinds`, in table
     // order, each once) and returns one category per kind scanned, in that order. Before each kind

@@ -20,6 +20,18 @@ enum class LaunchSource {
     systemdUnit     // a systemd unit enabled through links in a "*.wants" folder
 };
 
+// One more command a launch job runs besides its main one, read as the main one is: the program
+// (found on the runner's search path when named bare), its arguments, and the script an interpreter
+// among them is given, if recognised.
+struct LaunchCommand
+{
+    QString program;
+    QStringList arguments = {};
+    std::optional<QString> script = {};
+
+    bool operator==(const LaunchCommand&) const = default;
+};
+
 // One discovered launch job: the file it was read from and what it says. Two autostart entries with
 // the same name are two jobs; a unit enabled from several places is one job with several enable links. A
 // plain value; its identity is the path of its file.
@@ -46,6 +58,11 @@ struct LaunchAgent
     std::vector<Path> enableLinks = {};
     // The service file a timer, socket or path unit starts, when its command was read from there.
     std::optional<Path> commandUnit = {};
+    // A unit's commands besides the main one (`program` and `arguments`): those of ExecCondition,
+    // ExecStartPre, further ExecStart lines, ExecStartPost, ExecReload, ExecStop and ExecStopPost, its
+    // drop-ins' included, in the order read. A command holding a specifier its manager does not know is
+    // left out, as the manager passes it over. Empty for an autostart entry.
+    std::vector<LaunchCommand> otherCommands = {};
     // A unit's "Description"; a desktop entry's "Comment". Empty when none.
     QString description = {};
     // A desktop entry's "OnlyShowIn" and "NotShowIn": the desktops it is meant for or kept from.

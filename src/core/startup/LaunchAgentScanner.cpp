@@ -5,6 +5,7 @@
 #include "core/startup/ProgramSearch.h"
 #include "core/startup/SystemdUnit.h"
 #include "core/xdg/DesktopEntry.h"
+#include "platform/BoundedReader.h"
 #include "platform/MayExist.h"
 
 #include <QCollator>
@@ -78,26 +79,38 @@ std::optional<std::string> templateOf(const std::string& name)
     return name.substr(0, at + 1) + name.substr(dot);
 }
 
-// Gives `agent` the command `words` (the program first, never empty) runs, and the script an
-// interpreter among them is given. A program named without a path is the file `programs` finds, as
-// its runner would start it, when one does.
+// The command `words` (the program first, never empty) runs, and the script an interpreter among
+// them is given. A program named without a path is the file `programs` finds, as its runner would
+// start it, when one does.
+LaunchCommand commandOf(QStringList words, const ProgramSearch& programs, const FileSystem& fs)
+{
+    LaunchCommand command;
+    command.program = words.takeFirst();
+    if (std::optional<QString> found = programs.findText(fs, command.program))
+        command.program = std::move(*found);
+    command.arguments = std::move(words);
+    command.script = LaunchAgentParser::scriptFor(
+        command.program,
+        command.arguments.isEmpty() ? std::nullopt : std::optional<QString>(command.arguments.front()));
+    return command;
+}
+
+// Gives `agent` the command `words` runs as its main one (see `commandOf`).
 void setCommand(LaunchAgent& agent, QStringList words, const ProgramSearch& programs, const FileSystem& fs)
 {
-    agent.program = words.takeFirst();
-    if (std::optional<QString> found = programs.findText(fs, agent.program))
-        agent.program = std::move(*found);
-    agent.arguments = std::move(words);
-    agent.script = LaunchAgentParser::scriptFor(
-        agent.program,
-        agent.arguments.isEmpty() ? std::nullopt : std::optional<QString>(agent.arguments.front()));
+    LaunchCommand command = commandOf(std::move(words), programs, fs);
+    agent.program = std::move(command.program);
+    agent.arguments = std::move(command.arguments);
+    agent.script = std::move(command.script);
 }
 
 // Where a unit was found by name.
 struct FoundUnit
 {
     enum class Kind { missing, masked, unreadable, read } kind = Kind::missing;
-    Path url; // the file read, or the entry that could not be
-    SystemdUnit unit;
+    Path url;                                 // the file read, or the entry that could not be
+    SystemdUnit unit;                         // with its drop-ins read after it
+    std::vector<Path> unreadableDropIns = {}; // drop-ins that exist but could not be read
 };
 
 // The jobs and coverage of one scan, filled folder by folder.
@@ -217,6 +230,8 @@ public:
             case FoundUnit::Kind::read:
                 break;
             }
+            for (const Path& dropIn : found.unreadableDropIns)
+                coverage.gap(dir.domain, dropIn);
             LaunchAgent agent;
             agent.url = found.url;
             agent.source = LaunchSource::systemdUnit;
@@ -225,26 +240,39 @@ public:
             agent.label = FileSystem::displayName(unitName);
             // A timer, socket or path unit starts the service of its own name: its command is that one's.
             SystemdUnit command = found.unit;
-            if (command.program.isEmpty() && !endsWith(unitName, ".service")) {
+            if (command.commands.isEmpty() && !endsWith(unitName, ".service")) {
                 const FoundUnit service =
                     findUnit(unitName.substr(0, unitName.rfind('.')) + ".service", dir.unitPath);
                 if (service.kind == FoundUnit::Kind::read) {
                     command = service.unit;
                     agent.commandUnit = service.url;
                 }
+                for (const Path& dropIn : service.unreadableDropIns)
+                    coverage.gap(dir.domain, dropIn);
             }
+            const ProgramSearch programs =
+                command.execSearchPath ? dir.programs.withFolders(*command.execSearchPath) : dir.programs;
             if (!command.program.isEmpty()) {
                 if (std::optional<QStringList> words = command.expandedCommand(dir.specifiers)) {
-                    setCommand(agent, std::move(*words),
-                               command.execSearchPath ? dir.programs.withFolders(*command.execSearchPath)
-                                                      : dir.programs,
-                               m_fs);
+                    setCommand(agent, std::move(*words), programs, m_fs);
                     agent.programMissing = programMissing(agent);
                 } else {
                     agent.program = command.program;
                     agent.arguments = command.arguments;
                     agent.programAsWritten = true;
                 }
+            }
+            // Every other command the unit runs, the main one (the first of "ExecStart") left out once.
+            const auto main =
+                std::find_if(command.commands.cbegin(), command.commands.cend(),
+                             [](const SystemdUnit::ExecCommand& c) { return c.key == u"ExecStart"; });
+            for (auto it = command.commands.cbegin(); it != command.commands.cend(); ++it) {
+                if (it == main)
+                    continue;
+                SystemdUnit single;
+                single.command = it->words;
+                if (std::optional<QStringList> words = single.expandedCommand(dir.specifiers))
+                    agent.otherCommands.push_back(commandOf(std::move(*words), programs, m_fs));
             }
             agent.description = found.unit.description;
             agent.enableLinks = links;
@@ -307,10 +335,65 @@ private:
                         continue;
                     return FoundUnit{FoundUnit::Kind::unreadable, entry, {}};
                 }
-                return FoundUnit{FoundUnit::Kind::read, entry, std::move(unit).value()};
+                FoundUnit found{FoundUnit::Kind::read, entry, std::move(unit).value()};
+                readDropIns(found, candidates, unitPath);
+                return found;
             }
         }
         return FoundUnit{};
+    }
+
+    // Reads after `found`'s unit its drop-ins as systemd does: every "*.conf" of a "<name>.d" folder,
+    // for each name of `names` (the unit's and its template's), in the folders of `unitPath`; one
+    // name met in an earlier folder hides it in later ones, and one linked to /dev/null is masked.
+    // They are read in byte order of their names. One that exists but cannot be read, or is no unit
+    // file, is noted in `found` and changes nothing.
+    void readDropIns(FoundUnit& found, const std::vector<std::string>& names,
+                     const std::vector<Path>& unitPath) const
+    {
+        // Name -> its file and whether that is a link to follow; nothing when masked.
+        std::map<std::string, std::optional<std::pair<Path, bool>>> dropIns;
+        for (const Path& folder : unitPath) {
+            for (const std::string& name : names) {
+                const Path dropInFolder = folder / (name + ".d");
+                const auto listing = m_fs.list(dropInFolder / ".", LaunchAgentScanner::kMaxEntries);
+                if (!listing) {
+                    if (mayExist(m_fs, dropInFolder))
+                        found.unreadableDropIns.push_back(dropInFolder);
+                    continue;
+                }
+                if (listing->truncated)
+                    found.unreadableDropIns.push_back(dropInFolder);
+                for (const Path& entry : listing->names) {
+                    if (entry.extension() != ".conf" || dropIns.contains(entry.native()))
+                        continue;
+                    const Path file = dropInFolder / entry;
+                    const auto status = m_fs.status(file);
+                    const bool link = status && status->isSymlink();
+                    std::error_code error;
+                    if (link && std::filesystem::read_symlink(file, error) == "/dev/null" && !error)
+                        dropIns.emplace(entry.native(), std::nullopt);
+                    else
+                        dropIns.emplace(entry.native(), std::pair(file, link));
+                }
+            }
+        }
+        for (const auto& [name, dropIn] : dropIns) {
+            if (!dropIn)
+                continue;
+            const auto& [file, link] = *dropIn;
+            // A read never writes: a drop-in linked from elsewhere is read where it lies, as systemd does.
+            const Result<QByteArray> bytes =
+                link ? readBoundedFollowingLinks(file, LaunchAgentScanner::kMaxFileBytes)
+                     : readBounded(file, LaunchAgentScanner::kMaxFileBytes);
+            std::optional<SystemdUnit> unit;
+            if (bytes)
+                unit = found.unit.withDropIn(*bytes);
+            if (unit)
+                found.unit = std::move(*unit);
+            else if (bytes || (link ? m_fs.statusFollowingLinks(file).ok() : mayExist(m_fs, file)))
+                found.unreadableDropIns.push_back(file);
+        }
     }
 
     const FileSystem& m_fs;

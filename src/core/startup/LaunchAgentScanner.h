@@ -84,8 +84,13 @@ public:
     //   `unitPath`, and a link to /dev/null masks the unit, which is left out. A unit named twice is one
     //   job with both enable links; one found nowhere is no job, and no gap when its link dangles. A
     //   unit without a command of its own (a timer, socket or path) takes that of the service of its
-    //   name. Its command's specifiers are expanded by the folder's `specifiers`; a command holding one
-    //   they do not know (systemd refuses to start it) is given as written, marked `programAsWritten`.
+    //   name. A unit's drop-ins ("<unit>.d/*.conf", and its template's, in the folders of `unitPath`; a
+    //   name in an earlier folder hides it in later ones, a link to /dev/null masks it) are read after
+    //   it in name order; one that cannot be read marks the domain unreadable and changes nothing.
+    //   The main command (the first of "ExecStart") is the job's program; every other command of the
+    //   unit's Exec settings is one of `otherCommands`. Its command's specifiers are expanded by the
+    //   folder's `specifiers`; a main command holding one they do not know (systemd refuses to start
+    //   it) is given as written, marked `programAsWritten`, another such command is left out.
     // A job's program named without a path is the file the folder's `programs` finds (a unit's own
     // "ExecSearchPath" searched instead where it sets one), so it is shown and inspected as a program
     // named by path; it stays as written when no folder holds it.

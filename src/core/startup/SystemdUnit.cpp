@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace qm {
@@ -62,20 +63,28 @@ std::optional<QStringList> SystemdUnit::splitCommand(QStringView command)
     return words;
 }
 
-std::optional<QStringList> SystemdUnit::splitWords(QStringView command)
+std::optional<QStringList> SystemdUnit::splitWords(QStringView command, QList<qsizetype>* separators)
 {
     QStringList words;
     QString current;
     bool inWord = false;
+    // Whether the word so far is exactly one ";" written without quote or escape.
+    bool bareSemicolon = false;
     QChar quote;
+    const auto endWord = [&] {
+        if (bareSemicolon && separators)
+            separators->append(words.size());
+        words.append(std::exchange(current, QString()));
+    };
     for (qsizetype i = 0; i < command.size(); ++i) {
         const QChar c = command[i];
         if (quote.isNull() && PlainText::isSpaceOrTab(c)) {
             if (inWord)
-                words.append(std::exchange(current, QString()));
+                endWord();
             inWord = false;
             continue;
         }
+        bareSemicolon = !inWord && quote.isNull() && c == u';';
         inWord = true;
         if (!quote.isNull() && c == quote) {
             quote = QChar();
@@ -101,8 +110,108 @@ std::optional<QStringList> SystemdUnit::splitWords(QStringView command)
     if (!quote.isNull())
         return std::nullopt;
     if (inWord)
-        words.append(current);
+        endWord();
     return words;
+}
+
+const QStringList& SystemdUnit::execKeys()
+{
+    static const QStringList keys{QStringLiteral("ExecCondition"), QStringLiteral("ExecStartPre"),
+                                  QStringLiteral("ExecStart"),     QStringLiteral("ExecStartPost"),
+                                  QStringLiteral("ExecReload"),    QStringLiteral("ExecStop"),
+                                  QStringLiteral("ExecStopPost")};
+    return keys;
+}
+
+void SystemdUnit::addCommands(const QString& key, QStringView value)
+{
+    if (value.isEmpty()) {
+        commands.removeIf([&](const ExecCommand& c) { return c.key == key; });
+        return;
+    }
+    // The whole line is read before anything is kept: systemd passes over a line it cannot read.
+    QList<qsizetype> separators;
+    const std::optional<QStringList> words = splitWords(value, &separators);
+    if (!words)
+        return;
+    QList<ExecCommand> read;
+    qsizetype from = 0;
+    separators.append(words->size());
+    for (const qsizetype to : separators) {
+        QStringList part = words->mid(from, to - from);
+        from = to + 1;
+        if (part.isEmpty())
+            continue;
+        // The prefixes stand at the start of the program's word.
+        QString& first = part.first();
+        qsizetype prefix = 0;
+        bool argumentZero = false;
+        while (prefix < first.size() && QStringView(u"@-:+!").contains(first[prefix])) {
+            argumentZero = argumentZero || first[prefix] == u'@';
+            ++prefix;
+        }
+        first.remove(0, prefix);
+        // A prefix apart from its program leaves no program: systemd passes the line over.
+        if (first.isEmpty())
+            return;
+        if (argumentZero && part.size() >= 2)
+            part.removeAt(1);
+        read.append(ExecCommand{key, std::move(part)});
+    }
+    commands.append(read);
+}
+
+bool SystemdUnit::apply(const QString& text)
+{
+    QString section;
+    bool inSection = false;
+    for (const QString& rawLine : logicalLines(text)) {
+        const QStringView line = PlainText::trimmedSpacesAndTabs(rawLine);
+        if (line.isEmpty() || line.front() == u'#' || line.front() == u';')
+            continue;
+        if (line.front() == u'[') {
+            if (line.back() != u']' || line.size() < 3)
+                return false;
+            section = line.sliced(1, line.size() - 2).toString();
+            inSection = true;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0 || !inSection)
+            return false;
+        const QString key = PlainText::trimmedSpacesAndTabs(line.first(equals)).toString();
+        const QStringView value = PlainText::trimmedSpacesAndTabs(line.sliced(equals + 1));
+        if (section == u"Unit" && key == u"Description") {
+            description = value.toString();
+        } else if (section == u"Service" && execKeys().contains(key)) {
+            addCommands(key, value);
+        } else if (section == u"Service" && key == u"ExecSearchPath") {
+            if (value.isEmpty()) {
+                execSearchPath.reset();
+            } else {
+                if (!execSearchPath)
+                    execSearchPath.emplace();
+                for (const QStringView folder : value.tokenize(u':', Qt::SkipEmptyParts))
+                    execSearchPath->append(folder.toString());
+            }
+        }
+    }
+    return true;
+}
+
+void SystemdUnit::settle()
+{
+    program.clear();
+    arguments.clear();
+    command.clear();
+    const auto main = std::find_if(commands.cbegin(), commands.cend(),
+                                   [](const ExecCommand& c) { return c.key == u"ExecStart"; });
+    if (main == commands.cend())
+        return;
+    command = main->words;
+    program = SystemdSpecifiers::asWritten(command.first());
+    for (qsizetype i = 1; i < command.size(); ++i)
+        arguments.append(SystemdSpecifiers::asWritten(command[i]));
 }
 
 std::optional<SystemdUnit> SystemdUnit::parse(QByteArrayView bytes)
@@ -110,66 +219,40 @@ std::optional<SystemdUnit> SystemdUnit::parse(QByteArrayView bytes)
     const std::optional<QString> text = PlainText::decodeUtf8(bytes);
     if (!text)
         return std::nullopt;
-
     SystemdUnit unit;
-    QString section;
-    bool inSection = false;
-    std::optional<QString> firstCommand;
-    for (const QString& rawLine : logicalLines(*text)) {
-        const QStringView line = PlainText::trimmedSpacesAndTabs(rawLine);
-        if (line.isEmpty() || line.front() == u'#' || line.front() == u';')
-            continue;
-        if (line.front() == u'[') {
-            if (line.back() != u']' || line.size() < 3)
-                return std::nullopt;
-            section = line.sliced(1, line.size() - 2).toString();
-            inSection = true;
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals <= 0 || !inSection)
-            return std::nullopt;
-        const QStringView key = PlainText::trimmedSpacesAndTabs(line.first(equals));
-        const QStringView value = PlainText::trimmedSpacesAndTabs(line.sliced(equals + 1));
-        if (section == u"Unit" && key == u"Description") {
-            unit.description = value.toString();
-        } else if (section == u"Service" && key == u"ExecStart") {
-            if (value.isEmpty())
-                firstCommand.reset();
-            else if (!firstCommand)
-                firstCommand = value.toString();
-        } else if (section == u"Service" && key == u"ExecSearchPath") {
-            if (value.isEmpty()) {
-                unit.execSearchPath.reset();
-            } else {
-                if (!unit.execSearchPath)
-                    unit.execSearchPath.emplace();
-                for (const QStringView folder : value.tokenize(u':', Qt::SkipEmptyParts))
-                    unit.execSearchPath->append(folder.toString());
-            }
-        }
-    }
-
-    if (firstCommand) {
-        QStringView command(*firstCommand);
-        bool argumentZero = false;
-        while (!command.isEmpty() && QStringView(u"@-:+!").contains(command.front())) {
-            argumentZero = argumentZero || command.front() == u'@';
-            command = command.sliced(1);
-        }
-        std::optional<QStringList> words = splitWords(command);
-        if (!words)
-            return std::nullopt;
-        if (argumentZero && words->size() >= 2)
-            words->removeAt(1);
-        unit.command = *words;
-        if (!words->isEmpty()) {
-            unit.program = SystemdSpecifiers::asWritten(words->takeFirst());
-            for (const QString& word : *words)
-                unit.arguments.append(SystemdSpecifiers::asWritten(word));
-        }
-    }
+    if (!unit.apply(*text))
+        return std::nullopt;
+    unit.settle();
     return unit;
+}
+
+std::optional<SystemdUnit> SystemdUnit::withDropIn(QByteArrayView bytes) const
+{
+    const std::optional<QString> text = PlainText::decodeUtf8(bytes);
+    if (!text)
+        return std::nullopt;
+    SystemdUnit unit = *this;
+    if (!unit.apply(*text))
+        return std::nullopt;
+    unit.settle();
+    return unit;
+}
+
+std::vector<QStringList> SystemdUnit::expandedCommands(const SystemdSpecifiers& specifiers) const
+{
+    std::vector<QStringList> out;
+    for (const ExecCommand& c : commands) {
+        QStringList words;
+        for (const QString& word : c.words) {
+            std::optional<QString> expanded = specifiers.expand(word);
+            if (!expanded)
+                break;
+            words.append(std::move(*expanded));
+        }
+        if (words.size() == c.words.size())
+            out.push_back(std::move(words));
+    }
+    return out;
 }
 
 std::optional<QStringList> SystemdUnit::expandedCommand(const SystemdSpecifiers& specifiers) const

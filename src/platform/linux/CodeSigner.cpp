@@ -232,8 +232,10 @@ std::vector<CodeSignatureInfo> SecCodeSigner::inspectAll(const std::vector<Path>
         asked.push_back(*target);
         targets[i] = std::move(target);
     }
+    // Asked even when no code reached it: whether the records read whole holds for every answer.
     const RecordedFiles recorded = m_packages->recordedFiles(asked);
     for (std::size_t i = 0; i < codes.size(); ++i) {
+        infos[i].recordsWhole = recorded.complete;
         if (!targets[i])
             continue;
         const auto found = recorded.files.find(*targets[i]);
@@ -242,12 +244,14 @@ std::vector<CodeSignatureInfo> SecCodeSigner::inspectAll(const std::vector<Path>
                 infos[i].status = SigningStatus::Unknown;
             continue;
         }
-        const std::optional<QByteArray> md5 = md5Of(rootFd.get(), *targets[i], kMaxHashBytes);
-        if (!md5)
-            continue;
-        const SigningStatus status =
-            *md5 == found->second.md5 ? SigningStatus::Signed : SigningStatus::Invalid;
-        infos[i] = {status, found->second.package, CodeSource::package};
+        // A recorded file with nothing to compare, or whose content cannot be hashed, is the package's
+        // all the same: it cannot be told whether it changed.
+        const std::optional<QByteArray> md5 =
+            found->second.md5.isEmpty() ? std::nullopt : md5Of(rootFd.get(), *targets[i], kMaxHashBytes);
+        SigningStatus status = SigningStatus::Unknown;
+        if (md5)
+            status = *md5 == found->second.md5 ? SigningStatus::Signed : SigningStatus::Invalid;
+        infos[i] = {status, found->second.package, CodeSource::package, recorded.complete};
     }
     return infos;
 }

@@ -3,12 +3,16 @@
 
 #include <QList>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace qm {
 namespace {
@@ -77,18 +81,31 @@ std::optional<Conffile> parseConffile(QByteArray line)
     return conffile;
 }
 
-// The installed packages of a status file's text, in its order.
-std::vector<StatusPackage> parseInstalled(const QByteArray& status)
+// What a status file's text holds: its installed packages, in its order, and whether it has the shape
+// dpkg writes: paragraphs each naming a package and its state, the last one closed by an empty line.
+struct StatusText
 {
     std::vector<StatusPackage> installed;
+    bool wellFormed = true;
+};
+
+StatusText parseStatusText(const QByteArray& status)
+{
+    StatusText text;
+    std::vector<StatusPackage>& installed = text.installed;
     StatusPackage package;
     bool isInstalled = false;
+    bool hasPackage = false;
+    bool hasStatus = false;
+    bool hasLines = false;
     QByteArray field;
     const auto finish = [&] {
+        if (hasLines && (!hasPackage || !hasStatus))
+            text.wellFormed = false;
         if (!package.name.empty() && isInstalled)
             installed.push_back(std::move(package));
         package = StatusPackage{};
-        isInstalled = false;
+        isInstalled = hasPackage = hasStatus = hasLines = false;
         field.clear();
     };
     for (const QByteArray& line : status.split('\n')) {
@@ -96,6 +113,7 @@ std::vector<StatusPackage> parseInstalled(const QByteArray& status)
             finish();
             continue;
         }
+        hasLines = true;
         if (line.startsWith(' ') || line.startsWith('\t')) {
             // A continuation line of a long field.
             if (field == "Conffiles") {
@@ -111,19 +129,25 @@ std::vector<StatusPackage> parseInstalled(const QByteArray& status)
         }
         field = line.left(colon);
         const QByteArray value = line.mid(colon + 1).trimmed();
-        if (field == "Package")
+        if (field == "Package") {
             package.name = value.toStdString();
-        else if (field == "Version")
+            hasPackage = true;
+        } else if (field == "Version") {
             package.version = QString::fromUtf8(value);
-        else if (field == "Architecture")
+        } else if (field == "Architecture") {
             package.arch = value.toStdString();
-        else if (field == "Multi-Arch")
+        } else if (field == "Multi-Arch") {
             package.multiArchSame = value == "same";
-        else if (field == "Status")
+        } else if (field == "Status") {
             isInstalled = value.endsWith(" installed");
+            hasStatus = true;
+        }
     }
+    // dpkg closes every paragraph with an empty line: a file that stops elsewhere was cut short.
+    if (!status.isEmpty() && !status.endsWith("\n\n"))
+        text.wellFormed = false;
     finish();
-    return installed;
+    return text;
 }
 
 // The installed packages of a database, and whether the list is all of them.
@@ -180,21 +204,52 @@ std::vector<Diversion> parseDiversions(const QByteArray& text)
     return diversions;
 }
 
+// How many names of the info folder are looked at, at most, for a package's file list when the status
+// file is missing; a folder holding more without one cannot be told apart from a database.
+constexpr int kInfoNamesLooked = 10'000;
+
+// Whether the info folder under `root` holds no package's file list: true when it is missing or holds
+// none among its names; false when it holds one, cannot be read, or holds more names than are looked at.
+bool infoHoldsNoList(const Path& root)
+{
+    const Path info = root / kInfo;
+    const auto close = [](DIR* d) { ::closedir(d); };
+    const std::unique_ptr<DIR, decltype(close)> dir(::opendir(info.c_str()), close);
+    if (!dir)
+        return errno == ENOENT;
+    for (int looked = 0; looked < kInfoNamesLooked; ++looked) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry)
+            return errno == 0;
+        const std::string_view name(entry->d_name);
+        if (name.size() > 5 && name.ends_with(".list"))
+            return false;
+    }
+    return false;
+}
+
 // The installed packages under `root`, read once: at most `limits.packages` of them, each with a name
-// that can name its files. A status file that is missing means none; one that is there but cannot be
-// read whole, or that names more packages than are kept, makes the list incomplete.
+// that can name its files. A database that is missing altogether (no status file and no package's file
+// list) means none. The list is incomplete when the status file cannot be read whole, is not shaped as
+// dpkg writes it (cut inside a paragraph, a paragraph without its package or state), names no installed
+// package, names one by a name dpkg would not write, or names more packages than are kept, and when it is
+// missing beside the packages' file lists.
 Installed readInstalled(const Path& root, const DpkgDatabase::Limits& limits)
 {
     Installed installed;
     const Result<QByteArray> status = readBounded(root / kStatus, limits.statusBytes);
     if (!status) {
-        installed.complete = status.error().isPosix(ENOENT);
+        installed.complete = status.error().isPosix(ENOENT) && infoHoldsNoList(root);
         return installed;
     }
-    installed.packages = parseInstalled(*status);
-    std::erase_if(installed.packages, [](const StatusPackage& package) {
+    StatusText text = parseStatusText(*status);
+    installed.packages = std::move(text.installed);
+    // A name dpkg would never write cannot name its files: what that package installed cannot be told.
+    const std::size_t unnamable = std::erase_if(installed.packages, [](const StatusPackage& package) {
         return !isPackageName(package.name) || (!package.arch.empty() && !isArchitecture(package.arch));
     });
+    installed.complete = text.wellFormed && unnamable == 0 && !installed.packages.empty();
     if (installed.packages.size() > limits.packages) {
         installed.packages.resize(limits.packages);
         installed.complete = false;
@@ -235,7 +290,7 @@ DpkgDatabase::DpkgDatabase(Path systemRoot, Limits limits) : m_root(std::move(sy
 std::map<QString, QString> DpkgDatabase::parseStatus(const QByteArray& status)
 {
     std::map<QString, QString> versions;
-    for (const StatusPackage& package : parseInstalled(status))
+    for (const StatusPackage& package : parseStatusText(status).installed)
         versions[QString::fromStdString(package.name)] = package.version;
     return versions;
 }
@@ -305,8 +360,6 @@ RecordedFiles DpkgDatabase::recordedFiles(const std::vector<Path>& files) const
 {
     RecordedFiles result;
     std::map<Path, RecordedFile>& found = result.files;
-    if (files.empty())
-        return result;
     std::vector<Diversion> diversions;
     if (const auto text = readBounded(m_root / kDiversions, m_limits.diversionsBytes))
         diversions = parseDiversions(*text);
@@ -338,7 +391,8 @@ RecordedFiles DpkgDatabase::recordedFiles(const std::vector<Path>& files) const
         std::string recordedKey = lookup.recordedKey;
         lookups.emplace(std::move(recordedKey), std::move(lookup));
     }
-    // The package `package` recorded `md5` for the file it installs at `recordedKey`.
+    // The package `package` recorded `md5` for the file it installs at `recordedKey`; an empty `md5`: it
+    // lists the file but keeps no checksum of it.
     const auto record = [&](const QString& package, const std::string& recordedKey, const QByteArray& md5) {
         const auto [first, last] = lookups.equal_range(recordedKey);
         for (auto it = first; it != last; ++it) {
@@ -347,7 +401,7 @@ RecordedFiles DpkgDatabase::recordedFiles(const std::vector<Path>& files) const
                 (!lookup.onlyPackage.isEmpty() && lookup.onlyPackage != package) ||
                 (!lookup.notPackage.isEmpty() && lookup.notPackage == package))
                 continue;
-            if (isMd5(md5))
+            if (md5.isEmpty() || isMd5(md5))
                 found.emplace(lookup.file, RecordedFile{package, md5});
         }
     };
@@ -365,13 +419,28 @@ RecordedFiles DpkgDatabase::recordedFiles(const std::vector<Path>& files) const
         const InfoFile md5sums = readInfo(m_root, package, ".md5sums", m_limits.listBytes);
         if (md5sums.failed)
             result.complete = false;
-        if (!md5sums.bytes)
+        if (md5sums.bytes) {
+            for (const QByteArray& line : md5sums.bytes->split('\n')) {
+                // "<md5>  <path without its leading slash>"
+                if (line.size() < 35 || line[32] != ' ' || line[33] != ' ')
+                    continue;
+                const QByteArray md5 = line.left(32);
+                if (isMd5(md5))
+                    record(name, mergedUsrKey(line.mid(34).toStdString()), md5);
+            }
+        }
+        // What the package installed without a checksum in either place (it keeps no checksum list,
+        // or the list leaves the file out) is still its file: recorded, with nothing to compare.
+        if (found.size() == files.size())
+            break;
+        const InfoFile list = readInfo(m_root, package, ".list", m_limits.listBytes);
+        if (list.failed)
+            result.complete = false;
+        if (!list.bytes)
             continue;
-        for (const QByteArray& line : md5sums.bytes->split('\n')) {
-            // "<md5>  <path without its leading slash>"
-            if (line.size() < 35 || line[32] != ' ' || line[33] != ' ')
-                continue;
-            record(name, mergedUsrKey(line.mid(34).toStdString()), line.left(32));
+        for (const QByteArray& line : list.bytes->split('\n')) {
+            if (line.startsWith('/'))
+                record(name, mergedUsrKey(line.toStdString()), QByteArray());
         }
     }
     return result;

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -75,6 +76,20 @@ public:
     QHash<QString, QVariant> answers;
     bool silent = false;
     QStringList asked;
+    // A setting ("namespace key") whose Read is held until `release` answers it with `answers`' value.
+    QString held;
+    std::optional<QDBusMessage> heldCall;
+
+    // Answers the held Read now; false when none waits.
+    bool release()
+    {
+        if (!heldCall)
+            return false;
+        const QDBusMessage call = *std::exchange(heldCall, std::nullopt);
+        const QVariant value = answers.value(held);
+        return QDBusConnection(QStringLiteral("portal"))
+            .send(call.createReply(QVariant::fromValue(QDBusVariant(value))));
+    }
 
 public slots:
     QDBusVariant Read(const QString& nameSpace, const QString& key)
@@ -85,6 +100,11 @@ public slots:
             return {};
         }
         const QString setting = nameSpace + QLatin1Char(' ') + key;
+        if (setting == held) {
+            setDelayedReply(true);
+            heldCall = message();
+            return {};
+        }
         const QVariant& value = answers.contains(setting)                         ? answers[setting]
                                 : key == QLatin1String("AnimationDurationFactor") ? kdeAnswer
                                                                                   : answer;
@@ -513,6 +533,33 @@ TEST_F(MotionSettingsFollowing, FollowsTheContrastChangesThePortalAnnounces)
                              QStringLiteral("enable-animations"), false));
     ASSERT_TRUE(test::settle([&] { return settings.reduceMotion(); }));
     EXPECT_FALSE(settings.highContrast()) << "a written value is not replaced by the desktop's";
+}
+
+// A change the portal announces while the start-up read is on its way is newer than that read's
+// answer: the answer read before it does not put the old value back.
+TEST_F(MotionSettingsFollowing, AnAnnouncedChangeWinsOverAnAnswerReadBeforeIt)
+{
+    const QString a11y = QStringLiteral("org.gnome.desktop.a11y.interface");
+    const QString contrast = QStringLiteral("high-contrast");
+    portal.held = a11y + QLatin1Char(' ') + contrast;
+    QSignalSpy read(&settings, &MotionSettings::preferenceRead);
+    settings.readDesktopPreference(bus.address);
+    ASSERT_TRUE(test::settle([&] { return portal.heldCall.has_value(); }));
+    ASSERT_TRUE(bus.announce(a11y, contrast, true));
+    ASSERT_TRUE(bus.announce(QStringLiteral("org.gnome.desktop.interface"),
+                             QStringLiteral("enable-animations"), false));
+    ASSERT_TRUE(test::settle([&] { return settings.highContrast() && settings.reduceMotion(); }));
+    ASSERT_TRUE(portal.release()); // answers high contrast off, as it was when the read began
+    ASSERT_TRUE(test::settle([&] { return read.count() == 1; }));
+    EXPECT_TRUE(settings.highContrast()) << "the announced high contrast is kept";
+    EXPECT_TRUE(settings.reduceMotion()) << "the announced animations off are kept";
+
+    // A read begun after the announcements is newer than them.
+    portal.held.clear();
+    settings.readDesktopPreference(bus.address);
+    ASSERT_TRUE(test::settle([&] { return read.count() == 2; }));
+    EXPECT_FALSE(settings.highContrast());
+    EXPECT_FALSE(settings.reduceMotion());
 }
 
 TEST(MotionSettings, KdeglobalsAnimationSpeed)

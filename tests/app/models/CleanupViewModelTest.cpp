@@ -831,6 +831,35 @@ TEST_F(CleanupViewModelTest, AVolumeTrashThatCannotBeListedDoesNotHideWhatWasEmp
     EXPECT_FALSE(fs::exists(entry));
 }
 
+// A volume's trash folder that cannot be listed may hold anything: the Trash card says so rather than
+// calling the Trash empty, with or without entries in the folders that were read.
+TEST_F(CleanupViewModelTest, TheTrashCardSaysWhenAVolumesTrashCouldNotBeRead)
+{
+    test::TempTree volume;
+    const fs::path volumeTrash = volume.folder(".Trash-" + std::to_string(::geteuid()));
+    const QByteArray mountinfo =
+        "7 1 0:99 / " + QByteArray::fromStdString(volume.root().native()) + " rw - ext4 /dev/x rw\n";
+    make({}, [mountinfo] { return MountTable::parse(mountinfo); });
+    model->refreshTrash();
+    ASSERT_TRUE(settle([&] {
+        return model->trashSubtitle() == QStringLiteral("Empty \u2014 nothing to reclaim");
+    })) << "a readable volume's empty trash";
+
+    // A `files` link is never listed.
+    volume.symlink(volume.folder("elsewhere"), volumeTrash / "files");
+    model->refreshTrash();
+    ASSERT_TRUE(settle([&] { return model->trash().listingFailed; }));
+    EXPECT_EQ(model->trashSubtitle(), QStringLiteral("Some trash folders on other disks couldn't be read."));
+
+    const fs::path entry = home.file(trashFiles() / "old.bin", 4'000);
+    model->refreshTrash();
+    ASSERT_TRUE(settle([&] { return model->trashCount() == 1; }));
+    EXPECT_EQ(model->trashSubtitle(),
+              QStringLiteral("1 item \u00b7 ") + Formatting::byteCount(test::findAllocatedSize(entry)) +
+                  QStringLiteral(" \u2014 frees space permanently. Some trash folders on "
+                                 "other disks couldn't be read."));
+}
+
 TEST_F(CleanupViewModelTest, ARestrictedTrashIsNeverEmptied)
 {
     QM_SKIP_UNLESS_PRIVILEGE_DROP();

@@ -3,6 +3,7 @@
 #include "app/platform/FolderChooserDialog.h"
 #include "app/platform/PortalFolderChooser.h"
 #include "platform/Workspace.h"
+#include "protocol/ShownText.h"
 #include "support/EventLoopWait.h"
 #include "support/TempTree.h"
 
@@ -122,7 +123,7 @@ TEST(GuiFolderPickerTest, OwnChooserShowsNamesAsInertText)
         {"caf\xc3\xa9", u"caf\u00e9"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(FolderChooserDialog::shownText(Path(row.raw)), QString::fromUtf16(row.shown)) << row.raw;
+        EXPECT_EQ(ShownText::fromPath(Path(row.raw)), QString::fromUtf16(row.shown)) << row.raw;
 }
 
 // The list holds real subfolders only (no hidden one, no link, no file), reads a bounded number of

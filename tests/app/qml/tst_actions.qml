@@ -166,6 +166,15 @@ Item {
             tryVerify(function () { return !alert.popup.visible })
             compare(alert.dismissals, 2)
             compare(alert.message, null)
+
+            // What an undo could not put back is titled so; a removal's failure keeps its title.
+            alert.undoFailed = true
+            alert.message = "1 of 2 items couldn't be put back."
+            tryVerify(function () { return alert.popup.opened })
+            compare(alert.popup.title, "Couldn't put everything back")
+            compare(alert.popup.titleText.text, "Couldn't put everything back")
+            alert.undoFailed = false
+            compare(alert.popup.title, "Couldn't remove everything")
         }
 
         function test_confirmationPutsTheDestructiveButtonFirst() {

@@ -5,6 +5,7 @@
 #include "support/FixtureOnlyWorkspace.h"
 
 #include <QQuickItem>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -567,6 +568,32 @@ TEST_F(ApplicationsViewTest, TheIncompleteInventoryWarningWins)
         ASSERT_TRUE(h.settle([&] { return !sheetOpen(); }));
         EXPECT_FALSE(h.model().hasSelectedApp());
     }
+}
+
+// The sheet opened and closed a few hundred times, each state drawn by the software renderer (what a
+// machine without a graphics device draws with). The sheet is a popup: its backdrop's Shapes leave the
+// window when it closes and must not come back holding their old scene graph nodes.
+TEST_F(ApplicationsViewTest, TheSheetOpensAndClosesAFewHundredTimes)
+{
+    h.homeApp("Alpha", "Alpha", "com.example.alpha");
+    h.home().file(".cache/com.example.alpha/blob", 5'000);
+    openListed();
+    ASSERT_EQ(h.window()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    const auto drawn = [&] {
+        QSignalSpy swapped(h.window(), &QQuickWindow::frameSwapped);
+        h.window()->update();
+        return swapped.wait(10'000);
+    };
+    for (int opening = 1; opening <= 200; ++opening) {
+        SCOPED_TRACE(opening);
+        openSheet(QStringLiteral("Alpha"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(drawn()) << "the open sheet was not drawn";
+        h.click(sheetPart(QStringLiteral("sheetCancelButton")));
+        ASSERT_TRUE(h.settle([&] { return !sheetOpen(); }));
+        ASSERT_TRUE(drawn()) << "the page was not drawn after the sheet closed";
+    }
+    EXPECT_FALSE(h.model().hasSelectedApp());
 }
 
 // While the leftovers are being looked for: no warning, heading or row, every kind of uninstall

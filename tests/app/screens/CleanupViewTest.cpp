@@ -697,6 +697,30 @@ TEST_F(CleanupViewTest, EmptyTrashWaitsWhileAnotherModuleRestores)
     EXPECT_TRUE(h.settle([&] { return emptyButton->property("enabled").toBool(); }));
 }
 
+// The shared alert's title says which way the failure went: an undo that could not put an item back
+// (its copy gone from the Trash) does not say a removal failed.
+TEST_F(CleanupViewTest, AFailedUndoIsTitledAsOne)
+{
+    buildJunk();
+    open();
+    scanToResults();
+    h.click(find(QStringLiteral("deselectAllButton")));
+    expand(QStringLiteral("logs"));
+    h.click(row(QStringLiteral("logs"), QStringLiteral("npm \u00B7 %2 %1.log")));
+    cleanThroughTheConfirmation();
+    ASSERT_TRUE(h.settle([&] { return barName() == QStringLiteral("undoBar"); }));
+    for (const fs::directory_entry& entry : fs::directory_iterator(h.trashFiles()))
+        fs::remove_all(entry.path());
+
+    h.click(find(QStringLiteral("undoButton")));
+    QObject* alert = h.pageObject("failureAlert");
+    QObject* popup = child(alert, "popup");
+    ASSERT_TRUE(h.settle([&] { return popup->property("opened").toBool(); }));
+    EXPECT_EQ(prop(popup, "title"), QStringLiteral("Couldn't put everything back"));
+    EXPECT_EQ(prop(child(popup, "messageText")), h.model().failureNote());
+    EXPECT_FALSE(fs::exists(log));
+}
+
 TEST_F(CleanupViewTest, AFailedCleanRaisesTheSharedAlertUntilOK)
 {
     buildJunk();

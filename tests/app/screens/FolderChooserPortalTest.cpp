@@ -11,7 +11,9 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
@@ -279,6 +281,63 @@ TEST_F(FolderChooserPortalTest, EachOpeningAnswersOnlyItsOwnRequest)
     EXPECT_EQ(answers[1]->native(), "/home/u/third");
     test::spin(100);
     EXPECT_EQ(answers.size(), 2U);
+}
+
+// An answer of any other shape than the portal's `Response(u, a{sv})` at the request's path, from the
+// portal or from any other program of the session, is not taken and does not stop Quillmere; the
+// portal's own answer still is.
+TEST_F(FolderChooserPortalTest, AnAnswerOfAnotherShapeIsIgnored)
+{
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    qDBusRegisterMetaType<QList<int>>();
+    qDBusRegisterMetaType<QList<QByteArray>>();
+    qDBusRegisterMetaType<QMap<QString, QDBusVariant>>();
+    const QMap<QString, QString> uriTexts{{QStringLiteral("uris"), QStringLiteral("file:///home/u/x")}};
+    const QList<QByteArray> byteLists{QByteArray("file:///home/u/x"), QByteArray("\xff")};
+    const QVariant code = QVariant::fromValue(0U);
+    const struct
+    {
+        const char* what;
+        QVariantList arguments;
+    } shapes[] = {
+        {"u a{ss}", {code, QVariant::fromValue(uriTexts)}},
+        {"ai", {QVariant::fromValue(QList<int>{0, 1, 2})}},
+        {"aay", {QVariant::fromValue(byteLists)}},
+        {"u aay", {code, QVariant::fromValue(byteLists)}},
+        {"u ai", {code, QVariant::fromValue(QList<int>{7})}},
+        {"u as", {code, QStringList{QStringLiteral("file:///home/u/x")}}},
+        {"u s", {code, QStringLiteral("file:///home/u/x")}},
+        {"u v", {code, QVariant::fromValue(QDBusVariant(QStringLiteral("file:///home/u/x")))}},
+        {"u", {code}},
+        {"no arguments", {}},
+        {"i a{sv}", {0, QVariant::fromValue(urisOf({QStringLiteral("file:///home/u/x")}))}},
+        {"s a{sv}", {QStringLiteral("0"), QVariant::fromValue(urisOf({QStringLiteral("file:///home/u/x")}))}},
+        {"u a{sv} s",
+         {code, QVariant::fromValue(urisOf({QStringLiteral("file:///home/u/x")})), QStringLiteral("x")}},
+        {"a{sv} u", {QVariant::fromValue(urisOf({QStringLiteral("file:///home/u/x")})), code}},
+    };
+    serve();
+    bus.connect(QStringLiteral("stranger"));
+    choose(Path("/home/u"));
+    ASSERT_TRUE(test::settle([&] { return portal.asked.size() == 1; }));
+    const QString handle = portal.asked[0].handle;
+    for (const QString& sender : {QStringLiteral("portal"), QStringLiteral("stranger")}) {
+        for (const auto& shape : shapes) {
+            QDBusMessage signal = QDBusMessage::createSignal(
+                handle, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+            signal.setArguments(shape.arguments);
+            EXPECT_TRUE(QDBusConnection(sender).send(signal))
+                << shape.what << " from " << sender.toStdString();
+        }
+    }
+    test::spin(500);
+    EXPECT_TRUE(answers.empty()) << "an answer of another shape was taken";
+
+    FakeFileChooser::respond(QStringLiteral("portal"), handle, 0,
+                             urisOf({QStringLiteral("file:///home/u/kept")}));
+    ASSERT_TRUE(test::settle([&] { return answers.size() == 1; }));
+    ASSERT_TRUE(answers[0].has_value());
+    EXPECT_EQ(answers[0]->native(), "/home/u/kept");
 }
 
 } // namespace

@@ -302,6 +302,10 @@ TEST_F(SmartScanViewTest, CleaningEverythingShowsTheSparklesUntilTheOfferEndsThe
               (QStringList{QStringLiteral("0"), QStringLiteral("just cleaned"), QStringLiteral("All clean"),
                            QStringLiteral("Nothing to clean right now.")}));
     EXPECT_EQ(circularButton(), QStringLiteral("Re-scan"));
+    // With the offer gone, nothing points to an Undo that is no longer below.
+    ASSERT_EQ(contentName(), QStringLiteral("cleanedState"));
+    EXPECT_EQ(prop(child(find(QStringLiteral("cleanedState")), "messageText")),
+              QStringLiteral("Everything found in this scan was cleaned."));
 }
 
 TEST_F(SmartScanViewTest, NothingFoundShowsTheTidyStateAndReScanScans)

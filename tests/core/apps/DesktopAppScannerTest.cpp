@@ -563,6 +563,44 @@ TEST_F(DesktopAppScannerTest, SnapApplicationsLikeFlatpaks)
     EXPECT_TRUE(finder.find(*editor, listing.apps, listing.complete).items.empty());
 }
 
+// An IDE's version is what its installation's "product-info.json" says, read within its bound; a file
+// that says none, or is too large or no JSON, gives no version.
+TEST_F(DesktopAppScannerTest, AnIdeShowsTheVersionItsProductInfoGives)
+{
+    struct Row
+    {
+        const char* name;
+        QByteArray productInfo;
+        QString version;
+    };
+    const Row rows[] = {
+        {"idea", R"({"version": "2023.3.2", "dataDirectoryName": "IdeaIC2023.3"})", "2023.3.2"},
+        {"clion", R"({"version": " 2024.1\n", "dataDirectoryName": "CLion2024.1"})", "2024.1"},
+        {"goland", R"({"dataDirectoryName": "GoLand2024.1"})", ""},
+        {"rider", R"({"version": 2024, "dataDirectoryName": "Rider2024.1"})", ""},
+        {"fleet", "not json", ""},
+        {"webstorm",
+         R"({"version": "2024.2", "pad": ")" + QByteArray(DesktopAppScanner::kMaxProductInfoBytes, 'x') +
+             R"("})",
+         ""},
+    };
+    for (const Row& row : rows) {
+        const std::string folder = std::string(".local/share/JetBrains/Toolbox/apps/") + row.name;
+        home.file(folder + "/bin/" + row.name + ".sh", 100);
+        home.fileWithContent(folder + "/product-info.json", row.productInfo);
+        home.fileWithContent(std::string(".local/share/applications/jetbrains-") + row.name + ".desktop",
+                             entry("Name=IDE " + QByteArray(row.name) + "\nExec=\"" +
+                                   QByteArray(home.path(folder).c_str()) + "/bin/" + row.name +
+                                   ".sh\" %u\n"));
+    }
+    const AppScanner::Listing listing = scanner().listApps();
+    for (const Row& row : rows) {
+        const InstalledApp* app = byName(listing, QStringLiteral("IDE ") + QString::fromLatin1(row.name));
+        ASSERT_TRUE(app) << row.name;
+        EXPECT_EQ(app->version, row.version) << row.name;
+    }
+}
+
 // An IDE the Toolbox installed in the home: its program lies in "<installation>/bin" beside the
 // installation's "product-info.json", so the whole installation is its size and what uninstalling it
 // moves, and the data name there finds its folders. The Toolbox itself (no product-info.json) and a
@@ -595,6 +633,7 @@ TEST_F(DesktopAppScannerTest, AnIdeInstallationGoesWhole)
     EXPECT_EQ(pycharm->origin, AppOrigin::homeFile);
     EXPECT_EQ(pycharm->windowClass, QStringLiteral("jetbrains-pycharm-ce"));
     EXPECT_EQ(pycharm->productDataName, QStringLiteral("PyCharmCE2023.2"));
+    EXPECT_EQ(pycharm->version, QStringLiteral("2023.2")) << "the installation's own version";
     EXPECT_EQ(pycharm->removal,
               (std::vector<Path>{ide, home.path(".local/share/applications/jetbrains-pycharm-ce.desktop")}));
     const BoundedSizer sizer;

@@ -516,21 +516,30 @@ TEST_F(CleanerTest, UndoRefusesARestoreThatALinkedParentWouldCarryElsewhere)
     {
         const char* what;
         const char* linkedTo; // relative to the home
+        // The cleaned folder as the scan names it, through the user's own link to where it lies.
+        bool throughUsersLink = false;
     };
     const Row rows[] = {
         {"a folder inside the roots", "Library/Caches/elsewhere"},
         {"a folder outside the roots", "outside"},
+        {"the folder above is the user's link", "Library/Caches/elsewhere", true},
     };
+    // The user keeps the folder on another disk and links it into the home.
+    const Path linked = home.symlink(caches, home.path("Library/LinkedCaches"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        const Path root = row.throughUsersLink ? linked : caches;
+        const Cleaner through{SafetyGuard({root})};
         const Path file = home.fileWithContent("Library/Caches/app/item", "data");
-        const CleanReport report = cleaner.clean({itemAt(file)});
+        const CleanReport report = through.clean({itemAt(root / "app/item")});
         ASSERT_EQ(report.trashed.size(), 1u);
+        EXPECT_EQ(report.trashed[0].original, root / "app/item") << "as the scan named it";
+        EXPECT_EQ(report.trashed[0].placed, file) << "the info file's place";
         ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
         const Path elsewhere = home.folder(row.linkedTo);
         home.symlink(elsewhere, caches / "app");
 
-        const UndoResult undone = cleaner.undo(report);
+        const UndoResult undone = through.undo(report);
         EXPECT_EQ(undone, (UndoResult{0, 0, 1}));
         ASSERT_EQ(undone.notRestored.size(), 1u);
         EXPECT_EQ(undone.notRestored[0].state, NotRestored::State::inTrash);
@@ -540,7 +549,7 @@ TEST_F(CleanerTest, UndoRefusesARestoreThatALinkedParentWouldCarryElsewhere)
         EXPECT_EQ(readAll(report.trashed[0].inTrash), "data");
 
         ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
-        EXPECT_EQ(cleaner.undo(report), (UndoResult{1, 0, 1}));
+        EXPECT_EQ(through.undo(report), (UndoResult{1, 0, 1}));
         EXPECT_EQ(readAll(file), "data");
         ASSERT_TRUE(FileSystem().removeTree(caches / "app"));
         ASSERT_TRUE(FileSystem().removeTree(elsewhere));

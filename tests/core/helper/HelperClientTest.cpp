@@ -8,6 +8,7 @@
 #include "support/FakeDaemonService.h"
 #include "support/FakeHelperBus.h"
 #include "support/FixtureHome.h"
+#include "support/RecordingProcessRunner.h"
 
 #include <QCoreApplication>
 #include <QDBusError>
@@ -37,8 +38,6 @@ const QString kInstallFirst =
 const QString kNothingValid = QStringLiteral("Nothing valid to remove.");
 const QString kRemovalSlow = QStringLiteral(
     "This is taking longer than expected \u2014 check the item in your file manager, then re-scan.");
-const QString kRegisterAgain = QStringLiteral(
-    "The privileged helper couldn't be registered again after an update. Install it again from Performance.");
 
 const Error kDenied(ErrorDomain::Posix, EIO, QStringLiteral("Not authorized"));
 const Error kDismissed(ErrorDomain::Posix, ECANCELED, QStringLiteral("Cancelled"));
@@ -261,27 +260,32 @@ TEST_F(HelperClientTest, UninstallDropsTheConnectionForgetsTheBuildAndRereads)
     EXPECT_EQ(daemon->count(QStringLiteral("register")), 1);
 }
 
-TEST_F(HelperClientTest, ReregistrationHappensOnlyWhenTheRulesSaySo)
+// A start never unregisters or registers the helper, whatever build is stored: the package manager
+// replaces the helper's unit and restarts it with the program. An enabled unit only has this build
+// noted beside it; nothing else is stored or published.
+TEST_F(HelperClientTest, AStartNeverRegistersAndOnlyNotesTheBuildOfAnEnabledUnit)
 {
     struct Row
     {
         const char* name;
         ServiceStatus service;
         std::optional<QString> stored;
-        int unregisters;
-        int registers;
+        std::optional<QString> storedAfter;
     };
+    const QString current = QStringLiteral("42");
     const std::vector<Row> rows{
-        {"enabled, same build", ServiceStatus::enabled, QStringLiteral("42"), 0, 0},
-        {"enabled, no stored build", ServiceStatus::enabled, std::nullopt, 1, 1},
-        {"enabled, older build", ServiceStatus::enabled, QStringLiteral("41"), 1, 1},
-        {"enabled, empty stored build", ServiceStatus::enabled, QString(), 1, 1},
-        {"not registered, older build", ServiceStatus::notRegistered, QStringLiteral("41"), 0, 1},
-        {"not registered, no stored build", ServiceStatus::notRegistered, std::nullopt, 0, 0},
-        {"not registered, same build", ServiceStatus::notRegistered, QStringLiteral("42"), 0, 0},
-        {"awaiting approval, older build", ServiceStatus::requiresApproval, QStringLiteral("41"), 0, 0},
-        {"not found, older build", ServiceStatus::notFound, QStringLiteral("41"), 0, 0},
-        {"unknown, older build", ServiceStatus::unknown, QStringLiteral("41"), 0, 0},
+        {"enabled, same build", ServiceStatus::enabled, current, current},
+        {"enabled, no stored build", ServiceStatus::enabled, std::nullopt, current},
+        {"enabled, older build", ServiceStatus::enabled, QStringLiteral("41"), current},
+        {"enabled, empty stored build", ServiceStatus::enabled, QString(), current},
+        {"not registered, older build", ServiceStatus::notRegistered, QStringLiteral("41"),
+         QStringLiteral("41")},
+        {"not registered, no stored build", ServiceStatus::notRegistered, std::nullopt, std::nullopt},
+        {"not registered, same build", ServiceStatus::notRegistered, current, current},
+        {"awaiting approval, older build", ServiceStatus::requiresApproval, QStringLiteral("41"),
+         QStringLiteral("41")},
+        {"not found, older build", ServiceStatus::notFound, QStringLiteral("41"), QStringLiteral("41")},
+        {"unknown, older build", ServiceStatus::unknown, QStringLiteral("41"), QStringLiteral("41")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -293,18 +297,44 @@ TEST_F(HelperClientTest, ReregistrationHappensOnlyWhenTheRulesSaySo)
         makeClient();
         published.clear();
         client->refreshRegistrationIfAppChanged();
+        EXPECT_FALSE(client->registrationBusy()) << "nothing the user waits for";
         settle();
-        EXPECT_EQ(daemon->count(QStringLiteral("unregister")), row.unregisters);
-        EXPECT_EQ(daemon->count(QStringLiteral("register")), row.registers);
-        if (row.registers == 0) {
-            EXPECT_TRUE(published.empty()) << "nothing is published when nothing is done";
-            EXPECT_EQ(storedBuild(), row.stored);
-        } else {
-            EXPECT_EQ(storedBuild(), QStringLiteral("42"));
-            EXPECT_EQ(client->status(), Status::installed);
-        }
-        EXPECT_FALSE(client->registrationBusy());
+        clock.advance(10s);
+        settle();
+        EXPECT_EQ(daemon->count(QStringLiteral("unregister")), 0);
+        EXPECT_EQ(daemon->count(QStringLiteral("register")), 0);
+        EXPECT_EQ(storedBuild(), row.storedAfter);
+        EXPECT_TRUE(published.empty()) << "nothing is published at start";
+        EXPECT_EQ(bus->connectionsMade(), 0);
     }
+}
+
+// The same start over the system's own service manager seam, with a runner that starts nothing: the
+// unit is enabled and no build was ever stored (a user who never pressed "Install background helper"
+// on a machine where the package enabled it). Only systemctl is asked; pkexec never runs.
+TEST_F(HelperClientTest, AStartWithAnEnabledUnitAndNoStoredBuildNeverRunsPkexec)
+{
+    const auto runner = std::make_shared<RecordingProcessRunner>();
+    runner->standardOutput = [](const std::string& line) {
+        return line.find(" is-enabled ") != std::string::npos ? QByteArray("enabled\n") : QByteArray();
+    };
+    const std::filesystem::path systemdRuns = home.root() / "run-systemd-system";
+    std::filesystem::create_directories(systemdRuns);
+    const auto service =
+        std::make_shared<DaemonService>(QStringLiteral("com.vellora.helper.service"), runner, systemdRuns);
+    QSettings(QStringLiteral("Vellora"), QStringLiteral("Quillmere"))
+        .remove(HelperClient::registeredBuildKey());
+    client = std::make_unique<HelperClient>(
+        HelperClient::Services{clock, service, prompt, bus->factory(), QStringLiteral("42"), &pool});
+
+    client->refreshRegistrationIfAppChanged();
+    settle();
+    clock.advance(10s);
+    settle();
+
+    EXPECT_EQ(runner->commandLines(),
+              std::vector<std::string>{"/bin/systemctl is-enabled com.vellora.helper.service"});
+    EXPECT_EQ(storedBuild(), QStringLiteral("42"));
 }
 
 TEST_F(HelperClientTest, ABuildWithoutNumberMatchesAStoredEmptyBuild)
@@ -315,99 +345,6 @@ TEST_F(HelperClientTest, ABuildWithoutNumberMatchesAStoredEmptyBuild)
     client->refreshRegistrationIfAppChanged();
     settle();
     EXPECT_EQ(daemon->count(QStringLiteral("register")), 0);
-}
-
-TEST_F(HelperClientTest, FourRegistrationAttemptsThreeQuartersOfASecondApartThenUnavailable)
-{
-    daemon->setStatus(ServiceStatus::enabled);
-    storeBuild(QStringLiteral("41"));
-    makeClient();
-    installed();
-    Answers answers;
-    client->perform(HelperAction::flushDNS, answers.handler());
-    ASSERT_TRUE(bus->reply(0, true, QStringLiteral("DNS cache flushed")));
-    ASSERT_TRUE(client->hasConnection());
-    daemon->failRegistrations(4, kDenied);
-    published.clear();
-
-    client->refreshRegistrationIfAppChanged();
-    settle();
-    EXPECT_FALSE(client->hasConnection()) << "the connection is dropped before unregistering";
-    EXPECT_FALSE(client->daemonUsable().has_value());
-    ASSERT_EQ(registerTimes().size(), 1u);
-    for (int attempt = 2; attempt <= 4; ++attempt) {
-        clock.advance(749ms);
-        settle();
-        ASSERT_EQ(registerTimes().size(), std::size_t(attempt - 1)) << "not before the pause has passed";
-        clock.advance(1ms);
-        settle();
-        ASSERT_EQ(registerTimes().size(), std::size_t(attempt));
-    }
-    clock.advance(10s);
-    settle();
-    EXPECT_EQ(registerTimes(), (std::vector<std::chrono::milliseconds>{0ms, 750ms, 1500ms, 2250ms}));
-    EXPECT_EQ(daemon->count(QStringLiteral("unregister")), 1);
-
-    // The state is read again first, and then the failure is published over it.
-    ASSERT_EQ(published.size(), 2u);
-    EXPECT_EQ(published[0].first, Status::notInstalled);
-    EXPECT_EQ(published[1], std::make_pair(Status::unavailable, kRegisterAgain));
-    EXPECT_EQ(storedBuild(), QStringLiteral("41"));
-    EXPECT_FALSE(client->registrationBusy());
-
-    // The next start finds the daemon unregistered and an older build stored, so it tries again, and
-    // has nothing to unregister.
-    makeClient();
-    client->refreshRegistrationIfAppChanged();
-    settle();
-    EXPECT_EQ(daemon->count(QStringLiteral("unregister")), 1);
-    EXPECT_EQ(daemon->count(QStringLiteral("register")), 5);
-    EXPECT_EQ(storedBuild(), QStringLiteral("42"));
-    EXPECT_EQ(client->status(), Status::installed);
-}
-
-TEST_F(HelperClientTest, RegistrationThatSucceedsOnTheThirdAttemptStoresTheBuild)
-{
-    daemon->setStatus(ServiceStatus::enabled);
-    makeClient();
-    daemon->failRegistrations(2, kDenied);
-    client->refreshRegistrationIfAppChanged();
-    settle();
-    clock.advance(750ms);
-    settle();
-    clock.advance(750ms);
-    settle();
-    EXPECT_EQ(registerTimes(), (std::vector<std::chrono::milliseconds>{0ms, 750ms, 1500ms}));
-    EXPECT_EQ(storedBuild(), QStringLiteral("42"));
-    EXPECT_EQ(client->status(), Status::installed);
-}
-
-TEST_F(HelperClientTest, ADismissedPromptStopsTheAttemptsAtOnce)
-{
-    daemon->setStatus(ServiceStatus::enabled);
-    storeBuild(QStringLiteral("41"));
-    makeClient();
-    daemon->failRegistrations(1, kDismissed);
-    daemon->failRegistrations(3, kDenied);
-    client->refreshRegistrationIfAppChanged();
-    settle();
-    clock.advance(10s);
-    settle();
-    EXPECT_EQ(daemon->count(QStringLiteral("register")), 1);
-    EXPECT_EQ(client->status(), Status::notInstalled);
-    EXPECT_EQ(storedBuild(), QStringLiteral("41"));
-
-    // Dismissing the unregistration prompt stops before any registration.
-    daemon = std::make_shared<FakeDaemonService>(ServiceStatus::enabled, &clock);
-    daemon->failUnregistrations(1, kDismissed);
-    makeClient();
-    client->refreshRegistrationIfAppChanged();
-    settle();
-    clock.advance(10s);
-    settle();
-    EXPECT_EQ(daemon->count(QStringLiteral("unregister")), 1);
-    EXPECT_EQ(daemon->count(QStringLiteral("register")), 0);
-    EXPECT_EQ(client->status(), Status::installed);
 }
 
 // --- maintenance actions --------------------------------------------------------------------------
@@ -899,28 +836,36 @@ TEST_F(HelperClientTest, ARemovalWaitsForItsOwnApprovalWithinABound)
 }
 
 // A helper (or a bus) busy with other callers' floods turns a call away as limits-exceeded: that is its
-// answer, shown as it is, with the helper still counted usable, no administrator prompt and nothing sent
-// again. A call the bus stopped waiting for is answered as slow and never sent again either: the helper
-// may still be running it. Only a connection error hands an action to the prompt.
+// answer, worded by the application whatever English the error carries (the helper's own texts, none),
+// with the helper still counted usable, no administrator prompt and nothing sent again. A call the bus
+// stopped waiting for is answered as slow and never sent again either: the helper may still be running it.
+// Only a connection error hands an action to the prompt.
 TEST_F(HelperClientTest, BusyAndUnansweredCallsAreAnsweredAsTheyAreWithoutPromptOrRetry)
 {
     struct Row
     {
         const char* what;
         QString error;
+        QString text;      // the error's own text
         Answer action;     // what perform answers
         bool stillPending; // the action stays refused for its hold
         bool prompted;     // handed to the administrator prompt
         Answer removal;    // what removeSystemThreat answers
     };
-    const QString failed = QStringLiteral("failed"); // the fake bus's error text
+    const Answer busy{false, QStringLiteral("The privileged helper is busy. Try again in a moment.")};
     const std::vector<Row> rows = {
-        {"limits exceeded", HelperProtocol::limitsExceededError(), Answer{false, failed}, false, false,
-         Answer{false, failed}},
-        {"no reply", QDBusError::errorString(QDBusError::NoReply), Answer{false, kTakingLonger}, true, false,
-         Answer{false, kRemovalSlow}},
-        {"service unknown", QDBusError::errorString(QDBusError::ServiceUnknown), Answer{false, QString()},
-         false, true, Answer{false, QStringLiteral("Couldn't reach the privileged helper.")}},
+        {"the helper holds its most unanswered requests", HelperProtocol::limitsExceededError(),
+         QStringLiteral("Too many requests are waiting for an answer"), busy, false, false, busy},
+        {"the bus could not say who calls", HelperProtocol::limitsExceededError(),
+         QStringLiteral("The system bus is too busy to say who is calling; try again"), busy, false, false,
+         busy},
+        {"limits exceeded without a text", HelperProtocol::limitsExceededError(), QString(), busy, false,
+         false, busy},
+        {"no reply", QDBusError::errorString(QDBusError::NoReply), QStringLiteral("failed"),
+         Answer{false, kTakingLonger}, true, false, Answer{false, kRemovalSlow}},
+        {"service unknown", QDBusError::errorString(QDBusError::ServiceUnknown), QStringLiteral("failed"),
+         Answer{false, QString()}, false, true,
+         Answer{false, QStringLiteral("Couldn't reach the privileged helper.")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -931,7 +876,7 @@ TEST_F(HelperClientTest, BusyAndUnansweredCallsAreAnsweredAsTheyAreWithoutPrompt
         Answers served;
         client->perform(HelperAction::flushDNS, served.handler());
         ASSERT_EQ(bus->calls().size(), base + 1);
-        ASSERT_TRUE(bus->fail(base, row.error));
+        ASSERT_TRUE(bus->fail(base, row.error, row.text));
         settle();
         if (row.prompted) {
             EXPECT_EQ(client->daemonUsable(), false);
@@ -951,7 +896,7 @@ TEST_F(HelperClientTest, BusyAndUnansweredCallsAreAnsweredAsTheyAreWithoutPrompt
         Answers removal;
         client->removeSystemThreat(QString(), {Path("/etc/systemd/system/x.service")}, removal.handler());
         ASSERT_EQ(bus->calls().size(), base + 2);
-        ASSERT_TRUE(bus->fail(base + 1, row.error));
+        ASSERT_TRUE(bus->fail(base + 1, row.error, row.text));
         ASSERT_EQ(removal.list.size(), 1u);
         EXPECT_EQ(removal.list[0], row.removal);
         clock.advance(HelperClient::kRemovalDeadline * 2);

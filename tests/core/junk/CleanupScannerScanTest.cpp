@@ -154,6 +154,9 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
         {JunkKind::logs, L("Xorg"), under(".local/share/xorg"), Shape::logChildren},
         {JunkKind::logs, L("SDDM"), under(".local/share/sddm"), Shape::logChildren},
         {JunkKind::logs, L("npm"), under(".npm/_logs"), Shape::logChildren},
+        {JunkKind::logs, L(), under(".cinnamon/glass.log"), Shape::itself},
+        {JunkKind::logs, L("JetBrains Toolbox"), under(".local/share/JetBrains/Toolbox/logs"),
+         Shape::logChildren},
         {JunkKind::logs, L("Code"), under(".config/Code/logs"), Shape::appLogs},
         {JunkKind::logs, L("Steam"), under(".local/share/Steam/logs"), Shape::appLogs},
         {JunkKind::logs, L("com.visualstudio.code"), under(".var/app/com.visualstudio.code/config/Code/logs"),
@@ -218,7 +221,8 @@ TEST_F(JunkScanTest, RootTableAndAllowedRoots)
     // The guard: folder rows as roots, single-file rows as exact items; never the state home.
     const SafetyGuard guard = CleanupScanner::guard(fixture, {JunkKind::logs});
     EXPECT_EQ(guard.allowedItems(),
-              (std::vector<Path>{under(".xsession-errors"), under(".xsession-errors.old")}));
+              (std::vector<Path>{under(".xsession-errors"), under(".xsession-errors.old"),
+                                 under(".cinnamon/glass.log")}));
     EXPECT_TRUE(guard.isCleanable(under(".xsession-errors")));
     EXPECT_TRUE(guard.isCleanable(under(".config/Code/logs/main.log")));
     EXPECT_FALSE(guard.isCleanable(under(".xsession-errors.older")));
@@ -393,6 +397,18 @@ TEST_F(JunkScanTest, ACacheHoldingWhatALoginItemStartsIsLeftOutAndSaid)
     tree.fileWithContent("home/.config/systemd/user/sdh.service", "[Service]\nExecStart=%h/.cache/sdh/run\n");
     tree.fileWithContent("home/.config/systemd/user/sdh.timer", "[Timer]\nOnCalendar=*:0/15\n");
     tree.symlink("../sdh.timer", "home/.config/systemd/user/timers.target.wants/sdh.timer");
+    // A script naming its program after a doubled slash, as the shell reads it ("~/.cache/tool/run").
+    tree.file("home/.cache/tool/run", 5000);
+    const Path toolScript =
+        tree.fileWithContent("home/.local/bin/tool-start.sh", "#!/bin/sh\nexec $HOME//.cache/tool/run\n");
+    tree.fileWithContent("home/.config/autostart/tool.desktop",
+                         "[Desktop Entry]\nType=Application\nName=Tool\nExec=/bin/sh " +
+                             QByteArray(toolScript.c_str()) + "\n");
+    // A unit whose harmless ExecStart hides what its ExecStartPre starts.
+    tree.file("home/.cache/pre/run", 5000);
+    tree.fileWithContent("home/.config/systemd/user/pre.service",
+                         "[Service]\nExecStartPre=%h/.cache/pre/run\nExecStart=/usr/bin/true\n");
+    tree.symlink("../pre.service", "home/.config/systemd/user/default.target.wants/pre.service");
 
     const std::vector<JunkCategory> categories = scan({JunkKind::userCaches});
     ASSERT_EQ(categories.size(), 1u);
@@ -402,7 +418,14 @@ TEST_F(JunkScanTest, ACacheHoldingWhatALoginItemStartsIsLeftOutAndSaid)
     EXPECT_TRUE(offered.contains(cache / "thumbnails"));
     EXPECT_FALSE(offered.contains(cache / "gnome-software"));
     EXPECT_FALSE(offered.contains(cache / "sdh"));
-    ASSERT_EQ(categories[0].notes.size(), 2);
+    EXPECT_FALSE(offered.contains(cache / "tool"));
+    EXPECT_FALSE(offered.contains(cache / "pre"));
+    EXPECT_FALSE(offered.contains(Path("/.cache"))) << "never a place outside the home";
+    EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201cTool\u201d")).size(), 1)
+        << categories[0].notes.join(u'|').toStdString();
+    EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201cpre.service\u201d")).size(), 1)
+        << categories[0].notes.join(u'|').toStdString();
+    ASSERT_EQ(categories[0].notes.size(), 4);
     EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201cGNOME Software Service\u201d")).size(), 1)
         << categories[0].notes.join(u'|').toStdString();
     EXPECT_EQ(categories[0].notes.filter(QStringLiteral("\u201csdh.timer\u201d")).size(), 1)
@@ -461,6 +484,63 @@ TEST_F(JunkScanTest, LogFilesOfDesktopsAndApplicationsButNeverConversations)
                                       "Steam \u00B7 content_log.txt",
                                       "Steam \u00B7 bootstrap_log.previous.txt", "Steam \u00B7 webhelper.log",
                                       "Code \u00B7 main.log", "Code \u00B7 20240101T120000"}));
+}
+
+// Logs where this platform's applications keep them: a Flatpak's own folders laid out as the native
+// application's (Steam's Flatpak keeps a home of its own inside its folder), OBS's text logs named by
+// their session, Cinnamon's shell log, JetBrains Toolbox's logs and Gradle's daemon logs; never what
+// lies beside them.
+TEST_F(JunkScanTest, LogsWhereThisPlatformKeepsThem)
+{
+    struct File
+    {
+        const char* path; // below the home
+        const char* name; // the item's name; empty: not offered
+    };
+    const std::vector<File> files{
+        {".var/app/com.valvesoftware.Steam/.local/share/Steam/logs/content_log.txt",
+         "com.valvesoftware.Steam \u00B7 content_log.txt"},
+        {".var/app/com.valvesoftware.Steam/.local/share/Steam/logs/webhelper.log",
+         "com.valvesoftware.Steam \u00B7 webhelper.log"},
+        {".var/app/com.valvesoftware.Steam/.local/share/Steam/config/loginusers.vdf", ""},
+        {".var/app/com.obsproject.Studio/config/obs-studio/logs/2024-03-05 14-22-10.txt",
+         "com.obsproject.Studio \u00B7 2024-03-05 14-22-10.txt"},
+        {".var/app/com.obsproject.Studio/config/obs-studio/logs/notes.txt", ""},
+        {".var/app/com.obsproject.Studio/config/obs-studio/basic/scenes/Untitled.json", ""},
+        {".config/obs-studio/logs/2024-03-06 09-00-01.txt", "obs-studio \u00B7 2024-03-06 09-00-01.txt"},
+        {".config/obs-studio/logs/2024-13-06 09-00-01.txt", ""}, // no such month
+        {".cinnamon/glass.log", "glass.log"},
+        {".cinnamon/configs/menu@cinnamon.org/0.json", ""},
+        {".local/share/JetBrains/Toolbox/logs/toolbox.log", "JetBrains Toolbox \u00B7 toolbox.log"},
+        {".local/share/JetBrains/Toolbox/logs/toolbox.1.log", "JetBrains Toolbox \u00B7 toolbox.1.log"},
+        {".local/share/JetBrains/Toolbox/state.json", ""},
+        {".gradle/daemon/8.5/daemon-4242.out.log", "Gradle \u00B7 daemon-4242.out.log"},
+        {".gradle/daemon/8.7/daemon-77.out.log", "Gradle \u00B7 daemon-77.out.log"},
+        {".gradle/daemon/8.5/registry.bin", ""},
+        {".gradle/daemon/8.5/registry.bin.lock", ""},
+        {".gradle/daemon/8.5/old/daemon-1.out.log", ""},
+    };
+    qint64 size = 1000;
+    for (const File& file : files)
+        tree.file(home / file.path, size += 4096);
+
+    const std::vector<JunkCategory> categories = scan({JunkKind::logs});
+    ASSERT_EQ(categories.size(), 1u);
+    EXPECT_FALSE(categories[0].incomplete);
+    std::map<Path, QString> offered;
+    for (const ScanItem& item : categories[0].items)
+        offered[item.url] = item.name;
+    const SafetyGuard guard = CleanupScanner::guard(places(), {JunkKind::logs});
+    for (const File& file : files) {
+        const auto found = offered.find(home / file.path);
+        if (*file.name == 0) {
+            EXPECT_EQ(found, offered.end()) << file.path;
+            continue;
+        }
+        ASSERT_NE(found, offered.end()) << file.path;
+        EXPECT_EQ(found->second, QString::fromUtf8(file.name)) << file.path;
+        EXPECT_TRUE(guard.isCleanable(home / file.path)) << file.path;
+    }
 }
 
 TEST_F(JunkScanTest, DatedSessionFoldersOfApplicationLogs)
@@ -610,9 +690,9 @@ TEST_F(JunkScanTest, EveryRootOfEveryKind)
     const QString dot = QStringLiteral(" \u00B7 ");
     std::map<JunkKind, std::multiset<QString>> expectedNames{
         {JunkKind::userCaches, {"data.bin", "pkg", ".hidden", odd}}, // not yarn, go-build or doc
-        {JunkKind::logs, {".xsession-errors", ".xsession-errors.old"}},
+        {JunkKind::logs, {".xsession-errors", ".xsession-errors.old", "glass.log"}},
     };
-    for (const char* label : {"Xorg", "SDDM", "npm", "Chat App"}) {
+    for (const char* label : {"Xorg", "SDDM", "npm", "JetBrains Toolbox", "Chat App"}) {
         for (const char* child : {"session.log", "session.log.1", "session.log.old"})
             expectedNames[JunkKind::logs].insert(QString::fromUtf8(label) + dot + child);
     }
@@ -755,7 +835,7 @@ TEST_F(JunkScanTest, CancellationDuringAKindKeepsWhatWasMeasured)
 
     ASSERT_EQ(categories.size(), 4u); // nothing after developer caches
     EXPECT_EQ(categories[0].items.size(), 4u);
-    EXPECT_EQ(categories[1].items.size(), 14u);
+    EXPECT_EQ(categories[1].items.size(), 18u);
     EXPECT_TRUE(categories[2].items.empty());
     const JunkCategory& developer = categories[3];
     EXPECT_EQ(developer.kind, JunkKind::developerCaches);
@@ -860,8 +940,8 @@ TEST_F(JunkScanTest, RootsLinkedToTheHomeFolderOrAboveAreSkipped)
     // What is left of the logs is the other session file, the display manager's logs and the
     // application's logs folder; the link named as the session log measures as the link itself
     // (nothing) and never as /usr.
-    std::multiset<QString> left{".xsession-errors.old"};
-    for (const char* label : {"SDDM", "Chat App"}) {
+    std::multiset<QString> left{".xsession-errors.old", "glass.log"};
+    for (const char* label : {"SDDM", "JetBrains Toolbox", "Chat App"}) {
         for (const char* child : {"session.log", "session.log.1", "session.log.old"})
             left.insert(QString::fromUtf8(label) + QStringLiteral(" \u00B7 ") + child);
     }

@@ -323,6 +323,56 @@ TEST_F(LaunchSourcesTest, UnitCommandsTakeTheirManagersSpecifiers)
 // A program named without a path is shown as the file its runner starts: an autostart entry's from
 // the desktop's list (~/.local/bin first), a unit's from systemd's fixed path (never ~/.local/bin)
 // or its ExecSearchPath; a name found nowhere, or with a "/" in it, stays as written.
+// A unit's drop-ins are read after it, from "<unit>.d" and its template's in every folder units are
+// looked up in, in name order: one name in an earlier folder hides it in a later one, a link to
+// /dev/null masks it. Each command beside the main one is kept, its program found and its script
+// recognised as the main one's; one holding an unknown specifier is left out. A drop-in that cannot
+// be read marks the domain and hides nothing else.
+TEST_F(LaunchSourcesTest, AUnitsOtherCommandsAndDropInsAreRead)
+{
+    const auto text = [](const Path& path) { return QString::fromStdString(path.native()); };
+    const Path sync = unit(userUnits(), "sync.service", "/usr/bin/true");
+    enable(userUnits(), "default.target", "sync.service", sync);
+    tree.fileWithContent(userUnits() / "sync.service.d/20-b.conf",
+                         "[Service]\nExecStartPre=/bin/sh %h/.local/lib/b.sh\nExecStop=%q/x\n");
+    tree.fileWithContent(dataHome() / "systemd/user/sync.service.d/10-a.conf",
+                         "[Service]\nExecStartPre=-/opt/a\n");
+    // Hidden by the config home's file of the same name.
+    tree.fileWithContent(dataHome() / "systemd/user/sync.service.d/20-b.conf",
+                         "[Service]\nExecStartPre=/opt/hidden\n");
+    tree.symlink("/dev/null", globalUserUnits() / "sync.service.d/30-masked.conf");
+    tree.fileWithContent(root() / "usr/lib/systemd/user/sync.service.d/30-masked.conf",
+                         "[Service]\nExecStartPre=/opt/masked\n");
+    tree.fileWithContent(userUnits() / "sync.service.d/notes.txt", "[Service]\nExecStartPre=/opt/not-conf\n");
+
+    // An instance reads its template's drop-ins too.
+    const Path templ = unit(packageUserUnits(), "worker@.service", "/usr/bin/worker %i");
+    enable(userUnits(), "default.target", "worker@one.service", templ);
+    tree.fileWithContent(globalUserUnits() / "worker@.service.d/x.conf", "[Service]\nExecStartPost=/opt/t\n");
+    tree.fileWithContent(globalUserUnits() / "worker@one.service.d/y.conf",
+                         "[Service]\nExecStopPost=/opt/i\n");
+
+    const Scan found = scan();
+    EXPECT_TRUE(found.unreadableDomains.empty());
+    const LaunchAgent* job = byLabel(found, "sync.service");
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->program, "/usr/bin/true") << "the main program stays the one shown";
+    EXPECT_EQ(
+        job->otherCommands,
+        (std::vector<LaunchCommand>{
+            {"/opt/a"}, {"/bin/sh", {text(home() / ".local/lib/b.sh")}, text(home() / ".local/lib/b.sh")}}));
+    const LaunchAgent* instance = byLabel(found, "worker@one.service");
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->otherCommands, (std::vector<LaunchCommand>{{"/opt/t"}, {"/opt/i"}}));
+
+    // A drop-in that is no unit file marks the domain; the unit is still a job.
+    tree.fileWithContent(userUnits() / "sync.service.d/40-junk.conf", "junk\n");
+    const Scan broken = scan();
+    EXPECT_EQ(broken.unreadableDomains, (std::vector<D>{D::userAgent}));
+    ASSERT_NE(byLabel(broken, "sync.service"), nullptr);
+    EXPECT_EQ(byLabel(broken, "sync.service")->otherCommands, job->otherCommands);
+}
+
 TEST_F(LaunchSourcesTest, ProgramsNamedWithoutAPathAreShownWhereTheirRunnerFindsThem)
 {
     const Path local = tree.file(home() / ".local/bin/tool", 10);

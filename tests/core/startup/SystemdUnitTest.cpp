@@ -112,14 +112,112 @@ TEST(SystemdUnitTest, SpecifiersAreExpandedWordByWordAfterQuotesAndEscapes)
 TEST(SystemdUnitTest, RefusesWhatIsNoUnit)
 {
     const char* const cases[] = {
-        "ExecStart=/a\n[Service]\n",              // an assignment before any section
-        "[Service\nExecStart=/a\n",               // an unclosed header
-        "[Service]\nwords without equals\n",      // a line that is nothing
-        "[Service]\nExecStart=/a \"unfinished\n", // an unfinished quote
-        "[Unit]\nDescription=\xff\n",             // not UTF-8
+        "ExecStart=/a\n[Service]\n",         // an assignment before any section
+        "[Service\nExecStart=/a\n",          // an unclosed header
+        "[Service]\nwords without equals\n", // a line that is nothing
+        "[Unit]\nDescription=\xff\n",        // not UTF-8
     };
     for (const char* text : cases)
         EXPECT_FALSE(parse(text)) << text;
+}
+
+// Every command of the Exec settings is kept with its key, prefixes taken off, in the order read; an
+// empty assignment clears its key's, a lone ";" separates two commands on one line, and a line systemd
+// passes over (an unfinished quote, a prefix with no program) changes nothing and leaves the unit
+// readable. A drop-in read after the unit adds to and clears its commands the same way.
+TEST(SystemdUnitTest, KeepsEveryCommandOfEveryExecSetting)
+{
+    using C = SystemdUnit::ExecCommand;
+    struct Case
+    {
+        const char* why;
+        const char* text;
+        const char* dropIn;
+        QList<C> commands;
+        QString program;
+    };
+    const Case cases[] = {
+        {"every key, repeated",
+         "[Service]\nExecCondition=/c\nExecStartPre=-/p1\nExecStartPre=/p2 a\nExecStart=/s\n"
+         "ExecStartPost=+/q\nExecReload=:/r\nExecStop=!/t\nExecStopPost=!!/u x\n",
+         nullptr,
+         {{"ExecCondition", {"/c"}},
+          {"ExecStartPre", {"/p1"}},
+          {"ExecStartPre", {"/p2", "a"}},
+          {"ExecStart", {"/s"}},
+          {"ExecStartPost", {"/q"}},
+          {"ExecReload", {"/r"}},
+          {"ExecStop", {"/t"}},
+          {"ExecStopPost", {"/u", "x"}}},
+         "/s"},
+        {"argument zero",
+         "[Service]\nExecStartPre=@/m kworker -o\n",
+         nullptr,
+         {{"ExecStartPre", {"/m", "-o"}}},
+         ""},
+        {"an empty assignment clears its own key only",
+         "[Service]\nExecStartPre=/a\nExecStop=/b\nExecStartPre=\nExecStartPre=/c\n",
+         nullptr,
+         {{"ExecStop", {"/b"}}, {"ExecStartPre", {"/c"}}},
+         ""},
+        {"a lone semicolon separates commands",
+         "[Service]\nExecStartPre=/a x ; -/b \\; \";\"\n",
+         nullptr,
+         {{"ExecStartPre", {"/a", "x"}}, {"ExecStartPre", {"/b", ";", ";"}}},
+         ""},
+        {"an unfinished quote is passed over",
+         "[Service]\nExecStartPre=/bin/sh %h/x.sh\nExecStopPost=/usr/bin/rm \"a\nExecStart=/s \"b\n",
+         nullptr,
+         {{"ExecStartPre", {"/bin/sh", "%h/x.sh"}}},
+         ""},
+        {"a prefix without its program is passed over",
+         "[Service]\nExecStart=- /a\nExecStart=/b\n",
+         nullptr,
+         {{"ExecStart", {"/b"}}},
+         "/b"},
+        {"other sections' keys are no commands",
+         "[Unit]\nExecStartPre=/a\n[Install]\nExecStop=/b\n",
+         nullptr,
+         {},
+         ""},
+        {"a drop-in adds",
+         "[Service]\nExecStart=/usr/bin/true\n",
+         "[Service]\nExecStartPre=/bin/sh %h/.local/lib/x.sh\n",
+         {{"ExecStart", {"/usr/bin/true"}}, {"ExecStartPre", {"/bin/sh", "%h/.local/lib/x.sh"}}},
+         "/usr/bin/true"},
+        {"a drop-in clears and replaces the main command",
+         "[Service]\nExecStart=/a\nExecStartPre=/p\n",
+         "[Service]\nExecStart=\nExecStart=/b\n",
+         {{"ExecStartPre", {"/p"}}, {"ExecStart", {"/b"}}},
+         "/b"},
+    };
+    for (const Case& c : cases) {
+        std::optional<SystemdUnit> unit = parse(c.text);
+        ASSERT_TRUE(unit) << c.why;
+        if (c.dropIn) {
+            unit = unit->withDropIn(c.dropIn);
+            ASSERT_TRUE(unit) << c.why;
+        }
+        EXPECT_EQ(unit->commands, c.commands) << c.why;
+        EXPECT_EQ(unit->program, c.program) << c.why;
+    }
+    const auto unit = parse("[Service]\nExecStart=/a\n");
+    ASSERT_TRUE(unit);
+    EXPECT_FALSE(unit->withDropIn("[Service\nExecStart=/b\n")) << "a drop-in that is no unit file";
+    EXPECT_EQ(unit->program, "/a");
+}
+
+// A command holding a specifier the manager does not know is left out of the expanded commands,
+// as systemd passes it over; the others are expanded.
+TEST(SystemdUnitTest, ExpandsEveryCommandLeavingOutThoseWithUnknownSpecifiers)
+{
+    const SystemdSpecifiers user = SystemdSpecifiers::forUser(
+        Places::resolveWith("/home/u", {}, "/", std::nullopt), {"u", "1000", "staff", "50"});
+    const auto unit = parse("[Service]\nExecStartPre=/bin/sh %h/a.sh\nExecStart=/usr/bin/true\n"
+                            "ExecStop=%q/b\nExecStopPost=/c 100%%\n");
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->expandedCommands(user),
+              (std::vector<QStringList>{{"/bin/sh", "/home/u/a.sh"}, {"/usr/bin/true"}, {"/c", "100%"}}));
 }
 
 TEST(SystemdUnitTest, KeepsHostileTextAsWritten)

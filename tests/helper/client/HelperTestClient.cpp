@@ -3,7 +3,7 @@
 // private bus) and prints what came back as one tab-separated line:
 //   version<TAB>text | reply<TAB>0|1<TAB>message[<TAB>code] | error<TAB>D-Bus error name
 // Usage (options first, in this order):
-//   client [--wait-traced] [--uid N] [--timeout-ms N] version
+//   client [--qml] [--wait-traced] [--uid N] [--timeout-ms N] [--error-origin] version
 //   client [--timeout-ms N] action NAME
 //   client [--timeout-ms N] remove LABEL [PATH...]
 //   client [--timeout-ms N] remove-many LABEL COUNT PATH     (PATH repeated COUNT times)
@@ -25,7 +25,13 @@
 //                                                             in flight at a time; prints "versions", the
 //                                                             number answered with a version and the first
 //                                                             other answer, if any)
+// --qml runs a JavaScript engine of Qt's QML (the one Qt Quick runs, JIT included) and calls a function
+// of it often enough for the JIT to compile it, keeping the engine until the client exits; then prints
+// "qml<TAB>PID" and waits for a line on its standard input before it goes on, so a test can look at its
+// memory map first.
 // --wait-traced waits (at most a minute) until a tracer has attached to the client before it connects.
+// --error-origin adds to a single call's error who sent it: "bus" (the bus itself), "local" (this
+// process's bus library, e.g. the call's time ran out) or "helper".
 // --uid N drops to user and group N (no other groups) before connecting, as another local user's copy
 // of the very same executable would run. A single call goes through the application's own connection
 // to the helper, so it is sent again as the application sends it when the bus turns it away.
@@ -37,6 +43,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QFile>
+#include <QJSEngine>
 #include <QStringList>
 
 #include <grp.h>
@@ -46,6 +53,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -220,6 +228,19 @@ int main(int argc, char** argv)
     using namespace qm::HelperProtocol;
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
+    std::unique_ptr<QJSEngine> engine;
+    if (!args.isEmpty() && args.at(0) == QLatin1String("--qml")) {
+        args = args.mid(1);
+        engine = std::make_unique<QJSEngine>();
+        const QJSValue sum = engine->evaluate(QStringLiteral(
+            "(function () { let total = 0; for (let i = 0; i < 1000; ++i) total += i % 7; return total; })"));
+        for (int i = 0; i < 100; ++i)
+            (void)sum.call();
+        print(QStringLiteral("qml\t") + QString::number(QCoreApplication::applicationPid()));
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 2;
+    }
     if (!args.isEmpty() && args.at(0) == QLatin1String("--wait-traced")) {
         args = args.mid(1);
         for (int waited = 0; !isTraced() && waited < 60'000; waited += 10)
@@ -236,6 +257,11 @@ int main(int argc, char** argv)
     if (args.size() >= 2 && args.at(0) == QLatin1String("--timeout-ms")) {
         timeout = args.at(1).toInt();
         args = args.mid(2);
+    }
+    bool errorOrigin = false;
+    if (!args.isEmpty() && args.at(0) == QLatin1String("--error-origin")) {
+        errorOrigin = true;
+        args = args.mid(1);
     }
     if (args.isEmpty())
         return usage();
@@ -293,7 +319,14 @@ int main(int argc, char** argv)
         QCoreApplication::exec();
     }
     if (answer.type() == QDBusMessage::ErrorMessage) {
-        print(QStringLiteral("error\t") + answer.errorName());
+        // Who answered: the bus itself, this process's own bus library (a call that ran out of time),
+        // or the helper.
+        const QString sender = answer.service();
+        const QString origin = sender == QLatin1String("org.freedesktop.DBus") ? QStringLiteral("bus")
+                               : sender.isEmpty()                              ? QStringLiteral("local")
+                                                                               : QStringLiteral("helper");
+        print(QStringLiteral("error\t") + answer.errorName() +
+              (errorOrigin ? QLatin1Char('\t') + origin : QString()));
     } else if (const std::optional<QString> version = versionFromReply(answer);
                version && command == QLatin1String("version")) {
         print(QStringLiteral("version\t") + *version);

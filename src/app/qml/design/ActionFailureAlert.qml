@@ -1,8 +1,9 @@
 import QtQuick
 import Quillmere.Design
 
-// The one alert with which a screen reports that a removal did not move everything: titled
-// "Couldn't remove everything", with the failure `message` and a single "OK" button. It is up exactly
+// The one alert with which a screen reports that a removal did not move everything, titled
+// "Couldn't remove everything", or that an undo did not put everything back (`undoFailed`), titled
+// "Couldn't put everything back"; with the failure `message` and a single "OK" button. It is up exactly
 // while `message` is present (any string, the empty one included; null or undefined is absent). "OK"
 // and Escape close it and emit `dismissed`, on which the screen clears its message; a message that
 // goes absent closes it without that signal. Takes no space on the page: the alert shows over the
@@ -12,6 +13,8 @@ Item {
 
     // The failure message, or null (or undefined) for none.
     property var message: null
+    // The message tells what an undo could not put back.
+    property bool undoFailed: false
 
     readonly property bool presented: message !== null && message !== undefined
     readonly property alias popup: popup
@@ -26,7 +29,7 @@ Item {
 
     AlertPopup {
         id: popup
-        title: qsTr("Couldn't remove everything")
+        title: alert.undoFailed ? qsTr("Couldn't put everything back") : qsTr("Couldn't remove everything")
         message: alert.presented ? String(alert.message) : ""
         onClosed: {
             if (alert.presented)

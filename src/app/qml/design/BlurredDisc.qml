@@ -38,39 +38,41 @@ Item {
     width: diameter
     height: diameter
 
-    Shape {
+    ShapeLoader {
         x: disc.width / 2 - disc.reach
         y: disc.height / 2 - disc.reach
         width: 2 * disc.reach
         height: 2 * disc.reach
 
-        ShapePath {
-            strokeColor: "transparent"
-            strokeWidth: 0
-            fillGradient: RadialGradient {
-                centerX: disc.reach
-                centerY: disc.reach
-                centerRadius: disc.reach
-                focalX: disc.reach
-                focalY: disc.reach
-                GradientStop { position: 0; color: disc.stopColor(0) }
-                GradientStop { position: disc.stopAt(0); color: disc.stopColor(disc.stopAt(0)) }
-                GradientStop { position: disc.stopAt(1); color: disc.stopColor(disc.stopAt(1)) }
-                GradientStop { position: disc.stopAt(2); color: disc.stopColor(disc.stopAt(2)) }
-                GradientStop { position: disc.stopAt(3); color: disc.stopColor(disc.stopAt(3)) }
-                GradientStop { position: disc.stopAt(4); color: disc.stopColor(disc.stopAt(4)) }
-                GradientStop { position: disc.stopAt(5); color: disc.stopColor(disc.stopAt(5)) }
-                GradientStop { position: disc.stopAt(6); color: disc.stopColor(disc.stopAt(6)) }
-                GradientStop { position: disc.stopAt(7); color: disc.stopColor(disc.stopAt(7)) }
-                GradientStop { position: disc.stopAt(8); color: disc.stopColor(disc.stopAt(8)) }
-                GradientStop { position: disc.stopAt(9); color: disc.stopColor(disc.stopAt(9)) }
+        sourceComponent: Shape {
+            ShapePath {
+                strokeColor: "transparent"
+                strokeWidth: 0
+                fillGradient: RadialGradient {
+                    centerX: disc.reach
+                    centerY: disc.reach
+                    centerRadius: disc.reach
+                    focalX: disc.reach
+                    focalY: disc.reach
+                    GradientStop { position: 0; color: disc.stopColor(0) }
+                    GradientStop { position: disc.stopAt(0); color: disc.stopColor(disc.stopAt(0)) }
+                    GradientStop { position: disc.stopAt(1); color: disc.stopColor(disc.stopAt(1)) }
+                    GradientStop { position: disc.stopAt(2); color: disc.stopColor(disc.stopAt(2)) }
+                    GradientStop { position: disc.stopAt(3); color: disc.stopColor(disc.stopAt(3)) }
+                    GradientStop { position: disc.stopAt(4); color: disc.stopColor(disc.stopAt(4)) }
+                    GradientStop { position: disc.stopAt(5); color: disc.stopColor(disc.stopAt(5)) }
+                    GradientStop { position: disc.stopAt(6); color: disc.stopColor(disc.stopAt(6)) }
+                    GradientStop { position: disc.stopAt(7); color: disc.stopColor(disc.stopAt(7)) }
+                    GradientStop { position: disc.stopAt(8); color: disc.stopColor(disc.stopAt(8)) }
+                    GradientStop { position: disc.stopAt(9); color: disc.stopColor(disc.stopAt(9)) }
+                }
+                startX: 0
+                startY: 0
+                PathLine { x: 2 * disc.reach; y: 0 }
+                PathLine { x: 2 * disc.reach; y: 2 * disc.reach }
+                PathLine { x: 0; y: 2 * disc.reach }
+                PathLine { x: 0; y: 0 }
             }
-            startX: 0
-            startY: 0
-            PathLine { x: 2 * disc.reach; y: 0 }
-            PathLine { x: 2 * disc.reach; y: 2 * disc.reach }
-            PathLine { x: 0; y: 2 * disc.reach }
-            PathLine { x: 0; y: 0 }
         }
     }
 }

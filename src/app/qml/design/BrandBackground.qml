@@ -37,26 +37,28 @@ Item {
 
     clip: true
 
-    Shape {
+    ShapeLoader {
         anchors.fill: parent
 
-        ShapePath {
-            strokeColor: "transparent"
-            strokeWidth: 0
-            fillGradient: LinearGradient {
-                x1: 0
-                y1: 0
-                x2: background.width
-                y2: background.height
-                GradientStop { position: 0; color: background.baseTop }
-                GradientStop { position: 1; color: background.baseBottom }
+        sourceComponent: Shape {
+            ShapePath {
+                strokeColor: "transparent"
+                strokeWidth: 0
+                fillGradient: LinearGradient {
+                    x1: 0
+                    y1: 0
+                    x2: background.width
+                    y2: background.height
+                    GradientStop { position: 0; color: background.baseTop }
+                    GradientStop { position: 1; color: background.baseBottom }
+                }
+                startX: 0
+                startY: 0
+                PathLine { x: background.width; y: 0 }
+                PathLine { x: background.width; y: background.height }
+                PathLine { x: 0; y: background.height }
+                PathLine { x: 0; y: 0 }
             }
-            startX: 0
-            startY: 0
-            PathLine { x: background.width; y: 0 }
-            PathLine { x: background.width; y: background.height }
-            PathLine { x: 0; y: background.height }
-            PathLine { x: 0; y: 0 }
         }
     }
 
@@ -91,30 +93,35 @@ Item {
         blurRadius: 100
     }
 
-    Shape {
-        objectName: "wash"
+    // Kept with the backdrop (the wash's Shape is made afresh), so that it can be read while none is drawn.
+    RadialGradient {
+        id: washGradient
+        centerX: 0.5 * background.width
+        centerY: -0.05 * background.height
+        centerRadius: 650
+        focalX: centerX
+        focalY: centerY
+        GradientStop { position: 0; color: Theme.withOpacity(background.tint, 0.22) }
+        GradientStop { position: 1; color: Theme.withOpacity(background.tint, 0) }
+    }
+    ShapeLoader {
         anchors.fill: parent
         visible: background.glows
 
-        ShapePath {
-            strokeColor: "transparent"
-            strokeWidth: 0
-            fillGradient: RadialGradient {
-                id: washGradient
-                centerX: 0.5 * background.width
-                centerY: -0.05 * background.height
-                centerRadius: 650
-                focalX: centerX
-                focalY: centerY
-                GradientStop { position: 0; color: Theme.withOpacity(background.tint, 0.22) }
-                GradientStop { position: 1; color: Theme.withOpacity(background.tint, 0) }
+        sourceComponent: Shape {
+            objectName: "wash"
+
+            ShapePath {
+                strokeColor: "transparent"
+                strokeWidth: 0
+                fillGradient: washGradient
+                startX: 0
+                startY: 0
+                PathLine { x: background.width; y: 0 }
+                PathLine { x: background.width; y: background.height }
+                PathLine { x: 0; y: background.height }
+                PathLine { x: 0; y: 0 }
             }
-            startX: 0
-            startY: 0
-            PathLine { x: background.width; y: 0 }
-            PathLine { x: background.width; y: background.height }
-            PathLine { x: 0; y: background.height }
-            PathLine { x: 0; y: 0 }
         }
     }
 }

@@ -76,163 +76,170 @@ Item {
         return alphas
     }
 
-    Shape {
-        id: track
-        x: ring.width / 2 - ring.reach
-        y: ring.height / 2 - ring.reach
-        width: 2 * ring.reach
-        height: 2 * ring.reach
-        layer.enabled: true
-        layer.samples: 4
-        layer.smooth: true
-
-        ShapePath {
-            strokeColor: ring.trackColor
-            strokeWidth: ring.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.FlatCap
-            PathAngleArc {
-                centerX: ring.reach
-                centerY: ring.reach
-                radiusX: ring.radius
-                radiusY: ring.radius
-                startAngle: 0
-                sweepAngle: 360
-            }
-        }
-    }
-
-    // Drawn unturned, from 3 o'clock clockwise, then turned as a whole with its gradient and shadow.
-    Item {
-        id: turned
+    // The drawing, its Shapes made afresh whenever the ring is shown in a window.
+    ShapeLoader {
         anchors.fill: parent
-        rotation: -90
 
-        Repeater {
-            model: ring.shadowBands
-
+        sourceComponent: Item {
             Shape {
-                required property int index
+                id: track
                 x: ring.width / 2 - ring.reach
                 y: ring.height / 2 - ring.reach
                 width: 2 * ring.reach
                 height: 2 * ring.reach
+                layer.enabled: true
+                layer.samples: 4
+                layer.smooth: true
 
                 ShapePath {
-                    strokeColor: Theme.withOpacity(ring.color, ring.shadowAlphas[index])
-                    strokeWidth: ring.lineWidth + 2 * (index + 1) * 3 * ring.deviation / ring.shadowBands
+                    strokeColor: ring.trackColor
+                    strokeWidth: ring.lineWidth
                     fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
+                    capStyle: ShapePath.FlatCap
                     PathAngleArc {
                         centerX: ring.reach
                         centerY: ring.reach
                         radiusX: ring.radius
                         radiusY: ring.radius
                         startAngle: 0
-                        sweepAngle: 360 * ring.shownFraction
+                        sweepAngle: 360
                     }
                 }
             }
-        }
 
-        Shape {
-            id: arcShape
-            objectName: "arc"
-            x: ring.width / 2 - ring.reach
-            y: ring.height / 2 - ring.reach
-            width: 2 * ring.reach
-            height: 2 * ring.reach
-            layer.enabled: true
-            layer.samples: 4
-            layer.smooth: true
+            // Drawn unturned, from 3 o'clock clockwise, then turned as a whole with its gradient and shadow.
+            Item {
+                id: turned
+                anchors.fill: parent
+                rotation: -90
 
-            ShapePath {
-                strokeColor: "transparent"
-                strokeWidth: 0
-                fillRule: ShapePath.OddEvenFill
-                fillGradient: LinearGradient {
-                    x1: ring.reach
-                    y1: ring.reach - ring.outer
-                    x2: ring.reach
-                    y2: ring.reach + ring.outer
-                    GradientStop { position: 0; color: ring.arcStartColor }
-                    GradientStop { position: 1; color: ring.arcEndColor }
-                }
-                startX: ring.reach + ring.outer
-                startY: ring.reach
-                // A partial arc: outer edge forward, round end, inner edge back, round start.
-                PathArc {
-                    x: ring.reach + ring.outer * Math.cos(ring.endAngle)
-                    y: ring.reach + ring.outer * Math.sin(ring.endAngle)
-                    radiusX: ring.outer
-                    radiusY: ring.outer
-                    useLargeArc: ring.endAngle > Math.PI
-                }
-                PathArc {
-                    x: ring.reach + ring.inner * Math.cos(ring.endAngle)
-                    y: ring.reach + ring.inner * Math.sin(ring.endAngle)
-                    radiusX: ring.cap
-                    radiusY: ring.cap
-                }
-                PathArc {
-                    x: ring.reach + ring.inner
-                    y: ring.reach
-                    radiusX: ring.inner
-                    radiusY: ring.inner
-                    direction: PathArc.Counterclockwise
-                    useLargeArc: ring.endAngle > Math.PI
-                }
-                PathArc {
-                    x: ring.reach + ring.outer
-                    y: ring.reach
-                    radiusX: ring.cap
-                    radiusY: ring.cap
-                }
-            }
-            visible: !ring.fullCircle
-        }
+                Repeater {
+                    model: ring.shadowBands
 
-        // The closed ring: the band between the outer and the inner circle.
-        Shape {
-            id: fullShape
-            objectName: "fullArc"
-            x: ring.width / 2 - ring.reach
-            y: ring.height / 2 - ring.reach
-            width: 2 * ring.reach
-            height: 2 * ring.reach
-            visible: ring.fullCircle
-            layer.enabled: true
-            layer.samples: 4
-            layer.smooth: true
+                    Shape {
+                        required property int index
+                        x: ring.width / 2 - ring.reach
+                        y: ring.height / 2 - ring.reach
+                        width: 2 * ring.reach
+                        height: 2 * ring.reach
 
-            ShapePath {
-                strokeColor: "transparent"
-                strokeWidth: 0
-                fillRule: ShapePath.OddEvenFill
-                fillGradient: LinearGradient {
-                    x1: ring.reach
-                    y1: ring.reach - ring.outer
-                    x2: ring.reach
-                    y2: ring.reach + ring.outer
-                    GradientStop { position: 0; color: ring.arcStartColor }
-                    GradientStop { position: 1; color: ring.arcEndColor }
+                        ShapePath {
+                            strokeColor: Theme.withOpacity(ring.color, ring.shadowAlphas[index])
+                            strokeWidth: ring.lineWidth + 2 * (index + 1) * 3 * ring.deviation / ring.shadowBands
+                            fillColor: "transparent"
+                            capStyle: ShapePath.RoundCap
+                            PathAngleArc {
+                                centerX: ring.reach
+                                centerY: ring.reach
+                                radiusX: ring.radius
+                                radiusY: ring.radius
+                                startAngle: 0
+                                sweepAngle: 360 * ring.shownFraction
+                            }
+                        }
+                    }
                 }
-                PathAngleArc {
-                    centerX: ring.reach
-                    centerY: ring.reach
-                    radiusX: ring.outer
-                    radiusY: ring.outer
-                    startAngle: 0
-                    sweepAngle: 360
+
+                Shape {
+                    id: arcShape
+                    objectName: "arc"
+                    x: ring.width / 2 - ring.reach
+                    y: ring.height / 2 - ring.reach
+                    width: 2 * ring.reach
+                    height: 2 * ring.reach
+                    layer.enabled: true
+                    layer.samples: 4
+                    layer.smooth: true
+
+                    ShapePath {
+                        strokeColor: "transparent"
+                        strokeWidth: 0
+                        fillRule: ShapePath.OddEvenFill
+                        fillGradient: LinearGradient {
+                            x1: ring.reach
+                            y1: ring.reach - ring.outer
+                            x2: ring.reach
+                            y2: ring.reach + ring.outer
+                            GradientStop { position: 0; color: ring.arcStartColor }
+                            GradientStop { position: 1; color: ring.arcEndColor }
+                        }
+                        startX: ring.reach + ring.outer
+                        startY: ring.reach
+                        // A partial arc: outer edge forward, round end, inner edge back, round start.
+                        PathArc {
+                            x: ring.reach + ring.outer * Math.cos(ring.endAngle)
+                            y: ring.reach + ring.outer * Math.sin(ring.endAngle)
+                            radiusX: ring.outer
+                            radiusY: ring.outer
+                            useLargeArc: ring.endAngle > Math.PI
+                        }
+                        PathArc {
+                            x: ring.reach + ring.inner * Math.cos(ring.endAngle)
+                            y: ring.reach + ring.inner * Math.sin(ring.endAngle)
+                            radiusX: ring.cap
+                            radiusY: ring.cap
+                        }
+                        PathArc {
+                            x: ring.reach + ring.inner
+                            y: ring.reach
+                            radiusX: ring.inner
+                            radiusY: ring.inner
+                            direction: PathArc.Counterclockwise
+                            useLargeArc: ring.endAngle > Math.PI
+                        }
+                        PathArc {
+                            x: ring.reach + ring.outer
+                            y: ring.reach
+                            radiusX: ring.cap
+                            radiusY: ring.cap
+                        }
+                    }
+                    visible: !ring.fullCircle
                 }
-                PathAngleArc {
-                    moveToStart: true
-                    centerX: ring.reach
-                    centerY: ring.reach
-                    radiusX: ring.inner
-                    radiusY: ring.inner
-                    startAngle: 0
-                    sweepAngle: 360
+
+                // The closed ring: the band between the outer and the inner circle.
+                Shape {
+                    id: fullShape
+                    objectName: "fullArc"
+                    x: ring.width / 2 - ring.reach
+                    y: ring.height / 2 - ring.reach
+                    width: 2 * ring.reach
+                    height: 2 * ring.reach
+                    visible: ring.fullCircle
+                    layer.enabled: true
+                    layer.samples: 4
+                    layer.smooth: true
+
+                    ShapePath {
+                        strokeColor: "transparent"
+                        strokeWidth: 0
+                        fillRule: ShapePath.OddEvenFill
+                        fillGradient: LinearGradient {
+                            x1: ring.reach
+                            y1: ring.reach - ring.outer
+                            x2: ring.reach
+                            y2: ring.reach + ring.outer
+                            GradientStop { position: 0; color: ring.arcStartColor }
+                            GradientStop { position: 1; color: ring.arcEndColor }
+                        }
+                        PathAngleArc {
+                            centerX: ring.reach
+                            centerY: ring.reach
+                            radiusX: ring.outer
+                            radiusY: ring.outer
+                            startAngle: 0
+                            sweepAngle: 360
+                        }
+                        PathAngleArc {
+                            moveToStart: true
+                            centerX: ring.reach
+                            centerY: ring.reach
+                            radiusX: ring.inner
+                            radiusY: ring.inner
+                            startAngle: 0
+                            sweepAngle: 360
+                        }
+                    }
                 }
             }
         }

@@ -3,13 +3,16 @@
 #include "app/models/PostToModel.h"
 #include "app/platform/ContrastPreference.h"
 #include "app/platform/SessionBusAddress.h"
+#include "core/bus/SignalSubscription.h"
 #include "core/jobs/JobPool.h"
 #include "platform/BoundedReader.h"
 #include "platform/Places.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QList>
+#include <QMetaType>
 #include <QPointer>
 #include <QStringList>
 #include <QThreadPool>
@@ -190,7 +193,11 @@ std::optional<double> MotionSettings::parseAnimationDurationFactor(const QByteAr
 void MotionSettings::readDesktopPreference(const QString& busAddress)
 {
     const QPointer<MotionSettings> self(this);
-    jobPool()->start([self, subscriptions = m_subscriptions, busAddress] {
+    // QtDBus refuses a slot whose argument types have no registered metatype, and nothing else in the
+    // program may have used QDBusVariant yet.
+    qRegisterMetaType<QDBusVariant>();
+    const quint64 readStart = m_announcements;
+    jobPool()->start([self, subscriptions = m_subscriptions, busAddress, readStart] {
         Answers answers;
         if (!busAddress.isEmpty()) {
             const QString name = nextConnectionName();
@@ -200,14 +207,13 @@ void MotionSettings::readDesktopPreference(const QString& busAddress)
                 if (bus.isConnected()) {
                     {
                         const std::lock_guard lock(subscriptions->mutex);
+                        // Only the portal's shape is delivered: one of another shape would fail to
+                        // fill the slot's variant, which QtDBus answers by aborting.
+                        const BusSignal changed{kDesktopPortalService, kDesktopPortalPath, kSettingsInterface,
+                                                QStringLiteral("SettingChanged"), QStringLiteral("ssv")};
                         if (subscriptions->receiver != nullptr &&
-                            QDBusConnection(bus).connect(
-                                kDesktopPortalService, kDesktopPortalPath, kSettingsInterface,
-                                QStringLiteral("SettingChanged"),
-                                // Only the portal's shape is delivered: one of another shape would
-                                // fail to fill the slot's variant, which QtDBus answers by aborting.
-                                QStringLiteral("ssv"), subscriptions->receiver,
-                                SLOT(settingChanged(QString, QString, QDBusVariant)))) {
+                            subscribeToSignal(bus, changed, subscriptions->receiver,
+                                              SLOT(settingChanged(QString, QString, QDBusVariant)))) {
                             subscriptions->connections.append(name);
                             kept = true;
                         }
@@ -227,19 +233,21 @@ void MotionSettings::readDesktopPreference(const QString& busAddress)
         }
         if (!answers.durationFactor)
             answers.durationFactor = readKdeglobalsFactor();
-        postTo(self, [answers](MotionSettings& settings) { settings.applyDesktopPreference(answers); });
+        postTo(self, [answers, readStart](MotionSettings& settings) {
+            settings.applyDesktopPreference(answers, readStart);
+        });
     });
 }
 
-void MotionSettings::applyDesktopPreference(const Answers& answers)
+void MotionSettings::applyDesktopPreference(const Answers& answers, quint64 readStart)
 {
-    if (answers.animationsEnabled)
+    if (answers.animationsEnabled && m_announced.animationsEnabled <= readStart)
         m_animationsEnabled = answers.animationsEnabled;
-    if (answers.durationFactor)
+    if (answers.durationFactor && m_announced.durationFactor <= readStart)
         m_durationFactor = answers.durationFactor;
-    if (answers.gnomeHighContrast)
+    if (answers.gnomeHighContrast && m_announced.gnomeHighContrast <= readStart)
         m_gnomeHighContrast = answers.gnomeHighContrast;
-    if (answers.appearanceContrast)
+    if (answers.appearanceContrast && m_announced.appearanceContrast <= readStart)
         m_appearanceContrast = answers.appearanceContrast;
     follow();
     emit preferenceRead();
@@ -248,18 +256,27 @@ void MotionSettings::applyDesktopPreference(const Answers& answers)
 void MotionSettings::settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value)
 {
     const QVariant setting = unwrapped(value.variant());
+    const quint64 now = m_announcements + 1;
     if (nameSpace == kGnomeNamespace && key == kGnomeKey) {
-        if (const std::optional<bool> enabled = asBoolean(setting))
+        if (const std::optional<bool> enabled = asBoolean(setting)) {
             m_animationsEnabled = enabled;
+            m_announced.animationsEnabled = m_announcements = now;
+        }
     } else if (nameSpace == kKdeNamespace && key == kKdeKey) {
-        if (const std::optional<double> factor = asFactor(setting))
+        if (const std::optional<double> factor = asFactor(setting)) {
             m_durationFactor = factor;
+            m_announced.durationFactor = m_announcements = now;
+        }
     } else if (nameSpace == kGnomeA11yNamespace && key == kGnomeContrastKey) {
-        if (const std::optional<bool> high = asBoolean(setting))
+        if (const std::optional<bool> high = asBoolean(setting)) {
             m_gnomeHighContrast = high;
+            m_announced.gnomeHighContrast = m_announcements = now;
+        }
     } else if (nameSpace == kAppearanceNamespace && key == kAppearanceContrastKey) {
-        if (const std::optional<quint32> contrast = asContrast(setting))
+        if (const std::optional<quint32> contrast = asContrast(setting)) {
             m_appearanceContrast = contrast;
+            m_announced.appearanceContrast = m_announcements = now;
+        }
     } else {
         return;
     }

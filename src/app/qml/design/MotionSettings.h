@@ -71,8 +71,9 @@ public:
     // `SettingChanged` (kept until this object goes), then reads both settings on the same connection
     // (so no change after the answers is missed), and falls back to kdeglobals for KDE's. The answers
     // are applied on this object's thread unless `reduceMotion` was written meanwhile or the object is
-    // gone. `preferenceRead` is emitted when the read ends, whatever it found. An empty address reads
-    // only kdeglobals.
+    // gone; a setting `SettingChanged` announced after the read began keeps the announced value. A
+    // subscription QtDBus refuses is logged. `preferenceRead` is emitted when the read ends, whatever it
+    // found. An empty address reads only kdeglobals.
     void readDesktopPreference(const QString& busAddress);
 
     bool reduceMotion() const { return m_reduceMotion; }
@@ -102,7 +103,18 @@ private:
         std::optional<quint32> appearanceContrast;
     };
 
-    void applyDesktopPreference(const Answers& answers);
+    // When each setting was last announced by `SettingChanged`, as a count of announcements (0: never).
+    struct Announced
+    {
+        quint64 animationsEnabled = 0;
+        quint64 durationFactor = 0;
+        quint64 gnomeHighContrast = 0;
+        quint64 appearanceContrast = 0;
+    };
+
+    // Applies a read's answers, except those a setting announced after the read began (`readStart`, the
+    // count of announcements then) replaced: the announcement is newer than what the read saw.
+    void applyDesktopPreference(const Answers& answers, quint64 readStart);
     void follow();
     void publish(bool reduce);
     void publishContrast(bool high);
@@ -116,6 +128,8 @@ private:
     std::optional<bool> m_gnomeHighContrast;        // GNOME's high-contrast, as last heard
     std::optional<quint32> m_appearanceContrast;    // the portal's contrast (0 none, 1 higher), as last heard
     std::shared_ptr<Subscriptions> m_subscriptions; // shared with the pool jobs that subscribe
+    quint64 m_announcements = 0;                    // how many known settings `SettingChanged` announced
+    Announced m_announced;
 };
 
 } // namespace qm

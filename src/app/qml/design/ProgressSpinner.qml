@@ -17,25 +17,28 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Shape {
+    ShapeLoader {
         id: ring
         anchors.fill: parent
-        // Smooth edges at this small size.
-        layer.enabled: true
-        layer.samples: 4
 
-        ShapePath {
-            strokeColor: spinner.color
-            strokeWidth: spinner.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            PathAngleArc {
-                centerX: spinner.size / 2
-                centerY: spinner.size / 2
-                radiusX: (spinner.size - spinner.lineWidth) / 2
-                radiusY: (spinner.size - spinner.lineWidth) / 2
-                startAngle: -90
-                sweepAngle: 270
+        sourceComponent: Shape {
+            // Smooth edges at this small size.
+            layer.enabled: true
+            layer.samples: 4
+
+            ShapePath {
+                strokeColor: spinner.color
+                strokeWidth: spinner.lineWidth
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathAngleArc {
+                    centerX: spinner.size / 2
+                    centerY: spinner.size / 2
+                    radiusX: (spinner.size - spinner.lineWidth) / 2
+                    radiusY: (spinner.size - spinner.lineWidth) / 2
+                    startAngle: -90
+                    sweepAngle: 270
+                }
             }
         }
     }

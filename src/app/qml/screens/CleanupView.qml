@@ -220,6 +220,7 @@ Item {
         id: failureAlert
         // A page out of view shows no alert; the note waits for its return.
         message: screen.visible && screen.model.failureNote !== "" ? screen.model.failureNote : null
+        undoFailed: screen.model.failureFromUndo
         onDismissed: screen.model.failureNote = ""
     }
 

@@ -387,6 +387,7 @@ Item {
     ActionFailureAlert {
         id: failureAlert
         message: screen.visible && screen.model.failureNote !== "" ? screen.model.failureNote : null
+        undoFailed: screen.model.failureFromUndo
         onDismissed: screen.model.failureNote = ""
     }
 
@@ -486,7 +487,10 @@ Item {
             objectName: "cleanedState"
             icon: "sparkles"
             title: qsTr("All moved to the Trash")
-            message: qsTr("Everything found in this scan was cleaned. Use Undo below if you didn't mean to.")
+            // The Undo it points to is below only while the offer stands.
+            message: screen.model.hasLastReport
+                     ? qsTr("Everything found in this scan was cleaned. Use Undo below if you didn't mean to.")
+                     : qsTr("Everything found in this scan was cleaned.")
             tint: Design.Palette.success
         }
     }

@@ -145,6 +145,7 @@ Item {
     ActionFailureAlert {
         id: failureAlert
         message: screen.visible && screen.model.failureNote !== "" ? screen.model.failureNote : null
+        undoFailed: screen.model.failureFromUndo
         onDismissed: screen.model.failureNote = ""
     }
 

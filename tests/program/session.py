@@ -1,0 +1,198 @@
+"""The private desktop session the built program runs in for its tests: a generated home (HOME and
+the XDG folders in a temporary folder), a private X server, a private session bus with the stand-in
+portal, and the accessibility bus (at-spi-bus-launcher, which starts the registry) on it. Nothing of
+the runner's own home, display or buses is used."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import dbus
+
+
+class SessionError(Exception):
+    pass
+
+
+def _wait(predicate, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return
+        time.sleep(0.05)
+    raise SessionError("%s did not happen within %d s" % (what, seconds))
+
+
+class Session:
+    def __init__(self, source_dir, scale=0.05, keep=False):
+        self.source_dir = source_dir
+        self.work = tempfile.mkdtemp(prefix="qm-program-")
+        self.keep = keep
+        self.processes = []  # started here, stopped in reverse order
+        self.home = os.path.join(self.work, "home")
+        self.system = os.path.join(self.work, "system")
+        self.runtime = os.path.join(self.work, "runtime")
+        os.makedirs(self.runtime, mode=0o700)
+        self.scale = scale
+        self.display = None
+        self.bus_address = None
+        self.a11y_address = None
+        self.program = None
+        self.program_log = os.path.join(self.work, "program.stderr")
+        self.stderr_lines = []
+        self._stderr_thread = None
+
+    # The pieces, in the order they start.
+    def generate_home(self):
+        generator = os.path.join(self.source_dir, "bench", "desktop-home", "generate.py")
+        subprocess.run([sys.executable, generator, self.home, "--scale", str(self.scale), "--system",
+                        self.system], check=True, stdout=subprocess.DEVNULL, timeout=300)
+
+    def base_environment(self):
+        home = self.home
+        return {
+            "PATH": "/usr/local/bin:/usr/bin:/bin",
+            "HOME": home,
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_DATA_DIRS": os.path.join(self.system, "usr", "share") + ":/usr/share",
+            "LANG": "C.UTF-8",
+            "TZ": "UTC",
+            "GSETTINGS_BACKEND": "memory",
+            "NO_AT_BRIDGE": "0",
+        }
+
+    def _start(self, argv, env, **kwargs):
+        process = subprocess.Popen(argv, env=env, start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def start_x(self, geometry="1440x960x24"):
+        """Starts Xvfb on a display number it picks itself; tried again when the server it started does
+        not answer (another server of the machine may take the same number at the same moment)."""
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            server = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", geometry, "-nolisten",
+                                  "tcp"], self.base_environment(), pass_fds=(write_end,),
+                                 stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as pipe:
+                number = pipe.readline().strip()
+            if number.isdigit():
+                env = dict(self.base_environment(), DISPLAY=":" + number)
+                check = subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, timeout=30)
+                if check.returncode == 0 and server.poll() is None:
+                    self.display = ":" + number
+                    return
+            if server.poll() is None:
+                os.killpg(server.pid, signal.SIGKILL)
+                server.wait(10)
+        raise SessionError("Xvfb did not start")
+
+    def start_bus(self):
+        config = os.path.join(self.work, "bus.conf")
+        socket = os.path.join(self.work, "bus.sock")
+        services = os.path.join(self.work, "services")
+        os.makedirs(services)
+        with open(config, "w") as f:
+            f.write("<busconfig><type>session</type><listen>unix:path=%s</listen><servicedir>%s</servicedir>"
+                    "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                    "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>" % (socket, services))
+        self._start(["dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile"], self.base_environment())
+        _wait(lambda: os.path.exists(socket), 20, "the private session bus")
+        self.bus_address = "unix:path=" + socket
+
+    def environment(self):
+        env = self.base_environment()
+        env["DISPLAY"] = self.display
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        # The helper is asked on a bus where it never runs.
+        env["DBUS_SYSTEM_BUS_ADDRESS"] = self.bus_address
+        return env
+
+    def start_portal(self, settings):
+        argv = ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "standin_portal.py")]
+        for (namespace, key), value in settings.items():
+            argv += [namespace, key, "true" if value else "false"]
+        portal = self._start(argv, self.environment(), stdout=subprocess.PIPE, text=True)
+        line = portal.stdout.readline()
+        if line.strip() != "ready":
+            raise SessionError("the stand-in portal did not start")
+
+    def start_accessibility(self):
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        if not os.path.exists(launcher):
+            raise SessionError("at-spi-bus-launcher is not installed (at-spi2-core)")
+        self._start([launcher, "--launch-immediately"], self.environment(), stderr=subprocess.DEVNULL)
+        bus = dbus.bus.BusConnection(self.bus_address)
+
+        def address():
+            try:
+                self.a11y_address = str(bus.call_blocking("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                                          "GetAddress", "", (), timeout=2))
+                return bool(self.a11y_address)
+            except dbus.exceptions.DBusException:
+                return False
+
+        _wait(address, 30, "the accessibility bus")
+        bus.close()
+
+    def start_program(self, program, extra_env=None):
+        env = self.environment()
+        env.update({
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_QUICK_BACKEND": "software",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+        })
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        env.update(extra_env or {})
+        self.program = self._start([program], env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   text=True, errors="replace")
+
+        def collect():
+            with open(self.program_log, "w") as log:
+                for line in self.program.stderr:
+                    self.stderr_lines.append(line.rstrip("\n"))
+                    log.write(line)
+                    log.flush()
+
+        self._stderr_thread = threading.Thread(target=collect, daemon=True)
+        self._stderr_thread.start()
+
+    def stop_program(self, seconds):
+        """Asks the program to end as a desktop does at logout (SIGTERM) and returns its exit status,
+        or None when it did not end within `seconds`."""
+        if self.program.poll() is None:
+            self.program.send_signal(signal.SIGTERM)
+        try:
+            status = self.program.wait(seconds)
+        except subprocess.TimeoutExpired:
+            return None
+        if self._stderr_thread:
+            self._stderr_thread.join(5)
+        return status
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    pass
+        if not self.keep:
+            shutil.rmtree(self.work, ignore_errors=True)

@@ -1,0 +1,460 @@
+#!/usr/bin/python3
+"""Drives the built Quillmere as a user does, in a private desktop session (session.py): its own main
+and QML, the software renderer, a generated home, a private session bus with the stand-in portal
+(standin_portal.py) and an accessibility registry, through which this script reads the window and
+presses its controls as a screen reader does; keys go through the X server (xdotool).
+
+The walk: every module's main path (Smart Scan, Cleanup, Privacy: scan, clean, Undo; Malware and Files:
+scan; Space Lens and Files: the desktop's folder chooser, answered first with Responses of every wrong
+shape, from the portal and from another program of the session, then with the portal's own answer),
+the Uninstall sheet opened and closed OPENINGS times, the confirmation dialogs opened and cancelled,
+the desktop's high contrast and reduce motion turned on and off while it runs (followed: the window's
+pixels change, and change back), and Ctrl+Q, after which the program must end within EXIT_LIMIT.
+
+Fails on a crash, a hang, a window query or key not answered within LIMIT seconds (measured here),
+and on a warning of QtDBus or QML on the program's stderr.
+Usage: walk_program.py SOURCE_DIR PROGRAM [--openings N] [--limit SECONDS] [--keep]"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import atspi  # noqa: E402
+import dbus  # noqa: E402
+from session import Session, SessionError  # noqa: E402
+
+EXIT_LIMIT = 15  # seconds from Ctrl+Q to the end of the process
+A11Y = "org.gnome.desktop.a11y.interface"
+GNOME = "org.gnome.desktop.interface"
+
+# Lines of the program's stderr that fail the run: QtDBus's and QML's warnings, and Qt's own.
+WARNING_MARKS = ("QDBus", "qt.dbus", "QtDBus", ".qml:", "qrc:", "QML", "TypeError", "ReferenceError",
+                 "Binding loop", "Unregistered", "Could not subscribe", "Refused a bus signal",
+                 "QObject::", "qt.accessibility")
+# Application icons of the generated home are text, not images: the image provider's failure for them
+# is the home's, not the program's.
+TOLERATED = ("Failed to get image from provider: image://appicon/",)
+
+
+class WalkFailure(Exception):
+    pass
+
+
+class Walk:
+    def __init__(self, session, limit):
+        self.session = session
+        self.limit = limit
+        self.client = atspi.Client(session.a11y_address, limit)
+        self.frame = None
+        self.sidebar = []
+        self.log = []
+        self.sheet_openings = 0
+        self.dialog_openings = 0
+        self.key_waits = []
+        self.portal = dbus.bus.BusConnection(session.bus_address)
+
+    def note(self, text):
+        stamp = "%7.1f" % (time.monotonic() - self.started)
+        print("%s %s" % (stamp, text), flush=True)
+
+    # Reading the window.
+    def alive(self):
+        if self.session.program.poll() is not None:
+            raise WalkFailure("the program ended (status %s)" % self.session.program.returncode)
+
+    def nodes(self):
+        self.alive()
+        return [node for node, _ in atspi.walk(self.frame)]
+
+    def find(self, name=None, role=None, starts=None, inside=None):
+        for node, _ in atspi.walk(inside or self.frame):
+            try:
+                if role is not None and node.role != role:
+                    continue
+                label = node.name
+            except atspi.Gone:
+                continue
+            if name is not None and label != name:
+                continue
+            if starts is not None and not (label == starts.rstrip() or label.startswith(starts)):
+                continue
+            return node
+        return None
+
+    def wait_for(self, what, found, seconds=None):
+        """Waits until `found()` gives something (polling the window) and returns it."""
+        deadline = time.monotonic() + (seconds or self.limit * 2)
+        while True:
+            self.alive()
+            try:
+                result = found()
+            except atspi.Gone:
+                result = None
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                raise WalkFailure("never came: %s" % what)
+            time.sleep(0.1)
+
+    def button(self, name=None, starts=None, inside=None, seconds=None):
+        what = "the button %r" % (name or starts + "…")
+        return self.wait_for(what, lambda: self.find(name, atspi.ROLE_PUSH_BUTTON, starts, inside), seconds)
+
+    def press(self, node):
+        actions = node.actions()
+        node.press(actions.index("Press") if "Press" in actions else 0)
+
+    def press_button(self, name=None, starts=None, seconds=None):
+        for _ in range(3):
+            node = self.button(name, starts, seconds=seconds)
+            try:
+                self.press(node)
+                return node
+            except atspi.Gone:
+                continue  # the page was redrawn between finding the button and pressing it
+        raise WalkFailure("the button %r kept going away" % (name or starts))
+
+    def dialog(self, seconds=None):
+        return self.wait_for("a dialog", lambda: self.find(role=atspi.ROLE_DIALOG), seconds)
+
+    def no_dialog(self):
+        self.wait_for("the dialog to close", lambda: self.find(role=atspi.ROLE_DIALOG) is None)
+
+    def go(self, module):
+        self.alive()
+        if not self.sidebar:
+            self.sidebar = {node.name: node for node in self.frame.children()
+                            if node.role == atspi.ROLE_PUSH_BUTTON}
+        if module not in self.sidebar:
+            raise WalkFailure("no sidebar entry %r" % module)
+        self.press(self.sidebar[module])
+
+    def tab(self, name):
+        node = self.wait_for("the tab %r" % name, lambda: self.find(name, atspi.ROLE_RADIO_BUTTON))
+        self.press(node)
+
+    # Keys through the X server.
+    def key(self, *keys):
+        """Sends `keys` through the X server to the program's window (xdotool's names)."""
+        window = self.window_id()
+        started = time.monotonic()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.session.environment(),
+                       check=True, timeout=self.limit)
+        subprocess.run(["xdotool", "key", "--clearmodifiers"] + list(keys), env=self.session.environment(),
+                       check=True, timeout=self.limit)
+        self.key_waits.append(time.monotonic() - started)
+
+    def window_id(self):
+        if not getattr(self, "_window", None):
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                     str(self.session.program.pid), "--name", "Quillmere"], env=self.session.environment(), capture_output=True,
+                                    text=True, timeout=self.limit)
+            ids = result.stdout.split()
+            if not ids:
+                raise WalkFailure("the program's window is not on the X server")
+            self._window = ids[-1]
+        return self._window
+
+    def screenshot(self):
+        result = subprocess.run(["import", "-display", self.session.display, "-window", "root", "-depth", "8",
+                                 "rgb:-"], env=self.session.environment(), capture_output=True,
+                                timeout=self.limit * 4)
+        if result.returncode != 0 or not result.stdout:
+            raise WalkFailure("no screenshot: %s" % result.stderr.decode(errors="replace"))
+        return result.stdout
+
+    @staticmethod
+    def differing(a, b):
+        count = 0
+        for i in range(0, min(len(a), len(b)) - 2, 3):
+            if a[i:i + 3] != b[i:i + 3]:
+                count += 1
+        return count
+
+    # The stand-in portal.
+    def control(self, method, *args, signature=None):
+        return self.portal.call_blocking("org.freedesktop.portal.Desktop", "/org/quillmere/StandIn",
+                                         "org.quillmere.StandIn", method, signature, args, timeout=self.limit)
+
+    # The walk's parts.
+    def start(self):
+        self.started = time.monotonic()
+        app = self.wait_for("the program on the accessibility bus",
+                            lambda: next((a for a in self.client.applications() if a.name == "Quillmere"), None),
+                            seconds=60)
+        self.frame = self.wait_for("the window", lambda: next(
+            (c for c in app.children() if c.role == atspi.ROLE_FRAME), None), seconds=60)
+        self.note("window up")
+
+    def clean_and_undo(self, module, clean_name="Clean ", before_undo=None):
+        """Presses the page's clean button (its name starts with `clean_name`), opens and cancels its
+        confirmation a few times, confirms, waits for Undo and presses it."""
+        for _ in range(3):
+            self.press_button(starts=clean_name)
+            dialog = self.dialog()
+            self.dialog_openings += 1
+            self.press(self.button("Cancel", inside=dialog))
+            self.no_dialog()
+        self.press_button(starts=clean_name)
+        dialog = self.dialog()
+        self.dialog_openings += 1
+        confirm = self.wait_for("the dialog's confirmation", lambda: next(
+            (n for n, _ in atspi.walk(dialog) if n.role == atspi.ROLE_PUSH_BUTTON and n.name != "Cancel"), None))
+        self.note("%s: %s (%s)" % (module, dialog.name, confirm.name))
+        self.press(confirm)
+        self.no_dialog()
+        self.button("Undo", seconds=120)
+        if before_undo:
+            before_undo()
+        self.press_button("Undo")
+        self.wait_for("the undo to end", lambda: self.find("Undo", atspi.ROLE_PUSH_BUTTON) is None, 120)
+        self.note("%s: cleaned and undone" % module)
+
+    def toggle_twice(self):
+        """Turns the first check box the page offers off and on (and leaves it on)."""
+        check = self.wait_for("a check box", lambda: self.find(role=atspi.ROLE_CHECK_BOX))
+        turns = 2 if atspi.STATE_CHECKED in check.states() else 3  # it ends selected
+        for _ in range(turns):
+            before = atspi.STATE_CHECKED in check.states()
+            check.press(check.actions().index("Toggle"))
+            self.wait_for("the check box to turn", lambda: (atspi.STATE_CHECKED in check.states()) != before)
+
+    def smart_scan(self):
+        self.go("Smart Scan")
+        self.button("Clean", seconds=120)
+        self.toggle_twice()
+        self.clean_and_undo("Smart Scan")
+
+    def cleanup(self):
+        self.go("Cleanup")
+        self.press_button("Scan for junk")
+        self.press_button("Select all", seconds=120)
+        self.toggle_twice()
+        self.clean_and_undo("Cleanup", before_undo=self.empty_trash_cancelled)
+
+    def empty_trash_cancelled(self):
+        """Opens the Trash card's confirmation (the Trash holds what was just cleaned) and cancels it."""
+        for _ in range(3):
+            self.press_button("Empty Trash")
+            dialog = self.dialog()
+            self.dialog_openings += 1
+            self.press(self.button("Cancel", inside=dialog))
+            self.no_dialog()
+
+    def about(self, times=10):
+        """Opens the About panel from the program's menu and closes it with Escape."""
+        menu = self.wait_for("the program's menu", lambda: next(
+            (n for n in self.frame.children()[0].children() if n.role == atspi.ROLE_MENU_ITEM and n.name == "Quillmere"),
+            None))
+        for _ in range(times):
+            self.press(menu)
+            item = self.wait_for("the About item", lambda: next(
+                (n for n, _ in atspi.walk(self.frame) if n.role == atspi.ROLE_MENU_ITEM and n.name == "About Quillmere"),
+                None))
+            # A menu's items take keys only (they offer no press action): the item is given the focus
+            # and Return chooses it.
+            item.press(item.actions().index("SetFocus"))
+            self.wait_for("the About item's focus", lambda: atspi.STATE_FOCUSED in item.states())
+            self.key("Return")
+            panel = self.dialog()
+            if "About" not in panel.name:
+                raise WalkFailure("the menu's first item opened %r, not the About panel" % panel.name)
+            self.dialog_openings += 1
+            self.key("Escape")
+            self.no_dialog()
+        self.note("About: opened and closed %d times" % times)
+
+    def privacy(self):
+        self.go("Protection")
+        self.tab("Privacy")
+        self.press_button("Scan browsers")
+        check = self.wait_for("a browser's data", lambda: self.find(role=atspi.ROLE_CHECK_BOX), 120)
+        check.press(check.actions().index("Toggle"))
+        self.clean_and_undo("Privacy", "Clear selected")
+
+    def malware(self):
+        self.go("Protection")
+        self.tab("Malware")
+        self.press_button("Scan now")
+        self.button("Scan again", seconds=120)
+        self.toggle_twice()
+        self.clean_and_undo("Malware", "Move to Trash")
+
+    def chooser(self, module, tab=None):
+        """Opens the desktop's folder chooser; answers it with every wrong shape, then cancels it."""
+        self.go(module)
+        if tab:
+            self.tab(tab)
+        before = set(self.control("Requests"))
+        self.press_button("Choose…")
+        request = self.wait_for("the portal's request", lambda: next(
+            (r for r in self.control("Requests") if r not in before), None))
+        sent = int(self.control("RespondWrongShapes", request))
+        time.sleep(1)
+        self.alive()
+        # Still waiting for the portal's own answer: the chooser's button answers.
+        self.button("Choose…")
+        self.control("Respond", request, dbus.UInt32(1), dbus.Array([], signature="s"))
+        self.note("%s: the chooser took %d answers of wrong shapes and its cancel" % (module, sent))
+        self.wrong_shapes = getattr(self, "wrong_shapes", 0) + sent
+
+    def files(self):
+        self.go("Files")
+        self.tab("Duplicates")
+        self.press_button("Scan")
+        self.clean_and_undo("Duplicates", "Move to Trash")
+
+    def applications(self, openings):
+        self.go("Applications")
+        # A row says the application's identifier, version and size ("vim, v9.0.1378, 250 KB").
+        row_text = re.compile(r"^[\w.+-]+, (v\S+, )?[\d.,]+ (B|KB|MB|GB)$")
+        row = self.wait_for("an application's row", lambda: next(
+            (n for n in self.nodes() if n.role == atspi.ROLE_PUSH_BUTTON and row_text.match(n.description)), None),
+            120)
+        self.note("Applications: opening the sheet of %s %d times" % (row.name, openings))
+        slowest = 0.0
+        for i in range(openings):
+            started = time.monotonic()
+            self.press(row)
+            dialog = self.dialog()
+            if i % 50 == 0:
+                self.uninstall_cancelled(dialog)
+            cancel = self.button("Cancel", inside=dialog)
+            self.press(cancel) if i % 2 == 0 else self.key("Escape")
+            self.no_dialog()
+            self.sheet_openings += 1
+            slowest = max(slowest, time.monotonic() - started)
+        self.note("Applications: the sheet opened and closed %d times (slowest round %.2f s)" %
+                  (self.sheet_openings, slowest))
+
+    def uninstall_cancelled(self, sheet):
+        """Asks the open sheet to uninstall and cancels its confirmation; the sheet stays."""
+        self.press(self.button("Uninstall", inside=sheet))
+        confirmation = self.wait_for("the uninstall's confirmation", lambda: next(
+            (n for n in self.dialogs() if n != sheet), None))
+        self.dialog_openings += 1
+        self.press(self.button("Cancel", inside=confirmation))
+        self.wait_for("the confirmation to close", lambda: len(self.dialogs()) == 1)
+
+    def dialogs(self):
+        return [n for n, _ in atspi.walk(self.frame) if n.role == atspi.ROLE_DIALOG]
+
+    def settings_followed(self):
+        self.go("Smart Scan")
+        time.sleep(1)
+        self.control("Change", GNOME, "enable-animations", False)
+        time.sleep(1.5)
+        quiet = self.screenshot()
+        time.sleep(0.5)
+        noise = self.differing(quiet, self.screenshot())
+        self.control("Change", A11Y, "high-contrast", True)
+        changed = self.wait_for("the high-contrast palette", lambda: (
+            lambda shot: shot if self.differing(quiet, shot) > noise + 20000 else None)(self.screenshot()))
+        moved = self.differing(quiet, changed)
+        self.note("settings: high contrast on changed %d pixels (resting noise %d)" % (moved, noise))
+        self.control("Change", A11Y, "high-contrast", False)
+        # Back to the usual palette: what still differs is what changed meanwhile (figures), a small part.
+        back = self.wait_for("the usual palette again", lambda: (
+            lambda shot: shot if self.differing(quiet, shot) < moved // 10 else None)(self.screenshot()))
+        self.note("settings: high contrast off: %d pixels differ from before" % self.differing(quiet, back))
+        self.control("Change", GNOME, "enable-animations", True)
+
+    def quit(self):
+        started = time.monotonic()
+        self.key("ctrl+q")
+        try:
+            status = self.session.program.wait(EXIT_LIMIT)
+        except subprocess.TimeoutExpired:
+            raise WalkFailure("the program did not end within %d s of Ctrl+Q" % EXIT_LIMIT)
+        self.note("quit: ended with status %d after %.1f s" % (status, time.monotonic() - started))
+        if status != 0:
+            raise WalkFailure("the program ended with status %d" % status)
+
+
+def warnings(lines):
+    return [line for line in lines if any(mark in line for mark in WARNING_MARKS)
+            and not any(text in line for text in TOLERATED)]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("source_dir")
+    parser.add_argument("program")
+    parser.add_argument("--openings", type=int, default=300)
+    parser.add_argument("--limit", type=float, default=5.0)
+    parser.add_argument("--keep", action="store_true")
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+    session = Session(args.source_dir, keep=args.keep)
+    walk = None
+    failure = None
+    try:
+        session.generate_home()
+        session.start_x()
+        session.start_bus()
+        session.start_portal({(GNOME, "enable-animations"): True, (A11Y, "high-contrast"): False})
+        session.start_accessibility()
+        session.start_program(args.program)
+        walk = Walk(session, args.limit)
+        walk.start()
+        parts = [
+            ("smart_scan", walk.smart_scan), ("cleanup", walk.cleanup), ("privacy", walk.privacy),
+            ("malware", walk.malware), ("files", walk.files),
+            ("chooser_files", lambda: walk.chooser("Files", "Large & Old")),
+            ("chooser_lens", lambda: walk.chooser("Space Lens")),
+            ("settings", walk.settings_followed), ("about", walk.about),
+            ("applications", lambda: walk.applications(args.openings)),
+            ("quit", walk.quit),
+        ]
+        for name, part in parts:
+            if args.only and name not in args.only.split(",") and name != "quit":
+                continue
+            part()
+    except (WalkFailure, atspi.Unanswered, atspi.Gone, SessionError, subprocess.SubprocessError,
+            dbus.exceptions.DBusException) as error:
+        failure = str(error)
+    finally:
+        if failure and session.program:
+            try:
+                session.program.wait(3)  # a crash that broke the walk may still be ending the process
+            except subprocess.TimeoutExpired:
+                pass
+        own_end = session.program.poll() if session.program else None
+        if session.program and own_end is None:
+            # Only after a failure: the walk's own end is Ctrl+Q.
+            session.stop_program(5)
+        if session.program:
+            try:
+                session.program.wait(2)
+            except subprocess.TimeoutExpired:
+                pass
+        found = warnings(session.stderr_lines)
+        if own_end is not None and own_end < 0:
+            # A crash is what the walk's failure came from: said first.
+            failure = "the program crashed (signal %d)%s" % (-own_end,
+                                                          "; then: " + failure if failure else "")
+        if found:
+            failure = (failure + "; " if failure else "") + "warnings on stderr:\n  " + "\n  ".join(found[:20])
+        if walk:
+            print("sheet openings: %d, confirmation dialogs: %d, window calls: %d (slowest %.2f s), "
+                  "keys: %d (slowest %.2f s)" % (walk.sheet_openings, walk.dialog_openings, walk.client.calls,
+                                                 walk.client.slowest, len(walk.key_waits),
+                                                 max(walk.key_waits, default=0)))
+        if session.program and session.program.returncode is not None:
+            print("program status:", session.program.returncode)
+        if failure and session.stderr_lines:
+            print("program stderr (last lines):\n  " + "\n  ".join(session.stderr_lines[-30:]))
+        session.close()
+    if failure:
+        print("FAIL:", failure)
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
