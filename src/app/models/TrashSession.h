@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/models/RestoreTracker.h"
-#include "core/cleaning/GuardScope.h"
 #include "core/model/CleanReport.h"
 #include "core/model/UndoResult.h"
+#include "core/model/UndoScope.h"
 
 #include <QObject>
 #include <QString>
