@@ -1,5 +1,9 @@
 #pragma once
 
+// SecCodeSigner and CodeSignatureInfo stand for package provenance here: nothing is signed, and what
+// vouches for a program is the package that installed it (dpkg, Flatpak or snap); `teamID` is that
+// package's name.
+
 #include "platform/FileSystem.h"
 
 #include <QString>

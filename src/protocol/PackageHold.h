@@ -8,6 +8,8 @@
 // This platform's "the system's own software is left to the user": a launch item the path rules admit
 // is still not removed when an installed package put it there. Compiled into both programs, so the
 // application offers such an item to be removed by hand and the helper refuses it with the same rule.
+// It adds to the SystemThreatRemovalPolicy namespace (SystemThreatRemovalPolicy.h holds the path rules):
+// both are the rules of one removal, kept in protocol/ because both programs apply them.
 namespace qm::SystemThreatRemovalPolicy {
 
 // What keeps one item from being removed.

@@ -12,11 +12,6 @@
 #include <utility>
 
 namespace qm {
-namespace {
-
-constexpr int kUserInitiatedPriority = 1;
-
-} // namespace
 
 AdminUninstallRoad::AdminUninstallRoad(Uninstaller uninstaller, QObject* parent)
     : QObject(parent), m_uninstaller(std::move(uninstaller))

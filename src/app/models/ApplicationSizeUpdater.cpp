@@ -11,13 +11,6 @@
 #include <utility>
 
 namespace qm {
-namespace {
-
-// Sizing waits behind a listing or a measurement the user waits for.
-constexpr int kUtilityPriority = 0;
-
-} // namespace
-
 // One run's shared state. Its batches are measured by one pool job at a time: a job measures one batch
 // and hands it to the GUI thread, which applies it and only then starts the job for the next batch, so
 // no pool thread ever waits for the GUI thread (a GUI thread waiting for the pool would wait forever).

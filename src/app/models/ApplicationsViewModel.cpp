@@ -26,12 +26,8 @@
 #include <utility>
 
 namespace qm {
-namespace {
 
-// Queue priorities on the thread pool: a listing the user waits for goes ahead of background sizing
-// (ApplicationSizeUpdater's) and pruning.
-constexpr int kUtilityPriority = 0;
-constexpr int kUserInitiatedPriority = 1;
+namespace {
 
 QVariantMap appMap(const InstalledApp& app)
 {

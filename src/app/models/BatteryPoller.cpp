@@ -14,12 +14,6 @@
 #include <utility>
 
 namespace qm {
-namespace {
-
-// The queue priority of periodic background work, below what the user waits for.
-constexpr int kUtilityPriority = 0;
-
-} // namespace
 
 BatteryPoller::BatteryPoller(Services services, QObject* parent)
     : QObject(parent), m_read(std::move(services.read)), m_timer(services.clock.createTimer())

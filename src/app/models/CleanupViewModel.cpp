@@ -24,14 +24,10 @@
 #include <utility>
 
 namespace qm {
+
 namespace {
 
 constexpr std::chrono::milliseconds kUndoWindow{15'000};
-
-// Queue priorities on the thread pool: what the user is waiting for goes ahead of the background
-// Trash refresh.
-constexpr int kUtilityPriority = 0;
-constexpr int kUserInitiatedPriority = 1;
 
 std::vector<JunkKind> allKinds()
 {

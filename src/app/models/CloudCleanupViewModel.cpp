@@ -13,10 +13,8 @@
 #include <utility>
 
 namespace qm {
-namespace {
 
-// What the user waits for goes ahead of background work on the pool.
-constexpr int kUserInitiatedPriority = 1;
+namespace {
 
 // Worded when shown, so they read in the language installed by then.
 constexpr const char* kScanFailed = QT_TRANSLATE_NOOP(

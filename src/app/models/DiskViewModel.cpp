@@ -15,10 +15,8 @@
 #include <cmath>
 
 namespace qm {
-namespace {
 
-// The scan is what the user is waiting for; it goes ahead of background refreshes on the pool.
-constexpr int kUserInitiatedPriority = 1;
+namespace {
 
 QVariantMap categoryMap(const DiskCategory& category, qint64 totalUsed)
 {

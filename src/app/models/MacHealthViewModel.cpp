@@ -18,10 +18,8 @@
 #include <utility>
 
 namespace qm {
-namespace {
 
-// The queue priority of work the user is waiting for.
-constexpr int kUserInitiatedPriority = 1;
+namespace {
 
 constexpr double kGB = 1e9;
 constexpr double kSecondsPerDay = 86'400;

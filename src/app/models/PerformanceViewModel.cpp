@@ -23,12 +23,8 @@
 #include <utility>
 
 namespace qm {
-namespace {
 
-// Queue priorities on the thread pool: what the user is waiting for goes ahead of the periodic
-// statistics sample.
-constexpr int kUtilityPriority = 0;
-constexpr int kUserInitiatedPriority = 1;
+namespace {
 
 QVariantMap rowMap(const LaunchAgent& job)
 {

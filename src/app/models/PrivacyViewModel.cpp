@@ -7,6 +7,7 @@
 #include "core/apps/RunningApps.h"
 #include "core/browsers/BrowserTable.h"
 #include "core/cleaning/Cleaner.h"
+#include "core/cleaning/GuardScope.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/model/Formatting.h"
@@ -21,10 +22,8 @@
 #include <utility>
 
 namespace qm {
-namespace {
 
-// Queue priority on the thread pool of what the user is waiting for.
-constexpr int kUserInitiatedPriority = 1;
+namespace {
 
 CleanReport reportOf(std::vector<TrashedItem> trashed)
 {
@@ -464,7 +463,7 @@ PrivacyViewModel::UndoOutcome PrivacyViewModel::undoUnits(const CleanReport& rep
                                                           const SideFileLinks& links, const Trash& trash)
 {
     // Judged by the scope of the cleans that moved them, not by today's places.
-    const Cleaner cleaner{report.scope.guards(), trash};
+    const Cleaner cleaner{guardsOf(report.scope), trash};
     UndoOutcome outcome;
     UndoResult& result = outcome.result;
     result.total = qint64(report.trashed.size());

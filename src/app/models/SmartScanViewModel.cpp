@@ -19,12 +19,10 @@
 #include <utility>
 
 namespace qm {
+
 namespace {
 
 constexpr std::chrono::milliseconds kUndoWindow{15'000};
-
-// The scan, the clean and the undo are all work the user waits for.
-constexpr int kUserInitiatedPriority = 1;
 
 } // namespace
 

@@ -17,12 +17,6 @@
 #include <utility>
 
 namespace qm {
-namespace {
-
-// A clean and an undo are work the user waits for.
-constexpr int kUserInitiatedPriority = 1;
-
-} // namespace
 
 TrashSession::TrashSession(RestoreTracker* tracker, QObject* parent)
     : QObject(parent), m_ownTracker(tracker ? nullptr : std::make_unique<RestoreTracker>()),
@@ -49,12 +43,6 @@ int TrashSession::advance()
 bool TrashSession::canUndo() const
 {
     return m_report.has_value() && !m_undoing && !m_tracker->emptyingTrash();
-}
-
-const UndoScope& TrashSession::scope() const
-{
-    static const UndoScope none;
-    return m_report ? m_report->scope : none;
 }
 
 void TrashSession::setReport(std::optional<CleanReport> report)

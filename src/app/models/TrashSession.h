@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/models/RestoreTracker.h"
-#include "core/cleaning/GuardScope.h"
 #include "core/model/CleanReport.h"
 #include "core/model/UndoResult.h"
+#include "core/model/UndoScope.h"
 
 #include <QObject>
 #include <QString>
@@ -56,10 +56,6 @@ public:
     // Replaces the record (none: withdraws it), with the scope its report carries, and arms its expiry;
     // an older expiry no longer applies.
     void record(std::optional<CleanReport> report);
-    // The scope of the guards the record's cleans moved under (the record's `CleanReport::scope`, joined
-    // in recording order), which its undo is judged by; empty without a record, and gone with it
-    // (withdrawn, expired, taken by an undo).
-    const UndoScope& scope() const;
     // Drops the record at once; its items stay in the Trash. While an undo runs it also closes the
     // offer of what that undo leaves in the Trash.
     void withdraw();

@@ -1,6 +1,6 @@
 #include "app/platform/UiTranslations.h"
 
-#include "app/platform/CatalogueCheck.h"
+#include "app/platform/CompiledCatalogueCheck.h"
 #include "app/platform/IsolatingTranslator.h"
 #include "platform/BoundedReader.h"
 #include "platform/FileSystem.h"
@@ -13,6 +13,7 @@
 #include <QTranslator>
 
 namespace qm {
+
 namespace {
 
 const QString kEnglish = QStringLiteral("en");

@@ -1,6 +1,7 @@
 #include "core/cleaning/Cleaner.h"
 
 #include "core/cleaning/FileErrors.h"
+#include "core/cleaning/GuardScope.h"
 
 #include <QCoreApplication>
 
@@ -134,7 +135,7 @@ Cleaner::Cleaner(std::vector<SafetyGuard> guards, Trash trash)
 
 UndoResult Cleaner::undoWithinScope(const CleanReport& report, const Trash& trash)
 {
-    return Cleaner(report.scope.guards(), trash).undo(report);
+    return Cleaner(guardsOf(report.scope), trash).undo(report);
 }
 
 SafetyGuard::Placement Cleaner::placementOf(const Path& path) const
@@ -154,7 +155,7 @@ CleanReport Cleaner::clean(const std::vector<ScanItem>& items) const
 {
     CleanReport report;
     for (const SafetyGuard& guard : m_guards)
-        report.scope = report.scope.joined(UndoScope(GuardScope::of(guard)));
+        report.scope = report.scope.joined(UndoScope(scopeOf(guard)));
     for (const ScanItem& item : items) {
         // The guard's answer is where the move happens: the Trash opens the item's folder beneath the
         // root the guard found it under, never by this path again.

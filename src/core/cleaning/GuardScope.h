@@ -1,56 +1,17 @@
 #pragma once
 
 #include "core/cleaning/SafetyGuard.h"
-#include "platform/FileSystem.h"
+#include "core/model/UndoScope.h"
 
 #include <vector>
 
 namespace qm {
 
-// What one guard was made from: the roots whose contents it admits, the items it admits one by one
-// (`SafetyGuard`'s two lists) and how it judges a final link. A plain value; it reads nothing until a
-// guard is made from it.
-struct GuardScope
-{
-    std::vector<Path> roots;
-    std::vector<Path> items;
-    SafetyGuard::FinalLink finalLink = SafetyGuard::FinalLink::resolved;
-
-    // The scope `guard` was made from, as it normalised it.
-    static GuardScope of(const SafetyGuard& guard);
-
-    // Neither roots nor items.
-    bool empty() const { return roots.empty() && items.empty(); }
-    // This scope with the roots and items of `other` that it lacks added after its own, compared byte for
-    // byte as given (not normalised). Keeps this scope's link mode.
-    GuardScope joined(const GuardScope& other) const;
-    // A guard of this scope, made now: the trash folders and the mount table are read at this call.
-    SafetyGuard guard() const;
-
-    bool operator==(const GuardScope&) const = default;
-};
-
-// What an undo of a record is judged by: the scopes of the guards its cleans moved under, at most one
-// per link mode (the scopes of one mode joined, in the order they were recorded). An item is admitted
-// back when any of them admits it, as one of them admitted it when it went. Kept with the record (in
-// its `CleanReport`), so the undo is judged by the clean's own guard and never by a later scan's.
-struct UndoScope
-{
-    std::vector<GuardScope> scopes;
-
-    UndoScope() = default;
-    // One guard's scope (none when it is empty).
-    explicit UndoScope(GuardScope scope);
-
-    // No scope: such a record's undo admits nothing.
-    bool empty() const;
-    // This scope with each of `other`'s joined to the scope of its link mode (added after the others
-    // when this one has none of that mode).
-    UndoScope joined(const UndoScope& other) const;
-    // A guard per scope, in order, made now.
-    std::vector<SafetyGuard> guards() const;
-
-    bool operator==(const UndoScope&) const = default;
-};
+// The scope `guard` was made from, as it normalised it.
+GuardScope scopeOf(const SafetyGuard& guard);
+// A guard of `scope`, made now: the trash folders and the mount table are read at this call.
+SafetyGuard guardOf(const GuardScope& scope);
+// A guard per scope of `scope`, in order, made now.
+std::vector<SafetyGuard> guardsOf(const UndoScope& scope);
 
 } // namespace qm

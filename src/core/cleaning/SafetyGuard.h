@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cleaning/MountTable.h"
+#include "core/model/FinalLink.h"
 #include "platform/AnchoredPath.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -46,12 +47,8 @@ namespace qm {
 class SafetyGuard
 {
 public:
-    // How a path whose last component is a symbolic link is judged.
-    enum class FinalLink {
-        resolved, // by where the link leads
-        asEntry   // by where the link itself lies (its folder's links resolved): for moving links such
-                  // as a unit's enable links, which lead elsewhere while the move touches only them
-    };
+    // How a path whose last component is a symbolic link is judged (see FinalLink.h).
+    using FinalLink = qm::FinalLink;
 
     // Why the guard keeps an item where it is: the rule above that refused it.
     enum class Refusal : std::uint8_t {

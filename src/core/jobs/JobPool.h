@@ -20,4 +20,10 @@ inline constexpr std::chrono::milliseconds kJobsAtExitLimit{3'000};
 // waiting for that thread. A wait paced by a user or a share (a prompt, a listing) never sits here.
 QThreadPool* jobPool();
 
+// Queue priorities on the job pool (the priority argument of QThreadPool::start): work the user waits
+// for (a scan, a clean, an undo, a listing, a measurement asked for) goes ahead of background work
+// (periodic samples, sizing in the background, refreshes of the Trash). Nothing else is queued above.
+inline constexpr int kUtilityPriority = 0;
+inline constexpr int kUserInitiatedPriority = 1;
+
 } // namespace qm

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/cleaning/GuardScope.h"
 #include "core/model/CleanFailure.h"
 #include "core/model/TrashedItem.h"
+#include "core/model/UndoScope.h"
 
 #include <QString>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// FullDiskAccess* is the read-access probe here: whether Quillmere can open the home's folders for
+// reading. There is no switch to turn on; a place that does not answer in time is "can't tell".
+
 #include "core/permissions/FullDiskAccess.h"
 
 #include <QObject>

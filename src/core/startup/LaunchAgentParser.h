@@ -1,5 +1,8 @@
 #pragma once
 
+// LaunchAgent* names what starts at login or with the session here: XDG autostart entries and systemd
+// user (and system) units; "program" is the command the entry or the unit runs.
+
 #include <QString>
 
 #include <optional>

@@ -1,5 +1,8 @@
 #pragma once
 
+// LaunchAgent* names what starts at login or with the session here: XDG autostart entries and systemd
+// user (and system) units; "program" is the command the entry or the unit runs.
+
 #include "core/startup/LaunchAgent.h"
 #include "core/startup/LaunchDomain.h"
 #include "core/startup/ProgramSearch.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// MacHealth* (the module's raw value "Mac Health", its screen and the screen's translation context) is
+// what this platform shows as System Health: the health checks, their score and their recommendations.
+
 #include "platform/FileSystem.h"
 
 namespace qm {

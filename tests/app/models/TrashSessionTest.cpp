@@ -19,6 +19,12 @@
 namespace qm {
 namespace {
 
+// The scope the session's record carries, which its undo is judged by; empty without a record.
+UndoScope scopeOf(const TrashSession& session)
+{
+    return session.report() ? session.report()->scope : UndoScope{};
+}
+
 using namespace std::chrono_literals;
 using test::FakeClock;
 using test::settle;
@@ -417,27 +423,27 @@ TEST(TrashSession, TheGuardScopeJoinsItsRecordAndGoesWithIt)
         TrashSession session(nullptr);
         session.expireAfter(clock, 15s);
         cleanWith(session, movedOne("/h/A/x"), a);
-        EXPECT_EQ(session.scope(), UndoScope(a));
+        EXPECT_EQ(scopeOf(session), UndoScope(a));
         cleanWith(session, CleanReport{}, b);
-        EXPECT_EQ(session.scope(), UndoScope(a)) << "a clean that moved nothing widens nothing";
+        EXPECT_EQ(scopeOf(session), UndoScope(a)) << "a clean that moved nothing widens nothing";
         cleanWith(session, movedOne("/h/B/y"), b);
         cleanWith(session, movedOne("/h/L/l"), links);
         cleanWith(session, movedOne("/h/B/z"), b);
         UndoScope joined;
         joined.scopes = {GuardScope{{"/h/A", "/h/B"}, {"/h/.a"}}, links};
-        EXPECT_EQ(session.scope(), joined) << "each path once, in order, and the link mode kept";
+        EXPECT_EQ(scopeOf(session), joined) << "each path once, in order, and the link mode kept";
 
         row.drop(session, clock);
         EXPECT_FALSE(session.hasReport());
-        EXPECT_TRUE(session.scope().empty());
+        EXPECT_TRUE(scopeOf(session).empty());
         cleanWith(session, movedOne("/h/c"));
-        EXPECT_TRUE(session.scope().empty()) << "a later record inherited a dropped one's widening";
+        EXPECT_TRUE(scopeOf(session).empty()) << "a later record inherited a dropped one's widening";
     }
     TrashSession session(nullptr);
     CleanReport given;
     given.scope = UndoScope(a);
     session.record(given);
-    EXPECT_EQ(session.scope(), UndoScope(a)) << "a record given with its scope";
+    EXPECT_EQ(scopeOf(session), UndoScope(a)) << "a record given with its scope";
 }
 
 TEST(TrashSession, AnUndoIsHandedItsRecordsScopeAndWhatItLeftKeepsIt)
@@ -461,7 +467,7 @@ TEST(TrashSession, AnUndoIsHandedItsRecordsScopeAndWhatItLeftKeepsIt)
             return work(report);
         },
         [&applied](const UndoResult&, bool) { applied = true; }));
-    EXPECT_TRUE(session.scope().empty()) << "taken with the record";
+    EXPECT_TRUE(scopeOf(session).empty()) << "taken with the record";
     ASSERT_TRUE(settle([&] { return gate.holding(); }));
     cleanWith(session, movedOne("/h/C/c"), c);
     gate.release();
@@ -469,7 +475,7 @@ TEST(TrashSession, AnUndoIsHandedItsRecordsScopeAndWhatItLeftKeepsIt)
     EXPECT_EQ(given, UndoScope(a));
     ASSERT_TRUE(session.hasReport());
     EXPECT_EQ(session.report()->trashed.size(), 2u) << "what stayed in the Trash, then the newer record";
-    EXPECT_EQ(session.scope(), UndoScope(GuardScope{{"/h/A", "/h/C"}, {"/h/.a"}}));
+    EXPECT_EQ(scopeOf(session), UndoScope(GuardScope{{"/h/A", "/h/C"}, {"/h/.a"}}));
 }
 
 TEST(TrashSession, AShownFailureIsAnnouncedAgainWhileASetNoteOnlyOnChange)

@@ -1,4 +1,4 @@
-#include "app/platform/CatalogueCheck.h"
+#include "app/platform/CompiledCatalogueCheck.h"
 
 #include <QtEndian>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace qm {
+
 namespace {
 
 // The file's first bytes, as the reader compares them.
