@@ -1,7 +1,7 @@
 #include "core/apps/DesktopAppScanner.h"
 
 #include "core/apps/AppVersion.h"
-#include "core/apps/SnapPackages.h"
+#include "core/packages/SnapPackages.h"
 #include "core/startup/ProgramSearch.h"
 #include "core/xdg/DesktopEntry.h"
 #include "platform/BoundedReader.h"

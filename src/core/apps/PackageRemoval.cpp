@@ -1,6 +1,6 @@
 #include "core/apps/PackageRemoval.h"
 
-#include "core/apps/SnapPackages.h"
+#include "core/packages/SnapPackages.h"
 
 #include <QLatin1Char>
 

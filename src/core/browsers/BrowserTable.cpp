@@ -1,6 +1,6 @@
 #include "core/browsers/BrowserTable.h"
 
-#include "core/apps/SnapPackages.h"
+#include "core/packages/SnapPackages.h"
 
 #include <algorithm>
 #include <optional>

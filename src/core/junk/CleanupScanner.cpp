@@ -4,9 +4,9 @@
 #include "core/apps/DebLeftovers.h"
 #include "core/apps/DesktopAppScanner.h"
 #include "core/apps/LeftoverFinder.h"
-#include "core/apps/SnapPackages.h"
 #include "core/cleaning/MountTable.h"
 #include "core/cleaning/RootFolders.h"
+#include "core/packages/SnapPackages.h"
 #include "core/startup/LaunchAgentScanner.h"
 #include "core/startup/StartedPaths.h"
 

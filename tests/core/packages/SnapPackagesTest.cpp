@@ -1,4 +1,4 @@
-#include "core/apps/SnapPackages.h"
+#include "core/packages/SnapPackages.h"
 
 #include "core/model/ProgramIdentity.h"
 #include "support/TempTree.h"

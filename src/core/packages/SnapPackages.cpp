@@ -1,4 +1,4 @@
-#include "core/apps/SnapPackages.h"
+#include "core/packages/SnapPackages.h"
 
 #include "core/text/PlainText.h"
 
