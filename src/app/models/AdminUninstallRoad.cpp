@@ -1,9 +1,9 @@
 #include "app/models/AdminUninstallRoad.h"
 
-#include "app/models/PostToModel.h"
 #include "app/models/PublishedValue.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/OwnThread.h"
+#include "core/jobs/PostTo.h"
 
 #include <QPointer>
 #include <QThreadPool>

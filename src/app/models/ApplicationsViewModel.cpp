@@ -2,7 +2,6 @@
 
 #include "app/models/FileToolCleaning.h"
 #include "app/models/PluralCount.h"
-#include "app/models/PostToModel.h"
 #include "app/models/PublishedValue.h"
 #include "app/models/UninstallFailureNote.h"
 #include "app/platform/GuiWorkspace.h"
@@ -10,6 +9,7 @@
 #include "core/apps/PackageRemoval.h"
 #include "core/cleaning/BoundedSizer.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccessWatch.h"

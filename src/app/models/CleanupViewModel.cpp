@@ -2,11 +2,11 @@
 
 #include "app/models/FileToolCleaning.h"
 #include "app/models/PluralCount.h"
-#include "app/models/PostToModel.h"
 #include "app/platform/GuiWorkspace.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 #include "core/model/Formatting.h"
 #include "core/model/JunkKind.h"
 #include "core/permissions/FullDiskAccessWatch.h"

@@ -1,8 +1,8 @@
 #include "app/models/CloudCleanupViewModel.h"
 
 #include "app/models/PluralCount.h"
-#include "app/models/PostToModel.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 #include "core/model/Formatting.h"
 
 #include <QCoreApplication>

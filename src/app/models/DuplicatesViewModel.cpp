@@ -1,9 +1,9 @@
 #include "app/models/DuplicatesViewModel.h"
 
-#include "app/models/PostToModel.h"
 #include "app/models/PublishedValue.h"
 #include "core/files/DuplicateFinder.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 
 #include <QPointer>
 #include <QThreadPool>

@@ -1,8 +1,8 @@
 #include "app/models/LargeFilesViewModel.h"
 
-#include "app/models/PostToModel.h"
 #include "app/models/PublishedValue.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 #include "platform/Clock.h"
 
 #include <QPointer>

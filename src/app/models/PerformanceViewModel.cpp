@@ -2,10 +2,10 @@
 
 #include "app/models/FileToolCleaning.h"
 #include "app/models/PluralCount.h"
-#include "app/models/PostToModel.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 #include "core/model/Formatting.h"
 #include "core/system/BatteryStats.h"
 #include "core/system/SystemStats.h"

@@ -2,7 +2,6 @@
 
 #include "app/models/FileToolCleaning.h"
 #include "app/models/PluralCount.h"
-#include "app/models/PostToModel.h"
 #include "app/platform/GuiWorkspace.h"
 #include "core/apps/RunningApps.h"
 #include "core/browsers/BrowserTable.h"
@@ -10,6 +9,7 @@
 #include "core/cleaning/GuardScope.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 #include "core/model/Formatting.h"
 #include "platform/Workspace.h"
 

@@ -1,10 +1,10 @@
 #include "app/models/SmartScanViewModel.h"
 
 #include "app/models/FileToolCleaning.h"
-#include "app/models/PostToModel.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Clock.h"

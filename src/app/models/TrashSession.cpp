@@ -1,8 +1,8 @@
 #include "app/models/TrashSession.h"
 
 #include "app/models/CleanFailureNote.h"
-#include "app/models/PostToModel.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 #include "core/model/Formatting.h"
 #include "platform/Clock.h"
 

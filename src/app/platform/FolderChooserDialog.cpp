@@ -1,7 +1,7 @@
 #include "app/platform/FolderChooserDialog.h"
 
-#include "app/models/PostToModel.h"
 #include "core/jobs/OwnThread.h"
+#include "core/jobs/PostTo.h"
 #include "core/jobs/ProbeWithinLimit.h"
 #include "platform/SystemClock.h"
 #include "protocol/ShownText.h"

@@ -1,9 +1,9 @@
 #include "app/platform/PortalFolderChooser.h"
 
-#include "app/models/PostToModel.h"
 #include "app/platform/SessionBusAddress.h"
 #include "core/bus/SignalSubscription.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

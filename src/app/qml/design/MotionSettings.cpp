@@ -1,10 +1,10 @@
 #include "app/qml/design/MotionSettings.h"
 
-#include "app/models/PostToModel.h"
 #include "app/platform/ContrastPreference.h"
 #include "app/platform/SessionBusAddress.h"
 #include "core/bus/SignalSubscription.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/PostTo.h"
 #include "platform/BoundedReader.h"
 #include "platform/Places.h"
 
