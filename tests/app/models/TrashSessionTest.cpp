@@ -401,7 +401,7 @@ TEST(TrashSession, TheGuardScopeJoinsItsRecordAndGoesWithIt)
 {
     const GuardScope a{{"/h/A"}, {"/h/.a"}};
     const GuardScope b{{"/h/B"}, {}};
-    const GuardScope links{{"/h/L"}, {}, SafetyGuard::FinalLink::asEntry};
+    const GuardScope links{{"/h/L"}, {}, FinalLink::asEntry};
     struct Row
     {
         const char* how;
