@@ -24,6 +24,16 @@
         <extracomment>The administrator&apos;s prompt (pkexec) ended without the administrator&apos;s approval.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The administrator prompt can&apos;t be shown because no authentication agent is running.</source>
+        <extracomment>The administrator&apos;s prompt (pkexec) found no authentication agent of the desktop to ask with.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The administrator prompt can&apos;t be shown because pkexec isn&apos;t installed to run as root.</source>
+        <extracomment>The administrator&apos;s prompt (pkexec) is installed without the rights it needs to act as root.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgePicker</name>

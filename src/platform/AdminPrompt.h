@@ -34,6 +34,10 @@ public:
                                                            "Error initializing authority"};
     static constexpr const char* kNotAuthorizedMessage =
         "Error executing command as another user: Not authorized";
+    // The start of pkexec's line when no authentication agent is running and it has no terminal to ask
+    // on, and its line when it is not installed setuid root: it asks nobody either way.
+    static constexpr const char* kNoAgentMessage = "Error creating textual authentication agent";
+    static constexpr const char* kNotSetuidMessage = "pkexec must be setuid root";
 
     // Starts pkexec through `runner` (null: a plain ProcessRunner).
     explicit AdminPrompt(std::shared_ptr<const ProcessRunner> runner = nullptr);
@@ -54,8 +58,9 @@ public:
     static bool isDismissal(const ProcessOutcome& outcome);
 
     // A sentence of Quillmere's for pkexec's own failure to run the command (kNotRunExitCode with its
-    // words on a line of standard error): polkit could not be reached, or the administrator did not
-    // authorise it. Nothing for any other outcome, the command's own failures included.
+    // words on a line of standard error): polkit could not be reached, no authentication agent could ask,
+    // pkexec is not installed setuid root, or the administrator did not authorise it. Nothing for any
+    // other outcome, the command's own failures included.
     static std::optional<QString> failureSentence(const ProcessOutcome& outcome);
 
     // The request `run` hands to the runner: /usr/bin/pkexec with "/bin/sh", "-c" and `command`.

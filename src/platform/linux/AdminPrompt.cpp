@@ -62,6 +62,18 @@ std::optional<QString> AdminPrompt::failureSentence(const ProcessOutcome& outcom
                                            "The administrator prompt can't be shown because polkit can't be "
                                            "reached.");
     }
+    if (anyLineStarts(kNoAgentMessage)) {
+        //: The administrator's prompt (pkexec) found no authentication agent of the desktop to ask with.
+        return QCoreApplication::translate(
+            "AdminPrompt", "The administrator prompt can't be shown because no authentication "
+                           "agent is running.");
+    }
+    if (anyLineStarts(kNotSetuidMessage)) {
+        //: The administrator's prompt (pkexec) is installed without the rights it needs to act as root.
+        return QCoreApplication::translate("AdminPrompt",
+                                           "The administrator prompt can't be shown because pkexec isn't "
+                                           "installed to run as root.");
+    }
     if (anyLineStarts(kNotAuthorizedMessage)) {
         //: The administrator's prompt (pkexec) ended without the administrator's approval.
         return QCoreApplication::translate("AdminPrompt", "The administrator didn't authorise this.");

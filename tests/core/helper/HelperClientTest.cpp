@@ -604,6 +604,19 @@ TEST_F(HelperClientTest, ThePromptsAnswersBecomeSentences)
              p.answerExit(127, "Error executing command as another user: Not authorized\n");
          },
          {false, QStringLiteral("The administrator didn't authorise this.")}},
+        {"no authentication agent",
+         [](FakeAdminPrompt& p) {
+             p.answerExit(127,
+                          "Error creating textual authentication agent: Error opening current controlling "
+                          "terminal for the process (`/dev/tty'): No such device or address\n");
+         },
+         {false, QStringLiteral("The administrator prompt can't be shown because no authentication agent is "
+                                "running.")}},
+        {"pkexec not setuid",
+         [](FakeAdminPrompt& p) { p.answerExit(127, "pkexec must be setuid root\n"); },
+         {false,
+          QStringLiteral("The administrator prompt can't be shown because pkexec isn't installed to run "
+                         "as root.")}},
         {"the command's own 127",
          [](FakeAdminPrompt& p) { p.answerExit(127, "/bin/sh: 1: /bin/sync: not found\n"); },
          {false, QStringLiteral("Failed \u2014 /bin/sh: 1: /bin/sync: not found")}},
