@@ -20,15 +20,13 @@
 
 namespace qm {
 
-FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& folder, std::size_t limit)
-{
-    return listSubfolders(FileSystem(), folder, limit);
-}
+namespace {
 
-FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const FileSystem& fs, const Path& folder,
-                                                                 std::size_t limit)
+// The subfolders of `folder` as read, unsorted: system calls only, so a read stuck on a share that
+// stopped answering and left to finish on its own touches nothing but what it owns.
+FolderChooserDialog::Listing readSubfolders(const FileSystem& fs, const Path& folder, std::size_t limit)
 {
-    Listing listing;
+    FolderChooserDialog::Listing listing;
     Result<UniqueFd> opened = fs.openFolderForReading(folder);
     if (!opened) {
         listing.error = opened.error().domain() == ErrorDomain::Posix ? opened.error().code() : EIO;
@@ -40,9 +38,8 @@ FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const FileSyste
         return listing;
     }
     listing.truncated = read->truncated;
-    std::vector<std::pair<QString, Path>> shown;
     for (std::size_t i = 0; i < read->names.size(); ++i) {
-        const Path& name = read->names[i];
+        Path& name = read->names[i];
         if (name.native().empty() || name.native().front() == '.')
             continue;
         FileSystem::EntryType type = i < read->types.size() ? read->types[i] : FileSystem::EntryType::unknown;
@@ -54,8 +51,18 @@ FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const FileSyste
                 type = FileSystem::EntryType::folder;
         }
         if (type == FileSystem::EntryType::folder)
-            shown.emplace_back(shownText(name), name);
+            listing.names.push_back(std::move(name));
     }
+    return listing;
+}
+
+// Puts the names in the order shown: by their text, numbers by value, case aside.
+void sortForShowing(FolderChooserDialog::Listing& listing)
+{
+    std::vector<std::pair<QString, Path>> shown;
+    shown.reserve(listing.names.size());
+    for (Path& name : listing.names)
+        shown.emplace_back(FolderChooserDialog::shownText(name), std::move(name));
     QCollator collator;
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -63,9 +70,23 @@ FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const FileSyste
         const int order = collator.compare(a.first, b.first);
         return order != 0 ? order < 0 : a.second.native() < b.second.native();
     });
-    listing.names.reserve(shown.size());
+    listing.names.clear();
     for (auto& [text, name] : shown)
         listing.names.push_back(std::move(name));
+}
+
+} // namespace
+
+FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const Path& folder, std::size_t limit)
+{
+    return listSubfolders(FileSystem(), folder, limit);
+}
+
+FolderChooserDialog::Listing FolderChooserDialog::listSubfolders(const FileSystem& fs, const Path& folder,
+                                                                 std::size_t limit)
+{
+    Listing listing = readSubfolders(fs, folder, limit);
+    sortForShowing(listing);
     return listing;
 }
 
@@ -217,17 +238,20 @@ void FolderChooserDialog::show(const Path& folder)
     emit rowsChanged();
     emit stateChanged();
     QPointer<FolderChooserDialog> self(this);
-    // The wait is paced by the share the folder may lie on: never on the job pool. Everything the listing
-    // uses is its own, as it may return long after the dialog is gone.
+    // The wait is paced by the share the folder may lie on: never on the job pool. Everything the read
+    // uses is its own (it makes system calls only), as it may return long after the dialog is gone; the
+    // names are put in order only once it answered in time.
     startOnOwnThread([self, generation, folder = m_shown, fs = m_fs, clock = m_clock] {
         std::optional<Listing> listed = probeWithinLimit<Listing>(
-            "chooser list\n" + folder.native(), [fs, folder] { return listSubfolders(fs, folder); }, *clock,
-            listingLimit);
+            "chooser list\n" + folder.native(),
+            [fs, folder] { return readSubfolders(fs, folder, maxEntries); }, *clock, listingLimit);
         Listing listing;
-        if (listed)
+        if (listed) {
             listing = std::move(*listed);
-        else
+            sortForShowing(listing);
+        } else {
             listing.unanswered = true;
+        }
         postTo(self, [generation, listing = std::move(listing)](FolderChooserDialog& dialog) mutable {
             dialog.applyListing(generation, std::move(listing));
         });
