@@ -57,6 +57,18 @@ void put(const fs::path& path)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << "x";
 }
 
+// What LD_PRELOAD holds to preload `library` into the client: in a build with AddressSanitizer, the
+// sanitizer's runtime first (a sanitized program refuses to start with any other library before it),
+// so that the client runs and the helper meets the preloaded library itself.
+QString preloading(const fs::path& library)
+{
+#ifdef QM_TEST_SANITIZER_RUNTIME
+    return QStringLiteral(QM_TEST_SANITIZER_RUNTIME ":") + QString::fromStdString(library.native());
+#else
+    return QString::fromStdString(library.native());
+#endif
+}
+
 using HelperAdmission = HelperBusTest;
 
 TEST_F(HelperAdmission, PolkitDecidesEveryCallOfTheInstalledClient)
@@ -201,7 +213,7 @@ TEST_F(HelperAdmission, AnInjectedOrTracedClientIsRefusedBeforePolkitIsAsked)
             QProcess process;
             endsWithTheTest(process);
             QProcessEnvironment environment = clientEnvironment();
-            environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromStdString(library.native()));
+            environment.insert(QStringLiteral("LD_PRELOAD"), preloading(library));
             process.setProcessEnvironment(environment);
             process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             process.start(QString::fromStdString(clientExecutable().native()), call);
@@ -225,6 +237,18 @@ TEST_F(HelperAdmission, AnInjectedOrTracedClientIsRefusedBeforePolkitIsAsked)
     // Positive control: the same client alone is served.
     EXPECT_EQ(client(maintenance),
               QStringLiteral("reply\t1\tMaintenance scripts ran\tmaintenance-scripts-ran"));
+#ifdef QM_TEST_SANITIZER_RUNTIME
+    // And so is it with only the sanitizer's runtime preloaded: the refusals above were the hook's.
+    QProcess runtimeOnly;
+    QProcessEnvironment environment = clientEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QM_TEST_SANITIZER_RUNTIME));
+    runtimeOnly.setProcessEnvironment(environment);
+    runtimeOnly.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    runtimeOnly.start(QString::fromStdString(clientExecutable().native()), maintenance);
+    ASSERT_TRUE(runtimeOnly.waitForFinished(120'000));
+    EXPECT_EQ(QString::fromUtf8(runtimeOnly.readAllStandardOutput()).trimmed(),
+              QStringLiteral("reply\t1\tMaintenance scripts ran\tmaintenance-scripts-ran"));
+#endif
 }
 
 TEST_F(HelperAdmission, AnotherUserRunningTheInstalledClientIsRefused)

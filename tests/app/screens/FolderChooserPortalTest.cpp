@@ -239,6 +239,11 @@ TEST_F(FolderChooserPortalTest, WithoutAPortalThatChoosesFoldersTheOwnChooserOpe
             ASSERT_TRUE(test::settle([&] { return portal.requests.at(0)->closed; }))
                 << "the request given up on was not closed";
         }
+        // Keys reach the chooser once the window system has made it the active window (its
+        // shortcuts are the focus window's): the window asks for that as it opens, and the answer comes
+        // through the event loop, later than the window itself under a slow build.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(picker->ownChooserWindow(), 30'000))
+            << "Quillmere's own chooser did not become the active window";
         QTest::keyClick(picker->ownChooserWindow(), Qt::Key_Escape);
         ASSERT_TRUE(test::settle([&] { return answers.size() == 1; }));
         EXPECT_FALSE(answers[0].has_value());

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace qm {
 namespace {
@@ -53,12 +55,33 @@ TEST(StorageMonitor, PublishRule)
         EXPECT_EQ(StorageMonitor::shouldPublish(c.shown, c.next), c.publish) << c.what;
 }
 
+// Waits, as it goes, for every job on the pool, after running `first` (which lets a held reading go):
+// a reading still running when a test ends would call the test's reader after the state it reads is
+// gone. Declared after that state and before the monitor.
+class JobsEndBefore
+{
+public:
+    explicit JobsEndBefore(std::function<void()> first = {}) : m_first(std::move(first)) {}
+    ~JobsEndBefore()
+    {
+        if (m_first)
+            m_first();
+        jobPool()->waitForDone();
+    }
+    JobsEndBefore(const JobsEndBefore&) = delete;
+    JobsEndBefore& operator=(const JobsEndBefore&) = delete;
+
+private:
+    std::function<void()> m_first;
+};
+
 TEST(StorageMonitor, ReadsOnTicksOnlyWhileActiveAndOnlyTheNewestCounts)
 {
     test::FakeClock clock;
     test::FakeAppActivity activity;
     std::atomic<int> reads{0};
     std::atomic<qint64> used{100'000'000'000};
+    const JobsEndBefore jobsEnd;
     StorageMonitor monitor(clock, activity, [&] {
         ++reads;
         return MacHealth{.usedBytes = used.load(), .totalBytes = 1'000'000'000'000};
@@ -95,6 +118,7 @@ TEST(StorageMonitor, TheTimerStartsWhateverTheStateAtCreation)
         test::FakeClock clock;
         test::FakeAppActivity activity(initial);
         std::atomic<int> reads{0};
+        const JobsEndBefore jobsEnd;
         StorageMonitor monitor(clock, activity, [&] {
             ++reads;
             return MacHealth{.usedBytes = 100'000'000'000, .totalBytes = 1'000'000'000'000};
@@ -127,6 +151,7 @@ TEST(StorageMonitor, AnOlderReadingThatArrivesLastIsDropped)
     test::FakeAppActivity activity(AppActivity::State::Inactive);
     std::atomic<int> call{0};
     std::atomic<bool> releaseSlow{false};
+    const JobsEndBefore jobsEnd([&] { releaseSlow = true; });
     StorageMonitor monitor(clock, activity, [&] {
         switch (++call) {
         case 1:
