@@ -231,9 +231,10 @@ void FolderChooserDialog::show(const Path& folder)
     // uses is its own (it makes system calls only), as it may return long after the dialog is gone; the
     // names are put in order only once it answered in time.
     startOnOwnThread([self, generation, folder = m_shown, fs = m_fs, clock = m_clock] {
+        std::string probeKey = "chooser list";
+        probeKey += '\n' + folder.native();
         std::optional<Listing> listed = probeWithinLimit<Listing>(
-            "chooser list\n" + folder.native(),
-            [fs, folder] { return readSubfolders(fs, folder, maxEntries); }, *clock, listingLimit);
+            probeKey, [fs, folder] { return readSubfolders(fs, folder, maxEntries); }, *clock, listingLimit);
         Listing listing;
         if (listed) {
             listing = std::move(*listed);

@@ -20,6 +20,13 @@
 namespace qm {
 namespace {
 
+// A trash folder that is not there yet (nothing was ever moved to it) holds nothing: its summary is
+// empty, not unreadable. (An emptying still says it could not list it: the user was shown items there.)
+bool isMissing(const Error& error)
+{
+    return error.domain() == ErrorDomain::Posix && error.code() == ENOENT;
+}
+
 constexpr qint64 kMaxWalkedElements = 200'001;
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
@@ -150,7 +157,7 @@ TrashBin::Summary TrashBin::summary() const
     if (const auto first = firstFolder(); first) {
         summary.count = qint64(first->names.size());
         summary.bytes += measure(*first);
-    } else {
+    } else if (!isMissing(first.error())) {
         summary.restricted = FileErrors::isPermissionDenied(first.error());
         summary.listingFailed = true;
     }

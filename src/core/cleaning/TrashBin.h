@@ -31,7 +31,8 @@ public:
         qint64 bytes = 0;        // allocated bytes of all entries
         bool restricted = false; // the home trash folder could not be listed because permission was denied
         // A trash folder could not be listed at all: the home one, or a volume's within 10 s, or one that
-        // is no trash folder of this user's (count and bytes are then those of the other folders).
+        // is no trash folder of this user's (count and bytes are then those of the other folders). A home
+        // trash that does not exist yet is empty, not this.
         bool listingFailed = false;
 
         bool operator==(const Summary&) const = default;

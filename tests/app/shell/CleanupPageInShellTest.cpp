@@ -28,18 +28,6 @@ protected:
         return subtitle ? subtitle->property("text").toString() : QString();
     }
 
-    // Whether the Trash card says `words`, alone or, where one of the machine's own mounted volumes
-    // has a trash that does not answer (the shell looks at the volumes of the machine it runs on), with
-    // the note that says so.
-    bool trashSays(const QString& words) const
-    {
-        const QString shown = trashSubtitle();
-        const QString note = QStringLiteral("Some trash folders on other disks couldn't be read.");
-        if (words == QStringLiteral("Empty \u2014 nothing to reclaim"))
-            return shown == words || shown == note;
-        return shown == words || shown == words + QStringLiteral(". ") + note;
-    }
-
     ShellHarness shell;
 };
 
@@ -49,7 +37,7 @@ TEST_F(CleanupPageInShellTest, ComingBackToTheApplicationRemeasuresTheTrash)
     ASSERT_TRUE(shell.launch());
     shell.key(Qt::Key_3, Qt::ControlModifier);
     ASSERT_NE(page(), nullptr);
-    ASSERT_TRUE(waitFor([&] { return trashSays(QStringLiteral("Empty \u2014 nothing to reclaim")); }))
+    ASSERT_TRUE(waitFor([&] { return trashSubtitle() == QStringLiteral("Empty \u2014 nothing to reclaim"); }))
         << trashSubtitle().toStdString();
 
     const Path files = shell.home().dataHome() / "Trash" / "files";
@@ -57,7 +45,7 @@ TEST_F(CleanupPageInShellTest, ComingBackToTheApplicationRemeasuresTheTrash)
     ASSERT_TRUE(FileSystem().createExclusive(files / "old.txt", QByteArray()).ok());
     shell.reactivate();
     EXPECT_TRUE(waitFor([&] {
-        return trashSays(QStringLiteral("1 item \u00b7 0 KB \u2014 frees space permanently"));
+        return trashSubtitle() == QStringLiteral("1 item \u00b7 0 KB \u2014 frees space permanently");
     })) << trashSubtitle().toStdString();
 }
 
@@ -70,7 +58,8 @@ TEST_F(CleanupPageInShellTest, AKeptPageMeasuresTheTrashOnEveryVisitAndKeepsItsC
     shell.key(Qt::Key_3, Qt::ControlModifier);
     const QPointer<QQuickItem> cleanup = page();
     ASSERT_NE(cleanup, nullptr);
-    ASSERT_TRUE(waitFor([&] { return trashSays(QStringLiteral("Empty \u2014 nothing to reclaim")); }));
+    ASSERT_TRUE(
+        waitFor([&] { return trashSubtitle() == QStringLiteral("Empty \u2014 nothing to reclaim"); }));
     QObject* model = cleanup->property("model").value<QObject*>();
     QObject* confirm = cleanup->property("cleanConfirm").value<QObject*>();
     ASSERT_NE(model, nullptr);
@@ -91,7 +80,7 @@ TEST_F(CleanupPageInShellTest, AKeptPageMeasuresTheTrashOnEveryVisitAndKeepsItsC
     QMetaObject::invokeMethod(shell.object("goAction:Cleanup"), "trigger");
     EXPECT_EQ(page(), cleanup.data()) << "the same page comes back";
     EXPECT_TRUE(waitFor([&] {
-        return trashSays(QStringLiteral("1 item \u00b7 0 KB \u2014 frees space permanently"));
+        return trashSubtitle() == QStringLiteral("1 item \u00b7 0 KB \u2014 frees space permanently");
     })) << trashSubtitle().toStdString();
     EXPECT_TRUE(waitFor([&] { return confirm->property("opened").toBool(); })) << "the dialog is up again";
 }

@@ -82,6 +82,15 @@ TEST_F(TrashBinTest, EmptyTrash)
     EXPECT_EQ(bin.empty(), (TrashBin::EmptyResult{0, 0, 0, false}));
 }
 
+TEST_F(TrashBinTest, AHomeTrashNotMadeYetIsEmptyNotUnreadable)
+{
+    ASSERT_TRUE(FileSystem().removeTree(home.dataHome() / "Trash"));
+    const TrashBin bin = homeBin();
+    EXPECT_EQ(bin.summary(), (TrashBin::Summary{0, 0, false, false})) << "the card calls it empty";
+    // An emptying was asked of a Trash the user was shown: one that is gone by then is said.
+    EXPECT_TRUE(bin.empty().listingFailed);
+}
+
 TEST_F(TrashBinTest, SummaryMatchesTheOracleAndWhatEmptyingFrees)
 {
     home.file(files / ".DS_Store", 6148);
