@@ -1,6 +1,7 @@
 #include "app/models/ApplicationSizeUpdater.h"
 
 #include "core/jobs/JobPool.h"
+#include "core/jobs/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -50,20 +51,17 @@ void ApplicationSizeUpdater::measureBatch(const std::shared_ptr<Task>& task)
     }
     const bool more = task->next < task->apps.size();
     auto batch = std::make_shared<const AppInventory::Sizes>(std::move(pending));
-    const bool queued = QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [task, batch, more] {
-            if (task->stop.stop_requested()) {
-                task->finished.store(true);
-                return;
-            }
-            task->apply(*batch);
-            if (more && !task->stop.stop_requested())
-                startBatch(task);
-            else
-                task->finished.store(true);
-        },
-        Qt::QueuedConnection);
+    const bool queued = queueHandOver(QCoreApplication::instance(), [task, batch, more] {
+        if (task->stop.stop_requested()) {
+            task->finished.store(true);
+            return;
+        }
+        task->apply(*batch);
+        if (more && !task->stop.stop_requested())
+            startBatch(task);
+        else
+            task->finished.store(true);
+    });
     if (!queued)
         task->finished.store(true);
 }

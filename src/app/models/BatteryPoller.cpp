@@ -2,6 +2,7 @@
 
 #include "app/models/BatteryDisplay.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/system/BatteryStats.h"
 #include "platform/Clock.h"
 #include "platform/PowerSources.h"
@@ -68,13 +69,10 @@ void BatteryPoller::readNow()
             const BatteryInfo reading = read(previous);
             // Queued on the application object, which outlives every page; dropped once the poller
             // is gone.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, previous, reading] {
-                    if (self)
-                        self->finish(generation, previous, reading);
-                },
-                Qt::QueuedConnection);
+            queueHandOver(QCoreApplication::instance(), [self, generation, previous, reading] {
+                if (self)
+                    self->finish(generation, previous, reading);
+            });
         },
         kUtilityPriority);
 }

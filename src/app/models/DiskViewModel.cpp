@@ -3,6 +3,7 @@
 #include "app/platform/GuiWorkspace.h"
 #include "core/disk/Treemap.h"
 #include "core/jobs/JobPool.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "platform/Workspace.h"
 
@@ -109,13 +110,10 @@ void DiskViewModel::load()
             auto report = std::make_shared<DiskUsageReport>(scanner.scan(stop->get_token()));
             // Queued on the application object, which outlives every model; the job never touches
             // the model itself.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, report] {
-                    if (self)
-                        self->applyScan(generation, std::move(*report));
-                },
-                Qt::QueuedConnection);
+            queueHandOver(QCoreApplication::instance(), [self, generation, report] {
+                if (self)
+                    self->applyScan(generation, std::move(*report));
+            });
         },
         kUserInitiatedPriority);
 }

@@ -1,6 +1,7 @@
 #include "app/models/MacHealthViewModel.h"
 
 #include "core/jobs/JobPool.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "core/startup/LaunchAgentScanner.h"
 #include "core/system/BatteryStats.h"
@@ -124,13 +125,10 @@ void MacHealthViewModel::refresh()
             facts->agents = launchAgents();
             // Queued on the application object, which outlives every model; dropped once the model
             // is gone.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, facts] {
-                    if (self)
-                        self->apply(generation, *facts);
-                },
-                Qt::QueuedConnection);
+            queueHandOver(QCoreApplication::instance(), [self, generation, facts] {
+                if (self)
+                    self->apply(generation, *facts);
+            });
         },
         kUserInitiatedPriority);
 }

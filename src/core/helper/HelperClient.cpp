@@ -3,6 +3,7 @@
 #include "core/helper/DBusHelperConnection.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/OwnThread.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "platform/Timer.h"
 #include "protocol/SystemThreatRemovalPolicy.h"
 
@@ -223,16 +224,13 @@ void HelperClient::runJob(Work work, Then then, bool registration, bool prompted
         QCoreApplication* const application = QCoreApplication::instance();
         if (!application)
             return;
-        QMetaObject::invokeMethod(
-            application,
-            [self, result, then, registration] {
-                if (!self)
-                    return;
-                then(result);
-                if (registration && --self->m_registrationJobs == 0)
-                    emit self->registrationBusyChanged();
-            },
-            Qt::QueuedConnection);
+        queueHandOver(application, [self, result, then, registration] {
+            if (!self)
+                return;
+            then(result);
+            if (registration && --self->m_registrationJobs == 0)
+                emit self->registrationBusyChanged();
+        });
     };
     if (m_services.pool)
         m_services.pool->start(std::move(job));

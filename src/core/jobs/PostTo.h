@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/jobs/ThreadHandOver.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -10,17 +12,15 @@ namespace qm {
 
 // Runs `apply(model)` on the GUI thread, unless the model is gone by then. Called from pool threads: the
 // job never touches the model, it only queues the call on the application object (which outlives every
-// model); calls queued from one thread arrive in the order they were queued. Returns whether the call
-// was queued (false only when there is no application object).
+// model); calls queued from one thread arrive in the order they were queued. The hand-over is shown to
+// ThreadSanitizer (`queueHandOver`). Returns whether the call was queued (false only when there is no
+// application object).
 template <typename Model, typename Apply> bool postTo(const QPointer<Model>& self, Apply apply)
 {
-    return QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, apply = std::move(apply)]() mutable {
-            if (self)
-                apply(*self);
-        },
-        Qt::QueuedConnection);
+    return queueHandOver(QCoreApplication::instance(), [self, apply = std::move(apply)]() mutable {
+        if (self)
+            apply(*self);
+    });
 }
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #include "core/permissions/FullDiskAccessWatch.h"
 
 #include "core/jobs/JobPool.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "platform/Clock.h"
 #include "platform/SystemClock.h"
 
@@ -52,13 +53,10 @@ void FullDiskAccessWatch::refresh()
     jobPool()->start([self, probe = m_probe] {
         const FullDiskAccess::Answer answer = probe();
         // The application object outlives every watch; the watch itself is checked on arrival.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, answer] {
-                if (self)
-                    self->deliver(answer);
-            },
-            Qt::QueuedConnection);
+        queueHandOver(QCoreApplication::instance(), [self, answer] {
+            if (self)
+                self->deliver(answer);
+        });
     });
 }
 

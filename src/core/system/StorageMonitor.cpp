@@ -1,6 +1,7 @@
 #include "core/system/StorageMonitor.h"
 
 #include "core/jobs/JobPool.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "platform/AppActivity.h"
 #include "platform/Clock.h"
@@ -57,13 +58,10 @@ void StorageMonitor::refresh()
     jobPool()->start([self, generation, reader = m_reader] {
         const MacHealth reading = reader();
         // The application object outlives every monitor; the monitor itself is checked on arrival.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, reading] {
-                if (self)
-                    self->deliver(generation, reading);
-            },
-            Qt::QueuedConnection);
+        queueHandOver(QCoreApplication::instance(), [self, generation, reading] {
+            if (self)
+                self->deliver(generation, reading);
+        });
     });
 }
 
