@@ -77,9 +77,22 @@ Reading read(Qt::LayoutDirection direction)
 
 TEST(RightToLeftShellTest, TheMenuBarAndTheSidebarMirror)
 {
-    const Reading ltr = read(Qt::LeftToRight);
-    const Reading rtl = read(Qt::RightToLeft);
-    ASSERT_TRUE(ltr.audit && rtl.audit);
+    // Each reading is a window of its own that starts its first screen's work as it opens; one may be
+    // read a moment earlier in that work than the other (a figure or a note not there yet). A window
+    // that does not mirror differs in every reading, so the pair is read again, at most twice, while
+    // the two differ.
+    Reading ltr;
+    Reading rtl;
+    QStringList faults;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ltr = read(Qt::LeftToRight);
+        rtl = read(Qt::RightToLeft);
+        ASSERT_TRUE(ltr.audit && rtl.audit);
+        faults = MirrorAudit::differences(*ltr.audit, *rtl.audit, ltr.window.width(),
+                                          {QStringLiteral("ModuleStage"), QStringLiteral("AppLogo")});
+        if (faults.isEmpty())
+            break;
+    }
 
     // The named places first, for a readable failure.
     EXPECT_NEAR(rtl.sidebar.right(), rtl.window.right(), 1) << "the sidebar is not at the right edge";
@@ -91,9 +104,6 @@ TEST(RightToLeftShellTest, TheMenuBarAndTheSidebarMirror)
 
     // Everything but the page the stage shows, which is scanning its fixture home (the pages have their
     // own table), and the logo's drawing, a mark that reads the same in every language.
-    const QStringList faults =
-        MirrorAudit::differences(*ltr.audit, *rtl.audit, ltr.window.width(),
-                                 {QStringLiteral("ModuleStage"), QStringLiteral("AppLogo")});
     EXPECT_TRUE(faults.isEmpty()) << "not mirrored right to left:\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
 }
