@@ -9,6 +9,7 @@
 #include "CleanupScreenHarness.h"
 #include "CloudScreenHarness.h"
 #include "FilesScreenHarness.h"
+#include "FocusRingShown.h"
 #include "MalwareScreenHarness.h"
 #include "PerformanceScreenHarness.h"
 #include "ProtectionScreenHarness.h"
@@ -58,20 +59,6 @@ std::string readName(QQuickItem* item)
 {
     QAccessibleInterface* iface = item != nullptr ? QAccessible::queryAccessibleInterface(item) : nullptr;
     return iface != nullptr ? iface->text(QAccessible::Name).toStdString() : std::string("<nothing>");
-}
-
-// Whether the item shows the design system's focus ring: its own, or the one its frame draws for it.
-bool showsFocusRing(const QQuickItem* item)
-{
-    const QQuickItem* holder = item;
-    for (int level = 0; level < 4 && holder != nullptr; ++level, holder = holder->parentItem()) {
-        for (const QQuickItem* child : holder->childItems()) {
-            if (child->objectName() == QLatin1String("focusRing") &&
-                child->property("control").value<QQuickItem*>() == item)
-                return child->isVisible();
-        }
-    }
-    return false;
 }
 
 // What a screen reader is told while it lives, in the order Qt tells it: for each focus event the

@@ -2,6 +2,7 @@
 // to the same control of the next and the previous row, End and Home to the last and the first row,
 // Page Down and Page Up further on and back; the focus always lands on a row's control, shows its ring
 // and has a name a screen reader reads. Each page with results, over its fixture.
+#include "FocusRingShown.h"
 #include "ModulePages.h"
 #include "ScreenReaderSwitch.h"
 
@@ -55,19 +56,6 @@ QList<QQuickItem*> rowsIn(QQuickItem* item, const QStringList& names)
         return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
     });
     return found;
-}
-
-bool showsFocusRing(const QQuickItem* item)
-{
-    const QQuickItem* holder = item;
-    for (int level = 0; level < 4 && holder != nullptr; ++level, holder = holder->parentItem()) {
-        for (const QQuickItem* child : holder->childItems()) {
-            if (child->objectName() == QLatin1String("focusRing") &&
-                child->property("control").value<QQuickItem*>() == item)
-                return child->isVisible();
-        }
-    }
-    return false;
 }
 
 QString readName(QQuickItem* item)
