@@ -1,8 +1,9 @@
 // The menu bar's menus in the pseudo-language, every word half as long again: each menu, opened in the
 // window at its default size, shows every item's text and shortcut whole, side by side and not over
-// each other, and stays inside the window.
+// each other, and stays inside the window, once what opening it set moving has come to rest.
 #include "PseudoTextAudit.h"
 #include "ShellHarness.h"
+#include "WindowRest.h"
 
 #include <QQuickItem>
 
@@ -32,6 +33,7 @@ TEST(PseudoMenusShellTest, EveryMenuShowsItsItemsAndShortcutsWhole)
         ASSERT_NE(menu, nullptr);
         shell.click(title);
         ASSERT_TRUE(waitFor([&] { return menu->property("opened").toBool(); })) << "the menu never opened";
+        ASSERT_TRUE(cameToRest(shell.window())) << "the window never came to rest";
 
         const PseudoTextAudit audit(*shell.window(), {});
         EXPECT_GT(audit.texts(), 0);
