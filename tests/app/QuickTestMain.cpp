@@ -1,10 +1,13 @@
 // Runs the design system's Qt Quick tests (tests/app/qml/tst_*.qml). The QML modules come from the
 // static libraries linked in, so no import path is needed. The program's English catalogue is installed
 // as the program installs it, so plural messages read as English. Qt Quick draws with its software
-// renderer on every machine.
+// renderer on every machine. A test reads `underAddressSanitizer` to know whether this build runs under
+// AddressSanitizer.
 #include "app/platform/UiTranslations.h"
 
 #include <QObject>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QtGlobal>
 #include <QtQuickTest/quicktest.h>
 
@@ -18,7 +21,20 @@ class EnglishSetup : public QObject
 
 public slots:
     void applicationAvailable() { m_english = std::make_unique<qm::UiTranslations>(); }
-    void cleanupTestCase() { m_english.reset(); }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr bool underAddressSanitizer = true;
+#else
+        constexpr bool underAddressSanitizer = false;
+#endif
+        engine->rootContext()->setContextProperty(QStringLiteral("underAddressSanitizer"),
+                                                  underAddressSanitizer);
+    }
+    void cleanupTestCase()
+    {
+        m_english.reset();
+    }
 
 private:
     std::unique_ptr<qm::UiTranslations> m_english;

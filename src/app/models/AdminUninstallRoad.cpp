@@ -4,6 +4,7 @@
 #include "core/jobs/JobPool.h"
 #include "core/jobs/OwnThread.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -62,7 +63,8 @@ void AdminUninstallRoad::applyMove(const InstalledApp& app, const UninstallPlan&
         return;
     }
     const QPointer<AdminUninstallRoad> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, app, plan, result, done, uninstaller = m_uninstaller] {
             auto outcome = std::make_shared<Outcome>(Outcome{result, uninstaller.moveLeftovers(plan)});
             postTo(self, [app, outcome, done](AdminUninstallRoad&) { done(app, *outcome); });

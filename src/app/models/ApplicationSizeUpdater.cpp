@@ -28,7 +28,8 @@ struct ApplicationSizeUpdater::Task
 
 void ApplicationSizeUpdater::startBatch(std::shared_ptr<Task> task)
 {
-    jobPool()->start([task = std::move(task)] { measureBatch(task); }, kUtilityPriority);
+    startJob(
+        jobPool(), [task = std::move(task)] { measureBatch(task); }, kUtilityPriority);
 }
 
 // The stop is requested on the GUI thread only, so a batch taken there before it is applied whole and

@@ -10,6 +10,7 @@
 #include "core/cleaning/BoundedSizer.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccessWatch.h"
@@ -112,8 +113,9 @@ ApplicationsViewModel::ApplicationsViewModel(Services services, QObject* parent)
             &ApplicationsViewModel::uninstallCompletionsChanged);
     if (!m_lister) {
         m_lister = [inventory = m_inventory](ListingDone done) {
-            jobPool()->start([inventory, done = std::move(done)] { done(inventory.list()); },
-                             kUserInitiatedPriority);
+            startJob(
+                jobPool(), [inventory, done = std::move(done)] { done(inventory.list()); },
+                kUserInitiatedPriority);
         };
     }
     if (!m_exists)
@@ -352,7 +354,8 @@ void ApplicationsViewModel::pruneUninstalledApps()
     const qint64 listScanGeneration = m_listScanGeneration;
 
     const QPointer<ApplicationsViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, listScanGeneration, listed = apps(), exists = m_exists] {
             std::set<std::string> gone = AppInventory::missing(listed, exists);
             if (gone.empty())
@@ -521,7 +524,8 @@ void ApplicationsViewModel::openUninstaller(const InstalledApp& app)
     if (!listed || listed->sizeBytes == 0) {
         // Not guarded by the sheet's generation: the size belongs to the application, wherever the
         // sheet went meanwhile.
-        jobPool()->start(
+        startJob(
+            jobPool(),
             [self, id = app.id(), app, inventory = m_inventory] {
                 const qint64 bytes = inventory.measure(app, std::stop_token());
                 postTo(self,
@@ -530,7 +534,8 @@ void ApplicationsViewModel::openUninstaller(const InstalledApp& app)
             kUserInitiatedPriority);
     }
 
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, finder = m_finder, app, installed = apps(), complete = m_inventoryComplete] {
             auto found = std::make_shared<LeftoverFinder::Found>(finder.find(app, installed, complete));
             postTo(self, [generation, found](ApplicationsViewModel& model) {

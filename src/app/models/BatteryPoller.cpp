@@ -64,7 +64,8 @@ void BatteryPoller::readNow()
     m_reading = true;
     const int generation = m_generation;
     const QPointer<BatteryPoller> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, read = m_read, previous = m_battery] {
             const BatteryInfo reading = read(previous);
             // Queued on the application object, which outlives every page; dropped once the poller

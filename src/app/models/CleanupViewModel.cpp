@@ -7,6 +7,7 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "core/model/JunkKind.h"
 #include "core/permissions/FullDiskAccessWatch.h"
@@ -326,7 +327,8 @@ void CleanupViewModel::scan(bool isAutoRescan)
     auto stop = std::make_shared<std::stop_source>();
     m_scanStop = stop;
     const QPointer<CleanupViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, stop, scanner = m_scanner] {
             const auto progress = [&self, generation, &stop](double fraction, const QString& title) {
                 postTo(self, [generation, stop, fraction, title](CleanupViewModel& model) {
@@ -475,7 +477,8 @@ void CleanupViewModel::measureTrash(int priority, void (CleanupViewModel::*apply
 {
     const int seq = ++m_trashSeq;
     const QPointer<CleanupViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, seq, apply, bin = m_trashBin] {
             const TrashBin::Summary summary = bin.summary();
             postTo(self, [seq, apply, summary](CleanupViewModel& model) {
@@ -526,7 +529,8 @@ void CleanupViewModel::confirmEmptyTrash()
     setEmptyResultNote(QString());
 
     const QPointer<CleanupViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, bin = m_trashBin] {
             const TrashBin::EmptyResult result = bin.empty();
             postTo(self, [result](CleanupViewModel& model) { model.applyEmpty(result); });

@@ -3,6 +3,7 @@
 #include "app/models/PluralCount.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 
 #include <QCoreApplication>
@@ -345,7 +346,8 @@ void CloudCleanupViewModel::scan()
     auto stop = std::make_shared<std::stop_source>();
     m_stop = stop;
     const QPointer<CloudCleanupViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, stop, scanner = scannerFor(*root)] {
             const auto progress = [&self, generation](int done, int total) {
                 postTo(self, [generation, done, total](CloudCleanupViewModel& model) {
@@ -438,7 +440,8 @@ void CloudCleanupViewModel::confirmFree()
     auto stop = std::make_shared<std::stop_source>();
     m_stop = stop;
     const QPointer<CloudCleanupViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, stop, urls, before, scanner = scannerFor(m_root)] {
             // What evict returns is not reported: the figure comes from measuring again.
             for (const Path& url : urls)

@@ -105,7 +105,8 @@ void DiskViewModel::load()
     auto stop = std::make_shared<std::stop_source>();
     m_scanStop = stop;
     const QPointer<DiskViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, stop, scanner = m_scanner] {
             auto report = std::make_shared<DiskUsageReport>(scanner.scan(stop->get_token()));
             // Queued on the application object, which outlives every model; the job never touches

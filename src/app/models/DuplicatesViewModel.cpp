@@ -4,6 +4,7 @@
 #include "core/files/DuplicateFinder.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -70,7 +71,7 @@ void DuplicatesViewModel::runSearch(int generation, std::shared_ptr<std::stop_so
                                     const Path& folder)
 {
     const QPointer<DuplicatesViewModel> self(this);
-    jobPool()->start([self, generation, stop, scanner = m_scanner, folder] {
+    startJob(jobPool(), [self, generation, stop, scanner = m_scanner, folder] {
         const auto progress = [self, generation](const QString& text) {
             postTo(self, [generation, text](DuplicatesViewModel& model) {
                 if (model.generation() == generation)

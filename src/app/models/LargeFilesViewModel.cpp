@@ -3,6 +3,7 @@
 #include "app/models/PublishedValue.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "platform/Clock.h"
 
 #include <QPointer>
@@ -96,7 +97,7 @@ void LargeFilesViewModel::runSearch(int generation, std::shared_ptr<std::stop_so
     const std::optional<int> months =
         m_olderThanMonths == 0 ? std::nullopt : std::optional<int>(m_olderThanMonths);
     const QPointer<LargeFilesViewModel> self(this);
-    jobPool()->start([self, generation, stop, search = m_search, folder, minBytes, months] {
+    startJob(jobPool(), [self, generation, stop, search = m_search, folder, minBytes, months] {
         const auto progress = [self, generation](qint64 count) {
             postTo(self, [generation, count](LargeFilesViewModel& model) {
                 if (model.generation() == generation)

@@ -113,7 +113,8 @@ void MacHealthViewModel::refresh()
     emit generationChanged();
 
     const QPointer<MacHealthViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, volume = m_volume, sample = m_sample, readBattery = m_readBattery,
          launchAgents = m_launchAgents, previousBattery = m_battery] {
             // First the volume, the sample and the battery, then the launch folders: never at once.

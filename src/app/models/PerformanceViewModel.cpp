@@ -6,6 +6,7 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "core/system/BatteryStats.h"
 #include "core/system/SystemStats.h"
@@ -277,7 +278,8 @@ void PerformanceViewModel::load()
     setLoading(true);
 
     const QPointer<PerformanceViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, scanner = m_scanner, stop = m_lifetime->get_token()] {
             if (stop.stop_requested())
                 return;
@@ -316,7 +318,8 @@ void PerformanceViewModel::refreshStats(std::function<void()> published)
     const SystemStats::Sources sources{m_host, &m_clock, m_volume};
 
     const QPointer<PerformanceViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, previous, previousBattery, sources, power = m_powerSources, published = std::move(published),
          stop = m_lifetime->get_token()]() mutable {
             if (stop.stop_requested())

@@ -10,6 +10,7 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "platform/Workspace.h"
 
@@ -193,7 +194,8 @@ void PrivacyViewModel::scan()
     auto stop = std::make_shared<std::stop_source>();
     m_scanStop = stop;
     const QPointer<PrivacyViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, stop, scanner = m_scanner] {
             auto found = std::make_shared<std::vector<PrivacyItem>>(scanner.scan(stop->get_token()));
             postTo(self, [generation, stop, found](PrivacyViewModel& model) {

@@ -5,6 +5,7 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Clock.h"
@@ -191,7 +192,8 @@ void SmartScanViewModel::scan()
     auto stop = std::make_shared<std::stop_source>();
     m_scanStop = stop;
     const QPointer<SmartScanViewModel> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, stop, scanner = m_scanner, run = m_scan] {
             const auto progress = [&self, generation, &stop](double fraction, const QString&) {
                 postTo(self, [generation, stop, fraction](SmartScanViewModel& model) {

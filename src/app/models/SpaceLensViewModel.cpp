@@ -9,6 +9,7 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccessWatch.h"
@@ -247,7 +248,7 @@ void SpaceLensViewModel::load()
     auto stop = std::make_shared<std::stop_source>();
     m_passStop = stop;
     const QPointer<SpaceLensViewModel> self(this);
-    jobPool()->start([self, generation, stop, scanner = m_scanner, folder = current(), places = m_places] {
+    startJob(jobPool(), [self, generation, stop, scanner = m_scanner, folder = current(), places = m_places] {
         // Each entry and each report is its own queued call; calls queued from this one collecting
         // thread land in order, so every one of them has landed before the pass's end below.
         const auto onEntry = [&](const SizedEntry& entry) {

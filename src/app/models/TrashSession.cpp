@@ -3,6 +3,7 @@
 #include "app/models/CleanFailureNote.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "platform/Clock.h"
 
@@ -153,7 +154,8 @@ void TrashSession::clean(CleanWork work, CleanApplied applied, Recording recordi
     beginCleaning();
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, recording, work = std::move(work), applied = std::move(applied)] {
             CleanReport report = work();
             postTo(self, [generation, recording, applied, report = std::move(report)](TrashSession& session) {
@@ -183,7 +185,8 @@ bool TrashSession::undo(UndoWork work, UndoApplied applied, Recording recording)
     beginRestoring();
     const int generation = m_generation;
     const QPointer<TrashSession> self(this);
-    jobPool()->start(
+    startJob(
+        jobPool(),
         [self, generation, recording, work = std::move(work), applied = std::move(applied), report] {
             auto result = std::make_shared<const UndoResult>(work(*report));
             postTo(self, [generation, recording, applied, report, result](TrashSession& session) {

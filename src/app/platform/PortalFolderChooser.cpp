@@ -4,6 +4,7 @@
 #include "core/bus/SignalSubscription.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -133,7 +134,7 @@ void PortalFolderChooser::choose(const QString& title, const QString& acceptLabe
     const QString name = QStringLiteral("quillmere-folder-chooser-%1-%2")
                              .arg(quintptr(this), 0, 16)
                              .arg(QRandomGenerator::global()->generate(), 0, 16);
-    jobPool()->start([self, request, name, address = m_busAddress] {
+    startJob(jobPool(), [self, request, name, address = m_busAddress] {
         const bool up = QDBusConnection::connectToBus(address, name).isConnected();
         if (!up)
             QDBusConnection::disconnectFromBus(name);

@@ -233,11 +233,11 @@ void HelperClient::runJob(Work work, Then then, bool registration, bool prompted
         });
     };
     if (m_services.pool)
-        m_services.pool->start(std::move(job));
+        startJob(m_services.pool, std::move(job));
     else if (prompted)
         startOnOwnThread(std::move(job));
     else
-        jobPool()->start(std::move(job));
+        startJob(jobPool(), std::move(job));
 }
 
 void HelperClient::publish(Status status, const QString& message, bool canRegister)

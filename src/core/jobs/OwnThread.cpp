@@ -1,6 +1,7 @@
 #include "core/jobs/OwnThread.h"
 
 #include "core/jobs/JobPool.h"
+#include "core/jobs/ThreadHandOver.h"
 
 #include <QThreadPool>
 
@@ -15,7 +16,7 @@ void startOnOwnThread(std::function<void()> job)
     try {
         std::thread([job] { job(); }).detach();
     } catch (const std::system_error&) {
-        jobPool()->start(std::move(job));
+        startJob(jobPool(), std::move(job));
     }
 }
 

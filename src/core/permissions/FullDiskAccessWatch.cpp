@@ -50,7 +50,7 @@ void FullDiskAccessWatch::refresh()
         return;
     m_probing = true;
     const QPointer<FullDiskAccessWatch> self(this);
-    jobPool()->start([self, probe = m_probe] {
+    startJob(jobPool(), [self, probe = m_probe] {
         const FullDiskAccess::Answer answer = probe();
         // The application object outlives every watch; the watch itself is checked on arrival.
         queueHandOver(QCoreApplication::instance(), [self, answer] {

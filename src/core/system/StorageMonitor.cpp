@@ -55,7 +55,7 @@ void StorageMonitor::refresh()
 {
     const quint64 generation = ++m_generation;
     QPointer<StorageMonitor> self(this);
-    jobPool()->start([self, generation, reader = m_reader] {
+    startJob(jobPool(), [self, generation, reader = m_reader] {
         const MacHealth reading = reader();
         // The application object outlives every monitor; the monitor itself is checked on arrival.
         queueHandOver(QCoreApplication::instance(), [self, generation, reading] {

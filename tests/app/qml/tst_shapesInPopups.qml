@@ -139,9 +139,12 @@ Item {
                 verify(first.indexOf(shape) < 0, String(shape) + " came back instead of being made anew")
         }
 
-        // The crash came within the first few openings; a few hundred hold the mend.
+        // The crash came within the first few openings; a few hundred hold the mend. Under AddressSanitizer
+        // a freed node's address is not handed out again soon (the sanitizer's quarantine), so the reuse
+        // that crashed cannot happen there, while each opening takes seconds: a few keep the road run.
         function test_reopeningManyTimesKeepsDrawing() {
-            for (let i = 0; i < 200; ++i) {
+            const openings = underAddressSanitizer ? 5 : 200
+            for (let i = 0; i < openings; ++i) {
                 openAndDraw()
                 closeAndDraw()
             }

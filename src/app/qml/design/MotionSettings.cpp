@@ -5,6 +5,7 @@
 #include "core/bus/SignalSubscription.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
+#include "core/jobs/ThreadHandOver.h"
 #include "platform/BoundedReader.h"
 #include "platform/Places.h"
 
@@ -197,7 +198,7 @@ void MotionSettings::readDesktopPreference(const QString& busAddress)
     // program may have used QDBusVariant yet.
     qRegisterMetaType<QDBusVariant>();
     const quint64 readStart = m_announcements;
-    jobPool()->start([self, subscriptions = m_subscriptions, busAddress, readStart] {
+    startJob(jobPool(), [self, subscriptions = m_subscriptions, busAddress, readStart] {
         Answers answers;
         if (!busAddress.isEmpty()) {
             const QString name = nextConnectionName();
