@@ -782,9 +782,9 @@ TEST_F(HelperAdmission, HugeCallsFromAnotherUserNeitherStopTheHelperNorOutgrowIt
                 limit / (1024 * 1024));
     ASSERT_GT(limit, 0) << "the unit sets no MemoryMax";
     EXPECT_GT(peak, 0);
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer's shadow memory and quarantine add to every allocation: the peak of such a
-    // build says nothing about the unit's limit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // AddressSanitizer's shadow memory and quarantine, and ThreadSanitizer's shadow memory and access
+    // history, add to every allocation: the peak of such a build says nothing about the unit's limit.
 #else
     EXPECT_LT(peak, limit);
 #endif

@@ -1,29 +1,36 @@
 #include "support/DesktopHome.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "platform/ProcessRunner.h"
+
+#include <chrono>
+#include <string>
+
+extern char** environ;
 
 namespace qm::test {
 
+// The generator starts through ProcessRunner (posix_spawn), not QProcess: Qt starts its children with
+// clone(CLONE_VM | CLONE_VFORK), which ThreadSanitizer does not follow, and the child then runs the
+// sanitizer's hooks on this process's own thread state, which loses the test thread's synchronisation.
 std::string generateDesktopHome(const std::filesystem::path& home, const std::filesystem::path& systemRoot,
                                 double scale)
 {
-    QProcess generator;
-    generator.setProcessChannelMode(QProcess::MergedChannels);
-    generator.start(QStringLiteral("python3"),
-                    {QStringLiteral(QM_DESKTOP_HOME_GENERATOR), QString::fromStdString(home.native()),
-                     QStringLiteral("--scale"), QString::number(scale), QStringLiteral("--system"),
-                     QString::fromStdString(systemRoot.native())});
-    if (!generator.waitForStarted(30'000))
-        return "python3 does not start: " + generator.errorString().toStdString();
-    if (!generator.waitForFinished(120'000)) {
-        generator.kill();
-        generator.waitForFinished();
+    ProcessRequest request;
+    request.program = "/usr/bin/python3";
+    request.arguments = {QM_DESKTOP_HOME_GENERATOR, home.native(), "--scale",
+                         std::to_string(scale),     "--system",    systemRoot.native()};
+    request.environment.clear();
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        request.environment.emplace_back(*entry);
+    request.deadline = std::chrono::minutes(2);
+    const Result<ProcessOutcome> outcome = ProcessRunner().run(request);
+    if (!outcome.ok())
+        return "python3 does not start: " + outcome.error().description().toStdString();
+    if (outcome->timedOut)
         return "the generator did not finish in two minutes";
-    }
-    if (generator.exitStatus() != QProcess::NormalExit || generator.exitCode() != 0)
-        return "the generator failed: " + generator.readAll().toStdString();
+    if (!outcome->succeeded())
+        return "the generator failed: " + outcome->standardOutput.toStdString() +
+               outcome->standardError.toStdString();
     return {};
 }
 
