@@ -48,7 +48,9 @@ inline void handOverAcquire([[maybe_unused]] const void* token)
 // hand-over it is. The token is the address of the call object itself, which the receiving thread knows
 // without reading anything the sending thread wrote: each copy or move releases at its own address once
 // it is whole (so the last one, into Qt's slot object, is ordered before the queueing), and the receiving
-// thread acquires at that address before it runs the call or drops it.
+// thread acquires at that address before it runs the call or drops it. The call releases there again once
+// it has run: Qt counts the references to its slot object in its own code, so the sending thread may be the
+// one that destroys the call after it ran, and the destruction, which acquires, then sees what it did.
 template <typename Call> class HandedOverCall
 {
 public:
@@ -67,6 +69,7 @@ public:
     {
         handOverAcquire(this);
         m_call();
+        handOverRelease(this);
     }
 
 private:

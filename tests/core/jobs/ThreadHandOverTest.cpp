@@ -42,5 +42,32 @@ TEST(ThreadHandOverTest, AJobTakenFromTheQueueByABusyThreadReadsWhatItCaptured)
     pool.waitForDone();
 }
 
+// A call queued to another thread may be destroyed by the thread that queued it, after it ran there: Qt
+// counts the references to its slot object in its own code, which ThreadSanitizer cannot see, and the
+// queueing thread drops its reference last when the call ran before the queueing returned. The
+// destruction still sees what the call did: here the call grows what it captured on this thread, and
+// the thread that made it learns that it ran only through a relaxed flag, which orders nothing, before
+// it destroys it. (Outside ThreadSanitizer this only checks that the call ran.)
+TEST(ThreadHandOverTest, ACallDestroyedByItsSenderAfterItRanElsewhereSeesWhatItDid)
+{
+    auto grow = [values = std::vector<int>(3, 1)]() mutable { values.assign(1000, 2); };
+    using Call = HandedOverCall<decltype(grow)>;
+    std::atomic<Call*> made{nullptr};
+    std::atomic<bool> ran{false};
+    std::thread sender([&] {
+        made.store(new Call(grow), std::memory_order_relaxed);
+        while (!ran.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+        delete made.load(std::memory_order_relaxed);
+    });
+    Call* call = nullptr;
+    while ((call = made.load(std::memory_order_relaxed)) == nullptr)
+        std::this_thread::yield();
+    (*call)();
+    ran.store(true, std::memory_order_relaxed);
+    sender.join();
+    SUCCEED();
+}
+
 } // namespace
 } // namespace qm
