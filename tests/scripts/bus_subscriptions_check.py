@@ -11,6 +11,8 @@ import pathlib
 import re
 import sys
 
+from source_texts import line_of, source_texts
+
 ALLOWED = pathlib.PurePosixPath("core/bus/SignalSubscription.cpp")
 CALL = re.compile(r"(QDBusConnection\s*::\s*connect|(?:\.|->)\s*(?:dis)?connect)\s*\(")
 
@@ -49,24 +51,9 @@ def arguments(text, start):
     return found
 
 
-def without_comments(text):
-    # Keeps line numbers: a comment's characters become spaces.
-    def blank(match):
-        return re.sub(r"[^\n]", " ", match.group(0))
-
-    return re.sub(r"//[^\n]*|/\*.*?\*/", blank, text, flags=re.S)
-
-
 def main():
-    root = pathlib.Path(sys.argv[1])
     named = []
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in (".cpp", ".h") or not path.is_file():
-            continue
-        relative = pathlib.PurePosixPath(path.relative_to(root).as_posix())
-        if relative == ALLOWED:
-            continue
-        text = without_comments(path.read_text(encoding="utf-8", errors="replace"))
+    for relative, text in source_texts(sys.argv[1], ALLOWED):
         for match in CALL.finditer(text):
             call = match.group(1)
             args = arguments(text, match.end())
@@ -75,7 +62,7 @@ def main():
             else:
                 bus_form = call.startswith("QDBusConnection") or len(args) > 0
             if bus_form:
-                line = text.count("\n", 0, match.start()) + 1
+                line = line_of(text, match.start())
                 name = re.sub(r"\s+", "", call)
                 named.append(f"{relative}:{line}: {name}(…) subscribes on a bus outside "
                              "subscribeToSignal/unsubscribeFromSignal")

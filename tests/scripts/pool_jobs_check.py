@@ -10,30 +10,17 @@ import pathlib
 import re
 import sys
 
+from source_texts import line_of, source_texts
+
 ALLOWED = pathlib.PurePosixPath("core/jobs/ThreadHandOver.h")
 CALL = re.compile(r"(jobPool\s*\(\s*\)|\b\w*[pP]ool\b)\s*(?:->|\.)\s*(?:try)?[sS]tart\s*\(")
 
 
-def without_comments(text):
-    # Keeps line numbers: a comment's characters become spaces.
-    def blank(match):
-        return re.sub(r"[^\n]", " ", match.group(0))
-
-    return re.sub(r"//[^\n]*|/\*.*?\*/", blank, text, flags=re.S)
-
-
 def main():
-    root = pathlib.Path(sys.argv[1])
     named = []
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in (".cpp", ".h") or not path.is_file():
-            continue
-        relative = pathlib.PurePosixPath(path.relative_to(root).as_posix())
-        if relative == ALLOWED:
-            continue
-        text = without_comments(path.read_text(encoding="utf-8", errors="replace"))
+    for relative, text in source_texts(sys.argv[1], ALLOWED):
         for match in CALL.finditer(text):
-            line = text.count("\n", 0, match.start()) + 1
+            line = line_of(text, match.start())
             named.append(f"{relative}:{line}: {match.group(0)}…) starts a pool job outside startJob")
     for entry in named:
         print(entry)
