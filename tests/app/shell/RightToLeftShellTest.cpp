@@ -5,10 +5,11 @@
 // right-to-left table over every page.
 #include "MirrorAudit.h"
 #include "ShellHarness.h"
+#include "WindowRest.h"
+#include "support/EventLoopWait.h"
 #include "support/LayoutDirection.h"
 
 #include <QQuickItem>
-#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@ struct Reading
     QRectF lastMenu;
 };
 
-// The window in `direction` once its first screen shows: the whole window read for the mirror image,
-// and the places the test names.
+// The window in `direction` once its first screen's work has ended and the window has come to rest: the
+// whole window read for the mirror image, and the places the test names.
 Reading read(Qt::LayoutDirection direction)
 {
     const LayoutDirection set(direction);
@@ -49,7 +50,10 @@ Reading read(Qt::LayoutDirection direction)
         ADD_FAILURE() << "the root view, the sidebar or the menu bar is missing";
         return reading;
     }
-    if (!QQuickTest::qWaitForPolish(shell.window())) {
+    // The first screen's work ends and what it brought has appeared, so both readings show one state
+    // however busy the machine is.
+    drain();
+    if (!cameToRest(shell.window())) {
         ADD_FAILURE() << "the window never came to rest";
         return reading;
     }
@@ -77,10 +81,9 @@ Reading read(Qt::LayoutDirection direction)
 
 TEST(RightToLeftShellTest, TheMenuBarAndTheSidebarMirror)
 {
-    // Each reading is a window of its own that starts its first screen's work as it opens; one may be
-    // read a moment earlier in that work than the other (a figure or a note not there yet). A window
-    // that does not mirror differs in every reading, so the pair is read again, at most twice, while
-    // the two differ.
+    // Each reading is a window of its own that starts its first screen's work as it opens, read once
+    // that work has ended. Should the two still differ (a figure or a note come a moment later in one),
+    // the pair is read again, at most twice: a window that does not mirror differs in every reading.
     Reading ltr;
     Reading rtl;
     QStringList faults;
