@@ -23,23 +23,9 @@ done
 work=$(mktemp -d /tmp/qm-qt-catalogue-XXXXXX)
 xvfb_pid=
 app_pid=
-cleanup() {
-    if [[ -n $app_pid ]]; then
-        kill -KILL "$app_pid" 2>/dev/null || true
-    fi
-    if [[ -n $xvfb_pid ]]; then
-        kill -TERM "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf -- "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -f $work/app.log ]] && { echo "--- application output:" >&2; cat "$work/app.log" >&2; }
-    exit 1
-}
+# shellcheck source=tests/app/xvfb_lib.sh
+source "$(dirname "$0")/xvfb_lib.sh"
+trap end_session EXIT
 
 # The program's copy and its qt.conf: Qt's own folders as installed, its translations the fixture's.
 mkdir -p "$work/bin" "$work/translations"
@@ -57,8 +43,6 @@ Data=$9
 Translations=$work/translations
 CONF
 
-# shellcheck source=tests/app/xvfb_lib.sh
-source "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 1280x800x24 -noreset
 
 # start LANG: the program's copy with a home of its own and LANG set, LANGUAGE and LC_* unset.
@@ -73,18 +57,7 @@ start() {
         XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
         XDG_RUNTIME_DIR="$home.runtime" "$work/bin/Quillmere" >"$work/app.log" 2>&1 &
     app_pid=$!
-    window=
-    for _ in $(seq 200); do
-        kill -0 "$app_pid" 2>/dev/null || fail "the application exited early ($lang)"
-        local info
-        info=$(DISPLAY=$display xwininfo -name Quillmere 2>/dev/null || true)
-        if grep -q 'Map State: IsViewable' <<<"$info"; then
-            window=$(awk '/Window id:/ { print $4; exit }' <<<"$info")
-            break
-        fi
-        sleep 0.1
-    done
-    [[ -n $window ]] || fail "no viewable window named Quillmere within 20 s ($lang)"
+    wait_for_window "$lang"
 }
 
 # capture PICTURE: waits for the view to settle, then saves the window; a window not drawn yet is

@@ -13,20 +13,10 @@ done
 work=$(mktemp -d /tmp/qm-window-XXXXXX)
 xvfb_pid=
 app_pid=
-cleanup() {
-    if [[ -n $app_pid ]]; then
-        kill -KILL "$app_pid" 2>/dev/null || true
-    fi
-    if [[ -n $xvfb_pid ]]; then
-        kill -TERM "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf -- "$work"
-}
-trap cleanup EXIT
 
 # shellcheck source=tests/app/xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
+trap end_session EXIT
 start_xvfb 1280x800x24
 
 # A home of its own: nothing of the real home is read or written.
@@ -39,25 +29,7 @@ env -i "${passthrough[@]}" PATH="$PATH" DISPLAY="$display" QT_QPA_PLATFORM=xcb H
     XDG_RUNTIME_DIR="$work/runtime" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- application output:" >&2
-    cat "$work/app.log" >&2
-    exit 1
-}
-
-# Without a window manager the application's top-level window is a child of the root window.
-window=
-for _ in $(seq 200); do
-    kill -0 "$app_pid" 2>/dev/null || fail "the application exited early"
-    info=$(DISPLAY=$display xwininfo -name Quillmere 2>/dev/null || true)
-    if grep -q 'Map State: IsViewable' <<<"$info"; then
-        window=$(awk '/Window id:/ { print $4; exit }' <<<"$info")
-        break
-    fi
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no viewable window named Quillmere within 20 s"
+wait_for_window
 
 width=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
 height=$(awk '/^ *Height:/ { print $2 }' <<<"$info")

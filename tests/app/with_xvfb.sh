@@ -9,15 +9,9 @@ command -v Xvfb >/dev/null || { echo "FAIL: Xvfb is not installed" >&2; exit 1; 
 
 work=$(mktemp -d /tmp/qm-xvfb-XXXXXX)
 xvfb_pid=
-cleanup() {
-    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf -- "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=tests/app/xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
+trap end_session EXIT
 start_xvfb 1920x1600x24
 
 home=$work/home

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154
 # Shared by the scripts that run programs under a private X server; sourced, not run.
 
 # Starts Xvfb on a display number it picks itself (written to the -displayfd descriptor once it
@@ -32,4 +33,46 @@ sanitizer_passthrough() {
     for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
         if [[ -n ${!var:-} ]]; then passthrough+=("$var=${!var}"); fi
     done
+}
+
+# The EXIT trap of a script that starts the application ($app_pid) under Xvfb ($xvfb_pid) in the folder
+# $work: ends both, whichever were started, and removes the folder.
+end_session() {
+    if [[ -n ${app_pid:-} ]]; then
+        kill -KILL "$app_pid" 2>/dev/null || true
+    fi
+    if [[ -n ${xvfb_pid:-} ]]; then
+        kill -TERM "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf -- "$work"
+}
+
+# fail MESSAGE: says why the script fails and what the application wrote ($work/app.log), and exits 1.
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -f $work/app.log ]]; then
+        echo "--- application output:" >&2
+        cat "$work/app.log" >&2
+    fi
+    exit 1
+}
+
+# wait_for_window [WHAT]: waits up to 20 s for the application ($app_pid) to show a viewable window
+# named Quillmere on $display, and sets $window to its id and $info to xwininfo's description of it;
+# fails, naming WHAT, when the application ends first or no such window shows. Without a window manager
+# the application's top-level window is a child of the root window.
+wait_for_window() {
+    local what=${1:+ ($1)}
+    window=
+    for _ in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || fail "the application exited early$what"
+        info=$(DISPLAY=$display xwininfo -name Quillmere 2>/dev/null || true)
+        if grep -q 'Map State: IsViewable' <<<"$info"; then
+            window=$(awk '/Window id:/ { print $4; exit }' <<<"$info")
+            return
+        fi
+        sleep 0.1
+    done
+    fail "no viewable window named Quillmere within 20 s$what"
 }

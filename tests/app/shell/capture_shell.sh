@@ -19,28 +19,12 @@ work=$(mktemp -d /tmp/qm-shell-XXXXXX)
 chmod 0755 "$work"
 xvfb_pid=
 app_pid=
-cleanup() {
-    if [[ -n $app_pid ]]; then
-        kill -KILL "$app_pid" 2>/dev/null || true
-    fi
-    if [[ -n $xvfb_pid ]]; then
-        kill -TERM "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf -- "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -f $work/app.log ]] && { echo "--- application output:" >&2; cat "$work/app.log" >&2; }
-    exit 1
-}
+# shellcheck source=tests/app/xvfb_lib.sh
+source "$(dirname "$0")/../xvfb_lib.sh"
+trap end_session EXIT
 
 # Access control is off (-ac) because the onboarding run is another user's; -noreset keeps the
 # server as it is between the application's runs.
-# shellcheck source=tests/app/xvfb_lib.sh
-source "$(dirname "$0")/../xvfb_lib.sh"
 start_xvfb 1280x800x24 -ac -noreset
 
 # start HOME [USER]: starts the application with its own home, as USER when given.
@@ -60,18 +44,7 @@ start() {
         XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
         XDG_RUNTIME_DIR="$runtime" "${run[@]}" "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
-    window=
-    for _ in $(seq 200); do
-        kill -0 "$app_pid" 2>/dev/null || fail "the application exited early"
-        local info
-        info=$(DISPLAY=$display xwininfo -name Quillmere 2>/dev/null || true)
-        if grep -q 'Map State: IsViewable' <<<"$info"; then
-            window=$(awk '/Window id:/ { print $4; exit }' <<<"$info")
-            break
-        fi
-        sleep 0.1
-    done
-    [[ -n $window ]] || fail "no viewable window named Quillmere within 20 s"
+    wait_for_window
 }
 
 # capture NAME: waits for the screen to settle (the switch transition and the gauge take 0.5 s), then
