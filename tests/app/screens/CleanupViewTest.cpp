@@ -152,6 +152,18 @@ protected:
         ASSERT_TRUE(h.settle([&] { return dialog->property("opened").toBool(); }));
         h.click(qobject_cast<QQuickItem*>(child(dialog, "destructiveButton")));
     }
+    // Over the fixture's junk: scans, leaves only npm's log selected and cleans it through the
+    // confirmation.
+    void cleanTheNpmLogAlone()
+    {
+        buildJunk();
+        open();
+        scanToResults();
+        h.click(find(QStringLiteral("deselectAllButton")));
+        expand(QStringLiteral("logs"));
+        h.click(row(QStringLiteral("logs"), QStringLiteral("npm \u00B7 %2 %1.log")));
+        cleanThroughTheConfirmation();
+    }
     QString trashSubtitle() const { return prop(child(card(), "subtitleText")); }
 
     test::CleanupScreenHarness h;
@@ -644,13 +656,7 @@ TEST_F(CleanupViewTest, ARestrictedTrashOffersTheFileManagerAndAccessInstead)
 
 TEST_F(CleanupViewTest, EmptyTrashWaitsWhileAnUndoMovesItemsBack)
 {
-    buildJunk();
-    open();
-    scanToResults();
-    h.click(find(QStringLiteral("deselectAllButton")));
-    expand(QStringLiteral("logs"));
-    h.click(row(QStringLiteral("logs"), QStringLiteral("npm \u00B7 %2 %1.log")));
-    cleanThroughTheConfirmation();
+    ASSERT_NO_FATAL_FAILURE(cleanTheNpmLogAlone());
     ASSERT_TRUE(
         h.settle([&] { return barName() == QStringLiteral("undoBar") && h.model().trashCount() == 1; }));
     QObject* emptyButton = child(card(), "emptyTrashButton");
@@ -670,13 +676,7 @@ TEST_F(CleanupViewTest, EmptyTrashWaitsWhileAnUndoMovesItemsBack)
 
 TEST_F(CleanupViewTest, EmptyTrashWaitsWhileAnotherModuleRestores)
 {
-    buildJunk();
-    open();
-    scanToResults();
-    h.click(find(QStringLiteral("deselectAllButton")));
-    expand(QStringLiteral("logs"));
-    h.click(row(QStringLiteral("logs"), QStringLiteral("npm \u00B7 %2 %1.log")));
-    cleanThroughTheConfirmation();
+    ASSERT_NO_FATAL_FAILURE(cleanTheNpmLogAlone());
     ASSERT_TRUE(h.settle([&] { return h.model().trashCount() == 1; }));
     h.model().dismissUndo();
     QObject* emptyButton = child(card(), "emptyTrashButton");
@@ -701,13 +701,7 @@ TEST_F(CleanupViewTest, EmptyTrashWaitsWhileAnotherModuleRestores)
 // (its copy gone from the Trash) does not say a removal failed.
 TEST_F(CleanupViewTest, AFailedUndoIsTitledAsOne)
 {
-    buildJunk();
-    open();
-    scanToResults();
-    h.click(find(QStringLiteral("deselectAllButton")));
-    expand(QStringLiteral("logs"));
-    h.click(row(QStringLiteral("logs"), QStringLiteral("npm \u00B7 %2 %1.log")));
-    cleanThroughTheConfirmation();
+    ASSERT_NO_FATAL_FAILURE(cleanTheNpmLogAlone());
     ASSERT_TRUE(h.settle([&] { return barName() == QStringLiteral("undoBar"); }));
     for (const fs::directory_entry& entry : fs::directory_iterator(h.trashFiles()))
         fs::remove_all(entry.path());
