@@ -236,8 +236,16 @@ ApplicationWindow {
         id: quitAction
         objectName: "quitAction"
         text: /*: A menu command: ends the program. */ qsTr("Quit Quillmere")
-        shortcut: StandardKey.Quit
         onTriggered: Qt.quit()
+    }
+    // Quit's key works in every state: over a modal popup (the sheet, About, an alert), where Qt Quick
+    // matches no window shortcut, and in the folder chooser's own window. It is the key's one handler:
+    // the action above has no shortcut, since two on one sequence would make Qt fire neither.
+    Shortcut {
+        objectName: "quitShortcut"
+        sequences: [StandardKey.Quit]
+        context: Qt.ApplicationShortcut
+        onActivated: quitAction.trigger()
     }
     Action {
         id: scanAction
