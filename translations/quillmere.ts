@@ -2544,6 +2544,11 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
         <extracomment>A share below one percent; %1 is &quot;1%&quot; as the reader&apos;s locale writes it (&quot;1 %&quot;, &quot;١٪&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This folder does not answer. Choose another folder, or scan again once its share answers.</source>
+        <extracomment>Said where a search would start when the folder chosen (a network share, say) did not answer in time, so nothing was searched.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SidebarView</name>
@@ -2787,6 +2792,16 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
     <message>
         <source>Review &amp; Remove</source>
         <extracomment>A button: shows the chosen files and folders for a last look before they go to the Trash.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder does not answer</source>
+        <extracomment>The space lens&apos;s title when the folder shown (a network share, say) did not answer in time, so nothing of it was measured.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It may lie on a share that stopped answering. Choose another folder, or try again later.</source>
+        <extracomment>The space lens&apos;s note under &quot;This folder does not answer&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -20,6 +20,10 @@ public:
 
     // The hook to build the file system under test with.
     FileSystem::Hook hook() const;
+    // Also holds every directory walk of the process that opens exactly the place (the walks of the
+    // scans reach folders through DirectoryWalk, not through a FileSystem), until `release` or until
+    // this place is destroyed; one place at a time.
+    void holdWalks();
     // A thread waits in the hook right now.
     bool holding() const;
     // How many calls on the place reached the hook.
@@ -27,8 +31,10 @@ public:
     // Lets every held thread (and every later one) go.
     void release();
 
-private:
+    // What the place and its hooks share (opaque).
     struct State;
+
+private:
     std::shared_ptr<State> m_state;
 };
 

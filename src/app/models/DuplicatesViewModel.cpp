@@ -17,7 +17,8 @@ namespace qm {
 DuplicatesViewModel::DuplicatesViewModel(Services services, QObject* parent)
     : FileToolViewModel(Common{std::move(services.home), std::move(services.trash),
                                std::move(services.fullDiskAccess), std::move(services.folderPicker),
-                               services.restoreTracker, tr("Choose a folder to scan for duplicates")},
+                               services.restoreTracker, tr("Choose a folder to scan for duplicates"),
+                               &services.clock},
                         parent),
       m_scanner(services.scanner ? std::move(*services.scanner) : FileScanner())
 {}

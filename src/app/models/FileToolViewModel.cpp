@@ -20,7 +20,8 @@ namespace qm {
 FileToolViewModel::FileToolViewModel(Common common, QObject* parent)
     : QObject(parent), m_trash(common.trash ? std::move(*common.trash) : Trash()),
       m_fullDiskAccess(std::move(common.fullDiskAccess)), m_picker(std::move(common.folderPicker)),
-      m_chooseMessage(std::move(common.chooseMessage)), m_session(common.restoreTracker),
+      m_chooseMessage(std::move(common.chooseMessage)), m_firstRead(*common.clock),
+      m_session(common.restoreTracker),
       m_root(common.home.empty() ? FileSystem::homeDirectory() : common.home), m_scannedRoot(m_root)
 {
     connect(&m_session, &TrashSession::reportChanged, this, &FileToolViewModel::lastReportChanged);
@@ -121,6 +122,11 @@ void FileToolViewModel::setFailureNote(const QString& note)
     m_session.showFailure(note);
 }
 
+void FileToolViewModel::setFolderUnanswering(bool value)
+{
+    publish(this, m_folderUnanswering, value, &FileToolViewModel::folderUnansweringChanged);
+}
+
 void FileToolViewModel::setFullDiskAccessGranted(bool value)
 {
     publish(this, m_fullDiskAccessGranted, value, &FileToolViewModel::fullDiskAccessGrantedChanged);
@@ -158,6 +164,7 @@ void FileToolViewModel::applyFolder(const std::optional<Path>& folder)
     stopSearch();
     m_session.advance();
     setRoot(*folder);
+    setFolderUnanswering(false);
     setPhase(Phase::idle);
     clearResults();
     m_session.withdraw();
@@ -175,10 +182,22 @@ void FileToolViewModel::scan()
     searchStarting();
     clearResults();
     setScanIncomplete(false);
+    setFolderUnanswering(false);
     m_scannedRoot = m_root;
     auto stop = std::make_shared<std::stop_source>();
     m_searchStop = stop;
-    runSearch(generation, std::move(stop), m_root);
+    // A folder on a share that stopped answering must not take a thread of the pool: the search starts
+    // only once the folder answered its first read.
+    m_firstRead.start(m_root, [this, generation, stop, root = m_root](bool answered) {
+        if (stop->stop_requested() || this->generation() != generation)
+            return;
+        if (answered) {
+            runSearch(generation, stop, root);
+            return;
+        }
+        setFolderUnanswering(true);
+        setPhase(Phase::idle);
+    });
 }
 
 void FileToolViewModel::cancel()

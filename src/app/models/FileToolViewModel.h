@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/FolderFirstRead.h"
 #include "app/models/RestoreTracker.h"
 #include "app/models/TrashSession.h"
 #include "core/files/FileEntry.h"
@@ -45,6 +46,9 @@ class FileToolViewModel : public QObject
     Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
     // The last search met folders or files it could not read, so its results may be short.
     Q_PROPERTY(bool scanIncomplete READ scanIncomplete NOTIFY scanIncompleteChanged)
+    // The last search's folder did not answer its first read within FolderFirstRead::limit (a share that
+    // stopped answering): nothing was searched and the tool is back to idle.
+    Q_PROPERTY(bool folderUnanswering READ folderUnanswering NOTIFY folderUnansweringChanged)
     // An undo record is held (the moves since the last search can be taken back), with its freed-space
     // text and the number of its items in the Trash (empty and 0 without one).
     Q_PROPERTY(bool hasUndo READ hasUndo NOTIFY lastReportChanged)
@@ -88,6 +92,7 @@ public:
     QUrl rootUrl() const;
     QString rootPath() const;
     bool scanIncomplete() const { return m_scanIncomplete; }
+    bool folderUnanswering() const { return m_folderUnanswering; }
     const std::optional<CleanReport>& lastReport() const { return m_session.report(); }
     bool hasUndo() const { return m_session.hasReport(); }
     QString formattedFreed() const;
@@ -140,6 +145,7 @@ signals:
     void selectionChanged();
     // Emitted when a search starts or ends and that changes the flag.
     void scanIncompleteChanged();
+    void folderUnansweringChanged();
     // Emitted on the GUI thread when the undo record is made, merged, replaced or dropped.
     void lastReportChanged();
     // Emitted by setShowConfirm when the value changes.
@@ -167,6 +173,8 @@ protected:
         RestoreTracker* restoreTracker = nullptr;
         // The folder chooser's title.
         QString chooseMessage;
+        // Times each folder's first read before a search; must be set.
+        Clock* clock = nullptr;
     };
     explicit FileToolViewModel(Common common, QObject* parent);
 
@@ -196,6 +204,7 @@ protected:
 private:
     void setRoot(const Path& root);
     void setFullDiskAccessGranted(bool value);
+    void setFolderUnanswering(bool value);
     void applyFolder(const std::optional<Path>& folder);
     void applyClean(const CleanReport& report, bool current);
     void stopSearch();
@@ -204,6 +213,8 @@ private:
     std::function<bool()> m_fullDiskAccess;
     std::shared_ptr<FolderPicker> m_picker;
     QString m_chooseMessage;
+    // The searched folder's first read, made before each search goes to the pool.
+    FolderFirstRead m_firstRead;
     // The clean, the undo record (held until the next search or folder change), the restore and the
     // failure note.
     TrashSession m_session;
@@ -212,6 +223,7 @@ private:
     Path m_root;
     Path m_scannedRoot;
     bool m_scanIncomplete = false;
+    bool m_folderUnanswering = false;
     bool m_showConfirm = false;
     bool m_fullDiskAccessGranted = false;
     std::shared_ptr<std::stop_source> m_searchStop;

@@ -23,7 +23,8 @@ constexpr std::chrono::milliseconds kCountInterval{150};
 LargeFilesViewModel::LargeFilesViewModel(Services services, QObject* parent)
     : FileToolViewModel(Common{std::move(services.home), std::move(services.trash),
                                std::move(services.fullDiskAccess), std::move(services.folderPicker),
-                               services.restoreTracker, tr("Choose a folder to scan for large files")},
+                               services.restoreTracker, tr("Choose a folder to scan for large files"),
+                               &services.clock},
                         parent),
       m_clock(services.clock), m_search(std::move(services.search))
 {

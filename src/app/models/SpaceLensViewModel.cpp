@@ -172,6 +172,11 @@ void SpaceLensViewModel::setCurrentUnreadable(bool value)
     publish(this, m_currentUnreadable, value, &SpaceLensViewModel::currentUnreadableChanged);
 }
 
+void SpaceLensViewModel::setCurrentUnanswering(bool value)
+{
+    publish(this, m_currentUnanswering, value, &SpaceLensViewModel::currentUnansweringChanged);
+}
+
 void SpaceLensViewModel::setFullDiskAccessGranted(bool value)
 {
     publish(this, m_fullDiskAccessGranted, value, &SpaceLensViewModel::fullDiskAccessGrantedChanged);
@@ -244,9 +249,26 @@ void SpaceLensViewModel::load()
     setJustEmptiedByRemoval(false);
     clearEntries();
     setCurrentUnreadable(false);
+    setCurrentUnanswering(false);
 
     auto stop = std::make_shared<std::stop_source>();
     m_passStop = stop;
+    // A folder on a share that stopped answering must not take a thread of the pool: the pass starts
+    // only once the folder answered its first read.
+    m_firstRead.start(current(), [this, generation, stop](bool answered) {
+        if (stop->stop_requested() || this->generation() != generation)
+            return;
+        if (answered) {
+            startPass(generation, stop);
+            return;
+        }
+        setCurrentUnanswering(true);
+        endPass(generation, *stop, true);
+    });
+}
+
+void SpaceLensViewModel::startPass(int generation, const std::shared_ptr<std::stop_source>& stop)
+{
     const QPointer<SpaceLensViewModel> self(this);
     startJob(jobPool(), [self, generation, stop, scanner = m_scanner, folder = current(), places = m_places] {
         // Each entry and each report is its own queued call; calls queued from this one collecting

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/BubbleRepack.h"
+#include "app/models/FolderFirstRead.h"
 #include "app/models/FolderStack.h"
 #include "app/models/NestedSelection.h"
 #include "app/models/RestoreTracker.h"
@@ -85,6 +86,9 @@ class SpaceLensViewModel : public QObject
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     // The current folder itself could not be listed.
     Q_PROPERTY(bool currentUnreadable READ currentUnreadable NOTIFY currentUnreadableChanged)
+    // The current folder did not answer its first read within FolderFirstRead::limit (a share that
+    // stopped answering); it then counts as unreadable too, and nothing of it was measured.
+    Q_PROPERTY(bool currentUnanswering READ currentUnanswering NOTIFY currentUnansweringChanged)
     // The last read-access probe's answer (at creation, each load and refreshFullDiskAccess).
     Q_PROPERTY(bool fullDiskAccessGranted READ fullDiskAccessGranted NOTIFY fullDiskAccessGrantedChanged)
     // Children measured and to measure in the current pass, and their ratio (0 while nothing is to
@@ -209,6 +213,7 @@ public:
     int bubbleCount() const { return int(m_bubbles.size()); }
     bool scanning() const { return m_scanning; }
     bool currentUnreadable() const { return m_currentUnreadable; }
+    bool currentUnanswering() const { return m_currentUnanswering; }
     bool fullDiskAccessGranted() const { return m_fullDiskAccessGranted; }
     int measured() const { return m_measured; }
     int totalToMeasure() const { return m_totalToMeasure; }
@@ -303,6 +308,7 @@ signals:
     void scanningChanged();
     // Emitted when a load resets the flag or a current pass ends and that changes it.
     void currentUnreadableChanged();
+    void currentUnansweringChanged();
     // Emitted when a probe (at a load or refreshFullDiskAccess) answers differently than the last one.
     void fullDiskAccessGrantedChanged();
     // Emitted on the GUI thread when the current pass's measured or total count changes (and at a load).
@@ -331,6 +337,7 @@ signals:
 private:
     void setScanning(bool value);
     void setCurrentUnreadable(bool value);
+    void setCurrentUnanswering(bool value);
     void setFullDiskAccessGranted(bool value);
     void setProgress(int measured, int totalToMeasure);
     void setJustEmptiedByRemoval(bool value);
@@ -341,6 +348,8 @@ private:
     void clearEntries();
     // Sums the entries' bytes and unreadable flags afresh.
     void recount();
+    // Runs the sizing pass of the current folder on the pool, once its first read answered.
+    void startPass(int generation, const std::shared_ptr<std::stop_source>& stop);
     void endPass(int generation, const std::stop_source& stop, bool unreadable);
     // One measured child arrives; `removable` is the removal rule's answer for it.
     void add(const SizedEntry& entry, bool removable);
@@ -381,6 +390,7 @@ private:
     std::unique_ptr<SizedEntryListModel> m_layoutList;
     bool m_scanning = false;
     bool m_currentUnreadable = false;
+    bool m_currentUnanswering = false;
     bool m_fullDiskAccessGranted = false;
     int m_measured = 0;
     int m_totalToMeasure = 0;
@@ -391,6 +401,8 @@ private:
     bool m_showConfirm = false;
 
     std::shared_ptr<std::stop_source> m_passStop;
+    // The current folder's first read, made before each pass goes to the pool.
+    FolderFirstRead m_firstRead{m_clock};
     // When entries streaming in repack the bubbles, and what a repack makes of them.
     BubbleRepack m_repack{kRepackInterval, std::size_t(kMaxBubbles), kBubblePadding};
     // The generation an undo that ended during a removal reloads, once that removal is applied.

@@ -139,7 +139,8 @@ QString FolderChooserDialog::note() const
 
 bool FolderChooserDialog::canAccept() const
 {
-    return !m_finished && (m_chosenRow >= 0 || (m_listing.error != ENOENT && m_listing.error != ENOTDIR));
+    return !m_finished && !m_listing.unanswered &&
+           (m_chosenRow >= 0 || (m_listing.error != ENOENT && m_listing.error != ENOTDIR));
 }
 
 void FolderChooserDialog::chooseRow(int row)

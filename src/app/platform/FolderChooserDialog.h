@@ -44,7 +44,8 @@ class FolderChooserDialog final : public QObject
     Q_PROPERTY(QString note READ note NOTIFY stateChanged)
     // Whether the folder shown is being read.
     Q_PROPERTY(bool reading READ reading NOTIFY stateChanged)
-    // Whether "Scan" has a folder to answer (not while the folder shown is known not to be one).
+    // Whether "Scan" has a folder to answer: not while the folder shown is known not to be one, nor once
+    // it did not answer (a scan of it would wait on the same share).
     Q_PROPERTY(bool canAccept READ canAccept NOTIFY stateChanged)
 
 public:

@@ -1,25 +1,34 @@
 // A wait paced by a user or by a share never holds the job pool the modules' jobs share: with the pool at
 // one thread, as on a one-processor machine, Quillmere's own folder chooser lists a folder that never
-// answers, or an administrator prompt stays open (a pkexec stand-in that never returns), and meanwhile a
-// module's scan, run by its real model, still completes; the chooser then says the folder does not answer.
+// answers, a scan screen (Space Lens, Large & Old, Duplicates) scans a chosen folder that never answers,
+// or an administrator prompt stays open (a pkexec stand-in that never returns), and meanwhile a module's
+// scan, run by its real model, still completes; the chooser and the scan screens then say the folder does
+// not answer, and the chooser's Scan does not take it.
 #include "ModuleTable.h"
 #include "app/models/AdminUninstallRoad.h"
+#include "app/models/DuplicatesViewModel.h"
+#include "app/models/FolderFirstRead.h"
+#include "app/models/LargeFilesViewModel.h"
+#include "app/models/SpaceLensViewModel.h"
 #include "app/platform/FolderChooserDialog.h"
 #include "core/helper/HelperClient.h"
 #include "core/jobs/JobPool.h"
 #include "support/BlockingPlace.h"
 #include "support/EventLoopWait.h"
 #include "support/FakeAdminPrompt.h"
+#include "support/FakeFolderPicker.h"
 #include "support/FakeHelperBus.h"
 #include "support/FixtureHome.h"
 #include "support/TempTree.h"
 
+#include <QElapsedTimer>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -65,8 +74,9 @@ struct HeldWait
     std::function<std::shared_ptr<void>(test::BlockingPlace& place, const Path& at,
                                         const std::shared_ptr<test::FakeClock>& clock)>
         start;
-    // The chooser's: after the listing limit, it says the folder does not answer.
-    bool chooser = false;
+    // What the wait says once the clock passed its limit (empty: nothing to check).
+    std::function<void(const std::shared_ptr<void>& held, test::FakeClock& clock, test::BlockingPlace& place)>
+        saysSo = {};
 };
 
 void PrintTo(const HeldWait& wait, std::ostream* out)
@@ -88,6 +98,72 @@ std::shared_ptr<void> helperClient(test::BlockingPlace& place, const Path& at, t
     return std::shared_ptr<void>(client, client.get());
 }
 
+// The chooser over the place: after the listing limit it says the folder does not answer, and its Scan
+// does not take that folder.
+void chooserSaysSo(const std::shared_ptr<void>& held, test::FakeClock& clock, test::BlockingPlace& place)
+{
+    auto* dialog = static_cast<FolderChooserDialog*>(held.get());
+    EXPECT_TRUE(dialog->reading());
+    clock.advance(FolderChooserDialog::listingLimit);
+    EXPECT_TRUE(test::settle([&] { return !dialog->reading(); }))
+        << "the listing was waited for past its limit";
+    EXPECT_EQ(dialog->note(), QStringLiteral("This folder does not answer."));
+    EXPECT_TRUE(dialog->rows().isEmpty());
+    EXPECT_FALSE(dialog->canAccept()) << "Scan is offered for a folder that does not answer";
+    dialog->accept();
+    EXPECT_FALSE(dialog->isFinished()) << "Scan took a folder that does not answer";
+    // A new visit while the listing is still out says so at once, with no second listing started.
+    dialog->enterTyped(dialog->shownFolder());
+    EXPECT_TRUE(test::settle([&] { return !dialog->reading(); }));
+    EXPECT_EQ(dialog->note(), QStringLiteral("This folder does not answer."));
+    EXPECT_FALSE(dialog->canAccept());
+    EXPECT_EQ(place.calls(), 1);
+}
+
+// A scan screen's model with the place chosen as its folder, and the chooser that answered it.
+template <typename Model> struct ChosenScan
+{
+    std::shared_ptr<test::FakeFolderPicker> picker = std::make_shared<test::FakeFolderPicker>();
+    std::unique_ptr<Model> model;
+};
+
+template <typename Model>
+std::shared_ptr<ChosenScan<Model>> fileTool(test::BlockingPlace& place, const Path& at,
+                                            test::FakeClock& clock)
+{
+    place.holdWalks();
+    auto scan = std::make_shared<ChosenScan<Model>>();
+    typename Model::Services services{clock};
+    services.home = at.parent_path();
+    services.fullDiskAccess = [] { return true; };
+    services.folderPicker = scan->picker;
+    scan->model = std::make_unique<Model>(std::move(services));
+    scan->model->chooseFolder();
+    scan->picker->answer(at);
+    EXPECT_EQ(scan->model->root().native(), at.native()) << "the chosen folder was not taken";
+    scan->model->scan();
+    return scan;
+}
+
+// The file tool says after the limit that the folder does not answer, and is idle again; a scan while
+// the first read is still out waits for that read, starting no second one, and says so again.
+template <typename Model>
+void fileToolSaysSo(const std::shared_ptr<void>& held, test::FakeClock& clock, test::BlockingPlace& place)
+{
+    Model& model = *static_cast<ChosenScan<Model>*>(held.get())->model;
+    for (int scan = 0; scan < 2; ++scan) {
+        if (scan > 0)
+            model.scan();
+        EXPECT_EQ(model.phase(), FileToolViewModel::Phase::scanning);
+        clock.advance(FolderFirstRead::limit);
+        EXPECT_TRUE(test::settle([&] { return model.phase() != FileToolViewModel::Phase::scanning; }))
+            << "the first read was waited for past its limit";
+        EXPECT_TRUE(model.folderUnanswering()) << "scan " << scan + 1;
+        EXPECT_EQ(model.phase(), FileToolViewModel::Phase::idle);
+    }
+    EXPECT_EQ(place.calls(), 1);
+}
+
 const std::vector<HeldWait>& heldWaits()
 {
     static const std::vector<HeldWait> waits = {
@@ -98,7 +174,43 @@ const std::vector<HeldWait>& heldWaits()
                                                        nullptr, FileSystem(place.hook()), clock);
              return std::shared_ptr<void>(dialog, dialog.get());
          },
-         true},
+         chooserSaysSo},
+        {"SpaceLensScan",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             place.holdWalks();
+             auto scan = std::make_shared<ChosenScan<SpaceLensViewModel>>();
+             SpaceLensViewModel::Services services{*clock};
+             services.home = at.parent_path();
+             services.fullDiskAccess = [] { return true; };
+             services.folderPicker = scan->picker;
+             scan->model = std::make_unique<SpaceLensViewModel>(std::move(services));
+             scan->model->choose();
+             scan->picker->answer(at);
+             return std::shared_ptr<void>(scan, scan.get());
+         },
+         [](const std::shared_ptr<void>& held, test::FakeClock& clock, test::BlockingPlace& place) {
+             SpaceLensViewModel& model = *static_cast<ChosenScan<SpaceLensViewModel>*>(held.get())->model;
+             EXPECT_TRUE(model.scanning());
+             clock.advance(FolderFirstRead::limit);
+             EXPECT_TRUE(test::settle([&] { return !model.scanning(); }))
+                 << "the first read was waited for past its limit";
+             EXPECT_TRUE(model.currentUnanswering());
+             EXPECT_TRUE(model.currentUnreadable());
+             EXPECT_EQ(model.entryCount(), 0);
+             EXPECT_EQ(place.calls(), 1);
+         }},
+        {"LargeFilesScan",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             auto scan = fileTool<LargeFilesViewModel>(place, at, *clock);
+             return std::shared_ptr<void>(scan, scan.get());
+         },
+         fileToolSaysSo<LargeFilesViewModel>},
+        {"DuplicatesScan",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             auto scan = fileTool<DuplicatesViewModel>(place, at, *clock);
+             return std::shared_ptr<void>(scan, scan.get());
+         },
+         fileToolSaysSo<DuplicatesViewModel>},
         {"UninstallPrompt",
          [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>&) {
              Uninstaller uninstaller(Trash(), {}, [hook = place.hook(), at](const Path&) {
@@ -164,25 +276,16 @@ TEST_P(PoolStaysFree, AModulesScanCompletesWhileTheWaitIsHeld)
     ASSERT_TRUE(test::settle([&] { return place.holding(); })) << "the wait never reached the held place";
 
     run = test::moduleRow("Cleanup").make(test::PromiseHome{home.home(), system.root(), *clock, tracker});
+    QElapsedTimer timer;
+    timer.start();
     run->scan();
     EXPECT_TRUE(test::settle([&] { return !run->busy(); }, kScanMs))
         << "the scan waited behind the held wait";
+    std::cout << "[ measured ] Cleanup's scan beside the held wait: " << timer.elapsed() << " ms\n";
     EXPECT_TRUE(place.holding()) << "the wait ended before the scan did: nothing was shown";
 
-    if (wait.chooser) {
-        auto* dialog = static_cast<FolderChooserDialog*>(held.get());
-        EXPECT_TRUE(dialog->reading());
-        clock->advance(FolderChooserDialog::listingLimit);
-        EXPECT_TRUE(test::settle([&] { return !dialog->reading(); }))
-            << "the listing was waited for past its limit";
-        EXPECT_EQ(dialog->note(), QStringLiteral("This folder does not answer."));
-        EXPECT_TRUE(dialog->rows().isEmpty());
-        // A new visit while the listing is still out says so at once, with no second listing started.
-        dialog->enterTyped(dialog->shownFolder());
-        EXPECT_TRUE(test::settle([&] { return !dialog->reading(); }));
-        EXPECT_EQ(dialog->note(), QStringLiteral("This folder does not answer."));
-        EXPECT_EQ(place.calls(), 1);
-    }
+    if (wait.saysSo)
+        wait.saysSo(held, *clock, place);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, PoolStaysFree, ::testing::ValuesIn(heldWaits()),

@@ -412,10 +412,17 @@ Item {
                     size: 132
                 }
                 StateTitle {
-                    text: qsTr("This folder can't be read")
+                    text: screen.model.currentUnanswering
+                          //: The space lens's title when the folder shown (a network share, say) did not
+                          //: answer in time, so nothing of it was measured.
+                          ? qsTr("This folder does not answer")
+                          : qsTr("This folder can't be read")
                 }
                 StateNote {
-                    text: qsTr("Quillmere doesn't have permission to measure its contents.")
+                    text: screen.model.currentUnanswering
+                          //: The space lens's note under "This folder does not answer".
+                          ? qsTr("It may lie on a share that stopped answering. Choose another folder, or try again later.")
+                          : qsTr("Quillmere doesn't have permission to measure its contents.")
                 }
             }
         }

@@ -286,7 +286,11 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: qsTr("Choose a folder, set a minimum size, then scan.")
+                    text: screen.model.folderUnanswering
+                          //: Said where a search would start when the folder chosen (a network share, say) did
+                          //: not answer in time, so nothing was searched.
+                          ? qsTranslate("Shared", "This folder does not answer. Choose another folder, or scan again once its share answers.")
+                          : qsTr("Choose a folder, set a minimum size, then scan.")
                     textFormat: Text.PlainText
                     font: Typo.body
                     color: Design.Palette.textSecondary

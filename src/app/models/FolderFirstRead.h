@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace qm {
+
+// The first read of a folder a scan is about to walk (open it and read its first entries, as the walk
+// does), made before the scan goes to the job pool: on a thread of its own, waited for at most `limit`
+// on the model's clock, as the folder chooser waits for its listing. A folder on a share that stopped
+// answering holds that one thread in the kernel, never a thread of the pool; while its read is still
+// out, a new read of the same folder waits for that one rather than starting another, so a dead share
+// holds one thread, not one more at every scan. Lives on the GUI thread; answers there.
+class FolderFirstRead : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long the read may take: the folder chooser's listing limit.
+    static constexpr std::chrono::milliseconds limit{5'000};
+
+    explicit FolderFirstRead(Clock& clock, QObject* parent = nullptr);
+    ~FolderFirstRead() override;
+
+    // Reads `folder` and calls `then(true)` once it answered (a read that fails, such as a folder that is
+    // gone or denied, answered too), or `then(false)` when `limit` passed first, always later, from the
+    // event loop. A new start, or `drop`, leaves the one before unanswered.
+    void start(const Path& folder, std::function<void(bool answered)> then);
+    // Leaves the read under way unanswered (it finishes on its own thread and is forgotten).
+    void drop();
+
+    // One read on its thread, shared by every start on its folder while it is out (opaque).
+    struct Outstanding;
+
+private:
+    void finish(unsigned generation, bool answered);
+
+    Clock& m_clock;
+    unsigned m_generation = 0;
+    std::function<void(bool)> m_then;
+    std::shared_ptr<Outstanding> m_read;
+    // Looks, in real time, whether the read is done.
+    QTimer m_poll;
+};
+
+} // namespace qm
