@@ -90,7 +90,10 @@ void FolderFirstRead::start(const Path& folder, std::function<void(bool answered
         });
     }
     m_poll.start();
-    m_clock.callAfter(limit, this, [this, generation] { finish(generation, false); });
+    // A read done since the last look answered in time, however far the clock jumped.
+    m_clock.callAfter(limit, this, [this, generation] {
+        finish(generation, m_read && m_read->done.load(std::memory_order_acquire));
+    });
 }
 
 void FolderFirstRead::drop()
