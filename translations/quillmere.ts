@@ -775,6 +775,14 @@
     </message>
 </context>
 <context>
+    <name>DownloadOrigin</name>
+    <message>
+        <source>Downloaded from %1</source>
+        <extracomment>Where a file came from; %1 is the name of the web site it was downloaded from (&quot;example.com&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DuplicateFinder</name>
     <message>
         <source>Comparing files of %1…</source>
@@ -2223,14 +2231,6 @@
     <message>
         <source>QT_LAYOUT_DIRECTION</source>
         <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>QuarantineInfo</name>
-    <message>
-        <source>Downloaded by %1</source>
-        <extracomment>Where a file came from; %1 is the name of the program that downloaded it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
