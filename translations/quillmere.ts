@@ -1911,6 +1911,11 @@
         <source>Changed packaged launch item</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Its shell command couldn&apos;t be read whole — it may start more</source>
+        <extracomment>A launch item&apos;s note: the shell command it runs holds parts (a command substitution, a variable, more than the scan reads) whose programs could not be told.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MalwareScannerView</name>
