@@ -2914,6 +2914,11 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
         <source>System location — Quillmere can&apos;t move it to the Trash without admin rights. Show it in your file manager to remove it yourself with administrator rights.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Outside the folders Quillmere moves to the Trash from — show it in your file manager and remove it there.</source>
+        <extracomment>Help on the reveal button of a detected item in the user&apos;s home folder that Quillmere can&apos;t move to the Trash.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ThreatSignature</name>
