@@ -775,6 +775,14 @@
     </message>
 </context>
 <context>
+    <name>DownloadOrigin</name>
+    <message>
+        <source>Downloaded from %1</source>
+        <extracomment>Where a file came from; %1 is the name of the web site it was downloaded from (&quot;example.com&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DuplicateFinder</name>
     <message>
         <source>Comparing files of %1…</source>
@@ -1903,6 +1911,11 @@
         <source>Changed packaged launch item</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Its shell command couldn&apos;t be read whole — it may start more</source>
+        <extracomment>A launch item&apos;s note: the shell command it runs holds parts (a command substitution, a variable, more than the scan reads) whose programs could not be told.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MalwareScannerView</name>
@@ -2223,14 +2236,6 @@
     <message>
         <source>QT_LAYOUT_DIRECTION</source>
         <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>QuarantineInfo</name>
-    <message>
-        <source>Downloaded by %1</source>
-        <extracomment>Where a file came from; %1 is the name of the program that downloaded it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2922,6 +2927,11 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
     </message>
     <message>
         <source>System location — Quillmere can&apos;t move it to the Trash without admin rights. Show it in your file manager to remove it yourself with administrator rights.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outside the folders Quillmere moves to the Trash from — show it in your file manager and remove it there.</source>
+        <extracomment>Help on the reveal button of a detected item in the user&apos;s home folder that Quillmere can&apos;t move to the Trash.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

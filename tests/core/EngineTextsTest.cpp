@@ -9,7 +9,7 @@
 #include "core/malware/CodeSignatureNote.h"
 #include "core/malware/CronScanner.h"
 #include "core/malware/DetectionMethod.h"
-#include "core/malware/QuarantineInfo.h"
+#include "core/malware/DownloadOrigin.h"
 #include "core/malware/ThreatSignature.h"
 #include "core/model/Formatting.h"
 #include "core/model/JunkKind.h"
@@ -89,8 +89,7 @@ TEST(EngineTextsTest, everyTextTheEnginesWordIsAMessage)
     snapshot.netInRate = 1'500'000;
     BatteryInfo battery;
     battery.timeRemainingMinutes = 125;
-    QuarantineInfo quarantine;
-    quarantine.agentName = QStringLiteral("Firefox");
+    const DownloadOrigin origin{QStringLiteral("example.com")};
     const Places places = Places::resolveWith("/home/u", {}, "/", std::nullopt);
 
     std::vector<Row> rows{
@@ -111,7 +110,7 @@ TEST(EngineTextsTest, everyTextTheEnginesWordIsAMessage)
                  {SigningStatus::Signed, QStringLiteral("T1"), CodeSource::package});
          },
          "T1"},
-        {"a download note", [&] { return quarantine.note().value_or(QString()); }, "Firefox"},
+        {"a download note", [&] { return origin.note(); }, "example.com"},
         {"the duplicate search's progress", [] { return DuplicateFinder::progressText(2'000'000); }, "2"},
         {"the user's cron table", [] { return CronScanner::userSourceLabel(); }},
         {"a linked application's refusal", [] { return AppScanner::linkedBundleRefusal(); }},

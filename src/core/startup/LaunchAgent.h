@@ -61,8 +61,14 @@ struct LaunchAgent
     // A unit's commands besides the main one (`program` and `arguments`): those of ExecCondition,
     // ExecStartPre, further ExecStart lines, ExecStartPost, ExecReload, ExecStop and ExecStopPost, its
     // drop-ins' included, in the order read. A command holding a specifier its manager does not know is
-    // left out, as the manager passes it over. Empty for an autostart entry.
+    // left out, as the manager passes it over. Each command that is a shell given a "-c" string is
+    // followed by the commands that string runs (see ShellCommandLine); for an autostart entry those
+    // of its command's string are all there is.
     std::vector<LaunchCommand> otherCommands = {};
+    // A shell's "-c" string among the job's commands could not be read whole (too long, too many
+    // commands, or an expansion only the shell can make when it runs): the job may start more than its
+    // commands name.
+    bool shellStringCut = false;
     // A unit's "Description"; a desktop entry's "Comment". Empty when none.
     QString description = {};
     // A desktop entry's "OnlyShowIn" and "NotShowIn": the desktops it is meant for or kept from.

@@ -1,5 +1,7 @@
 #include "core/startup/LaunchAgentParser.h"
 
+#include "core/startup/ShellCommandLine.h"
+
 #include <QSet>
 
 namespace qm::LaunchAgentParser {
@@ -32,12 +34,18 @@ QString lastPathComponent(const QString& path)
 
 } // namespace
 
-std::optional<QString> scriptFor(const QString& program, const std::optional<QString>& firstArgument)
+std::optional<QString> scriptFor(const QString& program, const QStringList& arguments)
 {
-    if (!interpreters().contains(lastPathComponent(program)))
+    const QString name = lastPathComponent(program);
+    if (!interpreters().contains(name))
         return std::nullopt;
-    if (firstArgument && firstArgument->startsWith(QLatin1Char('/')))
-        return firstArgument;
+    const bool shell =
+        name == u"sh" || name == u"bash" || name == u"zsh" || name == u"dash" || name == u"ksh";
+    std::optional<QString> script = shell                 ? ShellCommandLine::scriptArgument(arguments)
+                                    : arguments.isEmpty() ? std::nullopt
+                                                          : std::optional<QString>(arguments.front());
+    if (script && script->startsWith(QLatin1Char('/')))
+        return script;
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "core/cleaning/RootOnlyPath.h"
 #include "core/startup/LaunchAgentParser.h"
 #include "core/startup/ProgramSearch.h"
+#include "core/startup/ShellCommandLine.h"
 #include "core/startup/SystemdUnit.h"
 #include "core/xdg/DesktopEntry.h"
 #include "platform/BoundedReader.h"
@@ -89,19 +90,66 @@ LaunchCommand commandOf(QStringList words, const ProgramSearch& programs, const 
     if (std::optional<QString> found = programs.findText(fs, command.program))
         command.program = std::move(*found);
     command.arguments = std::move(words);
-    command.script = LaunchAgentParser::scriptFor(
-        command.program,
-        command.arguments.isEmpty() ? std::nullopt : std::optional<QString>(command.arguments.front()));
+    command.script = LaunchAgentParser::scriptFor(command.program, command.arguments);
+    // A script the shell reads into itself runs as an interpreter's does.
+    if ((command.program == u"." || command.program == u"source") && !command.arguments.isEmpty() &&
+        command.arguments.front().startsWith(u'/'))
+        command.script = command.arguments.front();
     return command;
 }
 
-// Gives `agent` the command `words` runs as its main one (see `commandOf`).
-void setCommand(LaunchAgent& agent, QStringList words, const ProgramSearch& programs, const FileSystem& fs)
+// How deep shells started by shell strings are followed.
+constexpr int kMaxShellDepth = 2;
+
+// Appends to `commands` what `command` runs when it is a shell given a "-c" string: each command of
+// the string, read as the shell reads it (`home` standing for "~" and "$HOME") and found on the
+// same search path, a shell among them followed in turn; at most ShellCommandLine::kMaxCommands in
+// all. Clears `whole` when a string could not be read whole.
+void addShellCommands(const LaunchCommand& command, const ProgramSearch& programs, const FileSystem& fs,
+                      const std::optional<QString>& home, std::vector<LaunchCommand>& commands, bool& whole,
+                      int depth = 0)
+{
+    if (!ShellCommandLine::isShell(command.program))
+        return;
+    const std::optional<QString> text = ShellCommandLine::commandString(command.arguments);
+    if (!text)
+        return;
+    if (depth >= kMaxShellDepth) {
+        whole = false;
+        return;
+    }
+    const ShellCommandLine::Reading reading = ShellCommandLine::read(*text, home);
+    whole = whole && reading.whole;
+    for (const QStringList& words : reading.commands) {
+        LaunchCommand inner = commandOf(words, programs, fs);
+        commands.push_back(inner);
+        addShellCommands(inner, programs, fs, home, commands, whole, depth + 1);
+    }
+}
+
+// Gives `agent` the command `words` runs as its main one (see `commandOf`), and appends to its other
+// commands what a shell string of it runs.
+void setCommand(LaunchAgent& agent, QStringList words, const ProgramSearch& programs, const FileSystem& fs,
+                const std::optional<QString>& home)
 {
     LaunchCommand command = commandOf(std::move(words), programs, fs);
+    bool whole = true;
+    addShellCommands(command, programs, fs, home, agent.otherCommands, whole);
+    agent.shellStringCut = agent.shellStringCut || !whole;
     agent.program = std::move(command.program);
     agent.arguments = std::move(command.arguments);
     agent.script = std::move(command.script);
+}
+
+// Appends to `agent`'s other commands the command `words` runs and what a shell string of it runs.
+void addCommand(LaunchAgent& agent, QStringList words, const ProgramSearch& programs, const FileSystem& fs,
+                const std::optional<QString>& home)
+{
+    agent.otherCommands.push_back(commandOf(std::move(words), programs, fs));
+    bool whole = true;
+    addShellCommands(LaunchCommand(agent.otherCommands.back()), programs, fs, home, agent.otherCommands,
+                     whole);
+    agent.shellStringCut = agent.shellStringCut || !whole;
 }
 
 // Where a unit was found by name.
@@ -167,7 +215,7 @@ public:
             const QString shownName = entry->string(QStringLiteral("Name")).value_or(QString());
             agent.label = shownName.isEmpty() ? nameWithoutExtension(file) : shownName;
             if (std::optional<QStringList> arguments = entry->execArguments(file))
-                setCommand(agent, std::move(*arguments), dir.programs, m_fs);
+                setCommand(agent, std::move(*arguments), dir.programs, m_fs, dir.specifiers.expand(u"%h"));
             agent.programMissing = programMissing(agent);
             agent.description = entry->string(QStringLiteral("Comment")).value_or(QString());
             agent.onlyShowIn = entry->stringList(QStringLiteral("OnlyShowIn"));
@@ -254,7 +302,7 @@ public:
                 command.execSearchPath ? dir.programs.withFolders(*command.execSearchPath) : dir.programs;
             if (!command.program.isEmpty()) {
                 if (std::optional<QStringList> words = command.expandedCommand(dir.specifiers)) {
-                    setCommand(agent, std::move(*words), programs, m_fs);
+                    setCommand(agent, std::move(*words), programs, m_fs, dir.specifiers.expand(u"%h"));
                     agent.programMissing = programMissing(agent);
                 } else {
                     agent.program = command.program;
@@ -272,7 +320,7 @@ public:
                 SystemdUnit single;
                 single.command = it->words;
                 if (std::optional<QStringList> words = single.expandedCommand(dir.specifiers))
-                    agent.otherCommands.push_back(commandOf(std::move(*words), programs, m_fs));
+                    addCommand(agent, std::move(*words), programs, m_fs, dir.specifiers.expand(u"%h"));
             }
             agent.description = found.unit.description;
             agent.enableLinks = links;
@@ -419,11 +467,12 @@ std::vector<LaunchAgentScanner::Folder> LaunchAgentScanner::standardDirs(const P
         SystemdSpecifiers::forUser(places, SystemdSpecifiers::Account::current());
     const ProgramSearch entryPrograms = ProgramSearch::forDesktopEntries(places);
     const ProgramSearch unitPrograms = ProgramSearch::forSystemd(places);
+    // An entry's command runs in the user's session: its shell strings' "~" is the user's home.
     std::vector<Folder> dirs{{LaunchDomain::userAgent,
                               places.configHome() / "autostart",
                               LaunchSource::autostartEntry,
                               {},
-                              {},
+                              userManager,
                               entryPrograms},
                              {LaunchDomain::userAgent, places.configHome() / "systemd/user",
                               LaunchSource::systemdUnit, userUnits, userManager, unitPrograms}};
@@ -432,7 +481,7 @@ std::vector<LaunchAgentScanner::Folder> LaunchAgentScanner::standardDirs(const P
                         configDir / "autostart",
                         LaunchSource::autostartEntry,
                         {},
-                        {},
+                        userManager,
                         entryPrograms});
     dirs.push_back({LaunchDomain::systemAgent, places.system("etc/systemd/user"), LaunchSource::systemdUnit,
                     userUnits, userManager, unitPrograms});

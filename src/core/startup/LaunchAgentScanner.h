@@ -25,8 +25,9 @@ public:
     // One folder to scan, the domain of the jobs found in it and what kind of files it holds. For
     // units, `url` is the folder whose "*.wants" folders enable them and `unitPath` the folders a unit
     // is looked up in by name, in order, and `specifiers` what the manager that runs them gives their
-    // commands' specifiers. `programs` is where the runner of its jobs looks a program named without a
-    // path up (a unit's "ExecSearchPath" replaces its folders).
+    // commands' specifiers; its "%h" is also the home a shell string's "~" and "$HOME" stand for (for
+    // autostart entries that is all it gives). `programs` is where the runner of its jobs looks a program
+    // named without a path up (a unit's "ExecSearchPath" replaces its folders).
     struct Folder
     {
         LaunchDomain domain = LaunchDomain::userAgent;
@@ -91,6 +92,10 @@ public:
     //   unit's Exec settings is one of `otherCommands`. Its command's specifiers are expanded by the
     //   folder's `specifiers`; a main command holding one they do not know (systemd refuses to start
     //   it) is given as written, marked `programAsWritten`, another such command is left out.
+    // A command that is a shell (sh, bash, dash, zsh) given a "-c" string is followed in `otherCommands`
+    // by the commands that string runs, read as the shell reads it (ShellCommandLine, "~" and "$HOME"
+    // being the folder's "%h"), a shell among them followed once more; a string that could not be read
+    // whole marks the job `shellStringCut`.
     // A job's program named without a path is the file the folder's `programs` finds (a unit's own
     // "ExecSearchPath" searched instead where it sets one), so it is shown and inspected as a program
     // named by path; it stays as written when no folder holds it.

@@ -99,8 +99,16 @@ std::optional<std::vector<Token>> splitCommand(const QString& command)
     Token current;
     bool inToken = false;
     bool inQuotes = false;
+    bool inSingleQuotes = false;
     for (qsizetype i = 0; i < command.size(); ++i) {
         const QChar c = command[i];
+        if (inSingleQuotes) {
+            if (c == u'\'')
+                inSingleQuotes = false;
+            else
+                current.text.append(c);
+            continue;
+        }
         if (inQuotes) {
             if (c == u'"') {
                 inQuotes = false;
@@ -124,13 +132,17 @@ std::optional<std::vector<Token>> splitCommand(const QString& command)
         if (c == u'"') {
             inQuotes = true;
             current.quoted = true;
+        } else if (c == u'\'') {
+            // The launchers of this platform's desktops read single quotes as the shell does.
+            inSingleQuotes = true;
+            current.quoted = true;
         } else if (c == u'\\' && i + 1 < command.size()) {
             current.text.append(command[++i]);
         } else {
             current.text.append(c);
         }
     }
-    if (inQuotes)
+    if (inQuotes || inSingleQuotes)
         return std::nullopt;
     if (inToken)
         tokens.push_back(std::move(current));

@@ -55,12 +55,13 @@ public:
 
     // The command line of "Exec" in the main group as program and arguments: the value decoded as a
     // string, split at unquoted spaces and tabs; a double-quoted part keeps its blanks and takes "\"",
-    // "\`", "\$" and "\\" as the escaped character; outside quotes a backslash escapes the next
-    // character. Field codes are expanded for a launch without files: "%%" is "%", "%c" the "Name",
-    // "%k" `location` (its display text), "%i" the two arguments "--icon" and the "Icon" when it has
-    // one; every other code (the file and URL codes, deprecated and unknown ones) is dropped, and an
-    // argument that was nothing but a dropped code goes with it. Nothing when there is no "Exec", an
-    // unfinished quote, or no argument left.
+    // "\`", "\$" and "\\" as the escaped character; a single-quoted part is taken as written, as the
+    // desktops' launchers take it; outside quotes a backslash escapes the next character. Field codes
+    // are expanded for a launch without files: "%%" is "%", "%c" the "Name", "%k" `location` (its
+    // display text), "%i" the two arguments "--icon" and the "Icon" when it has one; every other code
+    // (the file and URL codes, deprecated and unknown ones) is dropped, and an argument that was
+    // nothing but a dropped code goes with it. Nothing when there is no "Exec", an unfinished quote,
+    // or no argument left.
     std::optional<QStringList> execArguments(const Path& location = {}) const;
 
 private:
