@@ -1327,6 +1327,17 @@
         <extracomment>A button that opens Smart Scan.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>Review %n detected item(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Review threats</source>
+        <extracomment>A button that opens the malware scan&apos;s findings in Protection.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HealthScoreRing</name>
@@ -1759,10 +1770,6 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Threats found by the malware scan are still on your computer.</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2542,6 +2549,10 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
     <message>
         <source>&lt;%1</source>
         <extracomment>A share below one percent; %1 is &quot;1%&quot; as the reader&apos;s locale writes it (&quot;1 %&quot;, &quot;١٪&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threats found by the malware scan are still on your computer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
