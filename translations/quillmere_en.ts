@@ -271,6 +271,13 @@
             <numerusform>Up %n days. Restarting weekly keeps your system at its best.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Review %n detected item(s)</source>
+        <translation>
+            <numerusform>Review %n detected item</numerusform>
+            <numerusform>Review %n detected items</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ItemRow</name>

@@ -181,18 +181,19 @@ void MacHealthViewModel::recompute()
     input.batteryServiceRecommended =
         m_battery.isPresent && m_battery.condition == BatteryCondition::serviceRecommended;
     input.uptimeDays = uptimeDays(m_snapshot.uptime);
-    input.malwareFindingsOpen = m_malwareFindingsOpen;
+    input.openMalwareFindings = m_openMalwareFindings;
 
     m_result = m_evaluate(input);
     emit resultChanged();
     emit issuesChanged();
 }
 
-void MacHealthViewModel::setMalwareFindingsOpen(bool open)
+void MacHealthViewModel::setOpenMalwareFindings(int count)
 {
-    if (m_malwareFindingsOpen == open)
+    count = std::max(count, 0);
+    if (m_openMalwareFindings == count)
         return;
-    m_malwareFindingsOpen = open;
+    m_openMalwareFindings = count;
     if (m_result)
         recompute();
     else
@@ -292,7 +293,7 @@ HealthSeverity MacHealthViewModel::displaySeverity() const
 {
     const std::vector<HealthRecommendation> issues = visibleIssues();
     const HealthSeverity floor =
-        m_malwareFindingsOpen && m_result ? HealthSeverity::warning : HealthSeverity::good;
+        malwareFindingsOpen() && m_result ? HealthSeverity::warning : HealthSeverity::good;
     if (issues.empty())
         return floor;
     return std::max(floor, std::max_element(issues.begin(), issues.end(), [](const auto& a, const auto& b) {
@@ -311,7 +312,7 @@ QString MacHealthViewModel::displayRating() const
     //: The system's health rating.
     const QString fair = tr("Fair");
     // Threats left on the computer are never rated by the score, which does not count them.
-    if (m_malwareFindingsOpen)
+    if (malwareFindingsOpen())
         return attention;
     if (visibleIssues().empty()) {
         if (s >= 85) {

@@ -142,10 +142,10 @@ public:
     // before the first assessment.
     std::vector<HealthRecommendation> visibleIssues() const;
     // The most serious visible issue's severity; good when there is none. Open malware findings make
-    // it at least a warning (they add no issue and no penalty of their own).
+    // it at least a warning (their recommendation adds no penalty).
     HealthSeverity displaySeverity() const;
-    // Whether the malware scan's last results hold findings still open (see `setMalwareFindingsOpen`).
-    bool malwareFindingsOpen() const { return m_malwareFindingsOpen; }
+    // Whether the malware scan's last results hold findings still open (see `setOpenMalwareFindings`).
+    bool malwareFindingsOpen() const { return m_openMalwareFindings > 0; }
     // The rating and tile texts of the properties above, worded afresh from the published state on each call.
     // While malware findings are open the rating is "Needs attention", never one the score alone gives.
     QString displayRating() const;
@@ -172,9 +172,10 @@ public:
     Q_INVOKABLE void dismiss(const QString& id);
     // Forgets every dismissal.
     Q_INVOKABLE void clearDismissed();
-    // Tells whether the malware scan's last results hold findings still open; a change judges the
-    // published facts again at once (measuring nothing), so the all-clear never stands beside them.
-    void setMalwareFindingsOpen(bool open);
+    // Tells how many findings of the malware scan's last results are still open; a change judges the
+    // published facts again at once (measuring nothing), so the all-clear never stands beside them and
+    // the recommendation that leads to them counts them as they are.
+    void setOpenMalwareFindings(int count);
 
 signals:
     // Emitted by each refresh as it starts.
@@ -224,7 +225,7 @@ private:
     SystemSnapshot m_snapshot = SystemSnapshot::empty();
     BatteryInfo m_battery = BatteryInfo::unavailable();
     int m_loginItemCount = 0;
-    bool m_malwareFindingsOpen = false;
+    int m_openMalwareFindings = 0;
     bool m_isLoading = true;
     std::set<QString> m_dismissed;
     int m_generation = 0;

@@ -66,10 +66,10 @@ ModuleModels::ModuleModels(const Services& services, QObject* parent)
 {
     // The malware model keeps only a weak reference; this container owns the client.
     m_malware->setHelper(m_helper.get());
-    // System Health never gives the all-clear beside threats the last malware scan found.
+    // System Health never gives the all-clear beside threats the last malware scan found, and leads to them.
     connect(m_malware.get(), &MalwareViewModel::findingsChanged, m_health.get(),
             [health = m_health.get(), malware = m_malware.get()] {
-                health->setMalwareFindingsOpen(!malware->findings().empty());
+                health->setOpenMalwareFindings(int(malware->findings().size()));
             });
     const auto start = [this, &clock = services.clock, &activity = services.activity,
                         reader = services.storageReader] { startAfterFirstFrame(clock, activity, reader); };

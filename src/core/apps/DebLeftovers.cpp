@@ -20,8 +20,20 @@ void addLower(std::set<QString>& names, const QString& name)
         names.insert(name.toLower());
 }
 
-// The names in `folder`, lower-cased, into `names`; false when it is there but could not be listed whole.
-bool addListing(const FileSystem& fileManager, const Path& folder, std::set<QString>& names)
+// A Flatpak's id and the last part of it ("org.remmina.Remmina" answers to "remmina" too), lower-cased,
+// into `names`: a Flatpak names its folders by either.
+void addFlatpakId(std::set<QString>& names, const QString& id)
+{
+    addLower(names, id);
+    const qsizetype dot = id.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        addLower(names, id.mid(dot + 1));
+}
+
+// The names in `folder`, lower-cased, into `names` (through `add`); false when it is there but could not
+// be listed whole.
+bool addListing(const FileSystem& fileManager, const Path& folder, std::set<QString>& names,
+                void (*add)(std::set<QString>&, const QString&) = addLower)
 {
     const auto listing = fileManager.list(folder);
     if (!listing) {
@@ -29,7 +41,7 @@ bool addListing(const FileSystem& fileManager, const Path& folder, std::set<QStr
         return error.isPosix(ENOENT) || error.isPosix(ENOTDIR);
     }
     for (const Path& name : listing->names)
-        addLower(names, FileSystem::displayName(name));
+        add(names, FileSystem::displayName(name));
     return !listing->truncated;
 }
 
@@ -39,6 +51,12 @@ void addEntry(const DesktopEntry& entry, const QString& fileId, std::set<QString
     addLower(names, fileId);
     if (const std::optional<QStringList> words = entry.execArguments()) {
         for (const QString& word : *words) {
+            // `flatpak run --command=remmina org.remmina.Remmina` runs the program "remmina".
+            static const QString command = QStringLiteral("--command=");
+            if (word.startsWith(command)) {
+                addLower(names, QFileInfo(word.mid(command.size())).fileName());
+                continue;
+            }
             if (word.startsWith(QLatin1Char('-')) || word.contains(QLatin1Char('=')))
                 continue;
             addLower(names, QFileInfo(word).fileName());
@@ -103,9 +121,10 @@ std::optional<std::set<QString>> knownNames(const Places& places, const FileSyst
     for (const QString& package : packages.present)
         addLower(names, package);
     for (const InstalledApp& app : inventory.apps) {
-        for (const QString* id : {&app.bundleID, &app.desktopId, &app.flatpakId, &app.snapName,
-                                  &app.programName, &app.packageName, &app.windowClass})
+        for (const QString* id : {&app.bundleID, &app.desktopId, &app.snapName, &app.programName,
+                                  &app.packageName, &app.windowClass})
             addLower(names, *id);
+        addFlatpakId(names, app.flatpakId);
     }
 
     std::size_t seen = 0;
@@ -114,8 +133,11 @@ std::optional<std::set<QString>> knownNames(const Places& places, const FileSyst
             return std::nullopt;
     }
 
-    std::vector<Path> listed{places.userFlatpak() / "app", places.systemFlatpak() / "app",
-                             places.snapMounts(), places.home() / ".local/bin"};
+    for (const Path& flatpaks : {places.userFlatpak() / "app", places.systemFlatpak() / "app"}) {
+        if (!addListing(fileManager, flatpaks, names, addFlatpakId))
+            return std::nullopt;
+    }
+    std::vector<Path> listed{places.snapMounts(), places.home() / ".local/bin"};
     for (const char* folder : {"usr/local/sbin", "usr/local/bin", "usr/sbin", "usr/bin", "sbin", "bin",
                                "usr/games", "usr/local/games", "snap/bin"})
         listed.push_back(places.system(folder));

@@ -54,14 +54,30 @@ bool isBelow(const Path& path, const Path& folder)
     return p.size() > f.size() && p.compare(0, f.size(), f) == 0;
 }
 
-// What an installation's "product-info.json" (a JetBrains IDE's) says: the "dataDirectoryName" its
-// data folders are named by ("IdeaIC2023.3"), when it is one plain folder name, and its "version"
+// What an installation's "product-info.json" (an IDE's of the JetBrains platform) says: the
+// "dataDirectoryName" its data folders are named by ("IdeaIC2023.3") and the "productVendor" folder that
+// holds them ("JetBrains", "Google"), each when it is one plain folder name, and its "version"
 // ("2023.3.2"), empty when none. Nothing when there is no such file or it is no JSON object.
 struct ProductInfo
 {
     std::optional<QString> dataName;
+    QString vendor;
     QString version;
 };
+
+// The string `key` of `info` when it is one plain folder name (not empty, ".", "..", nor holding a slash
+// or a NUL, at most 255 bytes).
+std::optional<QString> folderName(const nlohmann::json& info, const char* key)
+{
+    const auto found = info.find(key);
+    if (found == info.end() || !found->is_string())
+        return std::nullopt;
+    const std::string& name = found->get_ref<const std::string&>();
+    if (name.empty() || name.size() > 255 || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        return std::nullopt;
+    return QString::fromStdString(name);
+}
 
 std::optional<ProductInfo> productInfo(const Path& installation)
 {
@@ -76,14 +92,8 @@ std::optional<ProductInfo> productInfo(const Path& installation)
     ProductInfo product;
     if (const auto version = info.find("version"); version != info.end() && version->is_string())
         product.version = QString::fromStdString(version->get_ref<const std::string&>());
-    const auto found = info.find("dataDirectoryName");
-    if (found == info.end() || !found->is_string())
-        return product;
-    const std::string& name = found->get_ref<const std::string&>();
-    if (name.empty() || name.size() > 255 || name == "." || name == ".." ||
-        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
-        return product;
-    product.dataName = QString::fromStdString(name);
+    product.dataName = folderName(info, "dataDirectoryName");
+    product.vendor = folderName(info, "productVendor").value_or(QString());
     return product;
 }
 
@@ -474,6 +484,7 @@ void DesktopAppScanner::finish(Walk& walk) const
             if (std::optional<ProductInfo> product = productInfo(folder)) {
                 if (product->dataName) {
                     app.productDataName = std::move(*product->dataName);
+                    app.productVendor = std::move(product->vendor);
                     installation = folder;
                 }
                 // A package's own version, where one installed it, is read below and wins.

@@ -43,8 +43,21 @@ struct InstalledApp
     QString iconName = {};    // the entry's "Icon" as written (a theme name or an absolute path)
     QString windowClass = {}; // the entry's "StartupWMClass"; empty when it has none
     // The folder name its installation's "product-info.json" gives its data ("IdeaIC2023.3"), kept
-    // under "JetBrains" in the config, cache and data homes; empty when there is none.
+    // under the vendor's folder in the config, cache and data homes; empty when there is none.
     QString productDataName = {};
+    // The vendor folder that file names ("Google" for "Google/AndroidStudio2024.1"); empty when it names
+    // none, which means "JetBrains".
+    QString productVendor = {};
+
+    // Where the data folders `productDataName` names lie in the config, cache and data homes:
+    // "<vendor>/<data name>"; empty when there is no data name.
+    Path productDataFolder() const
+    {
+        if (productDataName.isEmpty())
+            return {};
+        return Path((productVendor.isEmpty() ? QStringLiteral("JetBrains") : productVendor).toStdString()) /
+               productDataName.toStdString();
+    }
     // What the normal road moves to the Trash (homeFile, appImage) or the administrator road moves
     // (administrator): the first item is the application itself. Empty for the other origins.
     std::vector<Path> removal = {};

@@ -339,14 +339,14 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
     // A browser's own folders, while no other installed browser keeps them too.
     std::vector<Path> othersBrowserFolders;
     QStringList othersHomeNames;
-    std::map<QString, int> dataNameHolders;
+    std::map<Path, int> dataNameHolders;
     for (const InstalledApp& other : installed) {
         if (other.id() == app.id() || samePackage(other))
             continue;
         const std::vector<Path> folders = browserFolders(other, m_places);
         othersBrowserFolders.insert(othersBrowserFolders.end(), folders.begin(), folders.end());
         othersHomeNames += homeFolderNames(other);
-        ++dataNameHolders[other.productDataName];
+        ++dataNameHolders[other.productDataFolder()];
     }
     std::set<Path> claimed;
     for (const Path& folder : browserFolders(app, m_places)) {
@@ -394,22 +394,24 @@ LeftoverFinder::Found LeftoverFinder::find(const InstalledApp& app,
         }
     }
 
-    // An IDE's folders under "JetBrains" in the config, cache and data homes, by the name its
-    // installation gives them, unless another installed application's installation gives it too.
-    if (!app.productDataName.isEmpty() && dataNameHolders[app.productDataName] == 0) {
+    // An IDE's folders under its vendor's folder in the config, cache and data homes, by the names its
+    // installation gives them, unless another installed application's installation gives them too. The
+    // vendor's folder itself is never offered: other products of the vendor keep theirs there.
+    if (const Path dataFolder = app.productDataFolder();
+        !dataFolder.empty() && dataNameHolders[dataFolder] == 0) {
         for (const SearchRoot& root : searchRoots(m_places)) {
             if (root.url != m_places.configHome() && root.url != m_places.cacheHome() &&
                 root.url != m_places.dataHome())
                 continue;
-            const Path vendor = root.url / "JetBrains";
-            const Path name = vendor / app.productDataName.toStdString();
+            const Path vendor = root.url / dataFolder.parent_path();
+            const Path name = root.url / dataFolder;
             const auto vendorStatus = m_fileManager.status(vendor);
             const auto status = m_fileManager.status(name);
             if (!vendorStatus || !vendorStatus->isDirectory() || vendorStatus->isSymlink() || !status ||
                 !status->isDirectory() || status->isSymlink())
                 continue;
-            found.items.push_back(measured(root, Path("JetBrains") / app.productDataName.toStdString(),
-                                           app.productDataName, !app.staysInstalled(), coverage));
+            found.items.push_back(
+                measured(root, dataFolder, app.productDataName, !app.staysInstalled(), coverage));
         }
     }
 

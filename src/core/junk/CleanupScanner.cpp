@@ -263,9 +263,15 @@ std::vector<CleanupScanner::KindRoots> CleanupScanner::roots(const Places& place
                 continue;
             const Path logsFolder = base / name / "logs";
             const auto status = files.status(logsFolder);
-            if (status && status->isDirectory())
-                logs.push_back(
-                    row(label ? *label : FileSystem::displayName(name), logsFolder, RowShape::appLogs));
+            if (!status || !status->isDirectory())
+                continue;
+            RootRow appRow =
+                row(label ? *label : FileSystem::displayName(name), logsFolder, RowShape::appLogs);
+            // Steam writes its client's standard error there as a log of its own, rotated at each start;
+            // elsewhere a file of that name may be anything.
+            if (name == Path("Steam"))
+                appRow.logNames = {Path("stderr.txt"), Path("stderr.previous.txt")};
+            logs.push_back(std::move(appRow));
         }
     };
     for (const Path& base : {places.configHome(), places.dataHome()})
@@ -515,9 +521,11 @@ CleanupScanner::ChildScan CleanupScanner::scanRow(const RootRow& row, bool selec
             // A log file, never a folder however it is named; in an application's logs also the folder
             // of one dated session, never a link to one.
             const auto status = fileManager().status(row.url / name);
-            const bool logFile =
-                (isLogName(name) || (row.shape == RowShape::appLogs && isDatedLogName(name))) && status &&
-                status->isRegular();
+            const bool named =
+                isLogName(name) ||
+                std::find(row.logNames.begin(), row.logNames.end(), name) != row.logNames.end() ||
+                (row.shape == RowShape::appLogs && isDatedLogName(name));
+            const bool logFile = named && status && status->isRegular();
             const bool session =
                 row.shape == RowShape::appLogs && isSessionStampName(name) && status && status->isDirectory();
             if (!logFile && !session)

@@ -46,6 +46,9 @@ public:
         RowShape shape = RowShape::children;
         std::vector<Path> excludedNames;
         bool skipMounts = false;
+        // Exact names a `logChildren` or `appLogs` row offers as logs besides those `isLogName` knows
+        // (Steam's "stderr.txt").
+        std::vector<Path> logNames = {};
 
         bool operator==(const RootRow&) const = default;
     };

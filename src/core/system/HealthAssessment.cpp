@@ -208,13 +208,37 @@ std::optional<Finding> uptime(const Input& input)
     return std::nullopt;
 }
 
+// Threats the malware scan found and the user has not removed lead to the Malware tab. They are no fault
+// of the machine's health, so they cost the score nothing; but the page must never stand at "Needs
+// attention" with nothing to press.
+std::optional<Finding> openMalwareFindings(const Input& input)
+{
+    const int n = input.openMalwareFindings;
+    if (n <= 0)
+        return std::nullopt;
+    const char* title = QT_TRANSLATE_N_NOOP("HealthAssessment", "Review %n detected item(s)");
+    HealthRecommendation recommendation{
+        {},
+        QCoreApplication::translate("HealthAssessment", title, nullptr, n),
+        QCoreApplication::translate(
+            "Shared",
+            QT_TRANSLATE_NOOP("Shared", "Threats found by the malware scan are still on your computer.")),
+        HealthSeverity::warning,
+        //: A button that opens the malware scan's findings in Protection.
+        text(QT_TRANSLATE_NOOP("HealthAssessment", "Review threats")),
+        HealthTarget::malware};
+    // One key whatever the count, so the recommendation stays the same one while findings go.
+    recommendation.key = QString::fromUtf8(title);
+    return Finding{std::move(recommendation), 0};
+}
+
 } // namespace
 
 Result evaluate(const Input& input)
 {
     Result result;
     int penalty = 0;
-    for (const auto rule : {disk, memory, battery, loginItems, uptime}) {
+    for (const auto rule : {disk, memory, battery, loginItems, uptime, openMalwareFindings}) {
         if (std::optional<Finding> finding = rule(input)) {
             penalty += finding->penalty;
             result.recommendations.push_back(std::move(finding->recommendation));
@@ -223,8 +247,7 @@ Result evaluate(const Input& input)
     const bool anyIssue =
         std::any_of(result.recommendations.begin(), result.recommendations.end(),
                     [](const HealthRecommendation& r) { return r.severity > HealthSeverity::good; });
-    // An open malware finding is never followed by "No issues found", though it adds no penalty of its own.
-    if (!anyIssue && !input.malwareFindingsOpen) {
+    if (!anyIssue) {
         result.recommendations.push_back(
             make(QT_TRANSLATE_NOOP("HealthAssessment", "Everything looks great"),
                  text(QT_TRANSLATE_NOOP("HealthAssessment",

@@ -26,9 +26,9 @@ struct Input
     std::optional<int> batteryHealthPercent;
     bool batteryServiceRecommended = false; // the system asks for battery service
     int uptimeDays = 0;                     // whole days since the system started
-    // The malware scan's last results still hold findings the user has not removed; the all-clear is
-    // then never added, whatever the other rules found.
-    bool malwareFindingsOpen = false;
+    // How many findings of the malware scan's last results the user has not removed. While there are
+    // any, a recommendation leads to them (it adds no penalty) and the all-clear is never added.
+    int openMalwareFindings = 0;
 
     bool operator==(const Input&) const = default;
 };
@@ -42,9 +42,9 @@ struct Result
     bool operator==(const Result&) const = default;
 };
 
-// Runs the disk, memory, battery, login-item and uptime rules in that order, adds the all-clear when
-// nothing above `good` was found and no malware finding is open, sorts stably by severity (most serious
-// first) and scores 100 less the penalties. Never fails; no input is rejected.
+// Runs the disk, memory, battery, login-item, uptime and open-findings rules in that order, adds the
+// all-clear when nothing above `good` was found, sorts stably by severity (most serious first) and scores
+// 100 less the penalties. Never fails; no input is rejected.
 Result evaluate(const Input& input);
 
 } // namespace HealthAssessment

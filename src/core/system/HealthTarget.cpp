@@ -15,6 +15,8 @@ QString toRaw(HealthTarget target)
         return QStringLiteral("battery");
     case HealthTarget::files:
         return QStringLiteral("files");
+    case HealthTarget::malware:
+        return QStringLiteral("malware");
     case HealthTarget::none:
         return QStringLiteral("none");
     }

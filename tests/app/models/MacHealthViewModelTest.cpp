@@ -567,14 +567,22 @@ TEST_F(MacHealthViewModelTest, OpenMalwareFindingsJudgeThePublishedFactsAgainWit
     ASSERT_TRUE(titles().contains(QStringLiteral("Everything looks great")));
 
     QSignalSpy published(model.get(), &MacHealthViewModel::resultChanged);
-    model->setMalwareFindingsOpen(true);
+    model->setOpenMalwareFindings(2);
     EXPECT_EQ(published.count(), 1) << "judged again at once, without a refresh";
-    EXPECT_TRUE(lastInput().malwareFindingsOpen);
+    EXPECT_EQ(lastInput().openMalwareFindings, 2);
+    EXPECT_TRUE(model->malwareFindingsOpen());
     EXPECT_FALSE(titles().contains(QStringLiteral("Everything looks great")));
-    model->setMalwareFindingsOpen(true);
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Review 2 detected items")});
+    model->setOpenMalwareFindings(2);
     EXPECT_EQ(published.count(), 1) << "the same value changes nothing";
 
-    model->setMalwareFindingsOpen(false);
+    // One of them removed: the recommendation counts what is left.
+    model->setOpenMalwareFindings(1);
+    EXPECT_EQ(published.count(), 2);
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Review 1 detected item")});
+
+    model->setOpenMalwareFindings(0);
+    EXPECT_FALSE(model->malwareFindingsOpen());
     EXPECT_TRUE(titles().contains(QStringLiteral("Everything looks great")));
 }
 

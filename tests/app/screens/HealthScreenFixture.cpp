@@ -21,8 +21,9 @@ Item {
     property var navigated: []
     readonly property alias page: page
 
-    function record(module) {
-        navigated = navigated.concat([module])
+    // A navigation to a tab reads "module/tab".
+    function record(module, tab) {
+        navigated = navigated.concat([tab === undefined ? module : module + "/" + tab])
     }
 
     BrandBackground {

@@ -38,7 +38,7 @@ public:
     MacHealthViewModel& model() { return m_health.model(); }
     FakeAppActivity& activity() { return m_activity; }
     FakeClock& clock() { return m_health.clock(); }
-    // The module ids the page navigated to, in order.
+    // The module ids the page navigated to, in order ("Protection/Malware" for a module's tab).
     QStringList navigated() const;
     // Waits until no refresh is pending and the page shows an assessment.
     bool settled();

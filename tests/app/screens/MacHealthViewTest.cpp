@@ -123,11 +123,20 @@ TEST(MacHealthViewTest, OpenMalwareFindingsTakeThePlaceOfEveryAllClearWordOnTheP
     openSettled(f);
     const QColor warningColour(246, 162, 60);
 
-    // What the container tells the page after a malware scan that found threats and left them.
-    f.model().setMalwareFindingsOpen(true);
-    ASSERT_TRUE(f.screen().settle([&] { return f.cardIds().isEmpty(); }));
+    // What the container tells the page after a malware scan that found threats and left them: the
+    // recommendation that leads to them stands under the heading, alone.
+    const QString review = QStringLiteral("Review %n detected item(s)");
+    f.model().setOpenMalwareFindings(3);
+    ASSERT_TRUE(f.screen().settle([&] { return f.cardIds() == QStringList{review}; }));
     EXPECT_EQ(textOf(f.screen().find(QStringLiteral("summaryText"))),
               QStringLiteral("Threats found by the malware scan are still on your computer."));
+    QQuickItem* card = f.card(review);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(textOf(card->property("titleText").value<QQuickItem*>()),
+              QStringLiteral("Review 3 detected items"));
+    f.screen().click(buttonOf(card));
+    EXPECT_EQ(f.navigated(), QStringList{QStringLiteral("Protection/Malware")})
+        << "the button opens the findings";
     QQuickItem* rating = f.screen().find(QStringLiteral("ratingText"));
     EXPECT_EQ(textOf(rating), QStringLiteral("Needs attention"));
     ASSERT_NE(rating, nullptr);
@@ -142,17 +151,17 @@ TEST(MacHealthViewTest, OpenMalwareFindingsTakeThePlaceOfEveryAllClearWordOnTheP
     EXPECT_EQ(textOf(f.screen().find(QStringLiteral("ratingText"))), QStringLiteral("Needs attention"));
     EXPECT_EQ(f.screen().find(QStringLiteral("allCaughtUp")), nullptr);
 
-    // A real issue beside the threats keeps its own count; the rating stays the warning one.
+    // A real issue beside the threats: both are counted; the rating stays the warning one.
     f.set([](Facts& facts) { facts.sample = HealthScreenFixture::sampleUp(15); });
     f.screen().click(f.screen().find(QStringLiteral("recheckButton")));
     ASSERT_TRUE(f.settled());
-    ASSERT_TRUE(f.screen().settle([&] { return f.cardIds().size() == 1; }));
+    ASSERT_TRUE(f.screen().settle([&] { return f.cardIds().size() == 2; }));
     EXPECT_EQ(textOf(f.screen().find(QStringLiteral("summaryText"))),
-              QStringLiteral("1 item needs your attention."));
+              QStringLiteral("2 items need your attention."));
     EXPECT_EQ(textOf(f.screen().find(QStringLiteral("ratingText"))), QStringLiteral("Needs attention"));
 
     // The threats gone and the reminder acknowledged: the all-clear words come back.
-    f.model().setMalwareFindingsOpen(false);
+    f.model().setOpenMalwareFindings(0);
     f.model().dismiss(QStringLiteral("Time to restart#2"));
     ASSERT_TRUE(f.screen().settle([&] { return f.cardIds().isEmpty(); }));
     EXPECT_EQ(textOf(f.screen().find(QStringLiteral("allCaughtUp"))),

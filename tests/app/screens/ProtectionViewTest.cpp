@@ -448,5 +448,43 @@ TEST_F(ProtectionViewTest, ProfileFolderNamesThatLookLikeMarkupShowAsTheirCharac
     EXPECT_NE(row(kChrome, QStringLiteral("History \u2014 Default")), nullptr);
 }
 
+// A threat's name that fits its row is never cut, also when a tab switch makes the Malware tab anew.
+TEST_F(ProtectionViewTest, AThreatsNameThatFitsIsNeverCutAfterATabSwitch)
+{
+    open();
+    showTab(QStringLiteral("Malware"));
+    std::vector<ThreatFinding> findings;
+    for (const char* name : {"CoinMiner_Stratum_Pool", "Starts a detected threat", "Adware.Generic"}) {
+        const fs::path file = h.home().file(h.home().dataHome() / name / "payload", 4000);
+        ThreatFinding f;
+        f.threat = QString::fromUtf8(name);
+        f.severity = ThreatSignature::Severity::malware;
+        f.url = file.parent_path();
+        f.removable = true;
+        f.bytes = 4096;
+        f.methods = {DetectionMethod::persistenceHeuristic};
+        findings.push_back(f);
+    }
+    ASSERT_TRUE(h.malwareFixture().scanWith(findings));
+    const auto cut = [&] {
+        QStringList names;
+        const QList<QQuickItem*> rows = h.screen().findAll(QStringLiteral("threatRow"));
+        for (const QQuickItem* row : rows) {
+            const QObject* name = child(row, "nameText");
+            if (name == nullptr || name->property("truncated").toBool())
+                names << prop(name);
+        }
+        return rows.size() == 3 ? names : QStringList{QStringLiteral("<%1 rows>").arg(rows.size())};
+    };
+    ASSERT_TRUE(h.screen().settle([&] { return cut().isEmpty(); })) << cut().join(u", ").toStdString();
+
+    for (int round = 0; round < 3; ++round) {
+        showTab(QStringLiteral("Privacy"));
+        showTab(QStringLiteral("Malware"));
+        h.screen().wait(50);
+        EXPECT_TRUE(cut().isEmpty()) << "after switch " << round << ": " << cut().join(u", ").toStdString();
+    }
+}
+
 } // namespace
 } // namespace qm

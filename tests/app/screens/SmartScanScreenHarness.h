@@ -93,7 +93,7 @@ public:
     CloudCleanupViewModel& cloud() { return *m_cloud; }
     MalwareViewModel& malware() { return *m_malware; }
 
-    // The module ids the page navigated to, in order.
+    // The module ids the page navigated to, in order ("Protection/Malware" for a module's tab).
     QStringList navigated() const;
     // Clicks the middle of `target`, scrolling the page to it first.
     void click(QQuickItem* target);

@@ -593,13 +593,21 @@ TEST_F(SmartScanViewTest, OnlyGoodRecommendationsShowTheAllClearRow)
     EXPECT_EQ(prop(find(QStringLiteral("allClearSymbol")), "name"), QStringLiteral("checkmark.circle.fill"));
 }
 
-TEST_F(SmartScanViewTest, OpenMalwareFindingsHideTheAllClearRow)
+TEST_F(SmartScanViewTest, OpenMalwareFindingsTakeTheAllClearRowsPlaceAndLeadToThem)
 {
     openToResults();
     ASSERT_TRUE(visible(find(QStringLiteral("allClearRow"))));
 
-    h.health().setMalwareFindingsOpen(true);
-    EXPECT_TRUE(cardIds().isEmpty());
+    // The recommendation that leads to the findings takes the all-clear's place, and opens them.
+    h.health().setOpenMalwareFindings(2);
+    const QString review = QStringLiteral("Review %n detected item(s)");
+    ASSERT_TRUE(h.settle([&] { return cardIds() == QStringList{review}; }));
+    QQuickItem* card = find(QStringLiteral("recommendationCard:") + review);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(prop(card->property("titleText").value<QQuickItem*>(), "text"),
+              QStringLiteral("Review 2 detected items"));
+    h.click(qobject_cast<QQuickItem*>(child(card, "button")));
+    EXPECT_EQ(h.navigated(), QStringList{QStringLiteral("Protection/Malware")});
     const QQuickItem* row = find(QStringLiteral("allClearRow"));
     EXPECT_FALSE(visible(row)) << "no check and no \"all caught up\" beside threats";
     for (const char* part : {"allClearSymbol", "allClearText"}) {
@@ -609,7 +617,7 @@ TEST_F(SmartScanViewTest, OpenMalwareFindingsHideTheAllClearRow)
     EXPECT_EQ(tile("glanceHealth", "caption"), QStringLiteral("Needs attention"));
     EXPECT_EQ(tile("glanceHealth", "value"), QStringLiteral("100")) << "the score does not count threats";
 
-    h.health().setMalwareFindingsOpen(false);
+    h.health().setOpenMalwareFindings(0);
     EXPECT_TRUE(visible(find(QStringLiteral("allClearRow"))));
     EXPECT_EQ(text(QStringLiteral("allClearText")),
               QStringLiteral("You're all caught up \u2014 no issues need fixing."));

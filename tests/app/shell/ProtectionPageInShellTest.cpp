@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 namespace qm::test {
 namespace {
 
@@ -74,6 +78,67 @@ TEST_F(ProtectionPageInShellTest, TheMenusScanFollowsTheTabAndEveryVisitOpensOnP
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(tab(), QStringLiteral("Privacy"));
     EXPECT_EQ(text(scanAction()), QStringLiteral("Scan Privacy"));
+}
+
+// Threats a malware scan left on the computer are one press away from System Health: its recommendation
+// opens Protection on the Malware tab, with the findings, though every visit from the sidebar opens on
+// Privacy.
+TEST_F(ProtectionPageInShellTest, TheHealthRecommendationOpensTheMalwareTabWithItsFindings)
+{
+    namespace fs = std::filesystem;
+    const fs::path miner = shell.home().home() / ".local" / "share" / "pulse-sync" / "pulse-sync";
+    fs::create_directories(miner.parent_path());
+    std::ofstream(miner, std::ios::binary) << "#!/bin/sh\nexec xmrig -o stratum+tcp://pool.example:3333\n";
+    fs::permissions(miner, fs::perms::owner_all, fs::perm_options::add);
+    const fs::path entry = shell.home().home() / ".config" / "autostart" / "pulse-sync.desktop";
+    fs::create_directories(entry.parent_path());
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Pulse sync\nExec=" << miner.string()
+                         << "\n";
+
+    shell.answers().fullDiskAccess = true;
+    ASSERT_TRUE(shell.launch());
+    ModuleModels* m = models();
+    ASSERT_NE(m, nullptr);
+    shell.key(Qt::Key_4, Qt::ControlModifier);
+    shell.click(shell.item("tabSegment:Malware"));
+    ASSERT_EQ(tab(), QStringLiteral("Malware"));
+    shell.key(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return !m->malware()->findings().empty(); }))
+        << "the planted miner was not found";
+    const QString count = text(shell.item("findingsCount"));
+
+    shell.key(Qt::Key_2, Qt::ControlModifier);
+    // The page's own card: the Smart Scan page, kept hidden, has one of the same name.
+    const auto onPage = [&](const QString& name) {
+        const std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* under) -> QQuickItem* {
+            for (QQuickItem* child : under->childItems()) {
+                if (child->objectName() == name)
+                    return child;
+                if (QQuickItem* found = find(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return shell.stageScreen() != nullptr ? find(shell.stageScreen()) : nullptr;
+    };
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        card = onPage(QStringLiteral("recommendationCard:Review %n detected item(s)"));
+        return card != nullptr && card->isVisible();
+    })) << "System Health leads nowhere beside open findings";
+    shell.click(card->property("button").value<QQuickItem*>());
+
+    ASSERT_TRUE(waitFor([&] { return shell.stageScreen() != nullptr && tab() == QStringLiteral("Malware"); }))
+        << "landed on " << tab().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* shown = shell.item("findingsCount");
+        return shown != nullptr && shown->isVisible() && text(shown) == count;
+    })) << "the tab does not show the findings";
+
+    // The sidebar's next visit still opens on Privacy.
+    shell.key(Qt::Key_3, Qt::ControlModifier);
+    shell.key(Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(tab(), QStringLiteral("Privacy"));
 }
 
 } // namespace

@@ -563,26 +563,39 @@ TEST_F(DesktopAppScannerTest, SnapApplicationsLikeFlatpaks)
     EXPECT_TRUE(finder.find(*editor, listing.apps, listing.complete).items.empty());
 }
 
-// An IDE's version is what its installation's "product-info.json" says, read within its bound; a file
-// that says none, or is too large or no JSON, gives no version.
-TEST_F(DesktopAppScannerTest, AnIdeShowsTheVersionItsProductInfoGives)
+// An IDE's version and the folder its data lies in (under its vendor's) are what its installation's
+// "product-info.json" says, read within its bound; a file that says none, or is too large or no JSON,
+// gives neither, and a vendor that is no plain folder name leaves the default vendor.
+TEST_F(DesktopAppScannerTest, AnIdeShowsTheVersionAndDataFolderItsProductInfoGives)
 {
     struct Row
     {
         const char* name;
         QByteArray productInfo;
         QString version;
+        Path dataFolder;
     };
     const Row rows[] = {
-        {"idea", R"({"version": "2023.3.2", "dataDirectoryName": "IdeaIC2023.3"})", "2023.3.2"},
-        {"clion", R"({"version": " 2024.1\n", "dataDirectoryName": "CLion2024.1"})", "2024.1"},
-        {"goland", R"({"dataDirectoryName": "GoLand2024.1"})", ""},
-        {"rider", R"({"version": 2024, "dataDirectoryName": "Rider2024.1"})", ""},
-        {"fleet", "not json", ""},
+        {"idea", R"({"version": "2023.3.2", "dataDirectoryName": "IdeaIC2023.3"})", "2023.3.2",
+         "JetBrains/IdeaIC2023.3"},
+        {"clion",
+         R"({"version": " 2024.1\n", "dataDirectoryName": "CLion2024.1", "productVendor": "JetBrains"})",
+         "2024.1", "JetBrains/CLion2024.1"},
+        {"studio",
+         R"({"version": "2024.1.1", "dataDirectoryName": "AndroidStudio2024.1", "productVendor": "Google"})",
+         "2024.1.1", "Google/AndroidStudio2024.1"},
+        {"escape", R"({"dataDirectoryName": "Escape1", "productVendor": ".."})", "", "JetBrains/Escape1"},
+        {"slashed", R"({"dataDirectoryName": "Slashed1", "productVendor": "Google/../.."})", "",
+         "JetBrains/Slashed1"},
+        {"numbered", R"({"dataDirectoryName": "Numbered1", "productVendor": 7})", "", "JetBrains/Numbered1"},
+        {"goland", R"({"dataDirectoryName": "GoLand2024.1"})", "", "JetBrains/GoLand2024.1"},
+        {"rider", R"({"version": 2024, "dataDirectoryName": "Rider2024.1"})", "", "JetBrains/Rider2024.1"},
+        {"fleet", "not json", "", {}},
         {"webstorm",
          R"({"version": "2024.2", "pad": ")" + QByteArray(DesktopAppScanner::kMaxProductInfoBytes, 'x') +
              R"("})",
-         ""},
+         "",
+         {}},
     };
     for (const Row& row : rows) {
         const std::string folder = std::string(".local/share/JetBrains/Toolbox/apps/") + row.name;
@@ -598,6 +611,7 @@ TEST_F(DesktopAppScannerTest, AnIdeShowsTheVersionItsProductInfoGives)
         const InstalledApp* app = byName(listing, QStringLiteral("IDE ") + QString::fromLatin1(row.name));
         ASSERT_TRUE(app) << row.name;
         EXPECT_EQ(app->version, row.version) << row.name;
+        EXPECT_EQ(app->productDataFolder(), row.dataFolder) << row.name;
     }
 }
 
@@ -633,6 +647,7 @@ TEST_F(DesktopAppScannerTest, AnIdeInstallationGoesWhole)
     EXPECT_EQ(pycharm->origin, AppOrigin::homeFile);
     EXPECT_EQ(pycharm->windowClass, QStringLiteral("jetbrains-pycharm-ce"));
     EXPECT_EQ(pycharm->productDataName, QStringLiteral("PyCharmCE2023.2"));
+    EXPECT_EQ(pycharm->productDataFolder(), Path("JetBrains/PyCharmCE2023.2")) << "no vendor named";
     EXPECT_EQ(pycharm->version, QStringLiteral("2023.2")) << "the installation's own version";
     EXPECT_EQ(pycharm->removal,
               (std::vector<Path>{ide, home.path(".local/share/applications/jetbrains-pycharm-ce.desktop")}));

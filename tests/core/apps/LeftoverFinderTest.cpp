@@ -342,6 +342,7 @@ TEST_F(LeftoverFinderTest, AnApplicationsCacheAndVendorFolders)
         const char* windowClass = "";
         const char* icon = "";
         const char* dataName = "";
+        const char* vendor = "";
     };
     const auto app = [](const Entry& e) {
         InstalledApp a = installed(Path("/usr/share/applications") / (std::string(e.id) + ".desktop"),
@@ -352,6 +353,7 @@ TEST_F(LeftoverFinderTest, AnApplicationsCacheAndVendorFolders)
         a.windowClass = QString::fromUtf8(e.windowClass);
         a.iconName = QString::fromUtf8(e.icon);
         a.productDataName = QString::fromUtf8(e.dataName);
+        a.productVendor = QString::fromUtf8(e.vendor);
         a.origin = AppOrigin::debianPackage;
         return a;
     };
@@ -364,6 +366,10 @@ TEST_F(LeftoverFinderTest, AnApplicationsCacheAndVendorFolders)
         app({"jetbrains-pycharm-ce", "pycharm.sh", "jetbrains-pycharm-ce",
              "/home/u/.local/share/JetBrains/Toolbox/apps/pycharm/bin/pycharm.svg", "PyCharmCE2023.2"});
     const InstalledApp otherPycharm = app({"pycharm-copy", "pycharm-copy.sh", "", "", "PyCharmCE2023.2"});
+    const InstalledApp studio = app({"android-studio", "studio.sh", "", "", "AndroidStudio2024.1", "Google"});
+    // The same data name under another vendor is another product's.
+    const InstalledApp otherVendorPycharm =
+        app({"pycharm-fork", "pycharm-fork.sh", "", "", "PyCharmCE2023.2", "Acme"});
     const InstalledApp javaApp = app({"jdownloader", "", "java", "java"});
     const InstalledApp steam = app({"steam", "steam"});
     const InstalledApp steamIcon = app({"game", "game", "", "steam"});
@@ -379,6 +385,9 @@ TEST_F(LeftoverFinderTest, AnApplicationsCacheAndVendorFolders)
     tree.file(home / ".cache/JetBrains/PyCharmCE2023.2/log/idea.log", 5000);
     tree.file(home / ".local/share/JetBrains/PyCharmCE2023.2/plugins/x", 3000);
     tree.file(home / ".config/JetBrains/IdeaIC2023.3/options/other.xml", 800); // another IDE's
+    tree.file(home / ".config/Google/AndroidStudio2024.1/options/other.xml", 800);
+    tree.file(home / ".cache/Google/AndroidStudio2024.1/log/idea.log", 5000);
+    tree.file(home / ".config/Google/Chrome/Default/Preferences", 900); // another product of the vendor's
     tree.file(home / ".java/fonts/x", 300);
     tree.file(home / ".steam/registry.vdf", 300);
     tree.file(home / ".acme-logo/x", 300);
@@ -397,6 +406,12 @@ TEST_F(LeftoverFinderTest, AnApplicationsCacheAndVendorFolders)
         {"an editor by program, window class and icon", {code}, {"Config/Code", "Home/.vscode"}},
         {"an IDE by its installation's data name and window class",
          {pycharm, code},
+         {"Config/PyCharmCE2023.2", "Cache/PyCharmCE2023.2", "Data/PyCharmCE2023.2"}},
+        {"an IDE of another vendor: its own folders under the vendor's, never the vendor's whole",
+         {studio, pycharm},
+         {"Config/AndroidStudio2024.1", "Cache/AndroidStudio2024.1"}},
+        {"the same data name under another vendor is not another claim",
+         {pycharm, otherVendorPycharm},
          {"Config/PyCharmCE2023.2", "Cache/PyCharmCE2023.2", "Data/PyCharmCE2023.2"}},
         {"two installations give one data name", {pycharm, otherPycharm}, {}},
         {"a Java application: no launcher names a folder", {javaApp, esr}, {}},
@@ -679,6 +694,18 @@ TEST_F(LeftoverFinderTest, ARemovedPackagesFolderIsALeftoverOnlyUnderTheStrictRu
         {"a Flatpak of that name",
          [](test::TempTree& t, const Path&, const Path& r) {
              t.folder(r / "var/lib/flatpak/app/skypeforlinux");
+         },
+         ".config/skypeforlinux", removed, false},
+        {"a Flatpak's entry runs a command of that name",
+         [](test::TempTree& t, const Path& h, const Path&) {
+             t.fileWithContent(h / ".local/share/flatpak/exports/share/applications/com.skype.Client.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Skype\nExec=/usr/bin/flatpak run "
+                               "--branch=stable --arch=x86_64 --command=skypeforlinux com.skype.Client\n");
+         },
+         ".config/skypeforlinux", removed, false},
+        {"a Flatpak whose id ends in the name, in another case",
+         [](test::TempTree& t, const Path&, const Path& r) {
+             t.folder(r / "var/lib/flatpak/app/com.skype.SkypeForLinux");
          },
          ".config/skypeforlinux", removed, false},
         {"one file written yesterday",

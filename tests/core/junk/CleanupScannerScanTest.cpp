@@ -507,6 +507,17 @@ TEST_F(JunkScanTest, LogsWhereThisPlatformKeepsThem)
         {".var/app/com.valvesoftware.Steam/.local/share/Steam/logs/webhelper.log",
          "com.valvesoftware.Steam \u00B7 webhelper.log"},
         {".var/app/com.valvesoftware.Steam/.local/share/Steam/config/loginusers.vdf", ""},
+        // Steam's own standard error and the one of its last start, natively and in its Flatpak; a file of
+        // that name in another application's logs is not known as a log.
+        {".var/app/com.valvesoftware.Steam/.local/share/Steam/logs/stderr.txt",
+         "com.valvesoftware.Steam \u00B7 stderr.txt"},
+        {".var/app/com.valvesoftware.Steam/.local/share/Steam/logs/stderr.previous.txt",
+         "com.valvesoftware.Steam \u00B7 stderr.previous.txt"},
+        {".local/share/Steam/logs/stderr.txt", "Steam \u00B7 stderr.txt"},
+        {".local/share/Steam/logs/stderr.previous.txt", "Steam \u00B7 stderr.previous.txt"},
+        {".local/share/Steam/logs/stderr.txt.bak", ""},
+        {".config/Code/logs/stderr.txt", ""},
+        {".local/share/Heroic/logs/stderr.txt", ""},
         {".var/app/com.obsproject.Studio/config/obs-studio/logs/2024-03-05 14-22-10.txt",
          "com.obsproject.Studio \u00B7 2024-03-05 14-22-10.txt"},
         {".var/app/com.obsproject.Studio/config/obs-studio/logs/notes.txt", ""},

@@ -46,6 +46,7 @@ const std::map<QString, Action>& actions()
         {QStringLiteral("Time to restart"), {"Got it", HealthTarget::none}},
         {QStringLiteral("Consider a restart"), {"Got it", HealthTarget::none}},
         {QStringLiteral("Everything looks great"), {"Run Smart Scan", HealthTarget::smartScan}},
+        {QStringLiteral("Review %n detected item(s)"), {"Review threats", HealthTarget::malware}},
     };
     return table;
 }
@@ -216,15 +217,28 @@ TEST(HealthAssessment, EvaluatesEveryRuleBoundaryAndOrder)
           {"Memory is under pressure", warning, nullptr},
           {"Lots of startup items", warning, nullptr},
           {"Time to restart#2", warning, nullptr}}},
-        // Open malware findings keep the all-clear away and change nothing else.
-        {"malware findings open", with([](Input& i) { i.malwareFindingsOpen = true; }), 100, {}},
+        // Open malware findings lead to the Malware tab: a warning that costs the score nothing, and no
+        // all-clear beside it.
+        {"one malware finding open",
+         with([](Input& i) { i.openMalwareFindings = 1; }),
+         100,
+         {{"Review %n detected item(s)", warning,
+           "Threats found by the malware scan are still on your computer."}}},
         {"malware findings open, 7 days",
          with([](Input& i) {
-             i.malwareFindingsOpen = true;
+             i.openMalwareFindings = 3;
              i.uptimeDays = 7;
          }),
          100,
-         {{"Consider a restart#1", good, nullptr}}},
+         {{"Review %n detected item(s)", warning, nullptr}, {"Consider a restart#1", good, nullptr}}},
+        {"malware findings open beside a penalty",
+         with([](Input& i) {
+             i.openMalwareFindings = 2;
+             i.uptimeDays = 14;
+         }),
+         90,
+         {{"Time to restart#2", warning, nullptr}, {"Review %n detected item(s)", warning, nullptr}}},
+        {"a negative count of findings", with([](Input& i) { i.openMalwareFindings = -1; }), 100, {allClear}},
         // A warning keeps the all-clear away while good findings still sort below it.
         {"a warning and good findings",
          with([](Input& i) {
@@ -254,10 +268,24 @@ TEST(HealthAssessment, EvaluatesEveryRuleBoundaryAndOrder)
             }
             const bool reminder = got.title.endsWith(QStringLiteral("restart"));
             EXPECT_EQ(got.recurrenceKey.isEmpty(), !reminder);
-            ASSERT_TRUE(actions().contains(got.title)) << got.title.toStdString();
-            EXPECT_EQ(got.actionLabel, QString::fromUtf8(actions().at(got.title).label));
-            EXPECT_EQ(got.target, actions().at(got.title).target);
+            // The English key names the rule whatever the title's count.
+            ASSERT_TRUE(actions().contains(got.key)) << got.key.toStdString();
+            EXPECT_EQ(got.actionLabel, QString::fromUtf8(actions().at(got.key).label));
+            EXPECT_EQ(got.target, actions().at(got.key).target);
         }
+    }
+}
+
+// The recommendation that leads to open findings counts them in its title.
+TEST(HealthAssessment, TheOpenFindingsRecommendationCountsThem)
+{
+    for (const int n : {1, 3, 12}) {
+        const HealthAssessment::Result result =
+            HealthAssessment::evaluate(with([&](Input& i) { i.openMalwareFindings = n; }));
+        ASSERT_EQ(result.recommendations.size(), 1u);
+        EXPECT_TRUE(
+            result.recommendations.at(0).title.startsWith(QStringLiteral("Review %1 detected item").arg(n)))
+            << result.recommendations.at(0).title.toStdString();
     }
 }
 

@@ -42,7 +42,8 @@ TEST(HealthSeverity, OrderedByRawValueAndOnlyZeroToThreeConvert)
 
 TEST(HealthTarget, StoredNamesAreTheCaseNamesExactly)
 {
-    const char* const names[] = {"smartScan", "cleanup", "performance", "battery", "files", "none"};
+    const char* const names[] = {"smartScan", "cleanup", "performance", "battery",
+                                 "files",     "malware", "none"};
     ASSERT_EQ(std::size(names), HealthTargets::all.size());
     for (std::size_t i = 0; i < HealthTargets::all.size(); ++i) {
         const QString name = QString::fromLatin1(names[i]);

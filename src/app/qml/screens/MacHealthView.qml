@@ -13,7 +13,7 @@ import Quillmere.Design as Design
 Item {
     id: screen
 
-    // Takes a module id (its title) and selects that module.
+    // Takes a module id (its title) and, optionally, the tab to open it on, and selects that module.
     required property var navigate
     required property MacHealthViewModel model
     // Where "becomes active" comes from; none means no refresh on activation.
@@ -29,9 +29,11 @@ Item {
                                                 || rec.target === "smartScan"))
     }
     readonly property int issueCount: model.visibleIssues.length
-    // Threats the malware scan left open take the place of the all-clear; they are no issue of the score's.
-    readonly property string summary: issueCount > 0 ? qsTr("%n items need your attention.", "", issueCount)
-                                      : model.malwareFindingsOpen ? qsTr("Threats found by the malware scan are still on your computer.")
+    // Threats the malware scan left open take the place of the all-clear; alone (their recommendation the
+    // only issue) they are named as threats rather than counted as an item.
+    readonly property string summary: model.malwareFindingsOpen && issueCount <= 1
+                                      ? qsTranslate("Shared", "Threats found by the malware scan are still on your computer.")
+                                      : issueCount > 0 ? qsTr("%n items need your attention.", "", issueCount)
                                       : qsTr("No issues found \u2014 your computer is in great shape.")
     readonly property color ratingColor: HealthSeverityStyle.color(model.displaySeverity)
 
@@ -39,25 +41,14 @@ Item {
     readonly property alias header: header
     readonly property alias content: contentLoader
 
-    // The module each recommendation target leads to.
-    readonly property var targetModules: ({
-        smartScan: "Smart Scan",
-        cleanup: "Cleanup",
-        performance: "Performance",
-        battery: "Battery",
-        files: "Files"
-    })
-
-    // The action of a recommendation's button: opens the module its target names, or, for a
+    // The action of a recommendation's button: opens the module (and tab) its target names, or, for a
     // recommendation that leads nowhere, records it as dismissed.
     function handle(rec) {
         if (rec.target === "none") {
             model.dismiss(rec.id)
             return
         }
-        const module = targetModules[rec.target]
-        if (module !== undefined)
-            navigate(module)
+        HealthTargetPlaces.open(rec.target, navigate)
     }
     // Re-check: every dismissed recommendation comes back if it still applies.
     function recheck() {

@@ -38,14 +38,23 @@ Item {
 
     // The tab the page was made with, which every later appearance opens on again.
     property string openingTab: ""
+    // The tab the navigation that shows the page asked for (a raw value of ProtectionTab), or empty: the
+    // page opens on it, as it is made or as it appears, for that visit only.
+    property string requestedTab: ""
+    // The tab a visit opens on.
+    function visitTab() {
+        return requestedTab === ProtectionTab.malware || requestedTab === ProtectionTab.privacy ? requestedTab
+                                                                                               : openingTab
+    }
 
-    // What the page does each time it comes into view again: it opens on the tab it was made with (a tab
-    // switch makes that tab's screen anew; else the tab's screen is told it appears) and publishes that
-    // tab's scan command.
+    // What the page does each time it comes into view again: it opens on the tab it was made with, or
+    // the one the navigation asked for (a tab switch makes that tab's screen anew; else the tab's screen
+    // is told it appears) and publishes that tab's scan command.
     function appear() {
         const item = tabLoader.item
-        if (tab !== openingTab) {
-            tab = openingTab
+        const wanted = visitTab()
+        if (tab !== wanted) {
+            tab = wanted
             return
         }
         if (item !== null && typeof item.appear === "function")
@@ -62,7 +71,11 @@ Item {
     onTabChanged: publishScanCommand()
     Component.onCompleted: {
         openingTab = tab
-        publishScanCommand()
+        const wanted = visitTab()
+        if (tab !== wanted)
+            tab = wanted
+        else
+            publishScanCommand()
     }
 
     PageHeader {

@@ -10,6 +10,7 @@ ProtectionView {
     privacy: root.models.privacy
     malware: root.models.malware
     focused: root.focused
-    // Each visit opens on the Privacy tab.
+    // Each visit opens on the Privacy tab, unless the navigation asked for another.
     tab: ProtectionTab.privacy
+    requestedTab: root.requestedTab
 }

@@ -23,9 +23,16 @@ Item {
     readonly property alias sidebar: sidebar
     readonly property alias stage: stage
 
-    // Selects `module` (an id), as the home screens' cards do.
-    function navigate(module) {
+    // The tab the navigation under way asked its module's page to open on (a raw tab value), or empty;
+    // the page reads it as it is made or appears, and it is cleared once the page has been shown.
+    property string requestedTab: ""
+
+    // Selects `module` (an id), as the home screens' cards do, opening its page on `tab` when one is
+    // given (a raw tab value of that page, e.g. ProtectionTab.malware).
+    function navigate(module, tab) {
+        root.requestedTab = tab === undefined ? "" : tab
         root.navigator.selection = module
+        root.requestedTab = ""
     }
 
     // The screen table: the file of the screen each module shows (each one fed from this view's models

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Quillmere.App
 import Quillmere.Design
 import Quillmere.Design as Design
+import Quillmere.Screens
 
 // The recommendations section of the Smart Scan home: absent until the health model's first
 // assessment, then the header "Recommended for you" over the open issues (warnings and critical ones
@@ -13,18 +14,10 @@ ColumnLayout {
     id: section
 
     required property MacHealthViewModel health
-    // Takes a module id and selects that module.
+    // Takes a module id and, optionally, the tab to open it on, and selects that module.
     required property var navigate
 
     readonly property var listed: health.visibleIssues.filter(rec => rec.target !== "smartScan")
-    // The module each recommendation target leads to.
-    readonly property var targetModules: ({
-        smartScan: "Smart Scan",
-        cleanup: "Cleanup",
-        performance: "Performance",
-        battery: "Battery",
-        files: "Files"
-    })
     readonly property alias list: cards
     readonly property alias allClear: allClearRow
 
@@ -34,9 +27,7 @@ ColumnLayout {
             health.dismiss(rec.id)
             return
         }
-        const module = targetModules[rec.target]
-        if (module !== undefined)
-            navigate(module)
+        HealthTargetPlaces.open(rec.target, navigate)
     }
 
     visible: health.hasResult
