@@ -680,7 +680,7 @@ TEST_F(SystemThreatRemoverTest, StopsOnlyAUnitSystemdLoadedFromAFileBeingRemoved
          false,
          {"/etc/systemd/system/gdm.service"},
          HelperReply{true, "Removed 1 item", "removed", {{"count", 1}, {"stillRunning", false}}},
-         {"systemctl show -P FragmentPath -- gdm.service", "systemctl daemon-reload"},
+         {},
          {"gdm.service"}},
         {"an alias link to a vendor unit",
          {},
