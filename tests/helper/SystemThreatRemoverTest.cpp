@@ -149,9 +149,10 @@ QByteArray md5(const QByteArray& bytes)
 }
 
 // What an installed package put in the unit and autostart folders is left to the user: a unit file it
-// recorded, its autostart entry (a configuration file, recorded by the status file's checksum), and an
-// enable or alias link to a unit it installed. What a package put there and the administrator changed,
-// the administrator's own unit, and a threat's unit that starts a packaged shell all go.
+// recorded, its autostart entry (a configuration file, recorded by the status file's checksum), an
+// enable or alias link to a unit it installed, and a link it recorded itself, whatever it leads to. What a
+// package put there and the administrator changed, the administrator's own unit, and a threat's unit that
+// starts a packaged shell all go.
 TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
 {
     // Merged /usr: /lib is usr/lib, /bin is usr/bin.
@@ -179,6 +180,14 @@ TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
                                                  md5("as shipped\n") +
                                                  "  etc/systemd/system/tuned.service\n");
     put("/var/lib/dpkg/info/dash.md5sums", md5(shell) + "  bin/sh\n");
+    // Links the package ships itself, which dpkg lists without a checksum: a unit masked for good and a
+    // link to a unit it no longer ships. The administrator's own mask beside them.
+    m_tree.symlink("/dev/null", onDisk("/etc/systemd/system/masked.service"));
+    m_tree.symlink("/lib/systemd/system/retired.service", onDisk("/etc/systemd/system/retired.service"));
+    m_tree.symlink("/dev/null", onDisk("/etc/systemd/system/admin-masked.service"));
+    put("/var/lib/dpkg/info/vendor.list",
+        "/etc/systemd/system/vendor.service\n/etc/systemd/system/tuned.service\n"
+        "/etc/systemd/system/masked.service\n/etc/systemd/system/retired.service\n");
     put("/var/lib/dpkg/status", "Package: auditd\nStatus: install ok installed\nVersion: 1\n\n"
                                 "Package: dash\nStatus: install ok installed\nVersion: 1\n\n"
                                 "Package: vendor\nStatus: install ok installed\nVersion: 1\nConffiles:\n"
@@ -204,6 +213,11 @@ TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
          refusedAsPackaged("auditd.service"), R::packaged},
         {"an alias link to a packaged unit", "/etc/systemd/system/audit.service",
          refusedAsPackaged("audit.service"), R::packaged},
+        {"a mask its package recorded", "/etc/systemd/system/masked.service",
+         refusedAsPackaged("masked.service"), R::packaged},
+        {"a dangling link its package recorded", "/etc/systemd/system/retired.service",
+         refusedAsPackaged("retired.service"), R::packaged},
+        {"the administrator's mask", "/etc/systemd/system/admin-masked.service", removed, R::none},
         {"a packaged unit file the administrator changed", "/etc/systemd/system/tuned.service", removed,
          R::none},
         {"the administrator's unit", "/etc/systemd/system/backup.service", removed, R::none},
