@@ -11,11 +11,12 @@
 #include <string>
 
 // The process half of the helper's caller check: only a process that runs the installed application's
-// executable, is not being traced and runs no code from a file a user could have written is admitted.
-// Alone this is weaker than a code signature (a process can connect and then exec the application,
-// any user may run it, and a tracer that attaches after the check is not seen), so the helper also has
-// polkit authorise every caller's bus name, and a removal asks an administrator every time (see
-// HelperService).
+// executable, is not being traced and runs no code from a file a user could have written, nor a library
+// from a memfd, is admitted. Alone this is weaker than a code signature (a process can connect and then
+// exec the application, any user may run it, code copied into anonymous memory or into a memfd without
+// an ELF header is not told from a JIT's, and a tracer that attaches after the check is not seen), so
+// the helper also has polkit authorise every caller's bus name, and a removal asks an administrator
+// every time (see HelperService).
 namespace qm::ClientCheck {
 
 // The most of /proc/<pid>/status and /proc/<pid>/maps read (bytes); a longer file refuses the caller.
