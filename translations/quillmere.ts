@@ -3935,6 +3935,13 @@ Show it in your file manager and remove it there instead.</source>
             <numerusform></numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Refused — %n file(s) with a name Quillmere will not act on.</source>
+        <extracomment>A removal the helper refused: %n of the item&apos;s files have a name holding a control or text direction character, which could make it read as another name.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qm::TrashSession</name>

@@ -832,6 +832,14 @@
             <numerusform>Removed %n items. The process may still be running until it exits or the computer restarts — it won't launch again automatically.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Refused — %n file(s) with a name Quillmere will not act on.</source>
+        <extracomment>A removal the helper refused: %n of the item's files have a name holding a control or text direction character, which could make it read as another name.</extracomment>
+        <translation>
+            <numerusform>Refused — %n file with a name Quillmere will not act on.</numerusform>
+            <numerusform>Refused — %n files with a name Quillmere will not act on.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qm::TrashSession</name>

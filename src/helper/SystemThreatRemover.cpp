@@ -33,6 +33,13 @@ HelperReply resolvesOutside()
                  HelperMessage::Code::resolvesOutside);
 }
 
+// "Refused — COUNT path(s) WHY", with `code` and the count.
+HelperReply refusedPaths(qsizetype count, const QString& why, HelperMessage::Code code)
+{
+    return coded(false, kRefusedPrefix + QString::number(count) + QStringLiteral(" path(s) ") + why, code,
+                 {{QString::fromLatin1(HelperMessage::kCount), int(count)}});
+}
+
 // The UTF-8 bytes of a string from the bus, or nothing when it is not well-formed text or is longer
 // than `maxBytes`. The bus already refuses malformed UTF-8; this keeps the check next to its use.
 std::optional<std::string> checkedText(const QString& text, std::size_t maxBytes)
@@ -111,6 +118,18 @@ bool mayStillExist(const ConfinedTree& tree, const std::string& path)
         return !isMissing(folder.error());
     const Result<void> attributes = ConfinedTree::readAttributes(*folder, nameOf(path));
     return attributes.ok() || !isMissing(attributes.error());
+}
+
+// "Removed N item(s)", every item gone; `mayStillRun` adds that a process may run on.
+HelperReply removedReply(qsizetype removed, bool mayStillRun)
+{
+    return coded(true,
+                 QStringLiteral("Removed ") + QString::number(removed) + QStringLiteral(" item") +
+                     (removed == 1 ? QString() : QStringLiteral("s")) +
+                     (mayStillRun ? SystemThreatRemover::stillRunningNote() : QString()),
+                 HelperMessage::Code::removed,
+                 {{QString::fromLatin1(HelperMessage::kCount), int(removed)},
+                  {QString::fromLatin1(HelperMessage::kStillRunning), mayStillRun}});
 }
 
 // `paths` without repeats, each where it first occurs.
@@ -192,13 +211,20 @@ SystemThreatRemover::plan(const QStringList& paths) const
     }
 
     const Policy::Partition partition = Policy::partition(candidates);
-    const qsizetype rejected = malformed + static_cast<qsizetype>(partition.rejected.size());
-    if (rejected > 0) {
-        return Answer{coded(false,
-                            kRefusedPrefix + QString::number(rejected) +
-                                QStringLiteral(" path(s) outside the allowed system locations"),
-                            HelperMessage::Code::refusedOutside,
-                            {{QString::fromLatin1(HelperMessage::kCount), int(rejected)}})};
+    const auto badNames = static_cast<qsizetype>(
+        std::count_if(partition.rejected.begin(), partition.rejected.end(), [](const auto& rejected) {
+            return rejected.second == Policy::Rejection::refusedCharacter;
+        }));
+    const qsizetype outside = malformed + static_cast<qsizetype>(partition.rejected.size()) - badNames;
+    if (outside > 0) {
+        return Answer{refusedPaths(outside, QStringLiteral("outside the allowed system locations"),
+                                   HelperMessage::Code::refusedOutside)};
+    }
+    // A name inside an allowed folder that holds a control or direction character could be shown as
+    // another: refused, in words of its own.
+    if (badNames > 0) {
+        return Answer{refusedPaths(badNames, QStringLiteral("with a name Quillmere will not act on"),
+                                   HelperMessage::Code::refusedName)};
     }
     const std::vector<std::string>& accepted = partition.accepted;
     if (accepted.empty())
@@ -217,6 +243,12 @@ SystemThreatRemover::plan(const QStringList& paths) const
         if (checkedParents.insert(parentOf(path)).second && !parentStaysInside(tree, path))
             return Answer{resolvesOutside()};
     }
+
+    // Every path already gone: nothing to do, and nobody is asked for a password for it. Answered as
+    // a removal answers a path found gone.
+    if (std::none_of(distinct.begin(), distinct.end(),
+                     [&](const std::string& path) { return mayStillExist(tree, path); }))
+        return Answer{removedReply(static_cast<qsizetype>(accepted.size()), false)};
 
     // Phase 2: what an installed package put there is left to the user, and so is anything when the
     // package records could not be read in full.
@@ -324,10 +356,7 @@ SystemThreatRemover::Answer SystemThreatRemover::answer(const QString& /*label*/
                                 QStringLiteral(": ") + detail + note,
                             HelperMessage::Code::removedInPart, values)};
     }
-    return Answer{coded(true,
-                        QStringLiteral("Removed ") + QString::number(removed) + QStringLiteral(" item") +
-                            (removed == 1 ? QString() : QStringLiteral("s")) + note,
-                        HelperMessage::Code::removed, values)};
+    return Answer{removedReply(removed, mayStillRun)};
 }
 
 std::optional<std::string> SystemThreatRemover::fragmentPath(const std::string& unit) const

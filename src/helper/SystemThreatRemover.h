@@ -69,7 +69,8 @@ public:
     // `remove`, answered with the package rule's reason for a refusal beside the reply.
     Answer answer(const QString& label, const QStringList& paths) const;
     // What `answer` would say without acting when its rules refuse `paths` (the request's shape, the
-    // allowed folders, where each folder really is, the package rule; also "Nothing to remove"), or
+    // allowed folders, where each folder really is, the package rule; also "Nothing to remove") or
+    // there is nothing to do (every path already gone: "Removed", as a path found gone counts), or
     // nothing when it would go on to stop and delete. Changes nothing; reads the package records, so it
     // is no work for a thread that must not wait. `answer` applies the same rules again when it acts.
     std::optional<Answer> refusal(const QStringList& paths) const;

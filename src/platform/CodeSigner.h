@@ -77,8 +77,10 @@ public:
 // record. Unknown ("can't tell"): a file a package lists but keeps no checksum of (it has no checksum
 // list, or the list leaves the file out), a packaged file whose MD5 cannot be computed (larger than
 // `kMaxHashBytes`, unreadable, replaced while read), both with `teamID` the package's name; and a file
-// no record was found for while the package database could be read only in part. Unsigned: anything
-// else, including a link that leads to nothing, loops or cannot be resolved. Every answer of a question
+// no record was found for while the package database could be read only in part; and a link that leads
+// to nothing regular (a mask to /dev/null, a dangling link) which a package recorded itself, with
+// `teamID` that package's name. Unsigned: anything else, including any other link that leads to
+// nothing, loops or cannot be resolved. Every answer of a question
 // asked while the database could be read only in part carries `recordsWhole` false. Reads the package
 // database once per `inspectAll` (also when no file is asked of it) and each inspected file once, at
 // most `kMaxHashBytes` of it.

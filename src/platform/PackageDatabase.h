@@ -102,7 +102,9 @@ struct DpkgLimits
 // package's. Every file goes through the bounded reader; no dpkg child is started. A missing database
 // (no status file, no file list in `info/`) owns nothing. `recordedFiles` is incomplete when the status
 // file cannot be read whole, does not end where a paragraph ends, holds a paragraph without `Package:`
-// or `Status:`, names no installed package or one by a name dpkg would not write, or is missing while
+// or `Status:`, is damaged (a NUL or a control byte other than TAB, a line that is neither a field nor a
+// continuation, a field twice in one paragraph, a `Status:` that is not three of dpkg's words), names no
+// installed package or one by a name dpkg would not write, or is missing while
 // `info/` holds file lists (the first 10,000 names of the folder are looked at for one), and when a
 // record of a package cannot be read.
 class DpkgDatabase final : public PackageDatabase
@@ -117,14 +119,15 @@ public:
     std::vector<Path> filesOf(const QString& package) const override;
     RecordedFiles recordedFiles(const std::vector<Path>& files) const override;
     // The status file's paragraphs by state; a missing status file records nothing (complete), one that
-    // cannot be read whole or holds more than `Limits::packages` paragraphs is incomplete.
+    // cannot be read whole, is damaged (as for `recordedFiles`) or holds more than `Limits::packages`
+    // paragraphs is incomplete.
     PackageStates packageStates() const override;
-    // The states of a status file's text (see `packageStates`); complete unless it names more than
-    // `maxPackages` paragraphs. Pure.
+    // The states of a status file's text (see `packageStates`); complete unless it is damaged or names
+    // more than `maxPackages` paragraphs. Pure.
     static PackageStates parsePackageStates(const QByteArray& status, std::size_t maxPackages);
 
-    // The installed versions in a status file's text: the "Version" of every paragraph whose "Status"
-    // ends in "installed", by package name.
+    // The installed versions in a status file's text: the "Version" of every paragraph whose state has
+    // the package's files on disk (installed, or unpacked on the way there), by package name.
     static std::map<QString, QString> parseStatus(const QByteArray& status);
     // The one name merged /usr gives `file` (an absolute path) and its alias: without its leading
     // slash, and with a leading "usr/" dropped before "bin/", "sbin/" or "lib…/" ("bin/bash" for both

@@ -21,6 +21,7 @@ constexpr std::array kCodes{Code::approvalDismissed,
                             Code::removed,
                             Code::removedInPart,
                             Code::refusedOutside,
+                            Code::refusedName,
                             Code::resolvesOutside,
                             Code::tooManyPaths,
                             Code::nothingToRemove};
@@ -60,6 +61,8 @@ QString toRaw(Code code)
         return QStringLiteral("removed-in-part");
     case Code::refusedOutside:
         return QStringLiteral("refused-outside");
+    case Code::refusedName:
+        return QStringLiteral("refused-name");
     case Code::resolvesOutside:
         return QStringLiteral("resolves-outside");
     case Code::tooManyPaths:

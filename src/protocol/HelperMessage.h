@@ -39,11 +39,14 @@ enum class Code {
     // A removal's outcome: every item removed ("removed"; kCount, kStillRunning), some failed
     // ("removed-in-part"; kCount, kFailed, kDetail: the helper's English list of what failed and why,
     // kStillRunning), or the request refused before anything ran: paths outside the allowed system
-    // locations ("refused-outside"; kCount), a path resolving outside them ("resolves-outside"), too
-    // many paths ("too-many-paths"), nothing to remove ("nothing-to-remove").
+    // locations ("refused-outside"; kCount), paths whose names hold a control or direction character,
+    // which could make a name read as another ("refused-name"; kCount), a path resolving outside them
+    // ("resolves-outside"), too many paths ("too-many-paths"), nothing to remove ("nothing-to-remove").
+    // Paths that are all gone already are answered "removed" without anyone being asked.
     removed,
     removedInPart,
     refusedOutside,
+    refusedName,
     resolvesOutside,
     tooManyPaths,
     nothingToRemove,

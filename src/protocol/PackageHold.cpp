@@ -10,13 +10,17 @@ PackageHold packageHold(const CodeSignatureInfo& info, bool isLink)
 {
     if (!info.recordsWhole)
         return PackageHold::recordsIncomplete;
+    // A link a package recorded, or a link to a file a package recorded, is the package's whatever
+    // became of what it leads to.
+    if (isLink && info.source == CodeSource::package)
+        return PackageHold::packaged;
     switch (info.status) {
     case SigningStatus::Unknown:
         return PackageHold::recordsIncomplete;
     case SigningStatus::Signed:
         return PackageHold::packaged;
     case SigningStatus::Invalid:
-        return isLink && info.source == CodeSource::package ? PackageHold::packaged : PackageHold::none;
+        return PackageHold::none;
     case SigningStatus::Unsigned:
         break;
     }

@@ -16,14 +16,16 @@ namespace qm::SystemThreatRemovalPolicy {
 enum class PackageHold {
     none,              // no package vouches for it: it may go
     packaged,          // a package installed it and its content matches the record, or it is a link
-                       // (an enable or alias link) to a file a package installed
+                       // (an enable or alias link) to a file a package installed, or a link a package
+                       // recorded itself, whatever it leads to (a mask to /dev/null)
     recordsIncomplete, // it cannot be told: the package records could be read only in part, a package
                        // records it but its content cannot be compared, or the item cannot be looked at
 };
 
 // The rule, on what the code signer says of the item (a link is judged by the file it leads to inside
 // the system root) and whether the item itself is a symbolic link. A file a package installed whose
-// content changed may go while the records read whole; a link to it may not. While the records read
+// content changed may go while the records read whole; a link to it may not, nor a link whose answer
+// names a package for any other reason (one a package recorded itself). While the records read
 // only in part everything is held as `recordsIncomplete`, what a package vouches for too. Pure.
 PackageHold packageHold(const CodeSignatureInfo& info, bool isLink);
 

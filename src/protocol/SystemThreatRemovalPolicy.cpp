@@ -96,7 +96,7 @@ std::optional<Rejection> reject(std::string_view path)
     if (path.empty() || path.front() != '/')
         return Rejection::notAbsolute;
     if (holdsRefusedCharacter(path))
-        return Rejection::traversal;
+        return Rejection::refusedCharacter;
 
     // Every component after the leading "/", empty ones kept; the first ".." or empty/"." one decides.
     std::size_t start = 1;

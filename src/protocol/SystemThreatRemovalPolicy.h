@@ -16,7 +16,8 @@ namespace qm::SystemThreatRemovalPolicy {
 // Why a path is refused.
 enum class Rejection {
     notAbsolute,         // the path does not begin with "/"
-    traversal,           // a component is "..", or the path holds a refused character (holdsRefusedCharacter)
+    traversal,           // a component is ".."
+    refusedCharacter,    // the path holds a refused character (holdsRefusedCharacter)
     emptyComponent,      // a component is empty ("//" or a trailing "/") or is "."
     parentNotAllowed,    // the folder holding the path is not an allowed folder (isAllowedParent)
     isAllowedRootItself, // the path is an allowed folder itself

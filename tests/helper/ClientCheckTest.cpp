@@ -1,7 +1,9 @@
 #include "helper/ClientCheck.h"
 
+#include "UnitCapabilities.h"
 #include "support/TempTree.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,15 +31,20 @@ namespace {
 // Where this kernel keeps memfds, as the helper learns it at start.
 const std::optional<dev_t> kMemory = ClientCheck::memoryFileDevice();
 
-// Makes `process` (before it starts) end when this process does, however this one ends: its stand-in
-// sleeps for minutes.
-void endsWithThisProcess(QProcess& process)
+// What a process runs after its fork so that it ends when this process does, however this one ends:
+// its stand-in sleeps for minutes.
+std::function<void()> endingWithThisProcess()
 {
-    process.setChildProcessModifier([parent = ::getpid()] {
+    return [parent = ::getpid()] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
-    });
+    };
+}
+
+void endsWithThisProcess(QProcess& process)
+{
+    process.setChildProcessModifier(endingWithThisProcess());
 }
 
 // A copy of /bin/sleep standing in for the installed application, running while the test lasts.
@@ -158,8 +166,25 @@ TEST(ClientCheckTest, RefusesATracedCallerAndOneThatRunsCodeAUserCouldHaveWritte
     ASSERT_TRUE(kMemory.has_value()) << "no memfd could be made";
     char memoryDevice[32];
     std::snprintf(memoryDevice, sizeof memoryDevice, "%02x:%02x", major(*kMemory), minor(*kMemory));
-    const std::string jitCode = std::string("7f2000000000-7f2000010000 r-xp 00000000 ") + memoryDevice +
+    // The fixture's memory (its mem file): zeros, as the JIT's memfds begin, up to 0x40000, and an ELF
+    // header at 0x30000.
+    const std::string jitCode = std::string("00010000-00020000 r-xp 00000000 ") + memoryDevice +
                                 " 7171                       /memfd:JITCode:QtQml (deleted)\n";
+    const std::string jitCodeAfterItsStart = std::string("00020000-00021000 ---s 00000000 ") + memoryDevice +
+                                             " 7172 /memfd:JITCode:QtQml (deleted)\n" +
+                                             "00021000-00022000 r-xs 00001000 " + memoryDevice +
+                                             " 7172 /memfd:JITCode:QtQml (deleted)\n";
+    const std::string memoryLibrary = std::string("00030000-00031000 r--p 00000000 ") + memoryDevice +
+                                      " 7373 /memfd:hook (deleted)\n" + "00031000-00032000 r-xp 00001000 " +
+                                      memoryDevice + " 7373 /memfd:hook (deleted)\n";
+    const std::string memoryCodeWithoutItsStart =
+        std::string("00031000-00032000 r-xp 00001000 ") + memoryDevice + " 7474 /memfd:hook (deleted)\n";
+    const std::string memoryBeyondReach =
+        std::string("7f3000000000-7f3000001000 r-xp 00000000 ") + memoryDevice + " 7575 /memfd:x (deleted)\n";
+    QByteArray memory(0x40000, '\0');
+    memory.replace(0x30000, 4,
+                   "\x7f"
+                   "ELF");
     struct stat libcFile;
     ASSERT_EQ(::stat("/usr/lib/x86_64-linux-gnu/libc.so.6", &libcFile), 0);
     char fileDevice[32];
@@ -179,6 +204,13 @@ TEST(ClientCheckTest, RefusesATracedCallerAndOneThatRunsCodeAUserCouldHaveWritte
         {"code mapped from a memfd (Qt Quick's JIT)", status, base + jitCode, true},
         {"code mapped from a memfd, with no memfd device learnt", status, base + jitCode, false,
          std::nullopt},
+        {"code mapped from a memfd past its start, which is mapped without access", status,
+         base + jitCodeAfterItsStart, true},
+        {"a library mapped from a memfd (its header in the read-only mapping before its code)", status,
+         base + memoryLibrary, false},
+        {"code mapped from a memfd whose start is not mapped", status, base + memoryCodeWithoutItsStart,
+         false},
+        {"code mapped from a memfd whose start cannot be read", status, base + memoryBeyondReach, false},
         {"a deleted file on a real file system, named like the JIT's memfd", status, base + namedLikeJitCode,
          false},
         {"the installed program and the system's libraries", status, base, true},
@@ -205,6 +237,7 @@ TEST(ClientCheckTest, RefusesATracedCallerAndOneThatRunsCodeAUserCouldHaveWritte
         proc.symlink(trusted, "4711/exe");
         proc.fileWithContent("4711/status", QByteArray::fromStdString(row.status));
         proc.fileWithContent("4711/maps", QByteArray::fromStdString(row.maps));
+        proc.fileWithContent("4711/mem", memory);
         const std::optional<std::string> refusal =
             ClientCheck::refusalOf(4711, trusted, row.memoryDevice, proc.root());
         EXPECT_EQ(!refusal, row.admitted) << refusal.value_or("admitted");
@@ -252,6 +285,67 @@ TEST(ClientCheckTest, SeesAPreloadedLibraryAndATracerInARunningProcess)
     ASSERT_EQ(::ptrace(PTRACE_SEIZE, alone.pid(), nullptr, nullptr), 0) << std::strerror(errno);
     EXPECT_NE(ClientCheck::refusalOf(alone.pid(), trusted, kMemory).value_or("").find("traced"),
               std::string::npos);
+}
+
+// The loader takes a preloaded library from an inherited memfd (LD_PRELOAD=/proc/self/fd/N) as readily
+// as from a file. Checked as the unit runs the helper, with its capabilities alone, a running copy of
+// the program is refused with a library another user owns preloaded from a file and with a library
+// preloaded from a memfd, and admitted alone.
+TEST(ClientCheckTest, SeesALibraryPreloadedFromAFileOrAMemfdWithTheUnitsCapabilitiesAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: only root-owned code is ever trusted";
+    test::TempTree tree;
+    const fs::path trusted = installedProgram(tree);
+    const fs::path libm = "/usr/lib/x86_64-linux-gnu/libm.so.6";
+    const fs::path hook = tree.path("home/libhook.so");
+    fs::create_directories(hook.parent_path());
+    fs::copy_file(libm, hook);
+    tree.chown(hook);
+    QFile library(QString::fromStdString(libm.native()));
+    ASSERT_TRUE(library.open(QIODevice::ReadOnly));
+    const QByteArray libraryBytes = library.readAll();
+
+    RunningClient alone(trusted);
+    ASSERT_TRUE(alone.started());
+    EXPECT_EQ(test::callerCheckUnderUnitCapabilities(alone.pid(), trusted.native()), std::nullopt);
+
+    struct Row
+    {
+        const char* what;
+        bool fromMemory;
+        std::string refusal; // a part of the refusal
+    };
+    for (const Row& row : {Row{"a user's file", false, hook.native()}, Row{"a memfd", true, "memfd:hook"}}) {
+        SCOPED_TRACE(row.what);
+        QProcess preloaded;
+        QProcessEnvironment environment;
+        if (row.fromMemory) {
+            test::holdInMemory(preloaded, libraryBytes, endingWithThisProcess());
+            environment.insert(QStringLiteral("LD_PRELOAD"), test::memoryPreloadPath());
+        } else {
+            endsWithThisProcess(preloaded);
+            environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromStdString(hook.native()));
+        }
+        preloaded.setProcessEnvironment(environment);
+        preloaded.start(QString::fromStdString(trusted.native()), {QStringLiteral("600")});
+        ASSERT_TRUE(preloaded.waitForStarted());
+        const QString maps = QStringLiteral("/proc/%1/maps").arg(preloaded.processId());
+        // The loader maps the library before the program's own code runs; give it that moment.
+        bool mapped = false;
+        for (int waited = 0; waited < 10'000 && !mapped; waited += 10) {
+            QFile file(maps);
+            mapped = file.open(QIODevice::ReadOnly) && file.readAll().contains("hook");
+            if (!mapped)
+                ::usleep(10'000);
+        }
+        ASSERT_TRUE(mapped) << "the library was never mapped";
+        const std::optional<std::string> refusal =
+            test::callerCheckUnderUnitCapabilities(pid_t(preloaded.processId()), trusted.native());
+        EXPECT_NE(refusal.value_or("").find(row.refusal), std::string::npos) << refusal.value_or("admitted");
+        preloaded.kill();
+        preloaded.waitForFinished();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "FakeTools.h"
 #include "HelperBusTest.h"
 #include "HelperReplyPrinting.h"
+#include "UnitCapabilities.h"
 #include "helper/HelperService.h"
 #include "protocol/HelperProtocol.h"
 #include "support/PrivilegeDrop.h"
@@ -67,6 +68,19 @@ QString preloading(const fs::path& library)
 #else
     return QString::fromStdString(library.native());
 #endif
+}
+
+// Runs `process` (made ready to start) as the client `client` with `environment` and `call`, and answers
+// the line it printed.
+QString printedBy(QProcess& process, const QProcessEnvironment& environment, const fs::path& client,
+                  const QStringList& call)
+{
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QString::fromStdString(client.native()), call);
+    if (!process.waitForFinished(120'000))
+        return QStringLiteral("client did not finish");
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 using HelperAdmission = HelperBusTest;
@@ -214,11 +228,7 @@ TEST_F(HelperAdmission, AnInjectedOrTracedClientIsRefusedBeforePolkitIsAsked)
             endsWithTheTest(process);
             QProcessEnvironment environment = clientEnvironment();
             environment.insert(QStringLiteral("LD_PRELOAD"), preloading(library));
-            process.setProcessEnvironment(environment);
-            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process.start(QString::fromStdString(clientExecutable().native()), call);
-            ASSERT_TRUE(process.waitForFinished(120'000));
-            EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), kAccessDenied)
+            EXPECT_EQ(printedBy(process, environment, clientExecutable(), call), kAccessDenied)
                 << call.join(' ').toStdString();
         }
     }
@@ -249,6 +259,61 @@ TEST_F(HelperAdmission, AnInjectedOrTracedClientIsRefusedBeforePolkitIsAsked)
     EXPECT_EQ(QString::fromUtf8(runtimeOnly.readAllStandardOutput()).trimmed(),
               QStringLiteral("reply\t1\tMaintenance scripts ran\tmaintenance-scripts-ran"));
 #endif
+}
+
+// The helper as its unit starts it, with the unit's capabilities alone.
+class HelperUnderUnitCapabilities : public HelperBusTest
+{
+public:
+    HelperUnderUnitCapabilities() { m_helperUnderUnitCapabilities = true; }
+};
+
+// The installed client that preloads a library from a memfd (LD_PRELOAD=/proc/self/fd/N) runs code
+// nobody vouches for, as with a user's file: the helper, with only its unit's capabilities, refuses its
+// actions and removals before polkit is asked. The same client alone, and running Qt's JIT, is served.
+TEST_F(HelperUnderUnitCapabilities, AClientWithALibraryPreloadedFromAMemfdIsRefusedBeforePolkitIsAsked)
+{
+    put(onDisk(kDaemon));
+    const QStringList maintenance{"action", "runMaintenance"};
+    const QStringList removal{"remove", "", QString::fromStdString(kDaemon)};
+    const QString served = QStringLiteral("reply\t1\tMaintenance scripts ran\tmaintenance-scripts-ran");
+    QFile libm(QStringLiteral("/usr/lib/x86_64-linux-gnu/libm.so.6"));
+    ASSERT_TRUE(libm.open(QIODevice::ReadOnly));
+    const QByteArray library = libm.readAll();
+    for (const QStringList& call : {maintenance, removal}) {
+        QProcess process;
+        holdInMemory(process, library, [group = processGroup()] { ::setpgid(0, group); });
+        QProcessEnvironment environment = clientEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), preloading(memoryPreloadPath().toStdString()));
+        EXPECT_EQ(printedBy(process, environment, clientExecutable(), call), kAccessDenied)
+            << call.join(' ').toStdString();
+    }
+    EXPECT_TRUE(polkit().calls().isEmpty()) << polkit().calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fs::exists(onDisk(kDaemon)));
+
+    // The helper ran with the unit's capabilities alone.
+    QFile status(QStringLiteral("/proc/%1/status").arg(helperPid()));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const QByteArray text = status.readAll();
+    const qsizetype effective = text.indexOf("CapEff:");
+    ASSERT_GE(effective, 0);
+    EXPECT_EQ(text.mid(effective + 7, text.indexOf('\n', effective) - effective - 7)
+                  .trimmed()
+                  .toULongLong(nullptr, 16),
+              unitCapabilityMask());
+
+    // Positive controls: the same client alone, and with Qt's JIT running in it.
+    EXPECT_EQ(client(maintenance), served);
+    const std::unique_ptr<QProcess> jit = startClient(QStringList{"--qml"} + maintenance);
+    QByteArray ready;
+    while (!ready.endsWith('\n') && jit->waitForReadyRead(120'000))
+        ready += jit->readLine();
+    ASSERT_TRUE(ready.startsWith("qml\t")) << ready.toStdString();
+    jit->write("\n");
+    jit->closeWriteChannel();
+    ASSERT_TRUE(jit->waitForFinished(300'000));
+    EXPECT_EQ(QString::fromUtf8(jit->readAllStandardOutput()).trimmed(), served);
 }
 
 TEST_F(HelperAdmission, AnotherUserRunningTheInstalledClientIsRefused)

@@ -1,6 +1,7 @@
 #include "HelperBusTest.h"
 
 #include "FakeTools.h"
+#include "UnitCapabilities.h"
 #include "platform/FileSystem.h"
 #include "protocol/HelperProtocol.h"
 
@@ -150,8 +151,14 @@ void HelperBusTest::SetUp()
     m_busFolder.emplace();
     const fs::path socket = m_busFolder->path("bus.sock");
     const fs::path services = m_busFolder->folder("services");
+    std::string helper = QM_TEST_HELPER_BUILD;
+    if (m_helperUnderUnitCapabilities) {
+        const QString set = unitBoundingSet();
+        ASSERT_FALSE(set.isEmpty()) << "the unit's capabilities could not be read";
+        helper = "/usr/bin/setpriv --bounding-set=" + set.toStdString() + " " + helper;
+    }
     writeText(services / "com.vellora.helper.service",
-              "[D-BUS Service]\nName=com.vellora.helper\nExec=" QM_TEST_HELPER_BUILD "\n");
+              "[D-BUS Service]\nName=com.vellora.helper\nExec=" + helper + "\n");
     const fs::path config =
         m_busFolder->fileWithContent("bus.conf", QByteArray::fromStdString(busConfig(socket, services)));
     m_address = QStringLiteral("unix:path=") + QString::fromStdString(socket.native());

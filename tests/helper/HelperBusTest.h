@@ -71,6 +71,10 @@ protected:
     // The process group every process of the test belongs to (the bus's pid); 0 before the bus runs.
     pid_t processGroup() const { return m_group; }
 
+    // Set before SetUp: the bus starts the helper as its unit would, with only the unit's capabilities
+    // (setpriv with its bounding set).
+    bool m_helperUnderUnitCapabilities = false;
+
 private:
     void startWatchdog();
     void endProcessGroup();

@@ -364,9 +364,8 @@ TEST_F(HelperRemoval, OneRejectedPathRefusesTheWholeRequest)
         client({"remove", "", "/etc/systemd/system/../system/a.service", "/etc/xdg/autostart/",
                 QString::fromStdString(unit)}),
         reply(false, "Refused \u2014 2 path(s) outside the allowed system locations", "refused-outside"));
-    EXPECT_EQ(
-        client({"remove", "", QString::fromStdString(unit), "/etc/systemd/system/a\x01.service"}),
-        reply(false, "Refused \u2014 1 path(s) outside the allowed system locations", "refused-outside"));
+    EXPECT_EQ(client({"remove", "", QString::fromStdString(unit), "/etc/systemd/system/a\x01.service"}),
+              reply(false, "Refused \u2014 1 path(s) with a name Quillmere will not act on", "refused-name"));
     // The other platform's launch folders are no places here.
     put(onDisk("/Library/LaunchDaemons/a.plist"));
     EXPECT_EQ(
@@ -374,15 +373,18 @@ TEST_F(HelperRemoval, OneRejectedPathRefusesTheWholeRequest)
         reply(false, "Refused \u2014 1 path(s) outside the allowed system locations", "refused-outside"));
     // A name that would read as another once shown: never acted on, never echoed.
     put(onDisk("/etc/xdg/autostart/a\u202egpj.desktop"));
+    EXPECT_EQ(client({"remove", "", QString::fromStdString(unit),
+                      QStringLiteral("/etc/xdg/autostart/a\u202egpj.desktop"),
+                      QStringLiteral("/etc/xdg/autostart/b\u2066.desktop"),
+                      QStringLiteral("/etc/xdg/autostart/c\u2028.desktop"),
+                      QStringLiteral("/etc/xdg/autostart/d\u200e.desktop"),
+                      QStringLiteral("/etc/xdg/autostart/e\u200f.desktop"),
+                      QStringLiteral("/etc/xdg/autostart/f\u061c.desktop")}),
+              reply(false, "Refused \u2014 6 path(s) with a name Quillmere will not act on", "refused-name"));
+    // A path outside beside them: what is said of it is true of it.
     EXPECT_EQ(
-        client({"remove", "", QString::fromStdString(unit),
-                QStringLiteral("/etc/xdg/autostart/a\u202egpj.desktop"),
-                QStringLiteral("/etc/xdg/autostart/b\u2066.desktop"),
-                QStringLiteral("/etc/xdg/autostart/c\u2028.desktop"),
-                QStringLiteral("/etc/xdg/autostart/d\u200e.desktop"),
-                QStringLiteral("/etc/xdg/autostart/e\u200f.desktop"),
-                QStringLiteral("/etc/xdg/autostart/f\u061c.desktop")}),
-        reply(false, "Refused \u2014 6 path(s) outside the allowed system locations", "refused-outside"));
+        client({"remove", "", "/tmp/b.service", QStringLiteral("/etc/xdg/autostart/a\u202egpj.desktop")}),
+        reply(false, "Refused \u2014 1 path(s) outside the allowed system locations", "refused-outside"));
     EXPECT_TRUE(fs::exists(onDisk("/etc/xdg/autostart/a\u202egpj.desktop")));
     EXPECT_TRUE(fs::exists(onDisk("/Library/LaunchDaemons/a.plist")));
     EXPECT_TRUE(fs::exists(onDisk(unit)));

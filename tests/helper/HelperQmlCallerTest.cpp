@@ -3,6 +3,7 @@
 // so the test cannot pass with a caller that maps no JIT code from a memfd. The built application itself
 // passes the same check while its window runs.
 #include "HelperBusTest.h"
+#include "UnitCapabilities.h"
 #include "helper/ClientCheck.h"
 #include "support/TempTree.h"
 
@@ -88,7 +89,9 @@ TEST_F(HelperQmlCaller, IsServedThoughItsJitMapsCodeFromAMemfd)
 
 // The application as built, started as a user starts it (offscreen, the software renderer, a fresh home),
 // maps Qt Quick's JIT code from memfds once its window is up: the check the helper runs on every caller
-// admits it as it runs.
+// admits it as it runs, in this process and as the unit runs the helper (its capabilities alone, which
+// read the memfds' beginnings through the caller's mem file), also when the JIT compiles every
+// function at its first call.
 TEST(BuiltApplicationCaller, PassesTheCallerCheckWhileItsQmlRuns)
 {
     const std::optional<dev_t> memory = ClientCheck::memoryFileDevice();
@@ -96,41 +99,56 @@ TEST(BuiltApplicationCaller, PassesTheCallerCheckWhileItsQmlRuns)
     char device[32];
     std::snprintf(device, sizeof device, "%02x:%02x", major(*memory), minor(*memory));
     const fs::path application = QM_TEST_APP_EXECUTABLE;
-    TempTree home;
-    TempTree runtime;
-    runtime.chmod(runtime.root(), 0700);
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.root().native()));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.root().native()));
-    QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QString::fromStdString(application.native()), {});
-    ASSERT_TRUE(app.waitForStarted());
-    const QString maps =
-        QStringLiteral("/proc/") + QString::number(app.processId()) + QStringLiteral("/maps");
+    for (const char* threshold : {"", "0"}) {
+        SCOPED_TRACE(std::string("QV4_JIT_CALL_THRESHOLD=") + threshold);
+        TempTree home;
+        TempTree runtime;
+        runtime.chmod(runtime.root(), 0700);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.root().native()));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           QString::fromStdString(runtime.root().native()));
+        if (*threshold)
+            environment.insert(QStringLiteral("QV4_JIT_CALL_THRESHOLD"), QString::fromLatin1(threshold));
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QString::fromStdString(application.native()), {});
+        ASSERT_TRUE(app.waitForStarted());
+        const QString maps =
+            QStringLiteral("/proc/") + QString::number(app.processId()) + QStringLiteral("/maps");
 
-    int jit = 0;
-    for (int waited = 0; waited < 120'000 && jit < 2 && app.state() == QProcess::Running; waited += 100) {
-        QFile file(maps);
-        if (file.open(QIODevice::ReadOnly))
-            jit = jitCodeMappings(file.readAll(), device);
-        QThread::msleep(100);
-    }
-    EXPECT_GE(jit, 2) << "the application maps no JIT code from a memfd";
-    // Checked once the start has settled, with whatever it mapped by then.
-    QThread::msleep(2000);
-    std::printf("[ built Quillmere ] executable JIT mappings from a memfd: %d\n", jit);
-    EXPECT_EQ(ClientCheck::refusalOf(pid_t(app.processId()), application, memory), std::nullopt);
-    EXPECT_NE(ClientCheck::refusalOf(pid_t(app.processId()), application, std::nullopt), std::nullopt)
-        << "without the memfd device the JIT's code would be refused";
-    app.terminate();
-    if (!app.waitForFinished(60'000)) {
-        app.kill();
-        app.waitForFinished();
+        int jit = 0;
+        for (int waited = 0; waited < 120'000 && jit < 2 && app.state() == QProcess::Running; waited += 100) {
+            QFile file(maps);
+            if (file.open(QIODevice::ReadOnly))
+                jit = jitCodeMappings(file.readAll(), device);
+            QThread::msleep(100);
+        }
+        EXPECT_GE(jit, 2) << "the application maps no JIT code from a memfd";
+        // Checked once the start has settled, with whatever it mapped by then.
+        QThread::msleep(2000);
+        {
+            QFile file(maps);
+            if (file.open(QIODevice::ReadOnly))
+                jit = jitCodeMappings(file.readAll(), device);
+        }
+        std::printf(
+            "[ built Quillmere, QV4_JIT_CALL_THRESHOLD=%s ] executable JIT mappings from a memfd: %d\n",
+            threshold, jit);
+        EXPECT_EQ(ClientCheck::refusalOf(pid_t(app.processId()), application, memory), std::nullopt);
+        EXPECT_EQ(callerCheckUnderUnitCapabilities(pid_t(app.processId()), application.native()),
+                  std::nullopt);
+        EXPECT_NE(ClientCheck::refusalOf(pid_t(app.processId()), application, std::nullopt), std::nullopt)
+            << "without the memfd device the JIT's code would be refused";
+        app.terminate();
+        if (!app.waitForFinished(60'000)) {
+            app.kill();
+            app.waitForFinished();
+        }
     }
 }
 

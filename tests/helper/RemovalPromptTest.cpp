@@ -126,7 +126,20 @@ TEST_F(HelperRemovalPrompt, ARemovalTheRulesRefuseNeverReachesPolkit)
          "reply\t0\tRefused \u2014 1 path(s) outside the allowed system locations\trefused-outside"},
         {"a name that would read as another",
          {QString::fromStdString(free), QStringLiteral("/etc/xdg/autostart/a\u202egpj.desktop")},
-         "reply\t0\tRefused \u2014 1 path(s) outside the allowed system locations\trefused-outside"},
+         "reply\t0\tRefused \u2014 1 path(s) with a name Quillmere will not act on\trefused-name"},
+        {"names with a newline, an escape and an isolate",
+         {QStringLiteral("/etc/systemd/system/a\n.service"),
+          QStringLiteral("/etc/systemd/system/b\x1b.service"),
+          QStringLiteral("/etc/xdg/autostart/c\u2066.desktop")},
+         "reply\t0\tRefused \u2014 3 path(s) with a name Quillmere will not act on\trefused-name"},
+        // Nothing to do: no password is asked for it, and the answer is a removal's.
+        {"a unit file never made",
+         {"/etc/systemd/system/never-made.service"},
+         "reply\t1\tRemoved 1 item\tremoved"},
+        {"paths all gone, one named twice",
+         {"/etc/systemd/system/never-made.service", "/etc/xdg/autostart/gone.desktop",
+          "/etc/systemd/system/never-made.service"},
+         "reply\t1\tRemoved 3 items\tremoved"},
         {"nothing", {}, "reply\t0\tNothing to remove\tnothing-to-remove"},
         {"a unit file its package vouches for",
          {QString::fromStdString(packaged)},
@@ -145,11 +158,15 @@ TEST_F(HelperRemovalPrompt, ARemovalTheRulesRefuseNeverReachesPolkit)
     EXPECT_TRUE(fs::exists(onDisk(free)));
     EXPECT_TRUE(calls().isEmpty()) << calls().join(QLatin1Char('|')).toStdString();
 
-    // Positive control: what may go is asked about, by its path, and goes once approved.
+    // Positive control: what may go is asked about, by its path, and goes once approved, a path already
+    // gone beside it counted as removed.
     polkit().clearCalls();
-    EXPECT_EQ(client({"remove", "", QString::fromStdString(free)}), "reply\t1\tRemoved 1 item\tremoved");
-    EXPECT_EQ(polkit().calls(),
-              QStringList{kAction + " system-bus-name uid=0 flags=1 path=" + QString::fromStdString(free)});
+    EXPECT_EQ(client({"remove", "", QString::fromStdString(free), "/etc/systemd/system/never-made.service"}),
+              "reply\t1\tRemoved 2 items\tremoved");
+    EXPECT_EQ(polkit().calls().size(), 1) << polkit().calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(polkit().calls().value(0).startsWith(
+        kAction + " system-bus-name uid=0 flags=1 path=" + QString::fromStdString(free)))
+        << polkit().calls().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(fs::exists(onDisk(free)));
 }
 

@@ -149,9 +149,10 @@ QByteArray md5(const QByteArray& bytes)
 }
 
 // What an installed package put in the unit and autostart folders is left to the user: a unit file it
-// recorded, its autostart entry (a configuration file, recorded by the status file's checksum), and an
-// enable or alias link to a unit it installed. What a package put there and the administrator changed,
-// the administrator's own unit, and a threat's unit that starts a packaged shell all go.
+// recorded, its autostart entry (a configuration file, recorded by the status file's checksum), an
+// enable or alias link to a unit it installed, and a link it recorded itself, whatever it leads to. What a
+// package put there and the administrator changed, the administrator's own unit, and a threat's unit that
+// starts a packaged shell all go.
 TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
 {
     // Merged /usr: /lib is usr/lib, /bin is usr/bin.
@@ -179,6 +180,14 @@ TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
                                                  md5("as shipped\n") +
                                                  "  etc/systemd/system/tuned.service\n");
     put("/var/lib/dpkg/info/dash.md5sums", md5(shell) + "  bin/sh\n");
+    // Links the package ships itself, which dpkg lists without a checksum: a unit masked for good and a
+    // link to a unit it no longer ships. The administrator's own mask beside them.
+    m_tree.symlink("/dev/null", onDisk("/etc/systemd/system/masked.service"));
+    m_tree.symlink("/lib/systemd/system/retired.service", onDisk("/etc/systemd/system/retired.service"));
+    m_tree.symlink("/dev/null", onDisk("/etc/systemd/system/admin-masked.service"));
+    put("/var/lib/dpkg/info/vendor.list",
+        "/etc/systemd/system/vendor.service\n/etc/systemd/system/tuned.service\n"
+        "/etc/systemd/system/masked.service\n/etc/systemd/system/retired.service\n");
     put("/var/lib/dpkg/status", "Package: auditd\nStatus: install ok installed\nVersion: 1\n\n"
                                 "Package: dash\nStatus: install ok installed\nVersion: 1\n\n"
                                 "Package: vendor\nStatus: install ok installed\nVersion: 1\nConffiles:\n"
@@ -204,6 +213,11 @@ TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
          refusedAsPackaged("auditd.service"), R::packaged},
         {"an alias link to a packaged unit", "/etc/systemd/system/audit.service",
          refusedAsPackaged("audit.service"), R::packaged},
+        {"a mask its package recorded", "/etc/systemd/system/masked.service",
+         refusedAsPackaged("masked.service"), R::packaged},
+        {"a dangling link its package recorded", "/etc/systemd/system/retired.service",
+         refusedAsPackaged("retired.service"), R::packaged},
+        {"the administrator's mask", "/etc/systemd/system/admin-masked.service", removed, R::none},
         {"a packaged unit file the administrator changed", "/etc/systemd/system/tuned.service", removed,
          R::none},
         {"the administrator's unit", "/etc/systemd/system/backup.service", removed, R::none},
@@ -263,11 +277,12 @@ TEST_F(SystemThreatRemoverTest, APartlyReadPackageDatabaseRefusesEveryRemoval)
 }
 
 // A damaged package database fails closed: a status file cut inside a paragraph or right after a
-// package's state, empty, without a package's name, naming no installed package, or missing beside the
-// packages' file lists, and a package's checksum or file list that cannot be read, each make every
-// removal refused as "can't tell" — a packaged unit file, a packaged autostart entry the administrator
-// changed, enable and alias links to a packaged unit, and the administrator's own unit alike. The
-// intact database, last, shows what each row would otherwise get.
+// package's state, zeroed across a paragraph's end, with two paragraphs glued into one, empty, without a
+// package's name, naming no installed package, or missing beside the packages' file lists, and a
+// package's checksum or file list that cannot be read, each make every removal refused as "can't tell" — a
+// packaged unit file, a packaged autostart entry the administrator changed, enable and alias links to a
+// packaged unit, and the administrator's own unit alike. The intact database, last, shows what each row would
+// otherwise get.
 TEST_F(SystemThreatRemoverTest, DamagedPackageRecordsRefuseEveryRemoval)
 {
     m_tree.folder(root() / "usr/lib/systemd/system");
@@ -323,6 +338,10 @@ TEST_F(SystemThreatRemoverTest, DamagedPackageRecordsRefuseEveryRemoval)
         {"an empty status file", statusOf(QByteArray())},
         {"a paragraph without its package's name",
          statusOf(base + audit.mid(audit.indexOf("Status")) + "\n")},
+        {"a zeroed block across a paragraph's end, ending inside a value",
+         statusOf(base.left(base.size() - 10) + QByteArray(30, '\0') + audit.mid(20) + "\n" + vendorStanza)},
+        {"a paragraph glued to the one before it (a doubled Package:)",
+         statusOf(base.chopped(1) + audit + "\n" + vendorStanza)},
         {"a status file naming no installed package",
          statusOf("Package: vendor\nStatus: deinstall ok config-files\nVersion: 1\n\n")},
         {"no status file beside the packages' file lists",
@@ -371,6 +390,65 @@ TEST_F(SystemThreatRemoverTest, DamagedPackageRecordsRefuseEveryRemoval)
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(remover.answer(QString(), {QString::fromStdString(rows[i])}).refusal, intact[i])
             << "intact: " << rows[i];
+}
+
+// A package's files are on disk from the moment dpkg unpacks them until it removes them: an upgrade cut
+// short leaves it unpacked or half-configured, and it waits for its triggers after configuration. In
+// each of those states its unit file and the enable link to its vendor unit are held as in "installed",
+// whatever is wanted of it and whatever its flag; with only its configuration files left, or none, they
+// may go. A unit no package recorded, beside them, goes after approval in every state.
+TEST_F(SystemThreatRemoverTest, APackageVouchesInEveryStateThatHasItsFilesOnDisk)
+{
+    m_tree.folder(root() / "usr/lib/systemd/system");
+    m_tree.symlink("usr/lib", root() / "lib");
+    const QByteArray vendor = "[Service]\nExecStart=/usr/bin/vendord\n";
+    const QByteArray agent = "[Service]\nExecStart=/usr/bin/vendor-agent\n";
+    put("/usr/lib/systemd/system/vendor.service", vendor);
+    put("/var/lib/dpkg/info/vendor.list",
+        "/lib/systemd/system/vendor.service\n/etc/systemd/system/vendor-agent.service\n");
+    put("/var/lib/dpkg/info/vendor.md5sums", md5(vendor) + "  lib/systemd/system/vendor.service\n" +
+                                                 md5(agent) + "  etc/systemd/system/vendor-agent.service\n");
+    writeIdleSystemctl();
+    const std::string unit = "/etc/systemd/system/vendor-agent.service";
+    const std::string enableLink = "/etc/systemd/system/multi-user.target.wants/vendor.service";
+    const std::string unpackaged = "/etc/systemd/system/backup.service";
+
+    struct Row
+    {
+        const char* status;
+        bool vouches;
+    };
+    const std::vector<Row> rows = {
+        {"install ok not-installed", false},        {"deinstall ok config-files", false},
+        {"install ok half-installed", true},        {"install ok unpacked", true},
+        {"install ok half-configured", true},       {"install ok triggers-awaited", true},
+        {"install ok triggers-pending", true},      {"install ok installed", true},
+        {"install reinstreq half-installed", true}, {"deinstall ok installed", true},
+    };
+    const SystemThreatRemover remover(root(), systemctl(), std::make_shared<ProcessRunner>(),
+                                      std::make_shared<SecCodeSigner>(root()));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.status);
+        put("/var/lib/dpkg/status", "Package: base-files\nStatus: install ok installed\nVersion: 12\n\n"
+                                    "Package: vendor\nStatus: " +
+                                        QByteArray(row.status) + "\nVersion: 1\n\n");
+        put(unit, agent);
+        if (!fs::is_symlink(onDisk(enableLink)))
+            m_tree.symlink("/lib/systemd/system/vendor.service", onDisk(enableLink));
+        put(unpackaged, "[Service]\nExecStart=/usr/local/bin/backup\n");
+        for (const std::string& path : {unit, enableLink}) {
+            const SystemThreatRemover::Answer answer =
+                remover.answer(QString(), {QString::fromStdString(path)});
+            EXPECT_EQ(answer.reply.code,
+                      row.vouches ? QStringLiteral("package-vouched") : QStringLiteral("removed"))
+                << path;
+            EXPECT_EQ(fs::exists(fs::symlink_status(onDisk(path))), row.vouches) << path;
+        }
+        EXPECT_EQ(remover.answer(QString(), {QString::fromStdString(unpackaged)}).reply.code,
+                  QStringLiteral("removed"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(onDisk(unpackaged))));
+    }
+    EXPECT_TRUE(fs::exists(onDisk("/usr/lib/systemd/system/vendor.service")));
 }
 
 TEST_F(SystemThreatRemoverTest, APathNamedManyTimesIsCheckedOnceAndCountedEveryTime)
@@ -616,7 +694,7 @@ TEST_F(SystemThreatRemoverTest, StopsOnlyAUnitSystemdLoadedFromAFileBeingRemoved
          false,
          {"/etc/systemd/system/gdm.service"},
          HelperReply{true, "Removed 1 item", "removed", {{"count", 1}, {"stillRunning", false}}},
-         {"systemctl show -P FragmentPath -- gdm.service", "systemctl daemon-reload"},
+         {},
          {"gdm.service"}},
         {"an alias link to a vendor unit",
          {},

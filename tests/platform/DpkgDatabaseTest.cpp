@@ -1,3 +1,4 @@
+#include "platform/BoundedReader.h"
 #include "platform/CodeSigner.h"
 #include "platform/PackageDatabase.h"
 #include "platform/UniqueFd.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <random>
 #include <set>
 
 namespace qm {
@@ -83,6 +85,41 @@ TEST(DpkgDatabaseTest, EveryPackageOfAHundredThousandVouchesForItsFiles)
               << duration_cast<milliseconds>(read - made).count() << " ms\n";
 }
 
+// The three packages of the partial-read table's database with `between` among them: its "first"
+// records the program asked about.
+QByteArray threePackages(const QByteArray& between = {})
+{
+    return installed("first") + between + installed("second") + installed("third");
+}
+
+// A status file as long as a machine's: "first", then sixty packages with long descriptions, then the
+// rest of the three.
+QByteArray longStatus()
+{
+    QByteArray fillers;
+    for (int i = 0; i < 60; ++i) {
+        fillers += installed("filler" + QByteArray::number(i),
+                             "Architecture: amd64\nDescription: a filler package\n It stands for one of many "
+                             "packages.\n .\n Its text fills a block of the file.\n");
+    }
+    return threePackages(fillers);
+}
+
+// `text` with `count` bytes from `at` put in place of its own (as a disk writes a block over a file).
+QByteArray overwritten(QByteArray text, qsizetype at, const QByteArray& block)
+{
+    return text.replace(at, block.size(), block);
+}
+
+// Where a 4 KB block written over longStatus() begins so that it covers the blank lines between many
+// paragraphs and ends inside a field's value.
+qsizetype blockStartInLongStatus()
+{
+    const QByteArray text = longStatus();
+    const qsizetype valueEnd = text.indexOf("Description: a filler", text.size() / 2) + 20;
+    return valueEnd - 4096;
+}
+
 // Where the database could be read only in part, a file no record was found for is "can't tell",
 // never unsigned; a file a record was found for keeps its answer.
 TEST(DpkgDatabaseTest, APartialReadNeverAnswersUnsigned)
@@ -101,6 +138,9 @@ TEST(DpkgDatabaseTest, APartialReadNeverAnswersUnsigned)
         return limits;
     };
     const auto none = [](test::TempTree&) {};
+    const auto statusOf = [](const QByteArray& text) {
+        return [text](test::TempTree& t) { t.fileWithContent("var/lib/dpkg/status", text); };
+    };
     using S = SigningStatus;
     const std::vector<Case> cases = {
         {"nothing amiss", {}, none, S::Signed, S::Unsigned},
@@ -142,6 +182,87 @@ TEST(DpkgDatabaseTest, APartialReadNeverAnswersUnsigned)
          },
          S::Signed,
          S::Unknown},
+        // Damage: the file is whole but no longer what dpkg wrote.
+        {"a NUL in a value",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: install ok installed\nVersion: 1" +
+                                QByteArray(1, '\0') + "\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"an escape in a value",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: install ok installed\nVersion: \x1b[2J\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a carriage return at a line's end",
+         {},
+         statusOf(threePackages("Package: x1\r\nStatus: install ok installed\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a line that is neither a field nor a continuation",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: install ok installed\nno field here\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a field name dpkg does not write",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: install ok installed\nVer sion: 1\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a continuation that begins a paragraph",
+         {},
+         statusOf(threePackages(" lost\nPackage: x1\nStatus: install ok installed\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a field twice in one paragraph",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: install ok installed\nVersion: 1\nversion: 2\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a doubled Package:",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: install ok installed\nPackage: x2\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a state of two words",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: ok installed\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a state that is not dpkg's",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: install ok instaled\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a want that is not dpkg's",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: keep ok installed\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a flag that is not dpkg's",
+         {},
+         statusOf(threePackages("Package: x1\nStatus: install bad installed\n\n")),
+         S::Signed,
+         S::Unknown},
+        {"a long status file, intact", {}, statusOf(longStatus()), S::Signed, S::Unsigned},
+        {"a zeroed 4 KB block across paragraphs, ending inside a value",
+         {},
+         statusOf(overwritten(longStatus(), blockStartInLongStatus(), QByteArray(4096, '\0'))),
+         S::Signed,
+         S::Unknown},
+        {"4 KB of garbage from inside a value a third into the file, gluing paragraphs together",
+         {},
+         [](test::TempTree& t) {
+             std::mt19937 random(1);
+             QByteArray garbage(4096, '\0');
+             for (char& byte : garbage)
+                 byte = char(random() & 0xff);
+             const QByteArray text = longStatus();
+             const qsizetype at = text.indexOf("Description: a filler", text.size() / 3) + 20;
+             t.fileWithContent("var/lib/dpkg/status", overwritten(text, at, garbage));
+         },
+         S::Signed,
+         S::Unknown},
         {"no status file beside the packages' file lists",
          {},
          [](test::TempTree& t) {
@@ -171,6 +292,22 @@ TEST(DpkgDatabaseTest, APartialReadNeverAnswersUnsigned)
         EXPECT_EQ(infos[0].recordsWhole, whole) << c.what << ": the recorded program";
         EXPECT_EQ(infos[1].recordsWhole, whole) << c.what << ": a program none recorded";
     }
+}
+
+// The damage rules above refuse every removal for every user when they misjudge a status file dpkg
+// wrote: this machine's own reads whole, and so do its package states.
+TEST(DpkgDatabaseTest, ThisMachinesOwnStatusFileReadsWhole)
+{
+    const Result<QByteArray> status =
+        readBounded(Path("/var/lib/dpkg/status"), DpkgDatabase::Limits{}.statusBytes);
+    if (!status)
+        GTEST_SKIP() << "this machine has no dpkg status file";
+    test::TempTree t;
+    t.fileWithContent("var/lib/dpkg/status", *status);
+    const DpkgDatabase database(t.root());
+    EXPECT_TRUE(database.recordedFiles({}).complete);
+    EXPECT_TRUE(database.packageStates().complete);
+    EXPECT_FALSE(DpkgDatabase::parseStatus(*status).empty());
 }
 
 // A package's configuration files are recorded by the checksums the status file keeps for them

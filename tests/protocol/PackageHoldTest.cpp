@@ -11,8 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 using SystemThreatRemovalPolicy::PackageHold;
 
-// A package holds what it installed while its content matches, and any link to what it installed;
-// records read only in part hold everything; nothing else is held.
+// A package holds what it installed while its content matches, any link to what it installed and any
+// link it recorded itself; records read only in part hold everything; nothing else is held.
 TEST(PackageHoldTest, WhatAPackageVouchesForIsHeld)
 {
     struct Case
@@ -30,6 +30,10 @@ TEST(PackageHoldTest, WhatAPackageVouchesForIsHeld)
         {"a link to a packaged file", {S::Signed, name, C::package}, true, PackageHold::packaged},
         {"a changed packaged file", {S::Invalid, name, C::package}, false, PackageHold::none},
         {"a link to a changed packaged file", {S::Invalid, name, C::package}, true, PackageHold::packaged},
+        {"a link its package recorded, leading to nothing",
+         {S::Unknown, name, C::package},
+         true,
+         PackageHold::packaged},
         {"a file no package recorded", {}, false, PackageHold::none},
         {"a link to a file no package recorded", {}, true, PackageHold::none},
         {"records read in part", {S::Unknown, std::nullopt, C::none}, false, PackageHold::recordsIncomplete},

@@ -28,6 +28,8 @@ const char* name(std::optional<Rejection> rejection)
         return "notAbsolute";
     case Rejection::traversal:
         return "traversal";
+    case Rejection::refusedCharacter:
+        return "refusedCharacter";
     case Rejection::emptyComponent:
         return "emptyComponent";
     case Rejection::parentNotAllowed:
@@ -57,15 +59,15 @@ TEST(SystemThreatRemovalPolicyTest, RejectDecidesEachPathByTheFirstRuleThatFires
         {"/etc/systemd/system/..", Rejection::traversal},
         {"/etc/systemd/system/x/..", Rejection::traversal},
         {"/../etc/systemd/system/x.service", Rejection::traversal},
-        // Control characters: a NUL would cut the path short once it reaches the C library, here down
-        // to an allowed folder; every other control character goes the same way.
-        {"/etc/systemd/system\0/x.service"s, Rejection::traversal},
-        {"/etc/systemd/system/x.service\0/../../../passwd"s, Rejection::traversal},
-        {"/etc/systemd/system/x\n.service", Rejection::traversal},
-        {"/etc/systemd/system/x\t.service", Rejection::traversal},
-        {"/etc/systemd/system/x\x1b.service", Rejection::traversal},
-        {"/etc/systemd/system/x\x7f.service", Rejection::traversal},
-        {"/etc/systemd/system/x\xc2\x85.service", Rejection::traversal},
+        // Control characters, refused for themselves: a NUL would cut the path short once it reaches the
+        // C library, here down to an allowed folder; every other control character goes the same way.
+        {"/etc/systemd/system\0/x.service"s, Rejection::refusedCharacter},
+        {"/etc/systemd/system/x.service\0/../../../passwd"s, Rejection::refusedCharacter},
+        {"/etc/systemd/system/x\n.service", Rejection::refusedCharacter},
+        {"/etc/systemd/system/x\t.service", Rejection::refusedCharacter},
+        {"/etc/systemd/system/x\x1b.service", Rejection::refusedCharacter},
+        {"/etc/systemd/system/x\x7f.service", Rejection::refusedCharacter},
+        {"/etc/systemd/system/x\xc2\x85.service", Rejection::refusedCharacter},
         // Empty and "." components, and which of the two comes first.
         {"/etc//systemd/system/x.service", Rejection::emptyComponent},
         {"/etc/systemd/system/./x.service", Rejection::emptyComponent},
@@ -181,10 +183,11 @@ TEST(SystemThreatRemovalPolicyTest, BidirectionalAndSeparatorCharactersAreRefuse
         const std::string middle = "/etc/xdg/autostart/gpj" + c.utf8 + "evil.desktop";
         const std::string end = "/etc/xdg/autostart/x" + c.utf8;
         EXPECT_EQ(Policy::holdsRefusedCharacter(middle), c.refused) << testing::PrintToString(middle);
-        EXPECT_EQ(Policy::reject(middle), c.refused ? std::optional(Rejection::traversal) : std::nullopt)
+        EXPECT_EQ(Policy::reject(middle),
+                  c.refused ? std::optional(Rejection::refusedCharacter) : std::nullopt)
             << testing::PrintToString(middle);
         EXPECT_EQ(Policy::holdsRefusedCharacter(end), c.refused) << testing::PrintToString(end);
-        EXPECT_EQ(Policy::reject(end), c.refused ? Rejection::traversal : Rejection::nameNotAllowed)
+        EXPECT_EQ(Policy::reject(end), c.refused ? Rejection::refusedCharacter : Rejection::nameNotAllowed)
             << testing::PrintToString(end);
         EXPECT_EQ(Policy::holdsRefusedCharacter("com.example" + c.utf8), c.refused);
     }

@@ -121,6 +121,11 @@ QString SystemThreatRemoval::failureText(const ThreatFinding& finding, const Hel
         //: from.
         return tr("Refused \u2014 %n file(s) outside the system locations Quillmere may remove from.", "",
                   intValue(answer, HelperMessage::kCount));
+    case HelperMessage::Code::refusedName:
+        //: A removal the helper refused: %n of the item's files have a name holding a control or text
+        //: direction character, which could make it read as another name.
+        return tr("Refused \u2014 %n file(s) with a name Quillmere will not act on.", "",
+                  intValue(answer, HelperMessage::kCount));
     case HelperMessage::Code::resolvesOutside:
         //: A removal the helper refused: a folder on the way is a link that leads elsewhere.
         return tr("Refused \u2014 a path leads outside the system locations Quillmere may remove from.");

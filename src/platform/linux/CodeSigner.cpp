@@ -140,6 +140,28 @@ std::optional<Path> resolveRegular(int rootFd, const std::string& rootPath, cons
     return systemPathIn(*where, rootPath);
 }
 
+// The system path of the link `systemPath` names itself inside the root: its folders resolved as the
+// kernel resolves them there, its last name kept. Nothing when that is no link or its folder's place
+// cannot be told.
+std::optional<Path> linkItself(int rootFd, const std::string& rootPath, const Path& systemPath)
+{
+    const Path name = systemPath.filename();
+    if (name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    const UniqueFd folder = openInRoot(rootFd, systemPath.parent_path().relative_path(), true);
+    struct stat st
+    {
+    };
+    if (!folder || ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(st.st_mode))
+        return std::nullopt;
+    const std::optional<std::string> where = pathOfDescriptor(folder.get());
+    const std::optional<Path> folderPath = where ? systemPathIn(*where, rootPath) : std::nullopt;
+    if (!folderPath)
+        return std::nullopt;
+    return *folderPath / name;
+}
+
 // The MD5 of the regular file at the link-free system path `systemPath` as 32 lower-case hex digits,
 // opened inside the root without following any link and without blocking on a special file; nothing
 // when it is no regular file, cannot be read or holds more than `maxBytes` bytes.
@@ -215,16 +237,22 @@ std::vector<CodeSignatureInfo> SecCodeSigner::inspectAll(const std::vector<Path>
     if (!rootPath)
         return infos;
     // What each code leads to, by its system path; none where nothing regular stands or a deployment
-    // already answered.
+    // already answered. Where nothing regular stands, the link itself (a unit masked by a link to
+    // /dev/null, a dangling link), which a package may have recorded.
     std::vector<std::optional<Path>> targets(codes.size());
+    std::vector<std::optional<Path>> links(codes.size());
     std::vector<Path> asked;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const std::optional<Path> systemPath = systemPathOf(codes[i], m_root);
         if (!systemPath)
             continue;
         std::optional<Path> target = resolveRegular(rootFd.get(), *rootPath, *systemPath);
-        if (!target)
+        if (!target) {
+            links[i] = linkItself(rootFd.get(), *rootPath, *systemPath);
+            if (links[i])
+                asked.push_back(*links[i]);
             continue;
+        }
         if (const auto deployment = deploymentOf(*target)) {
             infos[i] = {SigningStatus::Signed, deployment->second, deployment->first};
             continue;
@@ -236,8 +264,15 @@ std::vector<CodeSignatureInfo> SecCodeSigner::inspectAll(const std::vector<Path>
     const RecordedFiles recorded = m_packages->recordedFiles(asked);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         infos[i].recordsWhole = recorded.complete;
-        if (!targets[i])
+        if (!targets[i]) {
+            // A link its package recorded is the package's, whatever it leads to; there is nothing
+            // to compare.
+            const auto found = links[i] ? recorded.files.find(*links[i]) : recorded.files.end();
+            if (found != recorded.files.end())
+                infos[i] = {SigningStatus::Unknown, found->second.package, CodeSource::package,
+                            recorded.complete};
             continue;
+        }
         const auto found = recorded.files.find(*targets[i]);
         if (found == recorded.files.end()) {
             if (!recorded.complete)

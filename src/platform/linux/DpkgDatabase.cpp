@@ -81,8 +81,125 @@ std::optional<Conffile> parseConffile(QByteArray line)
     return conffile;
 }
 
-// What a status file's text holds: its installed packages, in its order, and whether it has the shape
-// dpkg writes: paragraphs each naming a package and its state, the last one closed by an empty line.
+// dpkg's three words of a package's state ("install ok installed"): what is wanted of it, its flag and
+// where it stands.
+bool isWant(std::string_view word)
+{
+    return word == "unknown" || word == "install" || word == "hold" || word == "deinstall" || word == "purge";
+}
+
+bool isFlag(std::string_view word)
+{
+    return word == "ok" || word == "reinstreq";
+}
+
+// The states in which a package's files are on disk, unpacked, and its file lists name them: every state
+// but "not-installed" and "config-files".
+bool hasFilesOnDisk(std::string_view state)
+{
+    return state == "half-installed" || state == "unpacked" || state == "half-configured" ||
+           state == "triggers-awaited" || state == "triggers-pending" || state == "installed";
+}
+
+bool isState(std::string_view state)
+{
+    return hasFilesOnDisk(state) || state == "not-installed" || state == "config-files";
+}
+
+// The last word of a "Status:" value when it is three words of dpkg's, one space apart; nothing else.
+std::optional<std::string_view> stateOf(std::string_view status)
+{
+    const std::size_t first = status.find(' ');
+    const std::size_t second = first == std::string_view::npos ? first : status.find(' ', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view state = status.substr(second + 1);
+    if (!isWant(status.substr(0, first)) || !isFlag(status.substr(first + 1, second - first - 1)) ||
+        !isState(state))
+        return std::nullopt;
+    return state;
+}
+
+// A field name as dpkg writes one: printable ASCII without a space or colon, not starting with "#" or "-".
+bool isFieldName(std::string_view name)
+{
+    return !name.empty() && name.front() != '#' && name.front() != '-' &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7f && c != ':'; });
+}
+
+// One paragraph of the status file as a line-by-line walk sees it, and whether the text read so far is
+// shaped as dpkg writes it: no NUL or control byte but a TAB in it, each line of a paragraph a field
+// ("Name: value") or a continuation of the field before it, no field twice in one paragraph, and a state
+// of three of dpkg's words. Damage (a block of zeros from a crash, garbage from a disk) breaks one of
+// these; a paragraph glued to the one before it by a lost line repeats that one's fields.
+class StatusWalk
+{
+public:
+    // One line of the text, without its line end. Answers the field it belongs to ("" for none): the
+    // line's own for a field line, the one before it for a continuation.
+    QByteArrayView line(QByteArrayView line, QByteArrayView& value)
+    {
+        value = {};
+        if (std::any_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }))
+            m_damaged = true;
+        if (line.startsWith(' ') || line.startsWith('\t')) {
+            if (m_field.isEmpty())
+                m_damaged = true; // a continuation of nothing
+            value = line;
+            return m_field;
+        }
+        const qsizetype colon = line.indexOf(':');
+        const QByteArrayView name = colon < 0 ? QByteArrayView() : line.first(colon);
+        if (!isFieldName(std::string_view(name.data(), std::size_t(name.size())))) {
+            m_damaged = true;
+            m_field = {};
+            return m_field;
+        }
+        m_field = name;
+        if (!m_seen.insert(name.toByteArray().toLower()).second)
+            m_damaged = true;
+        value = line.sliced(colon + 1).trimmed();
+        if (m_field == "Status" && !stateOf(std::string_view(value.data(), std::size_t(value.size()))))
+            m_damaged = true;
+        return m_field;
+    }
+    // The paragraph ended (an empty line or the end of the text).
+    void paragraphEnded()
+    {
+        m_field = {};
+        m_seen.clear();
+    }
+    bool damaged() const { return m_damaged; }
+
+private:
+    QByteArrayView m_field;
+    std::set<QByteArray> m_seen;
+    bool m_damaged = false;
+};
+
+// Calls `each(line)` for every line of `text` (split at "\n", the last one possibly empty).
+template <typename Each> void forEachLine(const QByteArray& text, Each each)
+{
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        each(QByteArrayView(text).sliced(start, end - start));
+        start = end + 1;
+    }
+}
+
+// Whether `line` holds nothing but spaces and tabs: the end of a paragraph.
+bool isBlank(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// What a status file's text holds: its packages whose files are on disk (hasFilesOnDisk), in its order,
+// and whether it has the shape dpkg writes: paragraphs each naming a package and its state, the last one
+// closed by an empty line, and nothing a StatusWalk reads as damage.
 struct StatusText
 {
     std::vector<StatusPackage> installed;
@@ -98,7 +215,7 @@ StatusText parseStatusText(const QByteArray& status)
     bool hasPackage = false;
     bool hasStatus = false;
     bool hasLines = false;
-    QByteArray field;
+    StatusWalk walk;
     const auto finish = [&] {
         if (hasLines && (!hasPackage || !hasStatus))
             text.wellFormed = false;
@@ -106,47 +223,47 @@ StatusText parseStatusText(const QByteArray& status)
             installed.push_back(std::move(package));
         package = StatusPackage{};
         isInstalled = hasPackage = hasStatus = hasLines = false;
-        field.clear();
+        walk.paragraphEnded();
     };
-    for (const QByteArray& line : status.split('\n')) {
-        if (line.trimmed().isEmpty()) {
+    forEachLine(status, [&](QByteArrayView line) {
+        if (isBlank(line)) {
             finish();
-            continue;
+            return;
         }
         hasLines = true;
-        if (line.startsWith(' ') || line.startsWith('\t')) {
+        const bool continuation = line.startsWith(' ') || line.startsWith('\t');
+        QByteArrayView value;
+        const QByteArrayView field = walk.line(line, value);
+        if (continuation) {
             // A continuation line of a long field.
             if (field == "Conffiles") {
-                if (std::optional<Conffile> conffile = parseConffile(line))
+                if (std::optional<Conffile> conffile = parseConffile(value.toByteArray()))
                     package.conffiles.push_back(std::move(*conffile));
             }
-            continue;
+            return;
         }
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 1) {
-            field.clear();
-            continue;
-        }
-        field = line.left(colon);
-        const QByteArray value = line.mid(colon + 1).trimmed();
         if (field == "Package") {
-            package.name = value.toStdString();
+            package.name = value.toByteArray().toStdString();
             hasPackage = true;
         } else if (field == "Version") {
             package.version = QString::fromUtf8(value);
         } else if (field == "Architecture") {
-            package.arch = value.toStdString();
+            package.arch = value.toByteArray().toStdString();
         } else if (field == "Multi-Arch") {
             package.multiArchSame = value == "same";
         } else if (field == "Status") {
-            isInstalled = value.endsWith(" installed");
+            const std::optional<std::string_view> state =
+                stateOf(std::string_view(value.data(), std::size_t(value.size())));
+            isInstalled = state && hasFilesOnDisk(*state);
             hasStatus = true;
         }
-    }
+    });
     // dpkg closes every paragraph with an empty line: a file that stops elsewhere was cut short.
     if (!status.isEmpty() && !status.endsWith("\n\n"))
         text.wellFormed = false;
     finish();
+    if (walk.damaged())
+        text.wellFormed = false;
     return text;
 }
 
@@ -229,12 +346,13 @@ bool infoHoldsNoList(const Path& root)
     return false;
 }
 
-// The installed packages under `root`, read once: at most `limits.packages` of them, each with a name
-// that can name its files. A database that is missing altogether (no status file and no package's file
-// list) means none. The list is incomplete when the status file cannot be read whole, is not shaped as
-// dpkg writes it (cut inside a paragraph, a paragraph without its package or state), names no installed
-// package, names one by a name dpkg would not write, or names more packages than are kept, and when it is
-// missing beside the packages' file lists.
+// The installed packages under `root` (every state with its files on disk: an upgrade cut short leaves
+// them unpacked or half-configured, with their files in place), read once: at most `limits.packages` of
+// them, each with a name that can name its files. A database that is missing altogether (no status file
+// and no package's file list) means none. The list is incomplete when the status file cannot be read
+// whole, is not shaped as dpkg writes it (cut inside a paragraph, a paragraph without its package or
+// state, damaged as a StatusWalk tells), names no installed package, names one by a name dpkg would not
+// write, or names more packages than are kept, and when it is missing beside the packages' file lists.
 Installed readInstalled(const Path& root, const DpkgDatabase::Limits& limits)
 {
     Installed installed;
@@ -312,33 +430,32 @@ PackageStates DpkgDatabase::parsePackageStates(const QByteArray& status, std::si
         name.clear();
         state.clear();
     };
-    for (const QByteArray& line : status.split('\n')) {
-        if (line.trimmed().isEmpty()) {
+    StatusWalk walk;
+    forEachLine(status, [&](QByteArrayView line) {
+        if (isBlank(line)) {
             finish();
-            continue;
+            walk.paragraphEnded();
+            return;
         }
-        if (line.startsWith(' ') || line.startsWith('\t'))
-            continue;
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 1)
-            continue;
-        const QByteArray field = line.left(colon);
-        const QByteArray value = line.mid(colon + 1).trimmed();
+        QByteArrayView value;
+        const bool continuation = line.startsWith(' ') || line.startsWith('\t');
+        const QByteArrayView field = walk.line(line, value);
+        if (continuation)
+            return;
         if (field == "Package") {
-            name = value.toStdString();
+            name = value.toByteArray().toStdString();
         } else if (field == "Status") {
             const qsizetype space = value.lastIndexOf(' ');
-            state = value.mid(space + 1);
+            state = value.sliced(space + 1).toByteArray();
         }
-    }
+    });
     finish();
     for (const QString& package : configFiles) {
         if (!states.present.contains(package))
             states.configFilesOnly.insert(package);
     }
-    if (paragraphs > maxPackages) {
+    if (paragraphs > maxPackages || walk.damaged())
         states.complete = false;
-    }
     return states;
 }
 
