@@ -240,7 +240,7 @@ public:
         std::map<std::string, LaunchDomain> listed; // a listed folder, standardised -> its domain
         for (const LaunchAgentScanner::Folder* folder : group)
             listed.emplace(FileSystem::standardize(folder->url).native(), folder->domain);
-        // The domain of the listed folder `folder` is; nothing for a folder of no listed one.
+        // The domain of `folder` when it is a listed folder; nothing otherwise.
         const auto listedDomain = [&](const Path& folder) -> std::optional<LaunchDomain> {
             const auto found = listed.find(FileSystem::standardize(folder).native());
             return found == listed.end() ? std::nullopt : std::optional<LaunchDomain>(found->second);
