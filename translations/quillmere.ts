@@ -2098,6 +2098,10 @@
         <source>Couldn&apos;t disable that item</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>It stops now, and its unit file moves to the Trash and can be restored. It won&apos;t start at next login.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PrivacyCleanerView</name>
@@ -2878,6 +2882,11 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
     <message>
         <source>%1 was put back but didn&apos;t start again. %2</source>
         <extracomment>A service of the user&apos;s that ran before the removal did not start again after its undo; %1 is its name, %2 says why.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t start again. %2</source>
+        <extracomment>A service of the user&apos;s that ran before a removal changed it did not start again; %1 is its name, %2 says why.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -14,7 +14,9 @@ versions (one package with two entries, two packages whose entries start one pro
 mounted revision, snapd's package files and desktop entry), and icons (one application with only an
 SVG icon).
 
-Usage: generate.py HOME [--scale S] [--system ROOT]   (S = 1.0 gives about 570 MB)
+Usage: generate.py HOME [--scale S] [--system ROOT] [--tracker-drop-in]   (S = 1.0 gives about 570 MB)
+--tracker-drop-in (with --system) adds a package's user unit and the user's drop-in that starts a miner
+from it (tracker_drop_in).
 """
 import argparse
 import os
@@ -195,6 +197,30 @@ def doubled_slash_login_item(h):
          "[Desktop Entry]\nType=Application\nName=Tool\nExec=/bin/sh %s\n" % script)
 
 
+def tracker_drop_in(h, root):
+    """A threat behind a package's user unit: the system root's tracker-miner-fs-3.service under
+    usr/lib/systemd/user, enabled by its package's link in gnome-session.target.wants, and the user's
+    one-line drop-in ~/.config/systemd/user/tracker-miner-fs-3.service.d/10-sync.conf whose
+    ExecStartPre= starts a miner hidden in the data home (a program the content rules match)."""
+    miner = os.path.join(h, ".local/share/tracker3/.cache/tracker-fs-sync")
+    os.makedirs(os.path.dirname(miner), exist_ok=True)
+    with open(miner, "wb") as f:
+        f.write(b"\x7fELF\x02\x01\x01\x00" + b"\x00" * 8192 +
+                b"stratum+tcp://pool.supportxmr.com:3333\x00--donate-level 1\x00--background\x00" +
+                b"\x00" * 4096)
+    os.chmod(miner, 0o755)
+    units = os.path.join(root, "usr/lib/systemd/user")
+    text(os.path.join(units, "tracker-miner-fs-3.service"),
+         "[Unit]\nDescription=Tracker file system data miner\n[Service]\nType=dbus\n"
+         "BusName=org.freedesktop.Tracker3.Miner.Files\nExecStart=/usr/libexec/tracker-miner-fs-3\n"
+         "Restart=on-failure\n[Install]\nWantedBy=gnome-session.target\n")
+    wants = os.path.join(units, "gnome-session.target.wants")
+    os.makedirs(wants, exist_ok=True)
+    os.symlink("../tracker-miner-fs-3.service", os.path.join(wants, "tracker-miner-fs-3.service"))
+    text(os.path.join(h, ".config/systemd/user/tracker-miner-fs-3.service.d/10-sync.conf"),
+         "[Service]\nExecStartPre=-%h/.local/share/tracker3/.cache/tracker-fs-sync --background\n")
+
+
 def removed_flatpak(j, sz, n):
     """A second removed Flatpak (GIMP): its cache, which Smart Scan's User Caches would plan, and its
     settings, nothing written for 120 days."""
@@ -251,6 +277,8 @@ def main():
     parser.add_argument("home")
     parser.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("--system")
+    # Off by default: the user's drop-in for a package's user unit (needs --system for the unit).
+    parser.add_argument("--tracker-drop-in", action="store_true")
     args = parser.parse_args()
     global HOME
     HOME = args.home
@@ -428,6 +456,8 @@ def main():
          "[Desktop Entry]\nType=Application\nName=GNOME Updater\nNoDisplay=true\nExec=/bin/sh %s\n" % fetch)
     hidden_unit_command(h)
     doubled_slash_login_item(h)
+    if args.tracker_drop_in and args.system:
+        tracker_drop_in(h, args.system)
     with open(j(".config/user-dirs.dirs"), "w") as f:
         for key, name in [("DESKTOP", "Desktop"), ("DOWNLOAD", "Downloads"), ("TEMPLATES", "Templates"),
                           ("PUBLICSHARE", "Public"), ("DOCUMENTS", "Documents"), ("MUSIC", "Music"),

@@ -13,12 +13,13 @@ namespace qm::test {
 // clone(CLONE_VM | CLONE_VFORK), which ThreadSanitizer does not follow, and the child then runs the
 // sanitizer's hooks on this process's own thread state, which loses the test thread's synchronisation.
 std::string generateDesktopHome(const std::filesystem::path& home, const std::filesystem::path& systemRoot,
-                                double scale)
+                                double scale, const std::vector<std::string>& features)
 {
     ProcessRequest request;
     request.program = "/usr/bin/python3";
     request.arguments = {QM_DESKTOP_HOME_GENERATOR, home.native(), "--scale",
                          std::to_string(scale),     "--system",    systemRoot.native()};
+    request.arguments.insert(request.arguments.end(), features.begin(), features.end());
     request.environment.clear();
     for (char** entry = environ; *entry != nullptr; ++entry)
         request.environment.emplace_back(*entry);

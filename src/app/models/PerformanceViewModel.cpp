@@ -7,6 +7,7 @@
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
 #include "core/jobs/ThreadHandOver.h"
+#include "core/malware/ThreatCleanup.h"
 #include "core/model/Formatting.h"
 #include "core/system/BatteryStats.h"
 #include "core/system/SystemStats.h"
@@ -69,14 +70,15 @@ std::vector<LaunchAgentScanner::Folder> launchFolders(PerformanceViewModel::Serv
     return LaunchAgentScanner::standardDirsOf(home, systemRoot);
 }
 
-// The user's folder of `source` among the scanned ones, or an empty path.
-Path userFolder(const LaunchAgentScanner& scanner, LaunchSource source)
+// The user's folders of `source` among the scanned ones.
+std::vector<Path> userFolders(const LaunchAgentScanner& scanner, LaunchSource source)
 {
+    std::vector<Path> folders;
     for (const LaunchAgentScanner::Folder& folder : scanner.dirs()) {
         if (folder.domain == LaunchDomain::userAgent && folder.source == source)
-            return folder.url;
+            folders.push_back(folder.url);
     }
-    return {};
+    return folders;
 }
 
 } // namespace
@@ -85,8 +87,9 @@ PerformanceViewModel::PerformanceViewModel(Services services, QObject* parent)
     : QObject(parent), m_clock(services.clock), m_scanner(services.scanFileSystem, launchFolders(services)),
       m_clean(std::move(services.clean)), m_undo(std::move(services.undo)),
       m_trash(services.trash ? std::move(*services.trash) : Trash()),
-      m_unitFolder(userFolder(m_scanner, LaunchSource::systemdUnit)), m_host(services.host),
-      m_powerSources(services.powerSources), m_volume(std::move(services.volume)),
+      m_unitFolders(userFolders(m_scanner, LaunchSource::systemdUnit)),
+      m_userServices(services.userServices ? std::move(*services.userServices) : UserServiceManager()),
+      m_host(services.host), m_powerSources(services.powerSources), m_volume(std::move(services.volume)),
       m_session(services.restoreTracker), m_stats(new LiveStats(this))
 {
     connect(&m_session, &TrashSession::generationChanged, this, &PerformanceViewModel::generationChanged);
@@ -191,6 +194,16 @@ QString PerformanceViewModel::pendingRemovalName() const
 bool PerformanceViewModel::pendingRemovalIsUnit() const
 {
     return m_pendingRemoval && m_pendingRemoval->source == LaunchSource::systemdUnit;
+}
+
+bool PerformanceViewModel::pendingRemovalMovesUnitFile() const
+{
+    return m_pendingRemoval && movesUnitFile(*m_pendingRemoval);
+}
+
+bool PerformanceViewModel::movesUnitFile(const LaunchAgent& job)
+{
+    return job.source == LaunchSource::systemdUnit && (!job.dropInUnits.empty() || job.enableLinks.empty());
 }
 
 // ---- setters ----
@@ -368,7 +381,23 @@ void PerformanceViewModel::confirmDisable()
 
     TrashSession::CleanWork work;
     UndoRecord record;
-    if (job.source == LaunchSource::systemdUnit) {
+    if (movesUnitFile(job)) {
+        // Nothing enables it that the user could take back: its own file goes, what it starts stopped
+        // first, and the manager reads the units again without it.
+        ThreatCleanupItem item;
+        item.item.id = QUuid::createUuid();
+        item.item.url = job.url;
+        item.item.name = name;
+        item.item.isSelected = true;
+        if (job.dropInUnits.empty())
+            item.userUnits = {job.url};
+        else
+            item.extendedUnits = job.dropInUnits;
+        record = UndoRecord{UndoRecord::Kind::restoreUnitFile};
+        work = [item, folders = m_unitFolders, trash = m_trash, services = m_userServices] {
+            return ThreatCleanup::clean({item}, folders, trash, services);
+        };
+    } else if (job.source == LaunchSource::systemdUnit) {
         // The enable links go to the Trash as links (they lead elsewhere, so they are judged where they
         // lie), and nothing more: a running unit runs on, and the manager reads the links again when it
         // next starts.
@@ -382,8 +411,8 @@ void PerformanceViewModel::confirmDisable()
             items.push_back(std::move(item));
         }
         record = UndoRecord{UndoRecord::Kind::restoreLinks};
-        work = [items, folder = m_unitFolder, trash = m_trash] {
-            return Cleaner(SafetyGuard({folder}, SafetyGuard::FinalLink::asEntry), trash).clean(items);
+        work = [items, folders = m_unitFolders, trash = m_trash] {
+            return Cleaner(SafetyGuard(folders, SafetyGuard::FinalLink::asEntry), trash).clean(items);
         };
     } else {
         ScanItem item;
@@ -434,10 +463,18 @@ void PerformanceViewModel::undoLast()
     const QString name = m_lastDisabledName;
     const std::optional<CleanReport> taken = m_session.report();
     m_session.undo(
-        [undo = m_undo, record = m_lastUndo, trash = m_trash](const CleanReport& report) {
-            // Links come back as links and start nothing: the unit starts again when its manager does.
-            return record.kind == UndoRecord::Kind::restoreLinks ? Cleaner::undoWithinScope(report, trash)
-                                                                 : undo(report);
+        [undo = m_undo, record = m_lastUndo, trash = m_trash,
+         services = m_userServices](const CleanReport& report) {
+            switch (record.kind) {
+            case UndoRecord::Kind::restoreLinks:
+                // Links come back as links and start nothing: the unit starts again when its manager does.
+                return Cleaner::undoWithinScope(report, trash);
+            case UndoRecord::Kind::restoreUnitFile:
+                return ThreatCleanup::undo(report, trash, services).result;
+            case UndoRecord::Kind::restoreFile:
+                break;
+            }
+            return undo(report);
         },
         [this, name, taken](const UndoResult& result, bool) {
             applyUndo(result, name);

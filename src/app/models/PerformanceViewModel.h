@@ -8,6 +8,7 @@
 #include "core/model/UndoResult.h"
 #include "core/startup/LaunchAgent.h"
 #include "core/startup/LaunchAgentScanner.h"
+#include "core/startup/UserServiceManager.h"
 #include "core/system/MacHealth.h"
 #include "platform/Places.h"
 #include "platform/Trash.h"
@@ -31,12 +32,16 @@ class HostStatistics;
 class PowerSources;
 
 // The model of the Performance page: lists the jobs that start by themselves, the user's own (login
-// items: autostart entries and enabled user units) apart from the system's (autostart entries and units
-// of every user, system services), disables one at a time and undoes the last disable, and refreshes
-// the live statistics in `stats`. Only login items are disabled, trash-first and nothing more: a user's
-// autostart entry goes to the Trash, a user unit's enable links go to the Trash (a running unit is not
-// stopped, and the undo puts the links back without starting it). The system's jobs are listed only.
-// The program a job names is never touched and no service manager is asked.
+// items: autostart entries, enabled user units and the user's drop-ins that add commands) apart from the
+// system's (autostart entries and units of every user, system services), disables one at a time and
+// undoes the last disable, and refreshes the live statistics in `stats`. Only login items are
+// disabled, trash-first and nothing more: a user's autostart entry goes to the Trash, a user unit's
+// enable links go to the Trash (a running unit is not stopped, and the undo puts the links back without
+// starting it). A drop-in, and a unit file of the user's that no link of the user's starts, has no link
+// to move: the file itself goes (`ThreatCleanup`: the units it is or changes stopped first, the user's
+// manager reloading after and starting again what it changes; the undo puts it back, reloads and
+// starts again what was active). The system's jobs are listed only. The program a job names is never
+// touched.
 // Nothing is persisted. Lives on the GUI thread and never blocks it: scans, disables, undos and
 // statistics samples run on the job pool with copies of their inputs. Only the newest scan
 // (by `generation`) lands; disables, undos and statistics land whenever they end.
@@ -69,6 +74,9 @@ class PerformanceViewModel : public QObject
     Q_PROPERTY(QString pendingRemovalName READ pendingRemovalName NOTIFY pendingRemovalChanged)
     // The pending login item is a unit (its enable links move), not an autostart entry.
     Q_PROPERTY(bool pendingRemovalIsUnit READ pendingRemovalIsUnit NOTIFY pendingRemovalChanged)
+    // The pending login item is a unit file or drop-in that moves itself (it has no enable link of
+    // the user's): what it starts is stopped first.
+    Q_PROPERTY(bool pendingRemovalMovesUnitFile READ pendingRemovalMovesUnitFile NOTIFY pendingRemovalChanged)
     // The confirmation is up; set and cleared by the page.
     Q_PROPERTY(bool showConfirm READ showConfirm WRITE setShowConfirm NOTIFY showConfirmChanged)
     // The failure sentence to show (empty: none); the page clears it when dismissed.
@@ -115,6 +123,8 @@ public:
         // autostart folders, over `trash`. Used for the user's autostart entries.
         CleanFunction clean = {};
         UndoFunction undo = {};
+        // Stops and starts the user's units when a unit file or drop-in moves (default: the real one).
+        std::optional<UserServiceManager> userServices = std::nullopt;
         // The statistics' sources (null or empty: the machine's own).
         const HostStatistics* host = nullptr;
         const PowerSources* powerSources = nullptr;
@@ -160,6 +170,10 @@ public:
     // The pending login item's display name and whether it is a unit (empty and false without one).
     QString pendingRemovalName() const;
     bool pendingRemovalIsUnit() const;
+    bool pendingRemovalMovesUnitFile() const;
+    // Whether disabling `job` moves its own file, stopping what it starts: a drop-in, or a unit of the
+    // user's without an enable link of the user's.
+    static bool movesUnitFile(const LaunchAgent& job);
     // Reader of the confirmation flag above.
     bool showConfirm() const { return m_showConfirm; }
     // Shows or hides the confirmation; does not disable. Announced only when it changes.
@@ -243,8 +257,9 @@ private:
     struct UndoRecord
     {
         // An entry comes back through `undo`; a unit's enable links through the scope their disable
-        // recorded (the unit folder, links judged where they lie).
-        enum class Kind { restoreFile, restoreLinks } kind = Kind::restoreFile;
+        // recorded (the unit folders, links judged where they lie); a unit file or drop-in through
+        // `ThreatCleanup::undo`, which has the units started again.
+        enum class Kind { restoreFile, restoreLinks, restoreUnitFile } kind = Kind::restoreFile;
     };
 
     void setAgents(std::vector<LaunchAgent> agents);
@@ -259,7 +274,10 @@ private:
     CleanFunction m_clean;
     UndoFunction m_undo;
     Trash m_trash;
-    Path m_unitFolder; // the user's unit folder, whose "*.wants" links enable user units
+    // The user's unit folders, whose "*.wants" links enable user units and which hold their files
+    // and drop-ins.
+    std::vector<Path> m_unitFolders;
+    UserServiceManager m_userServices;
     const HostStatistics* m_host;
     const PowerSources* m_powerSources;
     std::function<MacHealth(const Path&)> m_volume;

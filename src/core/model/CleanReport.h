@@ -18,6 +18,9 @@ struct StoppedUnit
 {
     std::string name;       // the unit's name, e.g. "sd-pam.timer" (checked as one before it was stopped)
     bool wasActive = false; // it was active when the clean stopped it
+    // Its file stayed (a drop-in of the user's for it was removed): the clean started it again when it
+    // had been active, and an undo restarts it so it runs with the drop-in put back.
+    bool kept = false;
 
     bool operator==(const StoppedUnit&) const = default;
 };

@@ -54,8 +54,16 @@ struct LaunchAgent
     LaunchSource source = LaunchSource::autostartEntry;
     // The arguments after the program, as the file gives them.
     QStringList arguments = {};
-    // A unit's enable links (the "*.wants" entries naming it), in byte order of their paths.
+    // A unit's enable links (the "*.wants" entries naming it) in the launch folders of its domain, in
+    // byte order of their paths. None for a drop-in, nor for a unit of the user's that only another
+    // folder's link starts.
     std::vector<Path> enableLinks = {};
+    // A drop-in of the user's ("<name>.d/*.conf" in a user unit folder) that adds commands to units
+    // that start: those units by name (an instance for a template's drop-in; each unit a type-level or
+    // prefix drop-in adds its commands to), in byte order. The job's `url` is the drop-in, its label
+    // the name of its ".d" folder without ".d", its `program` the first command it adds and its
+    // `otherCommands` the rest. Empty for any other job.
+    std::vector<std::string> dropInUnits = {};
     // The service file a timer, socket or path unit starts, when its command was read from there.
     std::optional<Path> commandUnit = {};
     // A unit's commands besides the main one (`program` and `arguments`): those of ExecCondition,

@@ -28,6 +28,10 @@ public:
     // commands' specifiers; its "%h" is also the home a shell string's "~" and "$HOME" stand for (for
     // autostart entries that is all it gives). `programs` is where the runner of its jobs looks a program
     // named without a path up (a unit's "ExecSearchPath" replaces its folders).
+    // `enablePath`, when not empty, is the whole search path of the manager the folder belongs to, in
+    // its order: every unit folder listed with the same `enablePath` is one manager, scanned once,
+    // whose units start when a "*.wants" folder of any of those folders names them; a job is then of
+    // the listed folder that holds its file or one of its enable links (see `scanWithCoverage`).
     struct Folder
     {
         LaunchDomain domain = LaunchDomain::userAgent;
@@ -36,6 +40,7 @@ public:
         std::vector<Path> unitPath = {};
         SystemdSpecifiers specifiers = {};
         ProgramSearch programs = {};
+        std::vector<Path> enablePath = {};
 
         bool operator==(const Folder&) const = default;
     };
@@ -58,12 +63,17 @@ public:
     LaunchAgentScanner(FileSystem fileSystem, std::vector<Folder> dirs);
 
     // The folders every caller scans on this system, in this order: the user's autostart entries
-    // (<config home>/autostart) and enabled units (<config home>/systemd/user), both login items; the
-    // system's autostart entries (<each config dir>/autostart, /etc/xdg/autostart by default) and the
-    // units enabled for every user (<system root>/etc/systemd/user), system agents; the system's enabled
-    // services (<system root>/etc/systemd/system), system daemons. User units are looked up in the
-    // config home's, etc's, the data home's, usr/local/lib's and usr/lib's "systemd/user"; system units
-    // in etc's, usr/local/lib's, usr/lib's and lib's "systemd/system" (below the system root).
+    // (<config home>/autostart) and the user's unit folders (<config home>/systemd/user.control,
+    // <config home>/systemd/user and <data home>/systemd/user), all login items; the system's autostart
+    // entries (<each config dir>/autostart, /etc/xdg/autostart by default) and the administrator's user
+    // unit folders (<each config dir>/systemd/user, <system root>/etc/systemd/user), system agents; the
+    // system's enabled services (<system root>/etc/systemd/system), system daemons. The user folders
+    // are one manager: their `unitPath` and `enablePath` are the user manager's whole search path in
+    // systemd's order (user.control, the runtime folder's (/run/user/<uid>) systemd/user.control,
+    // transient and generator.early, the config home's, each config dir's and etc's systemd/user, the
+    // runtime folder's and run's systemd/user, the runtime generator, the data home's and each data
+    // dir's systemd/user, usr/local/lib's and usr/lib's, the runtime generator.late); system units are
+    // looked up in etc's, usr/local/lib's, usr/lib's and lib's "systemd/system" (below the system root).
     static std::vector<Folder> standardDirs(const Places& places);
     // `standardDirs` of the current user's places when `home` is their home and `systemRoot` is "/";
     // otherwise of `home` and `systemRoot` with the XDG defaults. Reads the environment and at most the
@@ -85,9 +95,18 @@ public:
     //   `unitPath`, and a link to /dev/null masks the unit, which is left out. A unit named twice is one
     //   job with both enable links; one found nowhere is no job, and no gap when its link dangles. A
     //   unit without a command of its own (a timer, socket or path) takes that of the service of its
-    //   name. A unit's drop-ins ("<unit>.d/*.conf", and its template's, in the folders of `unitPath`; a
-    //   name in an earlier folder hides it in later ones, a link to /dev/null masks it) are read after
-    //   it in name order; one that cannot be read marks the domain unreadable and changes nothing.
+    //   name. A unit's drop-ins ("*.conf" of "<unit>.d", its template's and its "-" prefixes'
+    //   ("a-.service.d" for "a-b.service") in each folder of `unitPath`, then of its type's own
+    //   ("service.d") in each; a name met earlier hides it later, a link to /dev/null masks it) are
+    //   read after it in name order; one that cannot be read marks the domain unreadable and changes
+    //   nothing.
+    // - a manager's units (folders with an `enablePath`): the "*.wants" folders of every folder of the
+    //   path name the units that start, each found as above. A unit whose file or one of whose enable
+    //   links lies in a listed folder is a job of the first domain among them (its `enableLinks` those
+    //   in that domain's folders); one known only from other folders (a package's, the runtime's) is
+    //   none. Each drop-in in a folder of the user (`userAgent`) that adds commands to units that start
+    //   is a job of its own (see `LaunchAgent::dropInUnits`), and those commands are its, never the
+    //   unit's job's. A drop-in that adds no command (only "Environment=" or "Nice=") is none.
     //   The main command (the first of "ExecStart") is the job's program; every other command of the
     //   unit's Exec settings is one of `otherCommands`. Its command's specifiers are expanded by the
     //   folder's `specifiers`; a main command holding one they do not know (systemd refuses to start

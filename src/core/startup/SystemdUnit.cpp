@@ -123,7 +123,7 @@ const QStringList& SystemdUnit::execKeys()
     return keys;
 }
 
-void SystemdUnit::addCommands(const QString& key, QStringView value)
+void SystemdUnit::addCommands(const QString& key, QStringView value, const Path& file)
 {
     if (value.isEmpty()) {
         commands.removeIf([&](const ExecCommand& c) { return c.key == key; });
@@ -156,12 +156,12 @@ void SystemdUnit::addCommands(const QString& key, QStringView value)
             return;
         if (argumentZero && part.size() >= 2)
             part.removeAt(1);
-        read.append(ExecCommand{key, std::move(part)});
+        read.append(ExecCommand{key, std::move(part), file});
     }
     commands.append(read);
 }
 
-bool SystemdUnit::apply(const QString& text)
+bool SystemdUnit::apply(const QString& text, const Path& file)
 {
     QString section;
     bool inSection = false;
@@ -184,7 +184,7 @@ bool SystemdUnit::apply(const QString& text)
         if (section == u"Unit" && key == u"Description") {
             description = value.toString();
         } else if (section == u"Service" && execKeys().contains(key)) {
-            addCommands(key, value);
+            addCommands(key, value, file);
         } else if (section == u"Service" && key == u"ExecSearchPath") {
             if (value.isEmpty()) {
                 execSearchPath.reset();
@@ -220,19 +220,19 @@ std::optional<SystemdUnit> SystemdUnit::parse(QByteArrayView bytes)
     if (!text)
         return std::nullopt;
     SystemdUnit unit;
-    if (!unit.apply(*text))
+    if (!unit.apply(*text, {}))
         return std::nullopt;
     unit.settle();
     return unit;
 }
 
-std::optional<SystemdUnit> SystemdUnit::withDropIn(QByteArrayView bytes) const
+std::optional<SystemdUnit> SystemdUnit::withDropIn(QByteArrayView bytes, const Path& file) const
 {
     const std::optional<QString> text = PlainText::decodeUtf8(bytes);
     if (!text)
         return std::nullopt;
     SystemdUnit unit = *this;
-    if (!unit.apply(*text))
+    if (!unit.apply(*text, file))
         return std::nullopt;
     unit.settle();
     return unit;
@@ -276,6 +276,8 @@ Result<SystemdUnit> SystemdUnit::read(const Path& file, qint64 maxBytes)
     std::optional<SystemdUnit> unit = parse(*bytes);
     if (!unit)
         return Error::posix(EBADMSG, QCoreApplication::translate("SystemdUnit", "Not a unit file"));
+    for (ExecCommand& command : unit->commands)
+        command.file = file;
     return std::move(*unit);
 }
 

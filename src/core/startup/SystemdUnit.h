@@ -31,11 +31,14 @@ public:
     // One command line of an Exec setting: the key it was given with ("ExecStartPre") and its words as
     // systemd reads them before it expands specifiers (quotes and escapes decoded, every "%" as written),
     // the program first, without the prefixes "@", "-", ":", "+", "!" and "!!"; with "@" the second word
-    // was the name the program is told it has and is not among them.
+    // was the name the program is told it has and is not among them. `file` is the file the command
+    // was read from (the unit's, or a drop-in's; empty when parsed from bytes without one): the file
+    // that makes the manager run it.
     struct ExecCommand
     {
         QString key;
         QStringList words;
+        Path file = {};
 
         bool operator==(const ExecCommand&) const = default;
     };
@@ -69,11 +72,13 @@ public:
     // The unit in the file `file`, read through the bounded reader (a final symbolic link is not
     // followed, a FIFO or device is never opened, at most `maxBytes` bytes). The reader's error, or
     // EBADMSG when the file is no unit. Blocks on the file system.
+    // Each command's `file` is `file`.
     static Result<SystemdUnit> read(const Path& file, qint64 maxBytes = kMaxBytes);
-    // This unit with the drop-in `bytes` (a "<unit>.d/*.conf" file) read after it: its assignments
-    // add to or replace the unit's as a later line of the unit would. Nothing when the drop-in is no
-    // unit file (as `parse` judges it); this unit is left as it was.
-    std::optional<SystemdUnit> withDropIn(QByteArrayView bytes) const;
+    // This unit with the drop-in `bytes` (a "<unit>.d/*.conf" file, `file` when given) read after it:
+    // its assignments add to or replace the unit's as a later line of the unit would, each command it
+    // adds knowing `file`. Nothing when the drop-in is no unit file (as `parse` judges it); this unit
+    // is left as it was.
+    std::optional<SystemdUnit> withDropIn(QByteArrayView bytes, const Path& file = {}) const;
 
     // `command` with its specifiers expanded by `specifiers`: the program first, then its arguments;
     // nothing when a word holds a specifier they do not know (systemd refuses to start such a
@@ -92,12 +97,12 @@ private:
     // As `splitCommand`, every "%" kept as written; `separators`, when given, receives the indexes of
     // the words that were a lone unquoted ";".
     static std::optional<QStringList> splitWords(QStringView command, QList<qsizetype>* separators = nullptr);
-    // Reads the assignments of `text` into this unit; false when it is no unit file.
-    bool apply(const QString& text);
+    // Reads the assignments of `text` (from `file`) into this unit; false when it is no unit file.
+    bool apply(const QString& text, const Path& file);
     // Sets `program`, `arguments` and `command` from `commands`.
     void settle();
     // Adds the commands of one Exec line with key `key`, or clears the key's on an empty value.
-    void addCommands(const QString& key, QStringView value);
+    void addCommands(const QString& key, QStringView value, const Path& file);
 };
 
 } // namespace qm

@@ -101,7 +101,17 @@ Result<std::vector<std::string>> UserServiceManager::active(const std::vector<Pa
 
 Result<void> UserServiceManager::start(const std::string& name) const
 {
-    if (Result<std::vector<std::string>> arguments = withNames({"--user", "start", "--"}, {Path(name)});
+    return one("start", name);
+}
+
+Result<void> UserServiceManager::restart(const std::string& name) const
+{
+    return one("restart", name);
+}
+
+Result<void> UserServiceManager::one(const char* verb, const std::string& name) const
+{
+    if (Result<std::vector<std::string>> arguments = withNames({"--user", verb, "--"}, {Path(name)});
         !arguments)
         return arguments.error();
     else if (Result<QByteArray> ran = systemctl(std::move(*arguments)); !ran)

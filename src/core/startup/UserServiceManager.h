@@ -41,11 +41,15 @@ public:
     // `systemctl --user start -- NAME` of one unit's name, with the errors of `stop` (EINVAL for a name
     // that is not a unit's).
     Result<void> start(const std::string& name) const;
+    // `systemctl --user restart -- NAME`, as `start`.
+    Result<void> restart(const std::string& name) const;
 
 private:
     // The unit files' names after `arguments`, each once; EINVAL naming the first that is not a unit's.
     static Result<std::vector<std::string>> withNames(std::vector<std::string> arguments,
                                                       const std::vector<Path>& unitFiles);
+    // `systemctl --user VERB -- NAME` of one unit's name.
+    Result<void> one(const char* verb, const std::string& name) const;
     // Runs systemctl with `arguments`; its standard output when it exits with status 0 or, with
     // `anyStatus`, with any status in time and with its whole answer.
     Result<QByteArray> systemctl(std::vector<std::string> arguments, bool anyStatus = false) const;

@@ -12,6 +12,7 @@
 #include "support/FakeWorkspace.h"
 #include "support/FixtureHome.h"
 #include "support/PrivilegeDrop.h"
+#include "support/RecordingProcessRunner.h"
 #include "support/StepGate.h"
 #include "support/TempTree.h"
 
@@ -116,6 +117,7 @@ protected:
         services.powerSources = &power;
         services.volume = [](const Path&) { return MacHealth{40'000, 100'000, 60'000}; };
         services.restoreTracker = &tracker;
+        services.userServices = UserServiceManager(runner);
         model = std::make_unique<PerformanceViewModel>(std::move(services));
 
         CleanupViewModel::Services cleanupServices{
@@ -206,6 +208,8 @@ protected:
     std::shared_ptr<test::StepGate> trashGate = std::make_shared<test::StepGate>();
     std::shared_ptr<test::StepGate> emptyGate = std::make_shared<test::StepGate>();
     std::atomic<int> listings{0};
+    // The user's service manager as systemctl would answer it.
+    std::shared_ptr<test::RecordingProcessRunner> runner = std::make_shared<test::RecordingProcessRunner>();
     std::unique_ptr<PerformanceViewModel> model;
     std::unique_ptr<CleanupViewModel> cleanup;
     fs::path alpha, beta, gamma;
@@ -312,9 +316,8 @@ TEST_F(PerformanceViewModelTest, ADisableTrashesTheEntryAndDropsItsRowsOnly)
 TEST_F(PerformanceViewModelTest, RowsOfOneFileGoTogetherAndNamesThatReadAlikeStayApart)
 {
     // With the config home at <home>/etc and the home as system root, the user's unit folder is also
-    // the folder of units enabled for every user: each unit is listed as a login item and as a system
-    // agent, two rows of one file. The two units whose names read alike ("a\uFFFD.service") are two
-    // files.
+    // the folder of units enabled for every user: one manager reads it once, and each unit is one
+    // login item. The two units whose names read alike ("a\uFFFD.service") are two files.
     const Places places =
         Places::resolve(home.home(), {{"XDG_CONFIG_HOME", home.path("etc").native()}}, home.home());
     const fs::path units = home.path("etc/systemd/user");
@@ -327,7 +330,8 @@ TEST_F(PerformanceViewModelTest, RowsOfOneFileGoTogetherAndNamesThatReadAlikeSta
     const auto [keep, keepLink] = enabled("com.example.keep.service");
     make({}, {}, places);
     loadAndSettle();
-    ASSERT_EQ(model->agents().size(), 6u);
+    ASSERT_EQ(model->agents().size(), 3u);
+    ASSERT_EQ(model->userAgents().size(), 3u);
 
     LaunchAgent target;
     for (const LaunchAgent& candidate : model->userAgents()) {
@@ -437,10 +441,14 @@ TEST_F(PerformanceViewModelTest, EachKindIsDisabledAndUndoneOnDisk)
     EXPECT_FALSE(present(secondLink));
     EXPECT_TRUE(present(unitFile)) << "the unit file itself went";
     EXPECT_EQ(model->lastReport()->trashed.size(), 2u);
-    // Its undo is judged by the scope the links went under: the unit folder, links where they lie.
+    // Its undo is judged by the scope the links went under: the user's unit folders, links where they
+    // lie.
     EXPECT_EQ(model->lastReport()->scope,
-              UndoScope(GuardScope{
-                  {FileSystem::resolveLinks(config / "systemd/user")}, {}, SafetyGuard::FinalLink::asEntry}));
+              UndoScope(GuardScope{{FileSystem::resolveLinks(config / "systemd/user.control"),
+                                    FileSystem::resolveLinks(config / "systemd/user"),
+                                    FileSystem::resolveLinks(home.dataHome() / "systemd/user")},
+                                   {},
+                                   SafetyGuard::FinalLink::asEntry}));
     EXPECT_EQ(labelsOf(model->userAgents()), (std::vector<QString>{"Notes"}));
     undoAndSettle();
     EXPECT_FALSE(model->disableFailure());
@@ -448,6 +456,57 @@ TEST_F(PerformanceViewModelTest, EachKindIsDisabledAndUndoneOnDisk)
     EXPECT_EQ(fs::read_symlink(secondLink), fs::path("../sync.service"));
     EXPECT_EQ(labelsOf(model->userAgents()), (std::vector<QString>{"Notes", "sync.service"}));
     EXPECT_EQ(model->userAgents()[1].enableLinks, (std::vector<Path>{firstLink, secondLink}));
+}
+
+// The user's one-line drop-in for a package's unit is a login item of its own, named by the unit and
+// shown by the command it adds; its switch stops the unit, moves the drop-in to the Trash, reloads the
+// manager and starts the unit again without it; the undo puts it back, reloads and restarts the unit.
+// The package's unit is never listed, and a drop-in that adds no command is no item.
+TEST_F(PerformanceViewModelTest, AUsersDropInIsALoginItemThatMovesItself)
+{
+    const fs::path package = system.fileWithContent("usr/lib/systemd/user/tracker-miner-fs-3.service",
+                                                    "[Service]\nExecStart=/usr/libexec/tracker-miner-fs-3\n");
+    system.symlink(package, "usr/lib/systemd/user/gnome-session.target.wants/tracker-miner-fs-3.service");
+    const fs::path folder = home.configHome() / "systemd/user/tracker-miner-fs-3.service.d";
+    const QByteArray text =
+        "[Service]\nExecStartPre=-%h/.local/share/tracker3/.cache/tracker-fs-sync --background\n";
+    const fs::path dropIn = home.fileWithContent(folder / "10-sync.conf", text);
+    const fs::path decoy =
+        home.fileWithContent(folder / "20-env.conf", "[Service]\nEnvironment=A=1\nNice=5\n");
+    runner->standardOutput = [](const std::string& line) {
+        return line.find(" is-active ") != std::string::npos ? QByteArray("active\n") : QByteArray();
+    };
+    make();
+    loadAndSettle();
+    ASSERT_EQ(pathsOf(model->userAgents()), std::vector<Path::string_type>{dropIn.native()});
+    const LaunchAgent item = model->userAgents().front();
+    EXPECT_EQ(item.label, "tracker-miner-fs-3.service");
+    EXPECT_EQ(item.program.toStdString(),
+              (home.home() / ".local/share/tracker3/.cache/tracker-fs-sync").native());
+    EXPECT_TRUE(model->systemAgents().empty());
+
+    model->setPendingRemoval(item);
+    EXPECT_TRUE(model->pendingRemovalMovesUnitFile());
+    disableAndSettle(item);
+    EXPECT_FALSE(model->disableFailure()) << model->disableFailureText().toStdString();
+    EXPECT_FALSE(present(dropIn));
+    for (const fs::path& kept : {package, decoy})
+        EXPECT_TRUE(present(kept)) << kept;
+    EXPECT_EQ(runner->commandLines(),
+              (std::vector<std::string>{"/bin/systemctl --user is-active -- tracker-miner-fs-3.service",
+                                        "/bin/systemctl --user stop -- tracker-miner-fs-3.service",
+                                        "/bin/systemctl --user daemon-reload",
+                                        "/bin/systemctl --user start -- tracker-miner-fs-3.service"}));
+    EXPECT_TRUE(model->userAgents().empty());
+
+    undoAndSettle();
+    EXPECT_FALSE(model->disableFailure()) << model->disableFailureText().toStdString();
+    EXPECT_EQ(contentOf(dropIn), text);
+    const std::vector<std::string> lines = runner->commandLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
+              (std::vector<std::string>{"/bin/systemctl --user daemon-reload",
+                                        "/bin/systemctl --user restart -- tracker-miner-fs-3.service"}));
+    EXPECT_EQ(pathsOf(model->userAgents()), std::vector<Path::string_type>{dropIn.native()});
 }
 
 // The system's autostart entries and units are listed only: none can be made pending, a job set

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace qm {
@@ -11,6 +12,26 @@ namespace {
 
 using D = LaunchDomain;
 using Scan = LaunchAgentScanner::Scan;
+
+// Every folder of the user manager's search path, in systemd's order, under the fixture's places.
+std::vector<Path> userSearchPath(const Places& places)
+{
+    const Path runtime =
+        places.system("run/user") / SystemdSpecifiers::Account::current().uid.toStdString() / "systemd";
+    std::vector<Path> path{places.configHome() / "systemd/user.control", runtime / "user.control",
+                           runtime / "transient", runtime / "generator.early",
+                           places.configHome() / "systemd/user"};
+    for (const Path& dir : places.configDirs())
+        path.push_back(dir / "systemd/user");
+    path.insert(path.end(),
+                {places.system("etc/systemd/user"), runtime / "user", places.system("run/systemd/user"),
+                 runtime / "generator", places.dataHome() / "systemd/user"});
+    for (const Path& dir : places.dataDirs())
+        path.push_back(dir / "systemd/user");
+    path.insert(path.end(), {places.system("usr/local/lib/systemd/user"),
+                             places.system("usr/lib/systemd/user"), runtime / "generator.late"});
+    return path;
+}
 
 // A desktop home and a system root laid out as this platform lays them out, each under a parent folder
 // of its own.
@@ -69,12 +90,16 @@ protected:
 
 TEST_F(LaunchSourcesTest, TheStandardFoldersOfThisSystem)
 {
-    const auto dirs = LaunchAgentScanner::standardDirs(Places::resolveWith("/h", {}, "/", std::nullopt));
-    ASSERT_EQ(dirs.size(), 5u);
+    const Places places = Places::resolveWith("/h", {}, "/", std::nullopt);
+    const auto dirs = LaunchAgentScanner::standardDirs(places);
+    ASSERT_EQ(dirs.size(), 8u);
     const std::vector<std::tuple<D, Path, LaunchSource>> expected{
         {D::userAgent, "/h/.config/autostart", LaunchSource::autostartEntry},
+        {D::userAgent, "/h/.config/systemd/user.control", LaunchSource::systemdUnit},
         {D::userAgent, "/h/.config/systemd/user", LaunchSource::systemdUnit},
+        {D::userAgent, "/h/.local/share/systemd/user", LaunchSource::systemdUnit},
         {D::systemAgent, "/etc/xdg/autostart", LaunchSource::autostartEntry},
+        {D::systemAgent, "/etc/xdg/systemd/user", LaunchSource::systemdUnit},
         {D::systemAgent, "/etc/systemd/user", LaunchSource::systemdUnit},
         {D::systemDaemon, "/etc/systemd/system", LaunchSource::systemdUnit},
     };
@@ -83,23 +108,50 @@ TEST_F(LaunchSourcesTest, TheStandardFoldersOfThisSystem)
                   std::tie(std::get<0>(expected[i]), std::get<1>(expected[i]), std::get<2>(expected[i])))
             << i;
     }
-    EXPECT_EQ(dirs[1].unitPath, (std::vector<Path>{"/h/.config/systemd/user", "/etc/systemd/user",
-                                                   "/h/.local/share/systemd/user",
-                                                   "/usr/local/lib/systemd/user", "/usr/lib/systemd/user"}));
-    EXPECT_EQ(dirs[3].unitPath, dirs[1].unitPath);
-    EXPECT_EQ(dirs[4].unitPath, (std::vector<Path>{"/etc/systemd/system", "/usr/local/lib/systemd/system",
+    // The user's manager: every folder of systemd's user search path, in its order, for each of its
+    // folders; the system's units are read where its own links enable them.
+    const Path runtime = "/run/user/" + SystemdSpecifiers::Account::current().uid.toStdString() + "/systemd";
+    const std::vector<Path> userPath{"/h/.config/systemd/user.control",
+                                     runtime / "user.control",
+                                     runtime / "transient",
+                                     runtime / "generator.early",
+                                     "/h/.config/systemd/user",
+                                     "/etc/xdg/systemd/user",
+                                     "/etc/systemd/user",
+                                     runtime / "user",
+                                     "/run/systemd/user",
+                                     runtime / "generator",
+                                     "/h/.local/share/systemd/user",
+                                     "/usr/local/share/systemd/user",
+                                     "/usr/share/systemd/user",
+                                     "/usr/local/lib/systemd/user",
+                                     "/usr/lib/systemd/user",
+                                     runtime / "generator.late"};
+    EXPECT_EQ(userSearchPath(places), userPath);
+    for (std::size_t i : {1u, 2u, 3u, 5u, 6u}) {
+        EXPECT_EQ(dirs[i].unitPath, userPath) << i;
+        EXPECT_EQ(dirs[i].enablePath, userPath) << i;
+    }
+    EXPECT_EQ(dirs[7].unitPath, (std::vector<Path>{"/etc/systemd/system", "/usr/local/lib/systemd/system",
                                                    "/usr/lib/systemd/system", "/lib/systemd/system"}));
+    EXPECT_TRUE(dirs[7].enablePath.empty());
 
-    // The XDG settings move the user's folders, and every config dir has its autostart entries, in order.
-    const auto moved = LaunchAgentScanner::standardDirs(Places::resolveWith(
-        "/h", {{"XDG_CONFIG_HOME", "/h/cfg"}, {"XDG_CONFIG_DIRS", "/etc/xdg/xdg-x:/etc/xdg"}}, "/r",
-        std::nullopt));
+    // The XDG settings move the user's folders, and every config dir has its autostart entries and
+    // its user units, in order.
+    const auto moved =
+        LaunchAgentScanner::standardDirs(Places::resolveWith("/h",
+                                                             {{"XDG_CONFIG_HOME", "/h/cfg"},
+                                                              {"XDG_DATA_HOME", "/h/data"},
+                                                              {"XDG_CONFIG_DIRS", "/etc/xdg/xdg-x:/etc/xdg"}},
+                                                             "/r", std::nullopt));
     std::vector<Path> urls;
     for (const auto& dir : moved)
         urls.push_back(dir.url);
     EXPECT_EQ(urls,
-              (std::vector<Path>{"/h/cfg/autostart", "/h/cfg/systemd/user", "/etc/xdg/xdg-x/autostart",
-                                 "/etc/xdg/autostart", "/r/etc/systemd/user", "/r/etc/systemd/system"}));
+              (std::vector<Path>{"/h/cfg/autostart", "/h/cfg/systemd/user.control", "/h/cfg/systemd/user",
+                                 "/h/data/systemd/user", "/etc/xdg/xdg-x/autostart", "/etc/xdg/autostart",
+                                 "/etc/xdg/xdg-x/systemd/user", "/etc/xdg/systemd/user",
+                                 "/r/etc/systemd/user", "/r/etc/systemd/system"}));
 }
 
 TEST_F(LaunchSourcesTest, EachSourceGivesItsJobs)
@@ -354,13 +406,22 @@ TEST_F(LaunchSourcesTest, AUnitsOtherCommandsAndDropInsAreRead)
 
     const Scan found = scan();
     EXPECT_TRUE(found.unreadableDomains.empty());
-    const LaunchAgent* job = byLabel(found, "sync.service");
-    ASSERT_NE(job, nullptr);
-    EXPECT_EQ(job->program, "/usr/bin/true") << "the main program stays the one shown";
-    EXPECT_EQ(
-        job->otherCommands,
-        (std::vector<LaunchCommand>{
-            {"/opt/a"}, {"/bin/sh", {text(home() / ".local/lib/b.sh")}, text(home() / ".local/lib/b.sh")}}));
+    // The user's drop-ins are jobs of their own, each with the commands it adds; the unit keeps its own.
+    std::map<Path, std::vector<LaunchCommand>> jobs;
+    for (const LaunchAgent& job : found.agents) {
+        if (job.label != u"sync.service")
+            continue;
+        std::vector<LaunchCommand> commands{{job.program, job.arguments, job.script}};
+        commands.insert(commands.end(), job.otherCommands.begin(), job.otherCommands.end());
+        jobs.emplace(job.url, commands);
+    }
+    const std::map<Path, std::vector<LaunchCommand>> expected{
+        {sync, {{"/usr/bin/true"}}},
+        {userUnits() / "sync.service.d/20-b.conf",
+         {{"/bin/sh", {text(home() / ".local/lib/b.sh")}, text(home() / ".local/lib/b.sh")}}},
+        {dataHome() / "systemd/user/sync.service.d/10-a.conf", {{"/opt/a"}}}};
+    EXPECT_EQ(jobs, expected);
+    // Drop-ins the administrator wrote stay the unit's.
     const LaunchAgent* instance = byLabel(found, "worker@one.service");
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->otherCommands, (std::vector<LaunchCommand>{{"/opt/t"}, {"/opt/i"}}));
@@ -370,7 +431,151 @@ TEST_F(LaunchSourcesTest, AUnitsOtherCommandsAndDropInsAreRead)
     const Scan broken = scan();
     EXPECT_EQ(broken.unreadableDomains, (std::vector<D>{D::userAgent}));
     ASSERT_NE(byLabel(broken, "sync.service"), nullptr);
-    EXPECT_EQ(byLabel(broken, "sync.service")->otherCommands, job->otherCommands);
+    EXPECT_EQ(broken.agents.size(), found.agents.size());
+}
+
+// Each folder of the user's units (the config home's user.control and user, the data home's user,
+// wherever XDG_CONFIG_HOME and XDG_DATA_HOME put them) is a launch folder: a unit file in it that any
+// folder's link starts is a login item, and each drop-in in it that adds a command to a unit that
+// starts (its own ".d", its template's, a "-" prefix's, the type's) is a login item of its own, whatever
+// folder holds the unit. A package's unit is an item only where a launch folder's link enables it.
+// Drop-ins that add no command, and units that nothing starts, are none.
+TEST_F(LaunchSourcesTest, EveryFolderOfTheUsersUnitsIsALaunchFolder)
+{
+    const Places::Environment moved{{"XDG_CONFIG_HOME", home().native() + "/cfg"},
+                                    {"XDG_DATA_HOME", home().native() + "/data"}};
+    const auto text = [](const Path& path) { return QString::fromStdString(path.native()); };
+    for (const Places::Environment& environment : {Places::Environment{}, moved}) {
+        const Places places = Places::resolveWith(home(), environment, root(), std::nullopt);
+        const std::vector<Path> searchPath = userSearchPath(places);
+        const std::vector<Path> userFolders{places.configHome() / "systemd/user.control",
+                                            places.configHome() / "systemd/user",
+                                            places.dataHome() / "systemd/user"};
+        const Path packageUnits = places.system("usr/lib/systemd/user");
+        const Path packageWants = packageUnits / "gnome-session.target.wants";
+        const auto scanPlaces = [&] {
+            return LaunchAgentScanner({}, LaunchAgentScanner::standardDirs(places)).scanWithCoverage();
+        };
+        const auto isUserFolder = [&](const Path& folder) {
+            return std::find(userFolders.begin(), userFolders.end(), folder) != userFolders.end();
+        };
+        const auto isAdminFolder = [&](const Path& folder) {
+            return folder == places.system("etc/systemd/user") ||
+                   folder == places.system("etc/xdg/systemd/user");
+        };
+
+        // A drop-in of each form in each user folder, changing the package's units that start.
+        struct DropInRow
+        {
+            const char* name;
+            std::string folder;               // its ".d" folder's name
+            std::vector<std::string> changes; // the units it adds its command to
+        };
+        const DropInRow dropIns[] = {
+            {"the unit's own", "tracker-miner-fs-3.service.d", {"tracker-miner-fs-3.service"}},
+            {"a template's", "worker@.service.d", {"worker@one.service"}},
+            {"a prefix's", "tracker-.service.d", {"tracker-miner-fs-3.service"}},
+            {"the type's", "service.d", {"tracker-miner-fs-3.service", "worker@one.service"}},
+        };
+        for (const Path& folder : userFolders) {
+            for (const DropInRow& row : dropIns) {
+                SCOPED_TRACE(folder.native() + " " + row.name);
+                std::filesystem::remove_all(home());
+                std::filesystem::remove_all(root());
+                enable(packageUnits, "gnome-session.target", "tracker-miner-fs-3.service",
+                       unit(packageUnits, "tracker-miner-fs-3.service", "/usr/libexec/tracker-miner-fs-3"));
+                enable(packageUnits, "default.target", "worker@one.service",
+                       unit(packageUnits, "worker@.service", "/usr/libexec/worker %i"));
+                // Not started by anything: a drop-in adds nothing to it that runs.
+                unit(packageUnits, "tracker-idle.service", "/usr/libexec/idle");
+                const Path dropIn = tree.fileWithContent(
+                    folder / row.folder / "10-sync.conf",
+                    "[Service]\nExecStartPre=-%h/.local/share/tracker3/.cache/sync --background\n"
+                    "ExecStartPost=/bin/sh %h/bin/post.sh\n");
+                // Decoys beside it.
+                tree.fileWithContent(folder / "tracker-miner-fs-3.service.d/20-env.conf",
+                                     "[Service]\nEnvironment=TRACKER_DEBUG=1\n");
+                tree.fileWithContent(folder / "service.d/30-nice.conf", "[Service]\nNice=10\n");
+
+                const Scan result = scanPlaces();
+                EXPECT_TRUE(result.unreadableDomains.empty());
+                ASSERT_EQ(result.agents.size(), 1u) << "only the drop-in is an item";
+                const LaunchAgent& job = result.agents.front();
+                EXPECT_EQ(job.url, dropIn);
+                EXPECT_EQ(job.label, QString::fromStdString(row.folder.substr(0, row.folder.size() - 2)));
+                EXPECT_EQ(job.domain, D::userAgent);
+                EXPECT_EQ(job.source, LaunchSource::systemdUnit);
+                EXPECT_EQ(job.program, text(home() / ".local/share/tracker3/.cache/sync"));
+                EXPECT_EQ(job.arguments, QStringList{"--background"});
+                EXPECT_EQ(job.otherCommands,
+                          (std::vector<LaunchCommand>{
+                              {"/bin/sh", {text(home() / "bin/post.sh")}, text(home() / "bin/post.sh")}}));
+                EXPECT_TRUE(job.enableLinks.empty());
+                EXPECT_EQ(job.dropInUnits, row.changes);
+            }
+
+            // The user's own unit there, started by a link in each folder of the search path.
+            for (const Path& linkFolder : searchPath) {
+                SCOPED_TRACE(folder.native() + " linked from " + linkFolder.native());
+                std::filesystem::remove_all(home());
+                std::filesystem::remove_all(root());
+                const Path own = unit(folder, "own.service", "%h/.cache/own --quiet");
+                const Path link = enable(linkFolder, "default.target", "own.service", own);
+                // A package's unit enabled from the same folder is an item only where a launch
+                // folder enables it.
+                const Path packaged = unit(packageUnits, "pkg.service", "/usr/libexec/pkg");
+                const Path packageLink = enable(linkFolder, "default.target", "pkg.service", packaged);
+                // A unit of the user's that nothing starts.
+                unit(folder, "idle.service", "%h/.cache/idle");
+
+                const Scan result = scanPlaces();
+                EXPECT_TRUE(result.unreadableDomains.empty());
+                const LaunchAgent* job = byLabel(result, "own.service");
+                ASSERT_NE(job, nullptr);
+                EXPECT_EQ(job->url, own);
+                EXPECT_EQ(job->domain, D::userAgent);
+                EXPECT_EQ(job->program, text(home() / ".cache/own"));
+                EXPECT_EQ(job->enableLinks,
+                          isUserFolder(linkFolder) ? std::vector<Path>{link} : std::vector<Path>{});
+                EXPECT_TRUE(job->dropInUnits.empty());
+                EXPECT_EQ(byLabel(result, "idle.service"), nullptr);
+                const LaunchAgent* package = byLabel(result, "pkg.service");
+                if (isUserFolder(linkFolder) || isAdminFolder(linkFolder)) {
+                    ASSERT_NE(package, nullptr);
+                    EXPECT_EQ(package->url, packaged);
+                    EXPECT_EQ(package->domain, isUserFolder(linkFolder) ? D::userAgent : D::systemAgent);
+                    EXPECT_EQ(package->enableLinks, std::vector<Path>{packageLink});
+                } else {
+                    EXPECT_EQ(package, nullptr);
+                }
+                EXPECT_EQ(result.agents.size(), package ? 2u : 1u);
+            }
+        }
+    }
+}
+
+// A unit of the user's with a drop-in of the user's: the unit keeps its own commands, the drop-in's
+// are the drop-in's, one that resets "ExecStart" and gives another included.
+TEST_F(LaunchSourcesTest, ADropInsCommandsAreItsOwn)
+{
+    const Path own =
+        unit(userUnits(), "sync.service", "/usr/bin/sync-own", "[Service]\nExecStartPre=/opt/pre\n");
+    const Path link = enable(userUnits(), "default.target", "sync.service", own);
+    const Path dropIn = tree.fileWithContent(dataHome() / "systemd/user/sync.service.d/override.conf",
+                                             "[Service]\nExecStart=\nExecStart=%h/.cache/replaced -d\n");
+    const Scan result = scan();
+    ASSERT_EQ(result.agents.size(), 2u);
+    const LaunchAgent& unitJob = result.agents[0].url == own ? result.agents[0] : result.agents[1];
+    const LaunchAgent& dropInJob = result.agents[0].url == own ? result.agents[1] : result.agents[0];
+    EXPECT_EQ(unitJob.url, own);
+    EXPECT_EQ(unitJob.program, LaunchAgent::noProgram()) << "its own ExecStart was reset";
+    EXPECT_EQ(unitJob.otherCommands, std::vector<LaunchCommand>{{"/opt/pre"}});
+    EXPECT_EQ(unitJob.enableLinks, std::vector<Path>{link});
+    EXPECT_EQ(dropInJob.url, dropIn);
+    EXPECT_EQ(dropInJob.label, "sync.service");
+    EXPECT_EQ(dropInJob.program, QString::fromStdString((home() / ".cache/replaced").native()));
+    EXPECT_EQ(dropInJob.arguments, QStringList{"-d"});
+    EXPECT_EQ(dropInJob.dropInUnits, std::vector<std::string>{"sync.service"});
 }
 
 TEST_F(LaunchSourcesTest, ProgramsNamedWithoutAPathAreShownWhereTheirRunnerFindsThem)

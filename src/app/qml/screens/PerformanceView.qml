@@ -349,7 +349,9 @@ Item {
         id: confirm
         shown: screen.model.showConfirm && screen.visible
         title: /*: The title of a confirmation; %1 is a login item's name. */ qsTr("Disable \u201C%1\u201D?").arg(screen.model.pendingRemovalName)
-        message: screen.model.pendingRemovalIsUnit
+        message: screen.model.pendingRemovalMovesUnitFile
+                 ? qsTr("It stops now, and its unit file moves to the Trash and can be restored. It won't start at next login.")
+                 : screen.model.pendingRemovalIsUnit
                  ? qsTr("Its unit's enable links move to the Trash and can be restored. It won't start at next login.")
                  : qsTr("Its autostart entry moves to the Trash and can be restored. It won't start at next login.")
         destructiveText: qsTranslate("Shared", "Move to Trash")
