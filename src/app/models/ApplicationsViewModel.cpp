@@ -10,11 +10,11 @@
 #include "core/cleaning/BoundedSizer.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Clock.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>

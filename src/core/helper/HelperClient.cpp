@@ -3,7 +3,7 @@
 #include "core/helper/DBusHelperConnection.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/OwnThread.h"
-#include "core/jobs/ThreadHandOver.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/Timer.h"
 #include "protocol/SystemThreatRemovalPolicy.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/jobs/ThreadHandOver.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
