@@ -63,7 +63,9 @@ void AdminUninstallRoad::cancel()
     if (!m_running)
         return;
     ++m_generation;
-    m_children->end();
+    // A road set running by its setter alone started no prompt.
+    if (m_children)
+        m_children->end();
     setRunning(false);
 }
 
