@@ -12,6 +12,7 @@
 #include "app/shell/ProductLinks.h"
 #include "app/shell/QuillmereApp.h"
 #include "app/startup/FirstFrameReport.h"
+#include "core/jobs/ExitGate.h"
 #include "platform/Places.h"
 #include "platform/SystemClock.h"
 
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
     // Names the installed desktop entry, so the desktop matches the window to its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vellora.Quillmere"));
     qm::SignalQuit signalQuit;
+    // However the program is asked to end, what it started (a password prompt still up) ends with it.
+    qm::watchExit(app);
 
     qm::SystemClock clock;
     qm::GuiAppActivity activity(app);

@@ -2,6 +2,7 @@
 
 #include "helper/ClientCheck.h"
 #include "helper/PolkitAuthority.h"
+#include "platform/ThreadHandOver.h"
 #include "protocol/HelperMessage.h"
 #include "protocol/HelperProtocol.h"
 
@@ -333,22 +334,19 @@ void HelperService::openSpareLine()
         return;
     m_openingSpareLine = true;
     const QString name = QStringLiteral("qm-helper-questions-") + QString::number(++m_linesOpened);
-    m_workers.start([this, name] {
+    startJob(&m_workers, [this, name] {
         std::shared_ptr<QuestionLine> line = openLine(name);
-        QMetaObject::invokeMethod(
-            this,
-            [this, line] {
-                m_openingSpareLine = false;
-                if (!line->bus.isConnected()) {
-                    // Tried again when the next question goes unanswered.
-                    QDBusConnection::disconnectFromBus(line->name);
-                    return;
-                }
-                m_spareLine = line;
-                if (m_line->unanswered > 0)
-                    takeSpareLine();
-            },
-            Qt::QueuedConnection);
+        queueHandOver(this, [this, line] {
+            m_openingSpareLine = false;
+            if (!line->bus.isConnected()) {
+                // Tried again when the next question goes unanswered.
+                QDBusConnection::disconnectFromBus(line->name);
+                return;
+            }
+            m_spareLine = line;
+            if (m_line->unanswered > 0)
+                takeSpareLine();
+        });
     });
 }
 
@@ -492,22 +490,19 @@ void HelperService::askPolkit(const std::shared_ptr<Admission>& admission)
         return;
     }
     const QStringList paths = admission->call.arguments().at(1).toStringList();
-    m_workers.start([this, admission, paths] {
+    startJob(&m_workers, [this, admission, paths] {
         std::optional<SystemThreatRemover::Answer> refusal = m_remover.refusal(paths);
-        QMetaObject::invokeMethod(
-            this,
-            [this, admission, refusal = std::move(refusal)] {
-                if (!refusal) {
-                    askAuthority(admission);
-                    return;
-                }
-                --m_askingPolkit;
-                --m_users.at(admission->uid).asking;
-                release(admission);
-                admission->connection.send(HelperProtocol::reply(admission->call, refusal->reply));
-                askNextPolkit();
-            },
-            Qt::QueuedConnection);
+        queueHandOver(this, [this, admission, refusal = std::move(refusal)] {
+            if (!refusal) {
+                askAuthority(admission);
+                return;
+            }
+            --m_askingPolkit;
+            --m_users.at(admission->uid).asking;
+            release(admission);
+            admission->connection.send(HelperProtocol::reply(admission->call, refusal->reply));
+            askNextPolkit();
+        });
     });
 }
 
@@ -657,7 +652,7 @@ void HelperService::serve(Request request, const QDBusMessage& message, const QD
 void HelperService::answerLater(const QDBusMessage& call, const QDBusConnection& connection,
                                 std::function<HelperProtocol::HelperReply()> work)
 {
-    m_workers.start([deliver = replyTo(call, connection), work = std::move(work)] { deliver(work()); });
+    startJob(&m_workers, [deliver = replyTo(call, connection), work = std::move(work)] { deliver(work()); });
 }
 
 MaintenanceActions::Delivery HelperService::replyTo(const QDBusMessage& call,
@@ -667,13 +662,10 @@ MaintenanceActions::Delivery HelperService::replyTo(const QDBusMessage& call,
     return [this, call, connection](const HelperProtocol::HelperReply& answer) {
         const QDBusMessage reply = HelperProtocol::reply(call, answer);
         // Sent from the service's own thread, where every other reply leaves and the count is kept.
-        QMetaObject::invokeMethod(
-            this,
-            [this, connection, reply] {
-                --m_outstanding;
-                QDBusConnection(connection).send(reply);
-            },
-            Qt::QueuedConnection);
+        queueHandOver(this, [this, connection, reply] {
+            --m_outstanding;
+            QDBusConnection(connection).send(reply);
+        });
     };
 }
 

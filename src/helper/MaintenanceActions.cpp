@@ -1,6 +1,7 @@
 #include "helper/MaintenanceActions.h"
 
 #include "helper/HelperShell.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/UniqueFd.h"
 #include "protocol/HelperMessage.h"
 
@@ -145,7 +146,7 @@ void MaintenanceActions::perform(HelperAction action, Delivery deliver)
         if (running)
             return;
     }
-    m_runs.start([this, action, index] {
+    startJob(&m_runs, [this, action, index] {
         const HelperReply reply = run(action);
         std::vector<Delivery> callers;
         {

@@ -57,7 +57,8 @@ struct ProcessOutcome
 
 // The one way this program starts another. The child runs in its own process group with only its
 // three standard streams open and default signal dispositions; output is read with poll() and the
-// child is always reaped before `run` returns. Engines hold a runner so that tests can pass a
+// child is always reaped before `run` returns. Every child is recorded process-wide while it runs
+// (ChildProcesses.h), so the end of the process ends it. Engines hold a runner so that tests can pass a
 // subclass that answers without starting anything.
 class ProcessRunner
 {
@@ -66,9 +67,11 @@ public:
 
     // Runs `request` to its end (or its deadline). Blocks the calling thread; safe to call from
     // several threads at once. A request that cannot be started (relative program path, NUL in a
-    // string: EINVAL; missing program: ENOENT; not executable: EACCES) is an Error, while a child
-    // that fails or is killed is a ProcessOutcome. When the direct child has ended, output still
-    // buffered is collected, but descendants that keep the pipes open are not waited for.
+    // string: EINVAL; missing program: ENOENT; not executable: EACCES; its children being ended, the
+    // process's or its scope's (ChildProcesses.h): ECANCELED) is an Error, while a child that fails or is
+    // killed (by its deadline or by ChildProcesses / ChildScope) is a ProcessOutcome. When the direct
+    // child has ended, output still buffered is collected, but descendants that keep the pipes open are
+    // not waited for.
     virtual Result<ProcessOutcome> run(const ProcessRequest& request) const;
 };
 

@@ -1,8 +1,10 @@
 // The main of the application's GoogleTest executable: like the shared test main, but with a
 // QGuiApplication, because fonts, key sequences and Qt Quick items need one, and with the program's
 // English catalogue installed as the program installs it, so that plural messages read as English
-// ("2 items") whatever the machine's language, and with Qt Quick's software renderer pinned.
+// ("2 items") whatever the machine's language, with Qt Quick's software renderer pinned, and with a
+// runtime folder of its own when the environment names none.
 #include "app/platform/UiTranslations.h"
+#include "support/PrivateRuntimeFolder.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -18,6 +20,8 @@ int main(int argc, char** argv)
     // Qt Quick draws with its software renderer whatever this machine has: what the program draws with
     // where no graphics device opens, and the renderer whose faults these tests must catch.
     qputenv("QT_QUICK_BACKEND", "software");
+
+    const qm::test::PrivateRuntimeFolder runtime;
 
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);

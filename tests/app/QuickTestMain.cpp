@@ -1,9 +1,10 @@
 // Runs the design system's Qt Quick tests (tests/app/qml/tst_*.qml). The QML modules come from the
 // static libraries linked in, so no import path is needed. The program's English catalogue is installed
 // as the program installs it, so plural messages read as English. Qt Quick draws with its software
-// renderer on every machine. A test reads `underAddressSanitizer` to know whether this build runs under
-// AddressSanitizer.
+// renderer on every machine, with a runtime folder of its own when the environment names none. A test reads
+// `underAddressSanitizer` to know whether this build runs under AddressSanitizer.
 #include "app/platform/UiTranslations.h"
+#include "support/PrivateRuntimeFolder.h"
 
 #include <QObject>
 #include <QQmlContext>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     // Qt Quick draws with its software renderer whatever this machine has: what the program draws with
     // where no graphics device opens, and the renderer whose faults these tests must catch.
     qputenv("QT_QUICK_BACKEND", "software");
+    const qm::test::PrivateRuntimeFolder runtime;
     QTEST_SET_MAIN_SOURCE_PATH
     EnglishSetup setup;
     return quick_test_main_with_setup(argc, argv, "design", QUICK_TEST_SOURCE_DIR, &setup);

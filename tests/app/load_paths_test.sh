@@ -33,12 +33,18 @@ fail() {
     exit 1
 }
 
+# The sanitizer preset's settings, for a program started under `env -i`.
+passthrough=()
+for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+    if [[ -n ${!var:-} ]]; then passthrough+=("$var=${!var}"); fi
+done
+
 # run WHAT [ARGUMENT...]: one start of the application with the test's environment and these arguments,
-# its traces checked.
+# its traces and its exit status checked.
 run() {
     local what=$1
     shift
-    env -i PATH="$PATH" QT_QPA_PLATFORM=offscreen HOME="$home" XDG_DATA_HOME="$home/.local/share" \
+    env -i "${passthrough[@]}" PATH="$PATH" QT_QPA_PLATFORM=offscreen HOME="$home" XDG_DATA_HOME="$home/.local/share" \
         XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" \
         QT_DEBUG_PLUGINS=1 QML_IMPORT_TRACE=1 \
         QML_IMPORT_PATH="$work/qml-import" QML2_IMPORT_PATH="$work/qml2-import" \
@@ -55,8 +61,11 @@ run() {
     done
     sleep 2
     kill -TERM "$app_pid"
-    wait "$app_pid" || true
+    local status=0
+    wait "$app_pid" || status=$?
     app_pid=
+    # SIGTERM asks the program to quit: it ends as Quit ends it, with status 0.
+    [[ $status -eq 0 ]] || fail "$what: the application ended with status $status"
 
     grep -q 'checking directory path' "$work/app.log" || fail "$what: Qt's plugin trace shows no folder at all"
     grep -q 'addImportPath' "$work/app.log" || fail "$what: the QML import trace shows no import path at all"

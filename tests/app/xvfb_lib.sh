@@ -30,7 +30,7 @@ start_xvfb() {
 sanitizer_passthrough() {
     passthrough=()
     local var
-    for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
         if [[ -n ${!var:-} ]]; then passthrough+=("$var=${!var}"); fi
     done
 }

@@ -188,8 +188,13 @@ TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
     put("/var/lib/dpkg/info/vendor.list",
         "/etc/systemd/system/vendor.service\n/etc/systemd/system/tuned.service\n"
         "/etc/systemd/system/masked.service\n/etc/systemd/system/retired.service\n");
+    // A package that lists its unit but keeps no checksum of it: the records are whole, yet whether the
+    // file is still as it shipped cannot be told.
+    put("/etc/systemd/system/helperd.service", "[Service]\nExecStart=/usr/bin/helperd\n");
+    put("/var/lib/dpkg/info/helperd.list", "/etc/systemd/system/helperd.service\n");
     put("/var/lib/dpkg/status", "Package: auditd\nStatus: install ok installed\nVersion: 1\n\n"
                                 "Package: dash\nStatus: install ok installed\nVersion: 1\n\n"
+                                "Package: helperd\nStatus: install ok installed\nVersion: 1\n\n"
                                 "Package: vendor\nStatus: install ok installed\nVersion: 1\nConffiles:\n"
                                 " /etc/xdg/autostart/vendor-tray.desktop " +
                                     md5(entry) + "\n\n");
@@ -223,6 +228,21 @@ TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
         {"the administrator's unit", "/etc/systemd/system/backup.service", removed, R::none},
         {"a threat's unit starting a packaged shell", "/etc/systemd/system/dbus-update.service", removed,
          R::none},
+        {"a packaged unit without a checksum while the records are whole",
+         "/etc/systemd/system/helperd.service",
+         SystemThreatRemover::refusedAsUntold(QStringLiteral("helperd.service")).message,
+         R::packageRecordsIncomplete},
+    };
+    const auto codeOf = [](R refusal) {
+        switch (refusal) {
+        case R::none:
+            return QStringLiteral("removed");
+        case R::packageRecordsIncomplete:
+            return QStringLiteral("package-records-incomplete");
+        case R::packaged:
+            break;
+        }
+        return QStringLiteral("package-vouched");
     };
     const SystemThreatRemover remover(root(), systemctl(), std::make_shared<ProcessRunner>(),
                                       std::make_shared<SecCodeSigner>(root()));
@@ -239,9 +259,7 @@ TEST_F(SystemThreatRemoverTest, WhatAPackageInstalledIsLeftToTheUser)
         EXPECT_EQ(answer.refusal, row.refusal) << row.what;
         // A refusal carries its code and the file's name, so the application words it itself.
         const QString name = QString::fromStdString(fs::path(row.path).filename().string());
-        EXPECT_EQ(answer.reply.code,
-                  row.refusal == R::none ? QStringLiteral("removed") : QStringLiteral("package-vouched"))
-            << row.what;
+        EXPECT_EQ(answer.reply.code, codeOf(row.refusal)) << row.what;
         EXPECT_EQ(answer.reply.values.value(QStringLiteral("name")).toString(),
                   row.refusal == R::none ? QString() : name)
             << row.what;

@@ -42,14 +42,33 @@ QByteArray installed(const QByteArray& name, const QByteArray& extra = {})
 // A database of 100,000 installed packages, each with its checksum list, where the packages that vouch
 // for the programs asked about are spread over all of them: listing the info folder with a bound of
 // 50,000 names, as it once was read, reaches only some of them, and which ones depends on the folder's
-// order. Read by package, every one vouches.
+// order. Read by package, every one vouches. Its 400 MB fixture lies where QM_BIG_DPKG_FIXTURE names (a
+// folder the suite's cleanup removes even when this test is killed at its limit), else in a temp folder.
 TEST(DpkgDatabaseTest, EveryPackageOfAHundredThousandVouchesForItsFiles)
 {
     test::TempTree t;
+    const QByteArray named = qgetenv("QM_BIG_DPKG_FIXTURE");
+    const fs::path root = named.isEmpty() ? t.root() : fs::path(named.toStdString());
+    // Removed at the end, passing or failing, as the temp folder is.
+    struct RemovedAtEnd
+    {
+        fs::path folder;
+        ~RemovedAtEnd()
+        {
+            std::error_code ignored;
+            if (!folder.empty())
+                fs::remove_all(folder, ignored);
+        }
+    } const removedAtEnd{named.isEmpty() ? fs::path() : root};
+    if (!named.isEmpty()) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
     constexpr int kPackages = 100'000;
     constexpr int kVouching = 20;
-    const fs::path info = t.folder("var/lib/dpkg/info");
-    t.folder("usr/bin");
+    const fs::path info = root / "var/lib/dpkg/info";
+    fs::create_directories(info);
+    fs::create_directories(root / "usr/bin");
     const auto started = std::chrono::steady_clock::now();
     QByteArray status;
     status.reserve(kPackages * 64);
@@ -61,16 +80,17 @@ TEST(DpkgDatabaseTest, EveryPackageOfAHundredThousandVouchesForItsFiles)
         QByteArray sums = md5(name) + "  usr/share/doc/" + name + "/copyright\n";
         if (i % (kPackages / kVouching) == kPackages / kVouching / 2) {
             const QByteArray content = "program of " + name + "\n";
-            programs.push_back(t.fileWithContent("usr/bin/" + name.toStdString(), content));
+            programs.push_back(root / "usr/bin" / name.toStdString());
+            writeFile(programs.back(), content);
             vouchedBy.push_back(QString::fromLatin1(name));
             sums += md5(content) + "  usr/bin/" + name + "\n";
         }
         writeFile(info / (name.toStdString() + ".md5sums"), sums);
     }
-    t.fileWithContent("var/lib/dpkg/status", status);
+    writeFile(root / "var/lib/dpkg/status", status);
     const auto made = std::chrono::steady_clock::now();
 
-    const SecCodeSigner signer(t.root());
+    const SecCodeSigner signer(root);
     const std::vector<CodeSignatureInfo> infos = signer.inspectAll(programs);
     const auto read = std::chrono::steady_clock::now();
 

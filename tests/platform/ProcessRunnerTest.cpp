@@ -1,5 +1,6 @@
 #include "platform/ProcessRunner.h"
 
+#include "platform/ChildProcesses.h"
 #include "platform/UniqueFd.h"
 #include "support/TempTree.h"
 
@@ -181,6 +182,45 @@ TEST(ProcessRunnerTest, DeadlineKillsTheWholeProcessGroup)
     const pid_t grandchild = static_cast<pid_t>(outcome.standardOutput.trimmed().toInt(&parsed));
     ASSERT_TRUE(parsed) << text(outcome.standardOutput);
     EXPECT_TRUE(diesSoon(grandchild)) << "background sleep " << grandchild << " survived";
+}
+
+TEST(ProcessRunnerTest, EndingAScopeEndsItsOwnChildrenWithTheirGroupsAndRefusesItsLaterStarts)
+{
+    const std::shared_ptr<ChildScope> scope = ChildScope::make();
+    std::optional<ProcessOutcome> scoped;
+    std::optional<ProcessOutcome> other;
+    std::thread inScope([&] {
+        const ChildScope::Within within(scope);
+        scoped = runOk(request("/bin/sh", {"-c", "sleep 30 & echo $!; sleep 30"}));
+    });
+    std::thread outside([&] { other = runOk(request("/bin/sh", {"-c", "sleep 2; echo stayed"})); });
+    for (int i = 0; i < 1000 && ChildProcesses::liveCount() < 2; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_GE(ChildProcesses::liveCount(), 2);
+    // The scoped child has had time to name its background child.
+    std::this_thread::sleep_for(300ms);
+    const auto endedAt = std::chrono::steady_clock::now();
+    scope->end();
+    inScope.join();
+    const auto took = std::chrono::steady_clock::now() - endedAt;
+    outside.join();
+
+    ASSERT_TRUE(scoped && other);
+    EXPECT_EQ(scoped->signal, SIGKILL) << "the scope's child was not ended";
+    EXPECT_FALSE(scoped->timedOut);
+    EXPECT_LT(took, 10s);
+    bool parsed = false;
+    const pid_t grandchild = static_cast<pid_t>(scoped->standardOutput.trimmed().toInt(&parsed));
+    ASSERT_TRUE(parsed) << text(scoped->standardOutput);
+    EXPECT_TRUE(diesSoon(grandchild)) << "the scope's background sleep " << grandchild << " survived";
+    EXPECT_TRUE(other->succeeded()) << "a child of no scope was ended with it";
+    EXPECT_EQ(text(other->standardOutput), "stayed\n");
+
+    const ChildScope::Within within(scope);
+    const Result<ProcessOutcome> late = ProcessRunner().run(request("/bin/true"));
+    ASSERT_FALSE(late.ok()) << "a start within an ended scope ran";
+    EXPECT_EQ(late.error().code(), ECANCELED);
+    EXPECT_EQ(ChildProcesses::liveCount(), 0) << "a reaped child is still recorded";
 }
 
 TEST(ProcessRunnerTest, ReturnsWhenTheChildEndsEvenIfADescendantHoldsTheOutput)

@@ -4,7 +4,7 @@
 #include "core/jobs/JobPool.h"
 #include "core/jobs/OwnThread.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -42,16 +42,31 @@ bool AdminUninstallRoad::start(const InstalledApp& app, UninstallPlan plan, Done
     if (m_running)
         return false;
     setRunning(true);
+    const quint64 generation = ++m_generation;
+    m_children = ChildScope::make();
     const QPointer<AdminUninstallRoad> self(this);
     // The administrator prompt stays open for as long as the user leaves it: never on the job pool.
-    startOnOwnThread(
-        [self, app, plan = std::move(plan), done = std::move(done), uninstaller = m_uninstaller] {
-            const PrivilegedUninstall::Result result = uninstaller.moveAsAdministrator(plan);
-            postTo(self, [app, plan, result, done](AdminUninstallRoad& road) {
+    startOnOwnThread([self, generation, children = m_children, app, plan = std::move(plan),
+                      done = std::move(done), uninstaller = m_uninstaller] {
+        const ChildScope::Within within(children);
+        const PrivilegedUninstall::Result result = uninstaller.moveAsAdministrator(plan);
+        postTo(self, [generation, app, plan, result, done](AdminUninstallRoad& road) {
+            if (generation == road.m_generation && road.m_running)
                 road.applyMove(app, plan, result, done);
-            });
         });
+    });
     return true;
+}
+
+void AdminUninstallRoad::cancel()
+{
+    if (!m_running)
+        return;
+    ++m_generation;
+    // A road set running by its setter alone started no prompt.
+    if (m_children)
+        m_children->end();
+    setRunning(false);
 }
 
 void AdminUninstallRoad::applyMove(const InstalledApp& app, const UninstallPlan& plan,

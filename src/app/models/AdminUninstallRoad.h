@@ -5,12 +5,14 @@
 #include "core/apps/UninstallPlan.h"
 #include "core/apps/Uninstaller.h"
 #include "core/model/CleanReport.h"
+#include "platform/ChildProcesses.h"
 #include "platform/FileSystem.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qm {
@@ -49,6 +51,10 @@ public:
     // Starts the road for `app` by `plan` unless one runs (then false, and nothing starts). `done` is
     // called once, unless this object is gone by then.
     bool start(const InstalledApp& app, UninstallPlan plan, Done done);
+    // Gives up the running road while its prompt is up (the user cancelled the sheet): ends the prompt's
+    // process, so nobody can approve it any more, and drops the road's answer, whatever it is: no
+    // leftover moves and `done` is not called. The road no longer runs. Does nothing when none runs.
+    void cancel();
 
     // The name of the application the last road removed (none after another kind of uninstall), and
     // its setter; setting none also forgets `lastTrashFiles`.
@@ -73,6 +79,9 @@ private:
 
     Uninstaller m_uninstaller;
     bool m_running = false;
+    // The running road's children (its prompt) and its number; an answer of an earlier number is dropped.
+    std::shared_ptr<ChildScope> m_children;
+    quint64 m_generation = 0;
     std::optional<QString> m_lastName;
     std::optional<Path> m_lastTrashFiles;
 };

@@ -1,7 +1,7 @@
 #include "app/models/ApplicationSizeUpdater.h"
 
 #include "core/jobs/JobPool.h"
-#include "core/jobs/ThreadHandOver.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

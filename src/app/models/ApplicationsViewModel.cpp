@@ -10,11 +10,11 @@
 #include "core/cleaning/BoundedSizer.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/junk/CleanupScanner.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Clock.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>
@@ -380,6 +380,11 @@ void ApplicationsViewModel::applyPrune(qint64 listScanGeneration, const std::set
 
 void ApplicationsViewModel::dismissUninstaller()
 {
+    if (m_admin->running()) {
+        // A password prompt left up would act for a sheet the user closed: it ends, and nothing moves.
+        m_admin->cancel();
+        m_inFlightActionIDs.erase(m_adminAppID);
+    }
     m_session.advance();
     ++m_quitToken;
     replaceSheet(std::nullopt, false);
@@ -706,6 +711,7 @@ void ApplicationsViewModel::confirmAdminUninstall()
         return;
     const InstalledApp app = *selectedApp();
     m_inFlightActionIDs.insert(app.id());
+    m_adminAppID = app.id();
     m_admin->start(app, selectedPlan(),
                    [this](const InstalledApp& ended, const AdminUninstallRoad::Outcome& outcome) {
                        applyAdminUninstall(ended, outcome);

@@ -460,7 +460,9 @@ public:
     // at once.
     Q_INVOKABLE void pruneUninstalledApps();
     // Closes the uninstall sheet: drops its leftover search and any wait for a quit, clears the
-    // confirmations, the selection and its leftovers. Leaves running state, undo and failure alone.
+    // confirmations, the selection and its leftovers, and gives up an administrator road still waiting on
+    // its prompt (the prompt ends, nothing of that road moves). Leaves running state, undo and failure
+    // alone.
     Q_INVOKABLE void dismissUninstaller();
 
     // Opens the uninstall sheet for `app`: checks whether it runs, measures the bundle when its size
@@ -674,6 +676,8 @@ private:
     qint64 m_loadGeneration = 0;
     qint64 m_listScanGeneration = 0;
     std::set<std::string> m_inFlightActionIDs;
+    // The application of the last administrator road started.
+    std::string m_adminAppID;
     ApplicationSizeUpdater m_sizes;
 
     // The inventory, in listing order (never null), and the search and sort over it.

@@ -2,10 +2,10 @@
 
 #include "app/models/BatteryDisplay.h"
 #include "core/jobs/JobPool.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/system/BatteryStats.h"
 #include "platform/Clock.h"
 #include "platform/PowerSources.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/Timer.h"
 
 #include <QCoreApplication>

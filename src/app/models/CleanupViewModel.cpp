@@ -7,11 +7,11 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "core/model/JunkKind.h"
 #include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Clock.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "app/models/PluralCount.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>

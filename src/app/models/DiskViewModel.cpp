@@ -3,8 +3,8 @@
 #include "app/platform/GuiWorkspace.h"
 #include "core/disk/Treemap.h"
 #include "core/jobs/JobPool.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/Workspace.h"
 
 #include <QColor>

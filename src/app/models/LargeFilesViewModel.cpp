@@ -3,8 +3,8 @@
 #include "app/models/PublishedValue.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "platform/Clock.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QPointer>
 #include <QThreadPool>

@@ -1,11 +1,11 @@
 #include "app/models/MacHealthViewModel.h"
 
 #include "core/jobs/JobPool.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "core/startup/LaunchAgentScanner.h"
 #include "core/system/BatteryStats.h"
 #include "core/system/SystemStats.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -6,12 +6,12 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/malware/ThreatCleanup.h"
 #include "core/model/Formatting.h"
 #include "core/system/BatteryStats.h"
 #include "core/system/SystemStats.h"
 #include "platform/Clock.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

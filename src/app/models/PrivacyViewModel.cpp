@@ -10,8 +10,8 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>

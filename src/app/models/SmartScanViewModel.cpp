@@ -5,10 +5,10 @@
 #include "core/cleaning/SafetyGuard.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "core/permissions/FullDiskAccessWatch.h"
 #include "platform/Clock.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "app/models/CleanFailureNote.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "platform/Clock.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QPointer>
 #include <QThreadPool>

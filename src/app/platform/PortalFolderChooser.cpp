@@ -4,7 +4,7 @@
 #include "core/bus/SignalSubscription.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,9 +1,10 @@
 #include "core/helper/HelperClient.h"
 
 #include "core/helper/DBusHelperConnection.h"
+#include "core/jobs/ExitGate.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/OwnThread.h"
-#include "core/jobs/ThreadHandOver.h"
+#include "platform/ThreadHandOver.h"
 #include "platform/Timer.h"
 #include "protocol/SystemThreatRemovalPolicy.h"
 
@@ -220,16 +221,18 @@ void HelperClient::runJob(Work work, Then then, bool registration, bool prompted
     auto job = [self, work, then, registration] {
         T result = work();
         // Posted to the application object, which outlives the client; the guard decides on arrival. A job
-        // that ends after the application object is gone (a prompt still open at exit) reports nowhere.
-        QCoreApplication* const application = QCoreApplication::instance();
-        if (!application)
-            return;
-        queueHandOver(application, [self, result, then, registration] {
-            if (!self)
+        // that ends once the application has begun to end (its prompt ended with it) reports nowhere.
+        unlessExiting([&] {
+            QCoreApplication* const application = QCoreApplication::instance();
+            if (!application)
                 return;
-            then(result);
-            if (registration && --self->m_registrationJobs == 0)
-                emit self->registrationBusyChanged();
+            queueHandOver(application, [self, result, then, registration] {
+                if (!self)
+                    return;
+                then(result);
+                if (registration && --self->m_registrationJobs == 0)
+                    emit self->registrationBusyChanged();
+            });
         });
     };
     if (m_services.pool)

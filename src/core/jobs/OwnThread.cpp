@@ -1,7 +1,7 @@
 #include "core/jobs/OwnThread.h"
 
 #include "core/jobs/JobPool.h"
-#include "core/jobs/ThreadHandOver.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QThreadPool>
 

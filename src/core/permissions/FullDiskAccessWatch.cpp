@@ -1,9 +1,9 @@
 #include "core/permissions/FullDiskAccessWatch.h"
 
 #include "core/jobs/JobPool.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "platform/Clock.h"
 #include "platform/SystemClock.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>

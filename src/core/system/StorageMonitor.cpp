@@ -1,10 +1,10 @@
 #include "core/system/StorageMonitor.h"
 
 #include "core/jobs/JobPool.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "core/model/Formatting.h"
 #include "platform/AppActivity.h"
 #include "platform/Clock.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>

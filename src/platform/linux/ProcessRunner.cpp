@@ -1,6 +1,7 @@
 #include "platform/ProcessRunner.h"
 
 #include "platform/UniqueFd.h"
+#include "platform/linux/ChildRegistry.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -147,27 +148,37 @@ public:
     // Sends SIGKILL to every process in the child's group (the group id is the child's pid).
     void killGroup() const { ::kill(-m_pid, SIGKILL); }
 
-    // waitpid with `options`, retried on EINTR. Returns 1 when the child was reaped (status
-    // filled in), 0 when WNOHANG found it still running, -1 with errno on failure.
+    // Waits for the child's end with `options` (0 or WNOHANG), retried on EINTR, and reaps it through the
+    // process-wide record. Returns 1 when the child was reaped (status filled in), 0 when WNOHANG found it
+    // still running, -1 with errno on failure.
     int wait(int* status, int options)
     {
         for (;;) {
-            const pid_t got = ::waitpid(m_pid, status, options);
+            // Seen ended but left unreaped, so that its id stays its own until the record forgets it.
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT | options) < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                if (errno == ECHILD) {
+                    // Someone else reaped it (SIGCHLD ignored process-wide): nothing is left to wait for.
+                    ChildRegistry::forget(m_pid);
+                    m_reaped = true;
+                }
+                return -1;
+            }
+            if (info.si_pid == 0) {
+                return 0;
+            }
+            const pid_t got = ChildRegistry::reapRecorded(m_pid, status);
             if (got == m_pid) {
                 m_reaped = true;
                 return 1;
             }
-            if (got == 0) {
-                return 0;
-            }
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno == ECHILD) {
-                // Someone else reaped it (SIGCHLD ignored process-wide): nothing is left to wait for.
+            if (got < 0 && errno == ECHILD) {
                 m_reaped = true;
             }
-            return -1;
+            return got == 0 ? 0 : -1;
         }
     }
 
@@ -392,8 +403,13 @@ Result<ProcessOutcome> ProcessRunner::run(const ProcessRequest& request) const
 
     SigpipeBlock sigpipeBlock;
     pid_t pid = -1;
-    const int status =
-        posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), envp.data());
+    // Recorded process-wide as it starts: the end of the process, or of the work it belongs to, ends it.
+    const int status = ChildRegistry::startRecorded(
+        [&](pid_t& started) {
+            return posix_spawn(&started, program.c_str(), setup.actions(), setup.attributes(), argv.data(),
+                               envp.data());
+        },
+        pid);
     if (status != 0) {
         return startFailure(status, program);
     }

@@ -672,9 +672,10 @@ TEST_F(ApplicationsViewModelTest, DismissingTheUninstallerClearsTheSheetOnly)
     EXPECT_FALSE(model->quitRefusedMessage().has_value());
     EXPECT_EQ(selected.count(), 1);
     EXPECT_EQ(leftovers.count(), 1);
-    // Running state, undo and failure stay.
+    // Running state, undo and failure stay; an administrator road still at its prompt is given up with the
+    // sheet (its prompt must not act for a sheet the user closed).
     EXPECT_TRUE(model->selectedAppIsRunning());
-    EXPECT_TRUE(model->adminUninstalling());
+    EXPECT_FALSE(model->adminUninstalling());
     EXPECT_TRUE(model->leftoverScanIncomplete());
     EXPECT_TRUE(model->lastReport().has_value());
     EXPECT_EQ(model->uninstallFailure(), QStringLiteral("failed"));

@@ -1027,6 +1027,41 @@ TEST_F(UninstallFlowTest, AnUnownedFolderUnderOptTakesTheAdministratorRoadWhole)
     EXPECT_EQ(adminMoved, std::vector<Path>{Path(folder)}) << "the folder under /opt, not the entry";
 }
 
+TEST_F(UninstallFlowTest, TheSheetsCancelWhileThePromptIsUpGivesTheRoadUpAndALateApprovalMovesNothing)
+{
+    const fs::path alpha = homeApp("Alpha", "Alpha", "com.example.alpha");
+    const fs::path cache = home.file(".cache/com.example.alpha/blob", 5'000).parent_path();
+    make();
+    loadAndSettle();
+    adminAnswer = AdminResult::success(trashFiles());
+    open(alpha);
+    apps->toggleLeftover(apps->leftovers().front().id);
+    adminGate.arm(FsStep::Move);
+    apps->confirmAdminUninstall();
+    ASSERT_TRUE(settle([&] { return adminGate.holding(); }));
+
+    apps->dismissUninstaller();
+    EXPECT_FALSE(apps->adminUninstalling()) << "the road waits on a prompt nobody can answer for";
+    EXPECT_TRUE(apps->inFlightActionIDs().empty());
+    // The prompt approved after all (its process ended with the Cancel in the program; here it answers).
+    adminGate.release();
+    ASSERT_TRUE(settle([&] { return adminCalls.load() == 1; }));
+    test::spin(300);
+    drain();
+    EXPECT_TRUE(listed(alpha)) << "a cancelled road's answer took the row";
+    EXPECT_TRUE(present(cache)) << "a cancelled road moved its leftovers";
+    EXPECT_FALSE(apps->lastAdminUninstallName());
+    EXPECT_EQ(apps->uninstallCompletions(), 0);
+    EXPECT_FALSE(apps->uninstallFailure());
+
+    // The next road runs as ever.
+    open(alpha);
+    apps->confirmAdminUninstall();
+    ASSERT_TRUE(settle([&] { return apps->inFlightActionIDs().empty() && !apps->adminUninstalling(); }));
+    EXPECT_FALSE(listed(alpha));
+    EXPECT_EQ(apps->lastAdminUninstallName(), QStringLiteral("Alpha"));
+}
+
 TEST_F(UninstallFlowTest, TheAdministratorRoadSucceedsFailsOrIsCancelled)
 {
     const fs::path alpha = homeApp("Alpha", "Alpha", "com.example.alpha");

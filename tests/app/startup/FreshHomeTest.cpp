@@ -95,7 +95,7 @@ TEST(FreshHome, TheApplicationWritesNothingUnderTheCacheFolderAndFindsNothingToC
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), q(home / ".config"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), q(cache));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), q(runtime.root()));
-    for (const char* sanitizer : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    for (const char* sanitizer : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
         if (qEnvironmentVariableIsSet(sanitizer))
             env.insert(QString::fromLatin1(sanitizer), qEnvironmentVariable(sanitizer));
 

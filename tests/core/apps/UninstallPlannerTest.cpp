@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <set>
+#include <string>
 
 namespace qm {
 namespace {
@@ -37,6 +40,28 @@ struct Case
     // What the administrator road moves: the first removal item, else the entry.
     bool adminMovesFolder;
 };
+
+// A row as gtest prints it (in a failure and in each ctest name): its words, never its bytes.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+// A row's name for ctest, from its words: each word capitalised, anything but letters and digits left out.
+std::string rowName(const char* what)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+            wordStart = *c == ' ';
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        wordStart = false;
+    }
+    return name;
+}
 
 class UninstallPlannerTest : public ::testing::TestWithParam<Case>
 {
@@ -181,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
              Road::leftoversOnly,
              true,
              {},
-             false}));
+             false}),
+    [](const ::testing::TestParamInfo<Case>& info) { return rowName(info.param.what); });
 
 TEST(UninstallPlannerLeftovers, MovesTheSelectedLeftoversInOrderAndAdmitsHomeItemsOneByOne)
 {

@@ -161,7 +161,8 @@ TEST(TrashFoldersGuard, AVolumeTrashThatDoesNotAnswerInTimeIsKnownByPathAlone)
 }
 
 // A volume's trash reached through a mount the table does not list (mounted after the guard was made)
-// is known by identity once an item reaches the volume's device.
+// is known by identity once an item reaches the volume's device, whether the guard's first look there
+// is at the trash or at an item beside it.
 TEST(TrashFoldersGuard, AVolumeTrashThroughAnUnlistedMountIsKnownByIdentity)
 {
     test::TempTree tree;
@@ -174,18 +175,27 @@ TEST(TrashFoldersGuard, AVolumeTrashThroughAnUnlistedMountIsKnownByIdentity)
     QM_SKIP_UNLESS_SCRATCH_MOUNTED(alias);
     const std::string mountinfo = mountLine(1, deviceOf(tree.root()), tree.path("volume"), "ext4");
     const MountTable table = MountTable::parse(QByteArray::fromStdString(mountinfo));
-    const SafetyGuard guard({elsewhere.root()}, {}, SafetyGuard::FinalLink::resolved,
-                            {FileSystem(), [table] { return table; }, nullptr});
-    for (const Path& path : {alias.at() / Path(".Trash-" + uid), alias.at() / Path(".Trash-" + uid) / "files",
-                             alias.at() / Path(".Trash-" + uid) / "files/old"}) {
-        const SafetyGuard::Placement placement = guard.placementOf(path);
-        EXPECT_FALSE(placement) << path;
-        EXPECT_FALSE(guard.isCleanable(path)) << path;
-        if (!placement) {
-            EXPECT_EQ(placement.error(), SafetyGuard::Refusal::trashFolder) << path;
+    const Path beside = alias.at() / "beside";
+    const Path trashPaths[] = {alias.at() / Path(".Trash-" + uid),
+                               alias.at() / Path(".Trash-" + uid) / "files",
+                               alias.at() / Path(".Trash-" + uid) / "files/old"};
+    for (const bool besideFirst : {false, true}) {
+        const char* const order = besideFirst ? "beside first" : "trash first";
+        const SafetyGuard guard({elsewhere.root()}, {}, SafetyGuard::FinalLink::resolved,
+                                {FileSystem(), [table] { return table; }, nullptr});
+        if (besideFirst) {
+            EXPECT_TRUE(guard.placementOf(beside)) << order;
         }
+        for (const Path& path : trashPaths) {
+            const SafetyGuard::Placement placement = guard.placementOf(path);
+            EXPECT_FALSE(placement) << order << ": " << path;
+            EXPECT_FALSE(guard.isCleanable(path)) << order << ": " << path;
+            if (!placement) {
+                EXPECT_EQ(placement.error(), SafetyGuard::Refusal::trashFolder) << order << ": " << path;
+            }
+        }
+        EXPECT_TRUE(guard.placementOf(beside)) << order;
     }
-    EXPECT_TRUE(guard.placementOf(alias.at() / "beside"));
 }
 
 TEST(TrashFoldersGuard, EveryModulesGuardRefusesTheTrashAndWhatIsInIt)

@@ -345,6 +345,7 @@ TEST_F(HelperClientTest, ABuildWithoutNumberMatchesAStoredEmptyBuild)
     client->refreshRegistrationIfAppChanged();
     settle();
     EXPECT_EQ(daemon->count(QStringLiteral("register")), 0);
+    EXPECT_EQ(storedBuild(), std::optional<QString>(QString())) << "the stored empty build stays as it was";
 }
 
 // --- maintenance actions --------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "core/jobs/ThreadHandOver.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QThreadPool>
 

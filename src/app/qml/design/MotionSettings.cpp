@@ -5,9 +5,9 @@
 #include "core/bus/SignalSubscription.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
-#include "core/jobs/ThreadHandOver.h"
 #include "platform/BoundedReader.h"
 #include "platform/Places.h"
+#include "platform/ThreadHandOver.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

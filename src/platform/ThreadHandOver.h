@@ -84,10 +84,11 @@ template <typename Call> bool queueHandOver(QObject* receiver, Call call)
     return QMetaObject::invokeMethod(receiver, HandedOverCall<Call>(std::move(call)), Qt::QueuedConnection);
 }
 
-// Starts `job` on `pool` (QThreadPool::start, at `priority`: see JobPool.h), the hand-over into the pool
-// annotated for ThreadSanitizer as `queueHandOver` annotates the way back: what the starting thread wrote
-// before the start, the values `job` captured among them, is ordered before the job runs, whether a new
-// thread or one the pool already had takes it. `job` must be copyable, as QThreadPool asks.
+// Starts `job` on `pool` (QThreadPool::start, at `priority`: the application's are in core/jobs/JobPool.h),
+// the hand-over into the pool annotated for ThreadSanitizer as `queueHandOver` annotates the way back: what
+// the starting thread wrote before the start, the values `job` captured among them, is ordered before the
+// job runs, whether a new thread or one the pool already had takes it. `job` must be copyable, as
+// QThreadPool asks. The one way the application and the helper start a job on any pool.
 template <typename Job> void startJob(QThreadPool* pool, Job job, int priority = 0)
 {
     pool->start(std::function<void()>(HandedOverCall<Job>(std::move(job))), priority);
