@@ -1,4 +1,6 @@
+#include "AccessibilityAudit.h"
 #include "ApplicationsScreenHarness.h"
+#include "ScreenReaderSwitch.h"
 #include "app/platform/GuiWorkspace.h"
 #include "platform/Workspace.h"
 #include "support/BundleProcess.h"
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string_view>
 
 // Shows texts as text in test failures.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -875,6 +878,64 @@ TEST_F(ApplicationsViewTest, ALongNameWhileQuittingKeepsTheSheetWhole)
         h.model().dismissUninstaller();
         ASSERT_TRUE(h.settle([&] { return !sheetOpen(); }));
     }
+}
+
+// The sheet of every kind of application, and while its removal waits for the administrator's
+// password: every control a reader meets has a name (the administrator's reveal button names itself
+// by its label; the Uninstall button keeps its name while its spinner stands in for the label).
+TEST_F(ApplicationsViewTest, TheSheetNamesEveryControlInEveryState)
+{
+    const test::ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
+    // A package's application.
+    h.system().fileWithContent("usr/share/applications/org.example.Editor.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n");
+    h.system().file("usr/bin/editor", 4096);
+    h.packages().install(QStringLiteral("editor"), QStringLiteral("2.0"),
+                         {Path("/usr/share/applications/org.example.Editor.desktop")});
+    // The user's own, and one that runs.
+    h.homeApp("Alpha", "Alpha", "com.example.alpha");
+    h.homeApp("Busy", "Busy", "com.example.busy");
+    // The administrator's: a system entry whose program lies in a folder under /opt of another owner.
+    const fs::path tool = h.system().file("opt/tool/tool", 20'000);
+    h.system().chown(tool.parent_path());
+    h.system().fileWithContent("usr/share/applications/com.example.tool.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Tool\nExec=/opt/tool/tool\n");
+    h.setAdminAnswer(PrivilegedUninstall::Result::cancelled());
+    openListed();
+    h.workspace().setRunning({RunningApplication{4243, Path("/other/busy"), {}}});
+
+    const auto unnamed = [&] { return test::AccessibilityAudit(*h.window()).unnamedControls(); };
+    const struct
+    {
+        const char* state;
+        const char* app;
+        const char* shows;
+    } states[] = {
+        {"packaged", "Editor", "packageBanner"},
+        {"the user's", "Alpha", "sheetCancelButton"},
+        {"running", "Busy", "runningBanner"},
+        // Left open for the wait below.
+        {"the administrator's", "Tool", "adminBanner"},
+    };
+    for (const auto& state : states) {
+        openSheet(QString::fromLatin1(state.app));
+        EXPECT_TRUE(shown(sheetPart(QString::fromLatin1(state.shows)))) << state.state;
+        EXPECT_EQ(unnamed(), QStringList()) << state.state;
+        if (std::string_view(state.app) != "Tool") {
+            h.model().dismissUninstaller();
+            ASSERT_TRUE(h.settle([&] { return !sheetOpen(); }));
+        }
+    }
+    // Waiting for the password: the administrator's move is held before it answers.
+    h.adminGate().arm(FsStep::Move);
+    h.model().confirmAdminUninstall();
+    ASSERT_TRUE(h.settle([&] { return h.adminGate().holding() && h.model().adminUninstalling(); }));
+    ASSERT_TRUE(sheetOpen());
+    ASSERT_TRUE(shown(sheetPart(QStringLiteral("uninstallSpinner"))));
+    EXPECT_EQ(unnamed(), QStringList()) << "waiting";
+    h.adminGate().release();
+    ASSERT_TRUE(h.settle([&] { return !h.model().adminUninstalling(); }));
 }
 
 } // namespace
