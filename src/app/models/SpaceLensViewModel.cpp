@@ -7,6 +7,7 @@
 #include "app/platform/GuiWorkspace.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
+#include "core/files/FolderPresence.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
 #include "core/jobs/ThreadHandOver.h"
@@ -243,6 +244,7 @@ void SpaceLensViewModel::load()
     setProgress(0, 0);
     setJustEmptiedByRemoval(false);
     clearEntries();
+    m_currentMissing = false;
     setCurrentUnreadable(false);
 
     auto stop = std::make_shared<std::stop_source>();
@@ -266,16 +268,18 @@ void SpaceLensViewModel::load()
             });
         };
         const bool unreadable = scanner.streamChildren(folder, onEntry, onProgress, stop->get_token());
-        postTo(self, [generation, stop, unreadable](SpaceLensViewModel& model) {
-            model.endPass(generation, *stop, unreadable);
+        const bool missing = unreadable && folderPresence(folder) == FolderPresence::missing;
+        postTo(self, [generation, stop, unreadable, missing](SpaceLensViewModel& model) {
+            model.endPass(generation, *stop, unreadable, missing);
         });
     });
 }
 
-void SpaceLensViewModel::endPass(int generation, const std::stop_source& stop, bool unreadable)
+void SpaceLensViewModel::endPass(int generation, const std::stop_source& stop, bool unreadable, bool missing)
 {
     if (stop.stop_requested() || this->generation() != generation)
         return;
+    m_currentMissing = missing;
     setCurrentUnreadable(unreadable);
     repack();
     // One more turn of the event loop before the pass counts as done, so that whatever was queued
@@ -445,10 +449,27 @@ void SpaceLensViewModel::applyChoice(const std::optional<Path>& folder)
     // The chooser does not block: a removal may have started while it was open.
     if (!folder || removing())
         return;
+    // A desktop's chooser may answer a folder that is not there (typed in, or gone meanwhile): looked
+    // at off the GUI thread, as the folder may lie on a slow share.
+    const QPointer<SpaceLensViewModel> self(this);
+    startJob(jobPool(), [self, folder = *folder] {
+        const bool missing = folderPresence(folder) == FolderPresence::missing;
+        postTo(self, [folder, missing](SpaceLensViewModel& model) { model.takeChoice(folder, missing); });
+    });
+}
+
+void SpaceLensViewModel::takeChoice(const Path& folder, bool missing)
+{
+    if (removing())
+        return;
+    if (missing) {
+        choose();
+        return;
+    }
     m_selected.clear();
     publishSelection();
     m_session.withdraw();
-    m_folders.reset(*folder);
+    m_folders.reset(folder);
     m_leftFolder.reset();
     publishStack();
     load();

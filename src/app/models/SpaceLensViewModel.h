@@ -85,6 +85,9 @@ class SpaceLensViewModel : public QObject
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     // The current folder itself could not be listed.
     Q_PROPERTY(bool currentUnreadable READ currentUnreadable NOTIFY currentUnreadableChanged)
+    // Of `currentUnreadable`: the folder is no longer there (gone, or no folder any more), rather than
+    // refused.
+    Q_PROPERTY(bool currentMissing READ currentMissing NOTIFY currentUnreadableChanged)
     // The last read-access probe's answer (at creation, each load and refreshFullDiskAccess).
     Q_PROPERTY(bool fullDiskAccessGranted READ fullDiskAccessGranted NOTIFY fullDiskAccessGrantedChanged)
     // Children measured and to measure in the current pass, and their ratio (0 while nothing is to
@@ -209,6 +212,7 @@ public:
     int bubbleCount() const { return int(m_bubbles.size()); }
     bool scanning() const { return m_scanning; }
     bool currentUnreadable() const { return m_currentUnreadable; }
+    bool currentMissing() const { return m_currentMissing; }
     bool fullDiskAccessGranted() const { return m_fullDiskAccessGranted; }
     int measured() const { return m_measured; }
     int totalToMeasure() const { return m_totalToMeasure; }
@@ -341,13 +345,17 @@ private:
     void clearEntries();
     // Sums the entries' bytes and unreadable flags afresh.
     void recount();
-    void endPass(int generation, const std::stop_source& stop, bool unreadable);
+    // `missing`: of an unreadable folder, that it is no longer there.
+    void endPass(int generation, const std::stop_source& stop, bool unreadable, bool missing);
     // One measured child arrives; `removable` is the removal rule's answer for it.
     void add(const SizedEntry& entry, bool removable);
     void repack();
     const SizedEntry* entryById(const QString& entryId) const;
     Workspace& workspace() const;
     void applyChoice(const std::optional<Path>& folder);
+    // Takes a chosen folder that is there (or refused); one no longer there is not taken, and the
+    // chooser opens again.
+    void takeChoice(const Path& folder, bool missing);
     // Moves the stack back to the folder at `index` (keeping the folder left on the way as the one
     // to return to) and loads; false when the stack did not move.
     bool goBackTo(int index);
@@ -381,6 +389,7 @@ private:
     std::unique_ptr<SizedEntryListModel> m_layoutList;
     bool m_scanning = false;
     bool m_currentUnreadable = false;
+    bool m_currentMissing = false;
     bool m_fullDiskAccessGranted = false;
     int m_measured = 0;
     int m_totalToMeasure = 0;

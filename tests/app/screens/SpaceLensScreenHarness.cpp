@@ -126,4 +126,13 @@ bool SpaceLensScreenHarness::settlePass()
     return window() == nullptr || QQuickTest::qWaitForPolish(window());
 }
 
+bool SpaceLensScreenHarness::answerChooser(const std::filesystem::path& folder)
+{
+    const int generation = m_model->generation();
+    const std::size_t asked = m_picker->requests().size();
+    m_picker->answer(folder);
+    return settle(
+        [&] { return m_model->generation() != generation || m_picker->requests().size() != asked; });
+}
+
 } // namespace qm::test
