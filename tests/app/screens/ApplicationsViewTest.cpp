@@ -2,9 +2,11 @@
 #include "ApplicationsScreenHarness.h"
 #include "ScreenReaderSwitch.h"
 #include "app/platform/GuiWorkspace.h"
+#include "core/model/Formatting.h"
 #include "platform/Workspace.h"
 #include "support/BundleProcess.h"
 #include "support/FixtureOnlyWorkspace.h"
+#include "support/StepGate.h"
 
 #include <QQuickItem>
 #include <QSGRendererInterface>
@@ -524,12 +526,35 @@ TEST_F(ApplicationsViewTest, AZeroTotalReadsAsADash)
     EXPECT_EQ(prop(sheetPart(QStringLiteral("noLeftovers"))), QStringLiteral("No leftover files found."));
     EXPECT_EQ(sheetPart(QStringLiteral("leftoverHeading")), nullptr);
     EXPECT_EQ(prop(sheetPart(QStringLiteral("footerTotal"))), QStringLiteral("\u2014"));
-    EXPECT_EQ(prop(sheetPart(QStringLiteral("bundleSize"))), QStringLiteral("\u2014"));
+    // The application was measured: its size is zero, not unknown.
+    EXPECT_EQ(prop(sheetPart(QStringLiteral("bundleSize"))), Formatting::byteCount(0));
     EXPECT_EQ(prop(sheetPart(QStringLiteral("footerCount"))), QStringLiteral("1 item"));
     h.click(sheetPart(QStringLiteral("uninstallButton")));
     auto* dialog = child(sheet(), "confirmDialog");
     ASSERT_TRUE(h.settle([&] { return dialog->property("opened").toBool(); }));
     EXPECT_EQ(prop(child(dialog, "destructiveButton")), QStringLiteral("Move \u2014 to Trash"));
+}
+
+// The application's size reads as a dash while the sheet measures it, and as its size once measured,
+// a zero size too.
+TEST_F(ApplicationsViewTest, TheApplicationsSizeIsADashOnlyWhileItIsMeasured)
+{
+    h.homeApp("Alpha", "Alpha", "com.example.alpha");
+    auto gate = std::make_shared<test::StepGate>();
+    h.useSizer(
+        [gate](const Path&, const std::vector<Path>&, qint64, bool, double, CoverageFlag*, std::stop_token) {
+            gate->pass(FsStep::Open);
+            return qint64(0);
+        });
+    openListed();
+    gate->arm(FsStep::Open);
+    h.click(row(QStringLiteral("Alpha")));
+    ASSERT_TRUE(h.settle([&] { return sheetOpen() && gate->holding(); }));
+    EXPECT_TRUE(h.model().measuringSelectedApp());
+    EXPECT_EQ(prop(sheetPart(QStringLiteral("bundleSize"))), QStringLiteral("\u2014"));
+    gate->release();
+    ASSERT_TRUE(h.settle([&] { return !h.model().measuringSelectedApp(); }));
+    EXPECT_EQ(prop(sheetPart(QStringLiteral("bundleSize"))), Formatting::byteCount(0));
 }
 
 // At most one warning line, the incomplete inventory's first.

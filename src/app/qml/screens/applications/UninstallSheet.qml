@@ -457,7 +457,7 @@ T.Popup {
                             TextLabel {
                                 objectName: "bundleSize"
                                 Layout.alignment: Qt.AlignVCenter
-                                text: sheet.model.selectedAppBytes < 1 ? /*: Stands for a size not yet measured. */ qsTranslate("Shared", "\u2014")
+                                text: sheet.model.measuringSelectedApp ? /*: Stands for a size not yet measured. */ qsTranslate("Shared", "\u2014")
                                       : DisplayText.byteCount(sheet.model.selectedAppBytes)
                                 textFormat: Text.PlainText
                                 font: Typo.system(12, Font.Normal)
