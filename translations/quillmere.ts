@@ -813,10 +813,6 @@
         </translation>
     </message>
     <message>
-        <source>Finds byte-identical files 1 MB and larger.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Selected copies go to the Trash and can be restored.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -853,6 +849,11 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Finds byte-identical files %1 and larger.</source>
+        <extracomment>%1 is the smallest size searched, as &quot;1 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1331,13 +1332,13 @@
 <context>
     <name>HealthScoreRing</name>
     <message>
-        <source>Health score %1 out of 100</source>
-        <extracomment>A screen reader&apos;s name for the health ring; %1 is the score, a whole number from 0 to 100.</extracomment>
+        <source>Health score %1 out of %2</source>
+        <extracomment>A screen reader&apos;s name for the health ring; %1 is the score, a whole number from 0 to 100, and %2 the highest score (100).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>out of 100</source>
-        <extracomment>Under the health score, a number from 0 to 100.</extracomment>
+        <source>out of %1</source>
+        <extracomment>Under the health score, a number from 0 to 100; %1 is the highest score (100).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2024,6 +2025,14 @@
     </message>
     <message>
         <source>Hashes and rule-scans autostart entries, systemd units and application data files, and checks persistence locations — against Quillmere&apos;s built-in definitions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapBubble</name>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>A bubble&apos;s tooltip and spoken name: %1 is the file&apos;s or folder&apos;s name, %2 its size.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2787,6 +2796,14 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
     <message>
         <source>Review &amp; Remove</source>
         <extracomment>A button: shows the chosen files and folders for a last look before they go to the Trash.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder no longer exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It was moved or deleted after it was chosen. Choose another folder to analyze.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
