@@ -821,10 +821,6 @@
         </translation>
     </message>
     <message>
-        <source>Finds byte-identical files 1 MB and larger.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Selected copies go to the Trash and can be restored.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -861,6 +857,11 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Finds byte-identical files %1 and larger.</source>
+        <extracomment>%1 is the smallest size searched, as &quot;1 MB&quot;.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1335,17 +1336,28 @@
         <extracomment>A button that opens Smart Scan.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>Review %n detected item(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Review threats</source>
+        <extracomment>A button that opens the malware scan&apos;s findings in Protection.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HealthScoreRing</name>
     <message>
-        <source>Health score %1 out of 100</source>
-        <extracomment>A screen reader&apos;s name for the health ring; %1 is the score, a whole number from 0 to 100.</extracomment>
+        <source>Health score %1 out of %2</source>
+        <extracomment>A screen reader&apos;s name for the health ring; %1 is the score, a whole number from 0 to 100, and %2 the highest score (100).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>out of 100</source>
-        <extracomment>Under the health score, a number from 0 to 100.</extracomment>
+        <source>out of %1</source>
+        <extracomment>Under the health score, a number from 0 to 100; %1 is the highest score (100).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1768,10 +1780,6 @@
             <numerusform></numerusform>
         </translation>
     </message>
-    <message>
-        <source>Threats found by the malware scan are still on your computer.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2037,6 +2045,14 @@
     </message>
     <message>
         <source>Hashes and rule-scans autostart entries, systemd units and application data files, and checks persistence locations — against Quillmere&apos;s built-in definitions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapBubble</name>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>A bubble&apos;s tooltip and spoken name: %1 is the file&apos;s or folder&apos;s name, %2 its size.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2558,6 +2574,10 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
         <extracomment>Said where a search would start when the folder chosen (a network share, say) did not answer in time, so nothing was searched.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Threats found by the malware scan are still on your computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SidebarView</name>
@@ -2811,6 +2831,14 @@ A menu command: shows the program&apos;s version and credits.</extracomment>
     <message>
         <source>It may lie on a share that stopped answering. Choose another folder, or try again later.</source>
         <extracomment>The space lens&apos;s note under &quot;This folder does not answer&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder no longer exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It was moved or deleted after it was chosen. Choose another folder to analyze.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

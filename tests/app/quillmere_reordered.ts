@@ -61,4 +61,11 @@
         <translation>%2 — %1</translation>
     </message>
 </context>
+<context>
+    <name>MapBubble</name>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%2 : %1</translation>
+    </message>
+</context>
 </TS>

@@ -458,6 +458,11 @@ qint64 ApplicationsViewModel::selectedAppBytes() const
     return listed ? listed->sizeBytes : selectedApp()->sizeBytes;
 }
 
+bool ApplicationsViewModel::measuringSelectedApp() const
+{
+    return selectedApp() && m_measuring.contains(selectedApp()->id());
+}
+
 QString ApplicationsViewModel::formattedUninstallTotal() const
 {
     const qint64 total = (selectedAppStays() ? 0 : selectedAppBytes()) + selectedLeftoverBytes();
@@ -527,6 +532,8 @@ void ApplicationsViewModel::openUninstaller(const InstalledApp& app)
     const QPointer<ApplicationsViewModel> self(this);
     const InstalledApp* const listed = AppInventory::find(apps(), app.id());
     if (!listed || listed->sizeBytes == 0) {
+        m_measuring.insert(app.id());
+        emit uninstallTotalsChanged();
         // Not guarded by the sheet's generation: the size belongs to the application, wherever the
         // sheet went meanwhile.
         startJob(
@@ -552,6 +559,8 @@ void ApplicationsViewModel::openUninstaller(const InstalledApp& app)
 
 void ApplicationsViewModel::applyMeasurement(const std::string& bundle, qint64 bytes)
 {
+    if (m_measuring.erase(bundle) != 0)
+        emit uninstallTotalsChanged();
     if (bytes < 1)
         return;
     if (AppInventory::find(apps(), bundle))

@@ -163,6 +163,8 @@ class ApplicationsViewModel : public QObject
     Q_PROPERTY(int uninstallItemCount READ uninstallItemCount NOTIFY uninstallTotalsChanged)
     // The selected application's allocated bytes as the inventory knows them; 0 without a selection.
     Q_PROPERTY(qint64 selectedAppBytes READ selectedAppBytes NOTIFY uninstallTotalsChanged)
+    // The sheet measures the selected application now: `selectedAppBytes` is not its size yet.
+    Q_PROPERTY(bool measuringSelectedApp READ measuringSelectedApp NOTIFY uninstallTotalsChanged)
     // What the sheet would free as a file-style byte count ("—" while it is below 1 byte).
     Q_PROPERTY(QString formattedUninstallTotal READ formattedUninstallTotal NOTIFY uninstallTotalsChanged)
     // Uninstall would move something: the application itself, or, for one that stays installed, some
@@ -434,6 +436,7 @@ public:
     // The selected application's size as the inventory knows it (its own when the inventory does not
     // hold it); 0 without a selection.
     qint64 selectedAppBytes() const;
+    bool measuringSelectedApp() const;
     // `selectedAppBytes` (unless the application stays) plus `selectedLeftoverBytes` as a file-style
     // byte count, "—" below 1 byte.
     QString formattedUninstallTotal() const;
@@ -678,6 +681,8 @@ private:
     std::set<std::string> m_inFlightActionIDs;
     // The application of the last administrator road started.
     std::string m_adminAppID;
+    // The applications (by id) an opened sheet is measuring.
+    std::set<std::string> m_measuring;
     ApplicationSizeUpdater m_sizes;
 
     // The inventory, in listing order (never null), and the search and sort over it.

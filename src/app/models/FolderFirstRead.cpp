@@ -1,6 +1,7 @@
 #include "app/models/FolderFirstRead.h"
 
 #include "core/cleaning/DirectoryWalk.h"
+#include "core/files/FolderPresence.h"
 #include "core/jobs/OwnThread.h"
 
 #include <map>
@@ -14,6 +15,8 @@ namespace qm {
 struct FolderFirstRead::Outstanding
 {
     std::atomic<bool> done{false};
+    // Written before `done`.
+    std::atomic<bool> missing{false};
 };
 
 namespace {
@@ -79,6 +82,7 @@ void FolderFirstRead::start(const Path& folder, std::function<void(bool answered
         // The read owns what it uses: it may return long after this object is gone.
         startOnOwnThread([folder, read = m_read] {
             readFirstEntries(folder);
+            read->missing.store(folderPresence(folder) == FolderPresence::missing, std::memory_order_relaxed);
             {
                 Reads& all = reads();
                 const std::lock_guard lock(all.mutex);
@@ -110,6 +114,7 @@ void FolderFirstRead::finish(unsigned generation, bool answered)
         return;
     std::function<void(bool)> then = std::move(m_then);
     m_then = {};
+    m_lastMissing = answered && m_read && m_read->missing.load(std::memory_order_relaxed);
     m_read.reset();
     m_poll.stop();
     then(answered);

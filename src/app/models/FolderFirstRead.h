@@ -36,6 +36,9 @@ public:
     void start(const Path& folder, std::function<void(bool answered)> then);
     // Leaves the read under way unanswered (it finishes on its own thread and is forgotten).
     void drop();
+    // Of the last read that answered: the folder is not there (nothing at its path, or no folder), as
+    // its own thread saw it right after the read.
+    bool lastMissing() const { return m_lastMissing; }
 
     // One read on its thread, shared by every start on its folder while it is out (opaque).
     struct Outstanding;
@@ -47,6 +50,7 @@ private:
     unsigned m_generation = 0;
     std::function<void(bool)> m_then;
     std::shared_ptr<Outstanding> m_read;
+    bool m_lastMissing = false;
     // Looks, in real time, whether the read is done.
     QTimer m_poll;
 };

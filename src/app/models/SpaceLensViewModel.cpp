@@ -7,6 +7,7 @@
 #include "app/platform/GuiWorkspace.h"
 #include "core/cleaning/Cleaner.h"
 #include "core/cleaning/SafetyGuard.h"
+#include "core/files/FolderPresence.h"
 #include "core/jobs/JobPool.h"
 #include "core/jobs/PostTo.h"
 #include "core/junk/CleanupScanner.h"
@@ -238,6 +239,19 @@ void SpaceLensViewModel::load()
 {
     if (removing())
         return;
+    const int generation = beginLoad();
+    const std::shared_ptr<std::stop_source> stop = m_passStop;
+    // A folder on a share that stopped answering must not take a thread of the pool: the pass starts
+    // only once the folder answered its first read.
+    m_firstRead.start(current(), [this, generation, stop](bool answered) {
+        if (stop->stop_requested() || this->generation() != generation)
+            return;
+        afterFirstRead(generation, stop, answered);
+    });
+}
+
+int SpaceLensViewModel::beginLoad()
+{
     if (m_passStop)
         m_passStop->request_stop();
     const int generation = m_session.advance();
@@ -248,23 +262,22 @@ void SpaceLensViewModel::load()
     setProgress(0, 0);
     setJustEmptiedByRemoval(false);
     clearEntries();
+    m_currentMissing = false;
     setCurrentUnreadable(false);
     setCurrentUnanswering(false);
+    m_passStop = std::make_shared<std::stop_source>();
+    return generation;
+}
 
-    auto stop = std::make_shared<std::stop_source>();
-    m_passStop = stop;
-    // A folder on a share that stopped answering must not take a thread of the pool: the pass starts
-    // only once the folder answered its first read.
-    m_firstRead.start(current(), [this, generation, stop](bool answered) {
-        if (stop->stop_requested() || this->generation() != generation)
-            return;
-        if (answered) {
-            startPass(generation, stop);
-            return;
-        }
-        setCurrentUnanswering(true);
-        endPass(generation, *stop, true);
-    });
+void SpaceLensViewModel::afterFirstRead(int generation, const std::shared_ptr<std::stop_source>& stop,
+                                        bool answered)
+{
+    if (answered) {
+        startPass(generation, stop);
+        return;
+    }
+    setCurrentUnanswering(true);
+    endPass(generation, *stop, true, false);
 }
 
 void SpaceLensViewModel::startPass(int generation, const std::shared_ptr<std::stop_source>& stop)
@@ -288,16 +301,18 @@ void SpaceLensViewModel::startPass(int generation, const std::shared_ptr<std::st
             });
         };
         const bool unreadable = scanner.streamChildren(folder, onEntry, onProgress, stop->get_token());
-        postTo(self, [generation, stop, unreadable](SpaceLensViewModel& model) {
-            model.endPass(generation, *stop, unreadable);
+        const bool missing = unreadable && folderPresence(folder) == FolderPresence::missing;
+        postTo(self, [generation, stop, unreadable, missing](SpaceLensViewModel& model) {
+            model.endPass(generation, *stop, unreadable, missing);
         });
     });
 }
 
-void SpaceLensViewModel::endPass(int generation, const std::stop_source& stop, bool unreadable)
+void SpaceLensViewModel::endPass(int generation, const std::stop_source& stop, bool unreadable, bool missing)
 {
     if (stop.stop_requested() || this->generation() != generation)
         return;
+    m_currentMissing = missing;
     setCurrentUnreadable(unreadable);
     repack();
     // One more turn of the event loop before the pass counts as done, so that whatever was queued
@@ -467,13 +482,37 @@ void SpaceLensViewModel::applyChoice(const std::optional<Path>& folder)
     // The chooser does not block: a removal may have started while it was open.
     if (!folder || removing())
         return;
+    // A desktop's chooser may answer a folder that is not there (typed in, or gone meanwhile). Whether
+    // it is there is learnt by the folder's first read, on a thread of its own within its limit, as the
+    // folder may lie on a share that stopped answering; that read is the pass's own, and the page
+    // measures meanwhile.
+    const int generation = beginLoad();
+    const std::shared_ptr<std::stop_source> stop = m_passStop;
+    m_firstRead.start(*folder, [this, generation, stop, chosen = *folder](bool answered) {
+        if (stop->stop_requested() || this->generation() != generation)
+            return;
+        takeChoice(chosen, answered, answered && m_firstRead.lastMissing());
+    });
+}
+
+void SpaceLensViewModel::takeChoice(const Path& folder, bool answered, bool missing)
+{
+    if (removing())
+        return;
+    if (missing) {
+        // Not taken: the folder shown before is measured again, and the chooser asks anew.
+        load();
+        choose();
+        return;
+    }
     m_selected.clear();
     publishSelection();
     m_session.withdraw();
-    m_folders.reset(*folder);
+    m_folders.reset(folder);
     m_leftFolder.reset();
     publishStack();
-    load();
+    const int generation = beginLoad();
+    afterFirstRead(generation, m_passStop, answered);
 }
 
 // ---- selection ----

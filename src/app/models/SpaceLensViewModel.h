@@ -89,6 +89,9 @@ class SpaceLensViewModel : public QObject
     // The current folder did not answer its first read within FolderFirstRead::limit (a share that
     // stopped answering); it then counts as unreadable too, and nothing of it was measured.
     Q_PROPERTY(bool currentUnanswering READ currentUnanswering NOTIFY currentUnansweringChanged)
+    // Of `currentUnreadable`: the folder is no longer there (gone, or no folder any more), rather than
+    // refused.
+    Q_PROPERTY(bool currentMissing READ currentMissing NOTIFY currentUnreadableChanged)
     // The last read-access probe's answer (at creation, each load and refreshFullDiskAccess).
     Q_PROPERTY(bool fullDiskAccessGranted READ fullDiskAccessGranted NOTIFY fullDiskAccessGrantedChanged)
     // Children measured and to measure in the current pass, and their ratio (0 while nothing is to
@@ -214,6 +217,7 @@ public:
     bool scanning() const { return m_scanning; }
     bool currentUnreadable() const { return m_currentUnreadable; }
     bool currentUnanswering() const { return m_currentUnanswering; }
+    bool currentMissing() const { return m_currentMissing; }
     bool fullDiskAccessGranted() const { return m_fullDiskAccessGranted; }
     int measured() const { return m_measured; }
     int totalToMeasure() const { return m_totalToMeasure; }
@@ -350,13 +354,22 @@ private:
     void recount();
     // Runs the sizing pass of the current folder on the pool, once its first read answered.
     void startPass(int generation, const std::shared_ptr<std::stop_source>& stop);
-    void endPass(int generation, const std::stop_source& stop, bool unreadable);
+    // `missing`: of an unreadable folder, that it is no longer there.
+    void endPass(int generation, const std::stop_source& stop, bool unreadable, bool missing);
     // One measured child arrives; `removable` is the removal rule's answer for it.
     void add(const SizedEntry& entry, bool removable);
     void repack();
     const SizedEntry* entryById(const QString& entryId) const;
     Workspace& workspace() const;
     void applyChoice(const std::optional<Path>& folder);
+    // Takes a chosen folder whose first read `answered` (then it is there, or refused) or did not
+    // answer in time (it then reads as not answering); one no longer there is not taken, and the
+    // chooser opens again.
+    void takeChoice(const Path& folder, bool answered, bool missing);
+    // Stops the pass under way and starts a new generation with nothing measured; returns it.
+    int beginLoad();
+    // The current folder's first read answered (the pass goes to the pool) or did not (it says so).
+    void afterFirstRead(int generation, const std::shared_ptr<std::stop_source>& stop, bool answered);
     // Moves the stack back to the folder at `index` (keeping the folder left on the way as the one
     // to return to) and loads; false when the stack did not move.
     bool goBackTo(int index);
@@ -391,6 +404,7 @@ private:
     bool m_scanning = false;
     bool m_currentUnreadable = false;
     bool m_currentUnanswering = false;
+    bool m_currentMissing = false;
     bool m_fullDiskAccessGranted = false;
     int m_measured = 0;
     int m_totalToMeasure = 0;

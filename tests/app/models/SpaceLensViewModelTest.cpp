@@ -87,10 +87,17 @@ protected:
         model->load();
         finishPass();
     }
+    // Answers the open chooser with a folder that is there and waits until the model took it (the
+    // answer is looked at by the folder's first read, on a thread of its own, first).
+    void answer(const Path& folder)
+    {
+        picker->answer(folder);
+        ASSERT_TRUE(settle([&] { return model->current() == folder; })) << folder;
+    }
     void chooseAndMeasure(const Path& folder)
     {
         model->choose();
-        picker->answer(folder);
+        answer(folder);
         finishPass();
     }
     const SizedEntry* entry(const std::string& name) const
@@ -221,12 +228,12 @@ TEST_F(SpaceLensViewModelTest, ReportsOfASupersededPassAreDropped)
     make();
 
     model->choose();
-    picker->answer(a);
+    answer(a);
     // The pass of A ends and queues everything, none of which has landed yet.
     jobPool()->waitForDone();
     EXPECT_EQ(model->entryCount(), 0);
     model->choose();
-    picker->answer(b);
+    answer(b);
     finishPass();
     EXPECT_EQ(names(), std::vector<std::string>{"b1"});
     EXPECT_EQ(model->measured(), 1);
@@ -309,7 +316,7 @@ TEST_F(SpaceLensViewModelTest, UnreadableChildrenOfNoBytesGetIndicesButNoCircles
         // as root reads the closed folders.
         const test::DroppedPrivileges dropped;
         model->choose();
-        picker->answer(folder);
+        answer(folder);
         finishPass();
     }
     // The positive control: the folder itself was listed.

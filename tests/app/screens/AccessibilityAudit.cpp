@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -544,6 +545,47 @@ QStringList AccessibilityAudit::checkBoxes(const std::function<QString()>& selec
     }
     failures.sort();
     return failures;
+}
+
+QList<QQuickItem*> AccessibilityAudit::pushButtons() const
+{
+    QList<QQuickItem*> buttons;
+    QList<std::pair<QQuickItem*, int>> pending{{m_window.contentItem(), 0}};
+    for (int visited = 0; !pending.isEmpty() && ++visited < kMaxItems;) {
+        const auto [item, depth] = pending.takeLast();
+        if (item == nullptr || depth > kMaxDepth || !shown(item))
+            continue;
+        if (const auto node = m_reached.constFind(item);
+            node != m_reached.cend() && node->role == QAccessible::Button && item->isEnabled())
+            buttons.append(item);
+        const QList<QQuickItem*> children = item->childItems();
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            pending.append({*child, depth + 1});
+    }
+    return buttons;
+}
+
+QString AccessibilityAudit::press(QQuickItem* button)
+{
+    const QString where = describe(button);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    QAccessibleActionInterface* actions = iface != nullptr ? iface->actionInterface() : nullptr;
+    if (actions == nullptr || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return QStringLiteral("push button without the press action: %1").arg(where);
+    // An item that only reads as a button (a tile, a bubble) has no click to wait for: its press action
+    // is its handler.
+    if (button->metaObject()->indexOfSignal("clicked()") < 0) {
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        settleEvents();
+        return {};
+    }
+    const QSignalSpy clicks(button, SIGNAL(clicked()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    settleEvents();
+    if (clicks.count() != 1)
+        return QStringLiteral("the press action clicked %1 times: %2")
+            .arg(QString::number(clicks.count()), where);
+    return {};
 }
 
 QStringList AccessibilityAudit::work(QPointer<QQuickItem>& box, int place, const QString& action,

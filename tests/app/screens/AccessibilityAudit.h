@@ -77,6 +77,14 @@ public:
     QStringList checkBoxes(const std::function<QString()>& selection, const QStringList& selectors);
     int checkBoxCount() const { return m_checkBoxes.size(); }
 
+    // Every shown, enabled push button of the tree, in the item tree's order (each item before its
+    // children).
+    QList<QQuickItem*> pushButtons() const;
+    // Presses `button` once through its accessible press action, as a screen reader's user does, and
+    // says what failed: no press action, or a press that did not emit `clicked` exactly once (an item
+    // without that signal, read as a button, is only pressed). Changes the page.
+    static QString press(QQuickItem* button);
+
     // The item as a developer finds it: QML type, object name, text, the file it is written in and
     // its nearest named ancestors.
     static QString describe(const QQuickItem* item);

@@ -89,6 +89,45 @@ INSTANTIATE_TEST_SUITE_P(ModulePages, AccessibilityAuditTest,
                                     (std::get<1>(info.param) ? "_WithResults" : "_BeforeAScan");
                          });
 
+class AccessibilityPressTest : public ::testing::TestWithParam<std::tuple<ModuleScreen, bool>>
+{
+};
+
+// Every push button a page shows clicks when a screen reader presses it (its accessible press action),
+// not only under the pointer. Each button on a page of its own, opened anew, since a press changes it.
+TEST_P(AccessibilityPressTest, EveryPushButtonClicksWhenAReaderPressesIt)
+{
+    const auto& [screen, withResults] = GetParam();
+    const char* state = withResults ? "with results" : "before a scan";
+    const ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn()) << "the platform's accessibility could not be switched on";
+    QStringList failures;
+    int buttons = 0;
+    for (int place = 0; place <= buttons && place < 100; ++place) {
+        const ModulePage page = screen.open(withResults, screen.wholePage);
+        ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
+        ASSERT_TRUE(cameToRest(page.window)) << "the page never came to rest";
+        const AccessibilityAudit audit(*page.window);
+        const QList<QQuickItem*> shown = audit.pushButtons();
+        buttons = int(shown.size()) - 1;
+        if (place < shown.size())
+            if (const QString failure = AccessibilityAudit::press(shown.at(place)); !failure.isEmpty())
+                failures.append(failure);
+    }
+    std::cout << "[press] " << screen.name << ", " << state << ": " << buttons + 1
+              << " push buttons pressed, " << failures.size() << " faults" << std::endl;
+    EXPECT_TRUE(failures.isEmpty()) << screen.name << ", " << state
+                                    << ": push buttons a screen reader cannot press:"
+                                    << lines(failures).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ModulePages, AccessibilityPressTest,
+                         ::testing::Combine(::testing::ValuesIn(moduleScreens()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<ModuleScreen, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_WithResults" : "_BeforeAScan");
+                         });
+
 // A small document for a rule's case: `qml` inside a column of a host that keeps a selection.
 QByteArray hostDocument(const char* qml)
 {

@@ -82,6 +82,7 @@ ApplicationsScreenHarness::ApplicationsScreenHarness()
 ApplicationsScreenHarness::~ApplicationsScreenHarness()
 {
     m_finderGate->release();
+    m_adminGate->release();
     holdListings(false);
     m_page = nullptr;
     m_screen.close();
@@ -178,7 +179,10 @@ bool ApplicationsScreenHarness::open(QSize size)
                        BoundedSizer(), m_home.places(m_system.root()));
     services.own = ApplicationsViewModel::OwnIdentity{Path("/nowhere/Quillmere")};
     services.workspace = m_workspace;
-    services.adminMove = [answer = m_adminAnswer](const Path&) { return answer; };
+    services.adminMove = [answer = m_adminAnswer, gate = m_adminGate](const Path&) {
+        gate->pass(FsStep::Move);
+        return answer;
+    };
     services.fullDiskAccess = [] { return false; };
     services.restoreTracker = &m_tracker;
     m_model = std::make_unique<ApplicationsViewModel>(std::move(services));

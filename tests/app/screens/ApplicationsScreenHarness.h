@@ -48,6 +48,8 @@ public:
     FakeWorkspace& workspace() { return *m_fakeWorkspace; }
     // The leftover finder's file access passes this gate.
     StepGate& finderGate() { return *m_finderGate; }
+    // The administrator move passes this gate (as a `FsStep::Move`) before it answers.
+    StepGate& adminGate() { return *m_adminGate; }
 
     // What `homeApp` made.
     struct HomeApp
@@ -123,6 +125,7 @@ private:
     std::shared_ptr<FakeWorkspace> m_fakeWorkspace = std::make_shared<FakeWorkspace>();
     std::shared_ptr<Workspace> m_workspace = m_fakeWorkspace;
     std::shared_ptr<StepGate> m_finderGate = std::make_shared<StepGate>();
+    std::shared_ptr<StepGate> m_adminGate = std::make_shared<StepGate>();
     ApplicationsViewModel::Sizer m_sizer;
     std::atomic<bool> m_incomplete{false};
     bool m_holdListings = false;

@@ -1,8 +1,12 @@
+#include "AccessibilityAudit.h"
 #include "ApplicationsScreenHarness.h"
+#include "ScreenReaderSwitch.h"
 #include "app/platform/GuiWorkspace.h"
+#include "core/model/Formatting.h"
 #include "platform/Workspace.h"
 #include "support/BundleProcess.h"
 #include "support/FixtureOnlyWorkspace.h"
+#include "support/StepGate.h"
 
 #include <QQuickItem>
 #include <QSGRendererInterface>
@@ -13,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string_view>
 
 // Shows texts as text in test failures.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -521,12 +526,35 @@ TEST_F(ApplicationsViewTest, AZeroTotalReadsAsADash)
     EXPECT_EQ(prop(sheetPart(QStringLiteral("noLeftovers"))), QStringLiteral("No leftover files found."));
     EXPECT_EQ(sheetPart(QStringLiteral("leftoverHeading")), nullptr);
     EXPECT_EQ(prop(sheetPart(QStringLiteral("footerTotal"))), QStringLiteral("\u2014"));
-    EXPECT_EQ(prop(sheetPart(QStringLiteral("bundleSize"))), QStringLiteral("\u2014"));
+    // The application was measured: its size is zero, not unknown.
+    EXPECT_EQ(prop(sheetPart(QStringLiteral("bundleSize"))), Formatting::byteCount(0));
     EXPECT_EQ(prop(sheetPart(QStringLiteral("footerCount"))), QStringLiteral("1 item"));
     h.click(sheetPart(QStringLiteral("uninstallButton")));
     auto* dialog = child(sheet(), "confirmDialog");
     ASSERT_TRUE(h.settle([&] { return dialog->property("opened").toBool(); }));
     EXPECT_EQ(prop(child(dialog, "destructiveButton")), QStringLiteral("Move \u2014 to Trash"));
+}
+
+// The application's size reads as a dash while the sheet measures it, and as its size once measured,
+// a zero size too.
+TEST_F(ApplicationsViewTest, TheApplicationsSizeIsADashOnlyWhileItIsMeasured)
+{
+    h.homeApp("Alpha", "Alpha", "com.example.alpha");
+    auto gate = std::make_shared<test::StepGate>();
+    h.useSizer(
+        [gate](const Path&, const std::vector<Path>&, qint64, bool, double, CoverageFlag*, std::stop_token) {
+            gate->pass(FsStep::Open);
+            return qint64(0);
+        });
+    openListed();
+    gate->arm(FsStep::Open);
+    h.click(row(QStringLiteral("Alpha")));
+    ASSERT_TRUE(h.settle([&] { return sheetOpen() && gate->holding(); }));
+    EXPECT_TRUE(h.model().measuringSelectedApp());
+    EXPECT_EQ(prop(sheetPart(QStringLiteral("bundleSize"))), QStringLiteral("\u2014"));
+    gate->release();
+    ASSERT_TRUE(h.settle([&] { return !h.model().measuringSelectedApp(); }));
+    EXPECT_EQ(prop(sheetPart(QStringLiteral("bundleSize"))), Formatting::byteCount(0));
 }
 
 // At most one warning line, the incomplete inventory's first.
@@ -875,6 +903,64 @@ TEST_F(ApplicationsViewTest, ALongNameWhileQuittingKeepsTheSheetWhole)
         h.model().dismissUninstaller();
         ASSERT_TRUE(h.settle([&] { return !sheetOpen(); }));
     }
+}
+
+// The sheet of every kind of application, and while its removal waits for the administrator's
+// password: every control a reader meets has a name (the administrator's reveal button names itself
+// by its label; the Uninstall button keeps its name while its spinner stands in for the label).
+TEST_F(ApplicationsViewTest, TheSheetNamesEveryControlInEveryState)
+{
+    const test::ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
+    // A package's application.
+    h.system().fileWithContent("usr/share/applications/org.example.Editor.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n");
+    h.system().file("usr/bin/editor", 4096);
+    h.packages().install(QStringLiteral("editor"), QStringLiteral("2.0"),
+                         {Path("/usr/share/applications/org.example.Editor.desktop")});
+    // The user's own, and one that runs.
+    h.homeApp("Alpha", "Alpha", "com.example.alpha");
+    h.homeApp("Busy", "Busy", "com.example.busy");
+    // The administrator's: a system entry whose program lies in a folder under /opt of another owner.
+    const fs::path tool = h.system().file("opt/tool/tool", 20'000);
+    h.system().chown(tool.parent_path());
+    h.system().fileWithContent("usr/share/applications/com.example.tool.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Tool\nExec=/opt/tool/tool\n");
+    h.setAdminAnswer(PrivilegedUninstall::Result::cancelled());
+    openListed();
+    h.workspace().setRunning({RunningApplication{4243, Path("/other/busy"), {}}});
+
+    const auto unnamed = [&] { return test::AccessibilityAudit(*h.window()).unnamedControls(); };
+    const struct
+    {
+        const char* state;
+        const char* app;
+        const char* shows;
+    } states[] = {
+        {"packaged", "Editor", "packageBanner"},
+        {"the user's", "Alpha", "sheetCancelButton"},
+        {"running", "Busy", "runningBanner"},
+        // Left open for the wait below.
+        {"the administrator's", "Tool", "adminBanner"},
+    };
+    for (const auto& state : states) {
+        openSheet(QString::fromLatin1(state.app));
+        EXPECT_TRUE(shown(sheetPart(QString::fromLatin1(state.shows)))) << state.state;
+        EXPECT_EQ(unnamed(), QStringList()) << state.state;
+        if (std::string_view(state.app) != "Tool") {
+            h.model().dismissUninstaller();
+            ASSERT_TRUE(h.settle([&] { return !sheetOpen(); }));
+        }
+    }
+    // Waiting for the password: the administrator's move is held before it answers.
+    h.adminGate().arm(FsStep::Move);
+    h.model().confirmAdminUninstall();
+    ASSERT_TRUE(h.settle([&] { return h.adminGate().holding() && h.model().adminUninstalling(); }));
+    ASSERT_TRUE(sheetOpen());
+    ASSERT_TRUE(shown(sheetPart(QStringLiteral("uninstallSpinner"))));
+    EXPECT_EQ(unnamed(), QStringList()) << "waiting";
+    h.adminGate().release();
+    ASSERT_TRUE(h.settle([&] { return !h.model().adminUninstalling(); }));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // lists and which changes animate; the row's select control or lock, symbols, share bar and texts.
 #include "ScreenHarness.h"
 #include "app/models/SpaceLensDisplay.h"
+#include "support/InstalledCatalogue.h"
 
 #include <QFont>
 #include <QQmlEngine>
@@ -207,6 +208,18 @@ TEST_F(BubbleMapTest, BubblesKeepTheirItemsByIdAndMoveOnlyForANewList)
     EXPECT_EQ(movingCount(), 0);
     EXPECT_EQ(b->property("diameter").toDouble(), b->property("targetDiameter").toDouble());
     EXPECT_EQ(b->property("centreX").toDouble(), b->property("targetCentreX").toDouble());
+}
+
+// A bubble's name and size are one message: a translator may put the size first.
+TEST_F(BubbleMapTest, TheNameAndTheSizeAreOneSentenceATranslatorOrders)
+{
+    const test::InstalledCatalogue reordered(QStringLiteral(QM_REORDERED_CATALOGUE));
+    ASSERT_TRUE(reordered.loaded()) << QM_REORDERED_CATALOGUE;
+    open({bubble(QStringLiteral("a"), 0, 0, 100, 0, true, false, QStringLiteral("Library"),
+                 QStringLiteral("12 Mo"))});
+    QQuickItem* a = bubbleItem(QStringLiteral("a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->property("toolTipText").toString(), QStringLiteral("12 Mo : Library"));
 }
 
 TEST_F(BubbleMapTest, ClickOpensAndTheMenuFollowsRemovability)

@@ -1,9 +1,11 @@
 #include "CleanupScreenHarness.h"
+#include "ScreenReaderSwitch.h"
 #include "core/model/Formatting.h"
 #include "platform/Workspace.h"
 #include "support/PrivilegeDrop.h"
 #include "support/SizeOracle.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QDateTime>
 #include <QQmlContext>
@@ -395,6 +397,30 @@ TEST_F(CleanupViewTest, TheSelectionBarAndTheConfirmationCountInWords)
 
     h.click(find(QStringLiteral("selectAllButton")));
     EXPECT_EQ(text(QStringLiteral("selectedCountText")), QStringLiteral("4 items selected"));
+}
+
+// A screen reader's press (the accessible press action, not a click) on Select all selects every row of
+// every category, the one not preselected too, and on Deselect all clears them.
+TEST_F(CleanupViewTest, AReadersPressSelectsAndDeselectsEveryRow)
+{
+    const test::ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
+    buildJunk();
+    open();
+    scanToResults();
+    const auto press = [&](const char* name) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(find(QString::fromLatin1(name)));
+        ASSERT_NE(iface, nullptr) << name;
+        ASSERT_NE(iface->actionInterface(), nullptr) << name;
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    };
+    ASSERT_LT(h.model().selectedCount(), 4) << "the developer caches come unselected";
+    press("selectAllButton");
+    EXPECT_EQ(h.model().selectedCount(), 4);
+    EXPECT_EQ(text(QStringLiteral("selectedCountText")), QStringLiteral("4 items selected"));
+    press("deselectAllButton");
+    EXPECT_EQ(h.model().selectedCount(), 0);
 }
 
 TEST_F(CleanupViewTest, ACleanOffersUndoUntilASelectionReplacesItAndTheOfferEnds)

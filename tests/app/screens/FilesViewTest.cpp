@@ -1,5 +1,6 @@
 #include "FilesScreenHarness.h"
 #include "core/model/Formatting.h"
+#include "support/FormatsLocale.h"
 
 #include <QQuickItem>
 
@@ -485,6 +486,19 @@ TEST(FilesViewTest, DuplicatesStatesGroupCardsAndBars)
     EXPECT_EQ(h.bar(), nullptr);
     ASSERT_TRUE(h.settle([&] { return h.toolContentName() == QStringLiteral("resultsState"); }));
     expectNoWarnings(h);
+}
+
+// The smallest size the search takes is a figure of the sentence, written in the formats locale's digits.
+TEST(FilesViewTest, TheDuplicatesExplanationWritesItsSizeInTheLocalesDigits)
+{
+    FilesScreenHarness h;
+    const test::FormatsLocale arabic(QLocale(QLocale::Arabic, QLocale::Egypt));
+    ASSERT_TRUE(open(h));
+    ASSERT_TRUE(h.switchTo(QStringLiteral("Duplicates")));
+    const QString size = Formatting::byteCount(1'000'000);
+    EXPECT_TRUE(size.contains(QChar(0x0661))) << size.toStdString();
+    EXPECT_EQ(textIn(h, "explanation"),
+              QStringLiteral("Finds byte-identical files ") + size + QStringLiteral(" and larger."));
 }
 
 TEST(FilesViewTest, DuplicatesEmptyIncompleteAndLinkedOnlyTexts)

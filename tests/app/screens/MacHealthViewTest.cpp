@@ -1,7 +1,9 @@
 #include "HealthScreenFixture.h"
+#include "ScreenReaderSwitch.h"
 #include "support/FormatsLocale.h"
 #include "support/InstalledCatalogue.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QPointer>
 #include <QQuickItem>
@@ -459,6 +461,26 @@ Item {
     }
 }
 )";
+
+// The ring's figures are written in the formats locale's digits, the highest score too, on screen and
+// in what a reader hears.
+TEST(HealthScoreRingTest, ItsFiguresTakeTheLocalesDigits)
+{
+    const test::ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
+    test::ScreenHarness h;
+    const test::FormatsLocale arabic(QLocale(QLocale::Arabic, QLocale::Egypt));
+    ASSERT_TRUE(h.open(kRingHostQml, {}, QSize(200, 200)))
+        << h.errors().join(QLatin1Char('\n')).toStdString();
+    h.host()->setProperty("score", 57);
+    QQuickItem* ring = h.page();
+    EXPECT_EQ(textOf(ring->property("captionText").value<QQuickItem*>()),
+              QStringLiteral("out of \u0661\u0660\u0660"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(ring);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name),
+              QStringLiteral("Health score \u0665\u0667 out of \u0661\u0660\u0660"));
+}
 
 TEST(HealthScoreRingTest, DrawsAtLeastADotAndClosesAtOneHundred)
 {

@@ -157,9 +157,8 @@ bool PerformanceScreenHarness::open(QSize size)
     services.restoreTracker = &m_tracker;
     services.volume = [](const Path&) { return MacHealth{40'000, 100'000, 60'000}; };
     m_model = std::make_unique<PerformanceViewModel>(std::move(services));
-    m_helper = std::make_unique<HelperClient>(HelperClient::Services{
-        m_clock, m_daemon, m_prompt, [] { return std::unique_ptr<HelperConnection>(); }, QStringLiteral("1"),
-        &m_pool});
+    m_helper = std::make_unique<HelperClient>(
+        HelperClient::Services{m_clock, m_daemon, m_prompt, m_bus->factory(), QStringLiteral("1"), &m_pool});
 
     return m_screen.open(
         kHostQml,

@@ -7,6 +7,7 @@
 #include "support/FakeAppActivity.h"
 #include "support/FakeClock.h"
 #include "support/FakeDaemonService.h"
+#include "support/FakeHelperBus.h"
 #include "support/FakeHostStatistics.h"
 #include "support/FakePowerSources.h"
 #include "support/FixtureHome.h"
@@ -24,7 +25,8 @@ namespace qm::test {
 
 // The Performance page in a window of this process, drawn from the real Performance model and launch
 // folder scanner over a home folder and a system root in a temp tree, and the real helper client over
-// a fake service manager and a fake administrator prompt (which a test may hold while an action runs).
+// a fake service manager, a bus in memory that answers no call, and a fake administrator prompt (which a
+// test may hold while an action runs).
 // No statistics loop runs: a test puts the samples into the model's live statistics itself. While it
 // lives the fixture home is HOME (so disabled items go to its Trash) and gsettings uses its memory
 // back end.
@@ -111,6 +113,8 @@ private:
     RestoreTracker m_tracker;
     std::shared_ptr<FakeDaemonService> m_daemon;
     std::shared_ptr<FakeAdminPrompt> m_prompt = std::make_shared<FakeAdminPrompt>();
+    // The enabled helper's bus: it keeps every call and answers none.
+    std::shared_ptr<FakeHelperBus> m_bus = std::make_shared<FakeHelperBus>();
     struct Hold
     {
         std::mutex mutex;

@@ -242,6 +242,13 @@ TEST(PseudoLanguageRules, ATextIsCutOnlyWhereTheDesignAllowsItAndNothingOverlaps
              Rectangle { anchors.fill: parent; color: "transparent"; border.width: 1 }
              T.Button { x: 60; width: 40; height: 20 } })"),
          0, 0, 0, 0, 1},
+        {"a button on a card's padding, and one within it", QStringLiteral(R"(Item {
+             width: 100; height: 40
+             readonly property real padding: 8
+             Rectangle { anchors.fill: parent; color: "white" }
+             T.Button { x: 56; y: 8; width: 40; height: 20 }
+             T.Button { x: 8; y: 8; width: 40; height: 20 } })"),
+         0, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,13 +272,22 @@ Item {
     }
 }
 
-// German's words for the junk kinds (the first wider than a card's column), over the English catalogue.
+// German's words for the junk kinds (the first wider than a card's column) and for the units of a size
+// (wider still), over the English catalogue.
 class GermanKindTitles : public QTranslator
 {
 public:
     QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
                       int /*n*/) const override
     {
+        // Sizes with their unit written out, wider than a card's column at the smallest window.
+        if (qstrcmp(context, "Formatting") == 0) {
+            static const QHash<QByteArray, QString> units{
+                {"%1 KB", QStringLiteral("%1 Kilobyte belegter Speicherplatz")},
+                {"%1 MB", QStringLiteral("%1 Megabyte belegter Speicherplatz")},
+                {"%1 GB", QStringLiteral("%1 Gigabyte belegter Speicherplatz")}};
+            return units.value(sourceText);
+        }
         if (qstrcmp(context, "JunkKind") != 0)
             return {};
         static const QHash<QByteArray, QString> titles{
@@ -285,9 +301,9 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-// Smart Scan's cards with German-length titles, at the window's first size and at its smallest: each
-// title shows whole inside its card, and each card's select box stays inside its card, where a click
-// reaches it. Prints each card's layout.
+// Smart Scan's cards with German-length titles and sizes, at the window's first size and at its smallest:
+// each title shows whole inside its card, and each card's select box stays inside its card's padding,
+// where a click reaches it, however long the size under it. Prints each card's layout.
 TEST(PseudoLanguageRules, ACardHoldsItsTitleAndItsSelectBoxInALongerLanguage)
 {
     GermanKindTitles german;

@@ -320,11 +320,20 @@ void PseudoTextAudit::auditControl(QQuickItem* item)
 {
     if (item->width() <= 0 || item->height() <= 0)
         return;
-    // A control belongs inside the card or box it is drawn in: one pushed past it lies over a neighbour,
+    // A control belongs inside the card or box it is drawn in, within the padding the card keeps (its
+    // `padding`, where it has one): one pushed past it lies on the card's border or over a neighbour,
     // where a click reaches the neighbour.
     if (const QQuickItem* frame = frameAround(item)) {
-        const QRectF bounds = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        const QRectF whole = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
         const QRectF own = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        // What spans the card whole is the card's own drawing, not its content.
+        const bool spansFrame = std::abs(own.left() - whole.left()) <= kSlack &&
+                                std::abs(own.right() - whole.right()) <= kSlack &&
+                                std::abs(own.top() - whole.top()) <= kSlack &&
+                                std::abs(own.bottom() - whole.bottom()) <= kSlack;
+        const QVariant padding = frame->property("padding");
+        const qreal inset = padding.isValid() && !spansFrame ? std::max<qreal>(0, padding.toReal()) : 0;
+        const QRectF bounds = whole.adjusted(inset, inset, -inset, -inset);
         if (own.left() < bounds.left() - kSlack || own.right() > bounds.right() + kSlack ||
             own.top() < bounds.top() - kSlack || own.bottom() > bounds.bottom() + kSlack)
             m_outside.append(

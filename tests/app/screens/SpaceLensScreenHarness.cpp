@@ -126,4 +126,13 @@ bool SpaceLensScreenHarness::settlePass()
     return window() == nullptr || QQuickTest::qWaitForPolish(window());
 }
 
+bool SpaceLensScreenHarness::answerChooser(const std::filesystem::path& folder)
+{
+    const std::size_t asked = m_picker->requests().size();
+    m_picker->answer(folder);
+    // Taken once its first read answered (the folder is then the current one), or not taken and the
+    // chooser asked again.
+    return settle([&] { return m_model->current() == folder || m_picker->requests().size() != asked; });
+}
+
 } // namespace qm::test

@@ -81,6 +81,9 @@ public:
     template <typename Predicate> bool settle(Predicate done) { return m_screen.settle(done); }
     // Runs the event loop until no sizing pass runs and the window has laid out what it brought.
     bool settlePass();
+    // Answers the open chooser with `folder` and waits until the page took it (its pass started) or
+    // asked again; false when neither happened.
+    bool answerChooser(const std::filesystem::path& folder);
     void drain() { m_screen.drain(); }
     void wait(int ms) { m_screen.wait(ms); }
     QImage grab() { return m_screen.grab(); }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <optional>
+
 namespace qm {
 namespace {
 
@@ -122,22 +125,89 @@ TEST_F(SpaceLensViewTest, ContentStatesFollowTheModel)
 
     h.click(item("chooseButton"));
     ASSERT_TRUE(h.picker().pending());
-    h.picker().answer(empty);
+    ASSERT_TRUE(h.answerChooser(empty));
     ASSERT_TRUE(h.settlePass());
     EXPECT_EQ(h.contentName(), QStringLiteral("emptyState"));
 
-    h.model().choose();
-    h.picker().answer(h.home().home() / "missing");
-    ASSERT_TRUE(h.settlePass());
-    EXPECT_EQ(h.contentName(), QStringLiteral("unreadableState"));
+    // An answer naming no folder is not taken: the chooser opens again, the page stays on its folder
+    // (measured again, as the answer's first read stopped its pass).
+    for (const fs::path& nothing : {h.home().home() / "missing", h.home().file("plain.txt", kBlock)}) {
+        h.model().choose();
+        const std::size_t asked = h.picker().requests().size();
+        ASSERT_TRUE(h.answerChooser(nothing)) << nothing;
+        EXPECT_EQ(h.picker().requests().size(), asked + 1) << nothing;
+        EXPECT_TRUE(h.picker().pending()) << nothing;
+        h.picker().answer(std::nullopt);
+        ASSERT_TRUE(h.settlePass()) << nothing;
+        EXPECT_EQ(h.model().currentName(), QStringLiteral("Empty")) << nothing;
+        EXPECT_EQ(h.contentName(), QStringLiteral("emptyState")) << nothing;
+    }
 
     h.model().choose();
-    h.picker().answer(h.home().home() / "Projects");
+    ASSERT_TRUE(h.answerChooser(h.home().home() / "Projects"));
     ASSERT_TRUE(h.settlePass());
     select("app.bin");
     removeAndWait();
     EXPECT_EQ(h.contentName(), QStringLiteral("emptiedState"));
     EXPECT_NE(named("undoBar"), nullptr) << "the undo offer shows below it";
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// A chosen folder that cannot be listed on a later pass says why: gone (or no folder any more) in words
+// of its own, refused in the permission's words.
+TEST_F(SpaceLensViewTest, AFolderThatCannotBeListedAgainSaysWhy)
+{
+    const QString goneTitle = QStringLiteral("This folder no longer exists");
+    const QString goneNote =
+        QStringLiteral("It was moved or deleted after it was chosen. Choose another folder to analyze.");
+    const struct
+    {
+        const char* what;
+        void (*change)(test::FixtureHome& home, const fs::path& folder);
+        bool dropPrivileges;
+        const char* state;
+        QString title;
+        QString note;
+    } cases[] = {
+        {"missing", [](test::FixtureHome&, const fs::path& folder) { fs::remove_all(folder); }, false,
+         "missingState", goneTitle, goneNote},
+        {"EACCES", [](test::FixtureHome& home, const fs::path& folder) { home.chmod(folder, 0); }, true,
+         "unreadableState", QStringLiteral("This folder can't be read"),
+         QStringLiteral("Quillmere doesn't have permission to measure its contents.")},
+        {"ENOTDIR",
+         [](test::FixtureHome& home, const fs::path& folder) {
+             fs::remove_all(folder);
+             home.file(folder, 4096);
+         },
+         false, "missingState", goneTitle, goneNote},
+    };
+    openAndMeasure();
+    for (const auto& c : cases) {
+        if (c.dropPrivileges && !test::canDropPrivileges()) {
+            std::cout << "[skipped] " << c.what << ": privileges cannot be dropped" << std::endl;
+            continue;
+        }
+        const fs::path folder = h.home().file(fs::path(c.what) / "inside", kBlock).parent_path();
+        h.model().choose();
+        h.picker().answer(folder);
+        ASSERT_TRUE(h.settle([&] { return h.model().currentName() == QString::fromLatin1(c.what); }))
+            << c.what;
+        ASSERT_TRUE(h.settlePass()) << c.what;
+        ASSERT_EQ(h.contentName(), QStringLiteral("resultsState")) << c.what;
+        c.change(h.home(), folder);
+        {
+            std::optional<test::DroppedPrivileges> dropped;
+            if (c.dropPrivileges)
+                dropped.emplace();
+            h.model().load();
+            ASSERT_TRUE(h.settlePass()) << c.what;
+        }
+        EXPECT_EQ(h.contentName(), QString::fromLatin1(c.state)) << c.what;
+        QQuickItem* content = h.find(QString::fromLatin1(c.state));
+        ASSERT_NE(content, nullptr) << c.what;
+        EXPECT_EQ(text(h.find(QStringLiteral("stateTitle"), content)), c.title) << c.what;
+        EXPECT_EQ(text(h.find(QStringLiteral("stateNote"), content)), c.note) << c.what;
+    }
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
@@ -156,7 +226,7 @@ TEST_F(SpaceLensViewTest, UnreadableChildrenLeaveTheMapEmptyThenSayTheyCantBeMea
     {
         const test::DroppedPrivileges dropped;
         h.model().choose();
-        h.picker().answer(locked);
+        ASSERT_TRUE(h.answerChooser(locked));
         h.letOne();
         ASSERT_TRUE(h.settle([&] { return h.model().entryCount() == 1; }));
         EXPECT_FALSE(h.model().currentUnreadable()) << "the positive control: the folder itself was listed";
@@ -194,7 +264,7 @@ TEST_F(SpaceLensViewTest, TheFirstShowingLoadsARevisitWithEntriesDoesNot)
 
     // A folder that measured empty is measured again on the next visit.
     h.model().choose();
-    h.picker().answer(h.home().folder("Empty"));
+    ASSERT_TRUE(h.answerChooser(h.home().folder("Empty")));
     ASSERT_TRUE(h.settlePass());
     const int before = h.model().generation();
     h.close();
@@ -274,7 +344,7 @@ TEST_F(SpaceLensViewTest, UpButtonAndBreadcrumbByDepth)
 
     // A chosen root is named by its own name; only the home folder reads "Home".
     h.click(item("chooseButton"));
-    h.picker().answer(h.home().home() / "A");
+    ASSERT_TRUE(h.answerChooser(h.home().home() / "A"));
     ASSERT_TRUE(h.settlePass());
     EXPECT_EQ(crumbTexts(), QStringList{QStringLiteral("A")});
     EXPECT_FALSE(up->isEnabled());

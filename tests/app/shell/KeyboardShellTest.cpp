@@ -2,11 +2,13 @@
 // ring, the sidebar's rows take focus, move with Up and Down and open with Return or Space (so the modules
 // without a shortcut are reached too), a scan starts from the keyboard, and a confirmation takes Return
 // for its default button (Cancel where the action cannot be undone) and Escape for Cancel.
+#include "ScreenReaderSwitch.h"
 #include "ShellHarness.h"
 #include "app/navigation/QuillmereModule.h"
 #include "app/shell/ModuleModels.h"
 #include "platform/FileSystem.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QSet>
 #include <QTest>
@@ -15,6 +17,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qm::test {
 namespace {
@@ -334,27 +338,69 @@ TEST_F(KeyboardShellTest, TheEndOfAScanLeavesAFocusedSidebarRowAlone)
     EXPECT_TRUE(showsFocusRing(focused()));
 }
 
-// A Go menu shortcut pressed while a sidebar row holds the focus takes the focus and its ring to the row
-// it selects: one row is highlighted, never two.
-TEST_F(KeyboardShellTest, TheFocusFollowsASelectionMadeByShortcut)
+// What a screen reader is told of focus moves: the role and the name of each element that took it.
+std::vector<std::pair<QAccessible::Role, QString>>& focusEvents()
 {
+    static std::vector<std::pair<QAccessible::Role, QString>> events;
+    return events;
+}
+
+void recordFocus(QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::Focus)
+        return;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    focusEvents().emplace_back(iface != nullptr ? iface->role() : QAccessible::NoRole,
+                               iface != nullptr ? iface->text(QAccessible::Name) : QString());
+}
+
+// A Go menu shortcut takes the focus to the page it opens, from a sidebar row or from another page: the
+// reader is told once, by the page's title read as a heading, and no sidebar row keeps a ring; the next
+// Tab goes on into the page. The sidebar's own keys keep the focus on its rows.
+TEST_F(KeyboardShellTest, AShortcutTakesTheFocusToThePageItOpens)
+{
+    const ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
     shell.answers().fullDiskAccess = true;
     ASSERT_TRUE(shell.launch());
     QQuickItem* first = tabTo(QStringLiteral("sidebarRow:"));
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(describe(first), "sidebarRow:Smart Scan");
     const QStringList modules = moduleIds();
+    QAccessible::installUpdateHandler(recordFocus);
     for (const int digit : {3, 9, 1}) {
+        focusEvents().clear();
         shell.key(Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
         const QString module = modules[digit - 1];
         ASSERT_EQ(selection(), module);
-        EXPECT_EQ(describe(focused()), "sidebarRow:" + module.toStdString()) << "Ctrl+" << digit;
+        ASSERT_TRUE(waitFor([&] { return pageSettled(); }));
+        const QString title = QuillmereModules::title(QuillmereModules::allCases[digit - 1]);
+        EXPECT_EQ(describe(focused()), "pageHeading") << "Ctrl+" << digit;
+        EXPECT_TRUE(page() != nullptr && focused() != nullptr &&
+                    focused()->parentItem() == page()->parentItem()->parentItem())
+            << "Ctrl+" << digit << ": the focus is not on the page opened";
+        ASSERT_EQ(focusEvents().size(), 1u) << "Ctrl+" << digit;
+        EXPECT_EQ(focusEvents().front().first, QAccessible::Heading) << "Ctrl+" << digit;
+        EXPECT_EQ(focusEvents().front().second, title) << "Ctrl+" << digit;
         for (const QString& other : modules) {
             QQuickItem* row = shell.item(("sidebarRow:" + other.toStdString()).c_str());
-            EXPECT_EQ(showsFocusRing(row), other == module)
-                << "Ctrl+" << digit << ": " << other.toStdString();
+            EXPECT_FALSE(showsFocusRing(row)) << "Ctrl+" << digit << ": " << other.toStdString();
         }
     }
+    QAccessible::installUpdateHandler(nullptr);
+    shell.key(Qt::Key_Tab);
+    EXPECT_FALSE(describe(focused()).starts_with("sidebarRow:"))
+        << "Tab from the heading went to " << describe(focused());
+    EXPECT_TRUE(page() != nullptr && focused() != nullptr && page()->isAncestorOf(focused()))
+        << "Tab from the heading went to " << describe(focused());
+
+    // The sidebar's arrows and Return keep the focus on its rows.
+    ASSERT_NE(tabTo(QStringLiteral("sidebarRow:")), nullptr);
+    shell.key(Qt::Key_Down);
+    shell.key(Qt::Key_Return);
+    EXPECT_EQ(selection(), modules[1]);
+    EXPECT_EQ(describe(focused()), "sidebarRow:" + modules[1].toStdString());
+    EXPECT_TRUE(showsFocusRing(focused()));
 }
 
 } // namespace

@@ -162,15 +162,24 @@ Item {
                 }
             }
         }
+        // The size and the count wrap inside the card's column: a language that writes its units out
+        // ("Megabyte belegter Speicherplatz") never widens the column, so the select box above stays
+        // inside the card's padding.
         CountUpBytes {
             id: totalText
+            Layout.fillWidth: true
+            Layout.maximumWidth: column.width
+            wrapMode: Text.Wrap
             bytes: card.total
             font: Typo.system(17, Font.DemiBold)
         }
         TextLabel {
             id: countLabel
+            Layout.fillWidth: true
+            Layout.maximumWidth: column.width
             text: card.countText
             textFormat: Text.PlainText
+            wrapMode: Text.Wrap
             font: Typo.caption
             color: Design.Palette.textTertiary
         }

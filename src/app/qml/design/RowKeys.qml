@@ -41,16 +41,14 @@ Item {
             return
         event.accepted = true
         const list = viewAround(focused)
-        if (list !== null && list.positionViewAtBeginning !== undefined) {
-            // A list makes only the rows near its view: bring the far end's rows into being first.
-            if (event.key === Qt.Key_Home)
-                list.positionViewAtBeginning()
-            else if (event.key === Qt.Key_End)
-                list.positionViewAtEnd()
-            else if (event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp)
-                list.contentY = Math.max(list.originY, Math.min(list.originY + list.contentHeight - list.height,
-                                         list.contentY + (event.key === Qt.Key_PageDown ? 1 : -1) * list.height))
-            list.forceLayout()
+        // A list that makes only the rows near its view: the row to go to is named by its model index,
+        // taken before the view scrolls (which may release the focused row's delegate).
+        const target = list !== null && list.itemAtIndex !== undefined ? indexTarget(list, focused, names, event.key)
+                                                                       : null
+        if (target !== null) {
+            if (target.index >= 0)
+                focusRowAt(list, target.index, names, target.last)
+            return
         }
         const all = sorted(collect(page, names, []))
         const at = all.indexOf(focused)
@@ -70,6 +68,58 @@ Item {
         next = Math.max(0, Math.min(all.length - 1, next))
         if (next !== at)
             all[next].forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // The delegate of `list` that holds `item`, or null.
+    function delegateOf(list, item) {
+        for (let each = item; each !== null && each !== undefined; each = each.parent) {
+            if (each.parent === list.contentItem)
+                return each
+        }
+        return null
+    }
+
+    // Where `key` goes from `focused`, a row of `list`'s delegate: { index, last } (the model index
+    // of the delegate and whether its last row, else its first, is meant; index -1 when the key stays),
+    // or null when the walk leaves the list's delegates for the rest of the page or stays inside one
+    // delegate, which the page's walk does over the controls that exist.
+    function indexTarget(list, focused, names, key) {
+        const delegate = delegateOf(list, focused)
+        const count = list.count
+        if (delegate === null || count === undefined || count < 1)
+            return null
+        const at = list.indexAt(delegate.x + delegate.width / 2, delegate.y + delegate.height / 2)
+        if (at < 0)
+            return null
+        const inside = sorted(collect(delegate, names, []))
+        const place = inside.indexOf(focused)
+        if (key === Qt.Key_Home)
+            return { index: at === 0 && place === 0 ? -1 : 0, last: false }
+        if (key === Qt.Key_End)
+            return { index: at === count - 1 && place === inside.length - 1 ? -1 : count - 1, last: true }
+        if (key === Qt.Key_Down)
+            return place < inside.length - 1 || at === count - 1 ? null : { index: at + 1, last: false }
+        if (key === Qt.Key_Up)
+            return place > 0 || at === 0 ? null : { index: at - 1, last: true }
+        // About a view's height of delegates further on or back.
+        const step = Math.max(1, Math.floor(list.height / Math.max(1, delegate.height)) - 1)
+        const down = key === Qt.Key_PageDown
+        const next = Math.max(0, Math.min(count - 1, at + (down ? step : -step)))
+        if (next === at)
+            return place === (down ? inside.length - 1 : 0) ? { index: -1, last: false } : { index: at, last: down }
+        return { index: next, last: false }
+    }
+
+    // Brings the delegate at `index` of `list` into the view and focuses its first (or last) row.
+    function focusRowAt(list, index, names, last) {
+        if (list.holdsTop !== undefined)
+            list.holdsTop = false
+        list.positionViewAtIndex(index, ListView.Contain)
+        list.forceLayout()
+        const delegate = list.itemAtIndex(index)
+        const inside = delegate !== null ? sorted(collect(delegate, names, [])) : []
+        if (inside.length > 0)
+            inside[last ? inside.length - 1 : 0].forceActiveFocus(Qt.TabFocusReason)
     }
 
     // The row about a view's height of rows above or below the row at `at`.

@@ -40,6 +40,8 @@ Item {
     // A plain text button of the results header: callout in the accent, no frame.
     component PlainTextButton: T.AbstractButton {
         id: plain
+        // A screen reader's press acts as a click.
+        Accessible.onPressAction: clicked()
         FocusRing {}
         padding: 0
         implicitWidth: implicitContentWidth

@@ -310,7 +310,7 @@ Item {
             sourceComponent: {
                 switch (screen.contentState) {
                 case "results": return resultsState
-                case "unreadable": return unreadableState
+                case "unreadable": return screen.model.currentMissing ? missingState : unreadableState
                 case "emptied": return emptiedState
                 case "empty": return emptyState
                 }
@@ -363,6 +363,7 @@ Item {
 
     // The title line of the content states: system 16 semibold.
     component StateTitle: TextLabel {
+        objectName: "stateTitle"
         Layout.alignment: Qt.AlignHCenter
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
@@ -371,6 +372,7 @@ Item {
     }
     // Their explanation: callout in the secondary colour.
     component StateNote: TextLabel {
+        objectName: "stateNote"
         Layout.alignment: Qt.AlignHCenter
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
@@ -423,6 +425,30 @@ Item {
                           //: The space lens's note under "This folder does not answer".
                           ? qsTr("It may lie on a share that stopped answering. Choose another folder, or try again later.")
                           : qsTr("Quillmere doesn't have permission to measure its contents.")
+                }
+            }
+        }
+    }
+
+    Component {
+        id: missingState
+        Item {
+            objectName: "missingState"
+            ColumnLayout {
+                anchors.centerIn: parent
+                spacing: 12
+
+                HeroMedallion {
+                    Layout.alignment: Qt.AlignHCenter
+                    symbol: "questionmark.circle"
+                    tint: screen.lensAccent
+                    size: 132
+                }
+                StateTitle {
+                    text: qsTr("This folder no longer exists")
+                }
+                StateNote {
+                    text: qsTr("It was moved or deleted after it was chosen. Choose another folder to analyze.")
                 }
             }
         }

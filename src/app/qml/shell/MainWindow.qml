@@ -266,7 +266,14 @@ ApplicationWindow {
             text: QuillmereModule.title(modelData)
             shortcut: QuillmereModule.shortcut(index)
             enabled: focusedValues.moduleCommandsEnabled && window.screenCommandsEnabled
-            onTriggered: window.app.navigator.selection = modelData
+            // The focus goes to the page opened, so a reader says where the user is.
+            onTriggered: {
+                const shown = content.shown
+                if (shown !== null && typeof shown.openByShortcut === "function")
+                    shown.openByShortcut(modelData)
+                else
+                    window.app.navigator.selection = modelData
+            }
         }
     }
     Action {

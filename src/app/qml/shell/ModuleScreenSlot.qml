@@ -74,6 +74,33 @@ Item {
         hidden = true
     }
 
+    // Takes the focus for the page, as its title, when a shortcut opens the module: a reader says where
+    // the user is, and the next Tab goes on to the page's first control (it stands before the screen).
+    // No Tab stop of its own.
+    Item {
+        id: heading
+        objectName: "pageHeading"
+        Accessible.role: Accessible.Heading
+        Accessible.name: QuillmereModule.title(slot.module)
+        Accessible.focusable: true
+        // Qt Quick moves on from the window's first Tab stop when the focus is on no Tab stop: from here
+        // Tab and Backtab go on from the heading's own place.
+        Keys.onTabPressed: event => heading.moveFocus(event, true)
+        Keys.onBacktabPressed: event => heading.moveFocus(event, false)
+        function moveFocus(event, forward) {
+            const next = heading.nextItemInFocusChain(forward)
+            if (next !== null && next !== heading) {
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                event.accepted = true
+            }
+        }
+    }
+
+    // Gives the focus to the page's heading.
+    function focusHeading() {
+        heading.forceActiveFocus(Qt.ShortcutFocusReason)
+    }
+
     Loader {
         id: loader
         anchors.fill: parent

@@ -50,6 +50,12 @@ Item {
         current = slot
     }
 
+    // Gives the focus to the heading of the screen shown.
+    function focusScreen() {
+        if (current !== null)
+            current.focusHeading()
+    }
+
     Component {
         id: slotComponent
         ModuleScreenSlot {

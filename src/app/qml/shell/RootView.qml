@@ -35,6 +35,15 @@ Item {
         root.requestedTab = ""
     }
 
+    // Selects `module` from a shortcut and takes the focus to its page (its heading), wherever the
+    // focus was: the sidebar's rows do not keep it.
+    function openByShortcut(module) {
+        sidebar.followsSelection = false
+        root.navigator.selection = module
+        sidebar.followsSelection = true
+        stage.focusScreen()
+    }
+
     // The screen table: the file of the screen each module shows (each one fed from this view's models
     // and application), or an empty address. A screen's file, and with it its types, is loaded only when
     // the module is first shown.

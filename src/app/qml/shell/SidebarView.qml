@@ -10,8 +10,9 @@ import Quillmere.Design
 // the storage gauge padded 16. A click on a row selects its module on the navigator. Only the gauge
 // follows the storage monitor. Up and Down move the keyboard focus from row to row (stopping at the
 // first and the last); Return or Space on a row selects its module, as a click does. While a row holds
-// the focus, the focus follows the selection however it changes (a Go menu shortcut, say), so the
-// focus ring is never on another row than the selected one. The rows are one Tab stop: Tab and Backtab
+// the focus, the focus follows the selection however else it changes (unless `followsSelection` is
+// off, as while a Go menu shortcut takes the focus to the page it opens), so the focus ring is never on
+// another row than the selected one. The rows are one Tab stop: Tab and Backtab
 // come into the sidebar on the selected row and leave it from whichever row holds the focus.
 Item {
     id: sidebar
@@ -34,9 +35,15 @@ Item {
     implicitWidth: 228
     width: 228
 
+    // Whether a row holding the focus hands it to the newly selected row; off while a shortcut opens
+    // a module, which takes the focus to its page.
+    property bool followsSelection: true
+
     Connections {
         target: sidebar.navigator
         function onSelectionChanged() {
+            if (!sidebar.followsSelection)
+                return
             let focusedRow = null
             let selectedRow = null
             for (let i = 0; i < rows.count; ++i) {

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -94,16 +95,21 @@ void emptyAndUnreadable(ScreenCapture& shot)
         return;
     }
     h.model().choose();
-    h.picker().answer(empty);
-    if (!shot.check(h.settlePass() && h.contentName() == QStringLiteral("emptyState"),
+    if (!shot.check(h.answerChooser(empty) && h.settlePass() &&
+                        h.contentName() == QStringLiteral("emptyState"),
                     QStringLiteral("not empty")))
         return;
     shot.shoot(h, QStringLiteral("empty"));
 
+    // A folder gone before it is measured again.
+    const auto gone = h.home().folder("gone");
     h.model().choose();
-    h.picker().answer(h.home().home() / "gone");
-    if (!shot.check(h.settlePass() && h.contentName() == QStringLiteral("unreadableState"),
-                    QStringLiteral("not unreadable")))
+    if (!shot.check(h.answerChooser(gone) && h.settlePass(), QStringLiteral("the folder was not taken")))
+        return;
+    std::filesystem::remove(gone);
+    h.model().load();
+    if (!shot.check(h.settlePass() && h.contentName() == QStringLiteral("missingState"),
+                    QStringLiteral("not missing")))
         return;
     shot.shoot(h, QStringLiteral("unreadable"));
     shot.checkWarnings(h.warnings());

@@ -257,6 +257,8 @@ T.Popup {
                         Accessible.onPressAction: clicked()
                         FocusRing {}
                         objectName: "revealInsteadButton"
+                        // The label below shows it; as the button's own text it is the name a reader says.
+                        text: qsTr("Show in File Manager instead")
                         hoverEnabled: true
                         implicitWidth: implicitContentWidth
                         implicitHeight: implicitContentHeight
@@ -271,7 +273,7 @@ T.Popup {
                             }
                             TextLabel {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: qsTr("Show in File Manager instead")
+                                text: revealButton.text
                                 textFormat: Text.PlainText
                                 font: Typo.captionMedium
                                 color: Theme.accent
@@ -455,7 +457,7 @@ T.Popup {
                             TextLabel {
                                 objectName: "bundleSize"
                                 Layout.alignment: Qt.AlignVCenter
-                                text: sheet.model.selectedAppBytes < 1 ? /*: Stands for a size not yet measured. */ qsTranslate("Shared", "\u2014")
+                                text: sheet.model.measuringSelectedApp ? /*: Stands for a size not yet measured. */ qsTranslate("Shared", "\u2014")
                                       : DisplayText.byteCount(sheet.model.selectedAppBytes)
                                 textFormat: Text.PlainText
                                 font: Typo.system(12, Font.Normal)
@@ -636,7 +638,11 @@ T.Popup {
                           ? (sheet.model.quittingApp ? DisplayText.fill(qsTr("Quitting %1\u2026"), [quittingName.elidedText === sheet.appName ? sheet.appName
                                                         : quittingName.elidedText.replace(/(\u2026|\.\.\.)$/, "")])
                                                       : /*: A button: quits the running application, then removes it. */ qsTr("Quit & Uninstall"))
-                          : (busy ? "" : /*: A button: removes the application and its selected leftovers. */ qsTr("Uninstall"))
+                          : (busy ? "" : uninstallWord)
+                    readonly property string uninstallWord: /*: A button: removes the application and its selected leftovers. */ qsTr("Uninstall")
+                    // The spinner alone shows while the administrator move runs: a reader still hears what
+                    // the button does.
+                    Accessible.name: text !== "" ? text : uninstallWord
                     symbol: busy ? "" : sheet.uninstallKind === "quit" ? "power" : "trash"
                     // An application that stays installed with none of its data chosen has nothing
                     // to move.

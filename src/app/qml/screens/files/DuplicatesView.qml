@@ -99,7 +99,8 @@ Item {
             TextLabel {
                 objectName: "explanation"
                 Layout.fillWidth: true
-                text: qsTr("Finds byte-identical files 1 MB and larger.")
+                //: %1 is the smallest size searched, as "1 MB".
+                text: DisplayText.fill(qsTr("Finds byte-identical files %1 and larger."), [DisplayText.byteCount(1000000)])
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Typo.callout

@@ -21,7 +21,7 @@ Item {
     implicitHeight: 150
 
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: /*: A screen reader's name for the health ring; %1 is the score, a whole number from 0 to 100. */ qsTr("Health score %1 out of 100").arg(DisplayText.count(score))
+    Accessible.name: /*: A screen reader's name for the health ring; %1 is the score, a whole number from 0 to 100, and %2 the highest score (100). */ DisplayText.fill(qsTr("Health score %1 out of %2"), [DisplayText.count(score), DisplayText.count(100)])
 
     GradientRing {
         id: gauge
@@ -48,8 +48,8 @@ Item {
         Text {
             id: captionText
             anchors.horizontalCenter: parent.horizontalCenter
-            //: Under the health score, a number from 0 to 100.
-            text: qsTr("out of 100")
+            //: Under the health score, a number from 0 to 100; %1 is the highest score (100).
+            text: DisplayText.fill(qsTr("out of %1"), [DisplayText.count(100)])
             textFormat: Text.PlainText
             font: Typo.caption
             color: Design.Palette.textSecondary

@@ -28,7 +28,7 @@ Item {
 
     readonly property color tint: SpaceLensDisplay.entryColor(colorIndex)
     readonly property bool isHovered: hovered === entryId
-    readonly property string toolTipText: name + " \u2014 " + sizeText
+    readonly property string toolTipText: DisplayText.fill(/*: A bubble's tooltip and spoken name: %1 is the file's or folder's name, %2 its size. */ qsTr("%1 \u2014 %2"), [name, sizeText])
     readonly property bool showsLabel: SpaceLensDisplay.showsLabel(diameter)
     readonly property bool showsSizeLine: SpaceLensDisplay.showsSizeLine(diameter)
     readonly property bool showsCheck: selected && SpaceLensDisplay.showsCheck(diameter)
