@@ -2,6 +2,7 @@
 the XDG folders in a temporary folder), a private X server, a private session bus with the stand-in
 portal, and the accessibility bus (at-spi-bus-launcher, which starts the registry) on it. Nothing of
 the runner's own home, display or buses is used."""
+import json
 import os
 import shutil
 import signal
@@ -48,9 +49,13 @@ class Session:
 
     # The pieces, in the order they start.
     def generate_home(self):
+        """The home, the system root beside it, and the generator's manifest of named items."""
         generator = os.path.join(self.source_dir, "bench", "desktop-home", "generate.py")
+        manifest = os.path.join(self.work, "manifest.json")
         subprocess.run([sys.executable, generator, self.home, "--scale", str(self.scale), "--system",
-                        self.system], check=True, stdout=subprocess.DEVNULL, timeout=300)
+                        self.system, "--manifest", manifest], check=True, stdout=subprocess.DEVNULL, timeout=300)
+        with open(manifest) as f:
+            self.manifest = json.load(f)
 
     def base_environment(self):
         home = self.home
@@ -127,6 +132,19 @@ class Session:
         if line.strip() != "ready":
             raise SessionError("the stand-in portal did not start")
 
+    def start_manager(self):
+        """The stand-in user manager (standin_manager.py) on the session bus, the generated home's unit
+        folder loaded and its running units active; the real systemctl finds it there, as the runtime
+        folder has no systemd/private."""
+        units = self.manifest["units"]
+        argv = ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "standin_manager.py"),
+                "--units", os.path.join(self.home, units["folder"])]
+        for name in units["running"]:
+            argv += ["--active", name]
+        manager = self._start(argv, self.environment(), stdout=subprocess.PIPE, text=True)
+        if manager.stdout.readline().strip() != "ready":
+            raise SessionError("the stand-in user manager did not start")
+
     def start_accessibility(self):
         launcher = "/usr/libexec/at-spi-bus-launcher"
         if not os.path.exists(launcher):
@@ -145,7 +163,7 @@ class Session:
         _wait(address, 30, "the accessibility bus")
         bus.close()
 
-    def start_program(self, program, extra_env=None):
+    def start_program(self, program, extra_env=None, preload=None):
         env = self.environment()
         env.update({
             "QT_QPA_PLATFORM": "xcb",
@@ -157,6 +175,10 @@ class Session:
             if name in os.environ:
                 env[name] = os.environ[name]
         env.update(extra_env or {})
+        if preload:
+            env["LD_PRELOAD"] = preload
+            # A sanitizer's runtime wants to come first; the preloaded library takes nothing of it.
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         self.program = self._start([program], env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                    text=True, errors="replace")
 
