@@ -8,11 +8,9 @@ import os
 import stat
 import urllib.parse
 
-# What the program and the session write of their own while the walk runs: its settings, its caches and
-# data, the desktop's recent files; never an item a clean may move.
-OWN = (".config/Vellora", ".local/share/Vellora", ".cache/Vellora", ".local/share/Quillmere",
-       ".cache/Quillmere", ".config/Quillmere", ".local/state/Quillmere", ".cache/qtshadercache",
-       ".local/share/recently-used.xbel", ".cache/at-spi", ".cache/fontconfig-qm")
+# The program's own settings file, which QSettings writes back whenever its timer fires: never an item a
+# clean may move, and the one thing of its own the program writes in the home.
+OWN = (".config/Vellora",)
 TRASH = ".local/share/Trash"
 SHOWN = 8  # paths named in one failure
 
@@ -67,6 +65,11 @@ def shown(paths):
     return ", ".join(paths[:SHOWN]) + (" and %d more" % more if more > 0 else "")
 
 
+def sentences(findings):
+    """One sentence per (what, paths) finding that names any path."""
+    return ["%s: %s" % (what, shown(paths)) for what, paths in findings if paths]
+
+
 class Disk:
     def __init__(self, home):
         self.home = home
@@ -110,7 +113,6 @@ class Disk:
         trash_after = self.trash_entries()
         old = self.trashed(trash_before)
         records = {name: place for name, place in self.trashed(trash_after).items() if name not in old}
-        problems = []
 
         def in_trash(place):
             """The Trash's entry `place` lies at now, under an info file naming it or a folder around it."""
@@ -119,31 +121,24 @@ class Disk:
                     return os.path.normpath(os.path.join("files", name, os.path.relpath(place, recorded)))
             return None
 
-        still = [item for item in named if item in home_after]
-        if still:
-            problems.append("still in place after the clean: " + shown(still))
-        untrashed = [item for item in named if item not in home_after and in_trash(item) is None]
-        if untrashed:
-            problems.append("gone from the home but not in the Trash under their place: " + shown(untrashed))
-        moved = [item for item in kept if home_after.get(item) != home_before.get(item)]
-        if moved:
-            problems.append("not in place as they were, though the program left them: " + shown(moved))
         gone = sorted(set(home_before) - set(home_after))
-        lost = [p for p in gone if p not in named and in_trash(p) is None]
-        if lost:
-            problems.append("gone from the home and not in the Trash: " + shown(lost))
-        altered = [p for p in gone if in_trash(p) and trash_after.get(in_trash(p)) != home_before[p]]
-        if altered:
-            problems.append("in the Trash but not as they were: " + shown(altered))
-        new = [p for p in home_after if p not in home_before]
-        if new:
-            problems.append("new in the home: " + shown(new))
-        changed = [p for p in home_after if p in home_before and home_after[p] != home_before[p]]
-        if changed:
-            problems.append("changed in the home: " + shown(changed))
-        empty = [place for place in records.values() if place in home_after]
-        if empty and not still:
-            problems.append("recorded in the Trash yet still in their place: " + shown(empty))
+        still = [item for item in named if item in home_after]
+        problems = sentences([
+            ("still in place after the clean", still),
+            ("gone from the home but not in the Trash under their place",
+             [item for item in named if item not in home_after and in_trash(item) is None]),
+            ("not in place as they were, though the program left them",
+             [item for item in kept if home_after.get(item) != home_before.get(item)]),
+            ("gone from the home and not in the Trash",
+             [p for p in gone if p not in named and in_trash(p) is None]),
+            ("in the Trash but not as they were",
+             [p for p in gone if in_trash(p) and trash_after.get(in_trash(p)) != home_before[p]]),
+            ("new in the home", [p for p in home_after if p not in home_before]),
+            ("changed in the home", [p for p in home_after if p in home_before and home_after[p] != home_before[p]]),
+            # Said apart from the named items only: a move the program believes it made.
+            ("recorded in the Trash yet still in their place",
+             [] if still else [place for place in records.values() if place in home_after]),
+        ])
         return problems, gone, records
 
     def judge_undo(self, before, gone):
@@ -152,19 +147,14 @@ class Disk:
         home_before, trash_before = before
         home_after = self.home_entries()
         trash_after = self.trash_entries()
-        problems = []
-        missing = [p for p in home_before if p not in home_after]
-        if missing:
-            problems.append("not back in their place after the Undo: " + shown(missing))
-        changed = [p for p in home_before if p in home_after and home_after[p] != home_before[p]]
-        if changed:
-            problems.append("back but not as they were: " + shown(changed))
-        new = [p for p in home_after if p not in home_before]
-        if new:
-            problems.append("new in the home after the Undo: " + shown(new))
-        left = {p for p in trash_after if trash_after[p] != trash_before.get(p)}
-        left |= {p for p in trash_before if p not in trash_after}
-        if left:
-            problems.append("the Trash is not as before the clean: " + shown(left))
+        problems = sentences([
+            ("not back in their place after the Undo", [p for p in home_before if p not in home_after]),
+            ("back but not as they were",
+             [p for p in home_before if p in home_after and home_after[p] != home_before[p]]),
+            ("new in the home after the Undo", [p for p in home_after if p not in home_before]),
+            ("the Trash is not as before the clean",
+             {p for p in trash_after if trash_after[p] != trash_before.get(p)} |
+             {p for p in trash_before if p not in trash_after}),
+        ])
         back = [p for p in gone if home_after.get(p) == home_before[p]]
         return problems, len(back)
