@@ -278,7 +278,7 @@ def removed_debs_system(root):
 MANIFEST = {
     "Smart Scan": [".npm/_logs/2026-12-00T10_00_00_000Z-debug-0.log", ".xsession-errors"],
     "Cleanup": [".npm/_logs/2026-12-00T10_00_00_000Z-debug-0.log", ".xsession-errors"],
-    "Privacy": [".cache/google-chrome/Default/Cache/Cache_Data/0000000000000000_0"],
+    "Privacy": [".config/google-chrome/Default/History"],
     "Duplicates": ["Downloads/clip.mp4", "Videos/import/clip (1).mp4"],
     "Malware": [".config/systemd/user/pulseaudio-x11.service", ".local/share/pulse/x11-miner"],
 }

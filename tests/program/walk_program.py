@@ -215,9 +215,13 @@ class Walk:
     # The walk's parts.
     def start(self):
         self.started = time.monotonic()
-        app = self.wait_for("the program on the accessibility bus",
-                            lambda: next((a for a in self.client.applications() if a.name == "Quillmere"), None),
-                            seconds=60)
+        def program():
+            try:
+                return next((a for a in self.client.applications() if a.name == "Quillmere"), None)
+            except atspi.Unanswered:
+                return None  # the registry, still starting, let a call go unanswered: asked again
+
+        app = self.wait_for("the program on the accessibility bus", program, seconds=60)
         self.frame = self.wait_for("the window", lambda: next(
             (c for c in app.children() if c.role == atspi.ROLE_FRAME), None), seconds=60)
         self.note("window up")
@@ -345,7 +349,9 @@ class Walk:
         self.go("Protection")
         self.tab("Privacy")
         self.press_button("Scan browsers")
-        check = self.wait_for("a browser's data", lambda: self.find(role=atspi.ROLE_CHECK_BOX), 120)
+        # A browser's history, the item the generator names for Privacy.
+        check = self.wait_for("Chrome's history", lambda: self.find("Google Chrome: History", atspi.ROLE_CHECK_BOX),
+                              120)
         check.press(check.actions().index("Toggle"))
         self.clean_and_undo("Privacy", "Clear selected")
 
