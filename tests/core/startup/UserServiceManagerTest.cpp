@@ -1,17 +1,23 @@
 #include "core/startup/UserServiceManager.h"
 
+#include "support/PrivateSessionBus.h"
 #include "support/TempTree.h"
 
 #include <QByteArray>
+#include <QDBusMessage>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -97,6 +103,86 @@ TEST(UserServiceManagerTest, SystemctlGetsTheUsersRuntimeFolderAndSessionBusOnly
             EXPECT_EQ(file.readAll().toStdString(), c.expected) << c.name << ", " << call;
         }
     }
+}
+
+// What the user's manager (standin_manager.py on a private session bus, in a runtime folder without
+// systemd's own socket) was asked, one line per call, and the states it gives the units.
+QStringList managerSays(const QDBusConnection& bus, const char* method)
+{
+    const QDBusMessage answer = bus.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/quillmere/StandInManager"),
+        QStringLiteral("org.quillmere.StandInManager"), QString::fromLatin1(method)));
+    return answer.arguments().value(0).toStringList();
+}
+
+// The real /bin/systemctl, started as the engine starts it, reaches the user's manager where a desktop
+// session has it, stops a running unit, reloads without its file, starts it again once it is back, and
+// fails with the engine's sentence when the manager refuses a stop.
+TEST(UserServiceManagerTest, TheRealSystemctlStopsReloadsAndStartsThroughTheUsersManager)
+{
+    if (!std::filesystem::exists("/bin/systemctl"))
+        GTEST_SKIP() << "no /bin/systemctl (systemd) to run";
+    test::PrivateSessionBus bus;
+    if (!bus.started)
+        GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    test::TempTree tree;
+    const Path units = tree.folder("units");
+    const Path runtime = tree.folder("runtime");
+    tree.fileWithContent("units/miner.service", "[Service]\nExecStart=/bin/true\n");
+    tree.fileWithContent("units/sync.service", "[Service]\nExecStart=/bin/true\n");
+    QProcess manager;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+    manager.setProcessEnvironment(environment);
+    manager.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral(QM_STANDIN_MANAGER), QStringLiteral("--units"),
+                   QString::fromStdString(units.native()), QStringLiteral("--active"),
+                   QStringLiteral("miner.service")});
+    ASSERT_TRUE(manager.waitForReadyRead(20'000)) << manager.readAllStandardError().toStdString();
+    ASSERT_EQ(manager.readLine().trimmed(), "ready");
+    const QDBusConnection control = bus.connect(QStringLiteral("control"));
+
+    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", runtime.native());
+    const ScopedVariable sessionBus("DBUS_SESSION_BUS_ADDRESS", bus.address.toStdString());
+    const UserServiceManager user;
+    const std::vector<Path> files{units / "miner.service", units / "sync.service"};
+    const auto activeNow = [&] {
+        const Result<std::vector<std::string>> active = user.active(files);
+        return active.ok() ? *active : std::vector<std::string>{active.error().description().toStdString()};
+    };
+    EXPECT_EQ(activeNow(), std::vector<std::string>{"miner.service"});
+    const Result<void> stopped = user.stop(files);
+    ASSERT_TRUE(stopped.ok()) << stopped.error().description().toStdString();
+    EXPECT_EQ(managerSays(control, "States"), QStringList({QStringLiteral("miner.service inactive"),
+                                                           QStringLiteral("sync.service inactive")}));
+    std::filesystem::rename(units / "miner.service", tree.path("miner.service"));
+    EXPECT_TRUE(user.reload().ok());
+    EXPECT_EQ(managerSays(control, "States"), QStringList{QStringLiteral("sync.service inactive")})
+        << "the reload forgets the unit whose file went";
+    std::filesystem::rename(tree.path("miner.service"), units / "miner.service");
+    EXPECT_TRUE(user.reload().ok());
+    EXPECT_TRUE(user.start("miner.service").ok());
+    EXPECT_EQ(activeNow(), std::vector<std::string>{"miner.service"});
+    const QStringList asked =
+        managerSays(control, "Record").filter(QRegularExpression("^(Stop|Start|Reload)"));
+    EXPECT_EQ(asked,
+              QStringList({QStringLiteral("StopUnit miner.service replace"),
+                           QStringLiteral("StopUnit sync.service replace"), QStringLiteral("Reload"),
+                           QStringLiteral("Reload"), QStringLiteral("StartUnit miner.service replace")}));
+
+    control.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.systemd1"),
+                                                QStringLiteral("/org/quillmere/StandInManager"),
+                                                QStringLiteral("org.quillmere.StandInManager"),
+                                                QStringLiteral("RefuseStop"))
+                 << QStringLiteral("miner.service") << true);
+    const Result<void> refused = user.stop(files);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().description(),
+              QStringLiteral("Your service manager didn't answer or refused."));
+    EXPECT_EQ(activeNow(), std::vector<std::string>{"miner.service"});
+
+    manager.terminate();
+    manager.waitForFinished(10'000);
 }
 
 } // namespace
