@@ -12,7 +12,7 @@ Every file is written in full (allocated, not sparse). With --system, also a sys
 installs the applications those data belong to: Debian packages with their menu entries, file lists and
 versions (one package with two entries, two packages whose entries start one program), a snap (its
 mounted revision, snapd's package files and desktop entry), and icons (one application with only an
-SVG icon).
+SVG icon), and an application the administrator installed by hand in /opt, its folder another user's.
 
 With --manifest, also a JSON file naming what the program walk judges: the items each module's clean
 must move to the Trash, the user units running at start and the application the administrator installed.
@@ -20,6 +20,7 @@ must move to the Trash, the user units running at start and the application the 
 Usage: generate.py HOME [--scale S] [--system ROOT] [--manifest FILE]   (S = 1.0 gives about 570 MB)
 """
 import argparse
+import json
 import os
 import random
 import time
@@ -273,7 +274,8 @@ def removed_debs_system(root):
         f.write("/usr/share/doc/teams-for-linux\n")
 
 
-# What a clean of each module, as the program walk selects it, must move to the Trash (paths in the home),
+# What a clean of each module, as the program walk selects it (Malware: the first finding, the unit whose
+# ExecStartPre= starts the miner), must move to the Trash (paths in the home),
 # the user units the malware's starters are (those running at start), and the administrator's application.
 MANIFEST = {
     "Smart Scan": [".npm/_logs/2026-12-00T10_00_00_000Z-debug-0.log", ".xsession-errors"],
@@ -287,7 +289,6 @@ UNITS = {"folder": ".config/systemd/user", "starter": "pulseaudio-x11.service",
 
 
 def write_manifest(args, admin_skip):
-    import json
     admin = dict(ADMIN_APP, skip=admin_skip)
     if args.system:
         for key in ("entry", "folder", "program"):
