@@ -377,10 +377,16 @@ def main():
     # duplicate finder starts from, whatever the scale.
     clip = j("Videos/clip.mp4")
     write(clip, max(sz(3), 1100 * 1000))
-    for copy in ["Downloads/clip.mp4", "Videos/import/clip (1).mp4"]:
+    for days, copy in [(1, "Downloads/clip.mp4"), (0, "Videos/import/clip (1).mp4")]:
         os.makedirs(os.path.dirname(j(copy)), exist_ok=True)
         with open(clip, "rb") as source, open(j(copy), "wb") as f:
             f.write(source.read())
+        # A day apart, so the clip is the oldest and the one the duplicate finder keeps, however close
+        # together the three were written.
+        when = time.time() - days * 86400
+        os.utime(j(copy), (when, when))
+    when = time.time() - 2 * 86400
+    os.utime(clip, (when, when))
     write(j("Desktop/notes.txt"), 4000)
     # Programs' own folders directly in the home: Thunderbird's profile; Firefox's is ~/.mozilla above.
     many(j(".thunderbird/q8r2s1tv.default-esr/ImapMail/imap.example.org"), n(20), sz(6), "INBOX{}")
