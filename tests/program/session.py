@@ -4,6 +4,7 @@ portal, and the accessibility bus (at-spi-bus-launcher, which starts the registr
 the runner's own home, display or buses is used."""
 import json
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -80,23 +81,24 @@ class Session:
         return process
 
     def start_x(self, geometry="1440x960x24"):
-        """Starts Xvfb on a display number it picks itself; tried again when the server it started does
-        not answer (another server of the machine may take the same number at the same moment)."""
-        for _ in range(3):
-            read_end, write_end = os.pipe()
-            server = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", geometry, "-nolisten",
-                                  "tcp"], self.base_environment(), pass_fds=(write_end,),
-                                 stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            with os.fdopen(read_end) as pipe:
-                number = pipe.readline().strip()
-            if number.isdigit():
-                env = dict(self.base_environment(), DISPLAY=":" + number)
+        """Starts Xvfb on a display number drawn at random from a wide range among those with no socket:
+        the lowest free number, which -displayfd picks, is where servers of the machine started at the
+        same moment meet, and without their lock files (a cleaner of /tmp may take them) two of them
+        share it and the program reaches the other's. Tried again when the server does not answer."""
+        for _ in range(5):
+            number = next(n for n in iter(lambda: random.randint(100, 30000), None)
+                          if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n))
+            server = self._start(["Xvfb", ":%d" % number, "-screen", "0", geometry, "-nolisten", "tcp"],
+                                 self.base_environment(), stderr=subprocess.DEVNULL)
+            env = dict(self.base_environment(), DISPLAY=":%d" % number)
+            deadline = time.monotonic() + 20
+            while server.poll() is None and time.monotonic() < deadline:
                 check = subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL, timeout=30)
-                if check.returncode == 0 and server.poll() is None:
-                    self.display = ":" + number
+                if check.returncode == 0:
+                    self.display = ":%d" % number
                     return
+                time.sleep(0.1)
             if server.poll() is None:
                 os.killpg(server.pid, signal.SIGKILL)
                 server.wait(10)
