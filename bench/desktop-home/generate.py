@@ -12,13 +12,18 @@ Every file is written in full (allocated, not sparse). With --system, also a sys
 installs the applications those data belong to: Debian packages with their menu entries, file lists and
 versions (one package with two entries, two packages whose entries start one program), a snap (its
 mounted revision, snapd's package files and desktop entry), and icons (one application with only an
-SVG icon).
+SVG icon), and an application the administrator installed by hand in /opt, its folder another user's.
 
-Usage: generate.py HOME [--scale S] [--system ROOT] [--tracker-drop-in]   (S = 1.0 gives about 570 MB)
+With --manifest, also a JSON file naming what the program walk judges: the items each module's clean
+must move to the Trash, the user units running at start and the application the administrator installed.
+
+Usage: generate.py HOME [--scale S] [--system ROOT] [--manifest FILE] [--tracker-drop-in]
+       (S = 1.0 gives about 570 MB)
 --tracker-drop-in (with --system) adds a package's user unit and the user's drop-in that starts a miner
 from it (tracker_drop_in).
 """
 import argparse
+import json
 import os
 import random
 import time
@@ -153,6 +158,7 @@ def system(root):
                "[Desktop Entry]\nType=Application\nName=Kdenlive Demo\nX-SnapInstanceName=%s\n"
                "Exec=env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/%s_%s.desktop "
                "/snap/bin/%s %%U\nIcon=/snap/%s/%s/meta/gui/icon.png\n" % (snap, snap, snap, snap, snap, revision))
+    admin_skip = admin_installed(root)
     info = j("var/lib/dpkg/info")
     os.makedirs(info, exist_ok=True)
     with open(j("var/lib/dpkg/status"), "w") as status:
@@ -160,6 +166,29 @@ def system(root):
             with open(os.path.join(info, name + ".list"), "w") as f:
                 f.write("\n".join(files) + "\n")
             status.write("Package: %s\nStatus: install ok installed\nVersion: %s\n\n" % (name, version))
+    return admin_skip
+
+
+# An application the administrator installed by hand: its menu entry in the system's applications folder,
+# its program in a folder of /opt that another user owns (nobody, where the generator runs as root), no
+# package vouching for either.
+ADMIN_APP = {"name": "Ledger Desk", "entry": "usr/share/applications/ledger-desk.desktop",
+             "folder": "opt/ledger-desk", "program": "opt/ledger-desk/ledger-desk"}
+NOBODY = 65534
+
+
+def admin_installed(root):
+    """Writes ADMIN_APP under `root` and gives its folder to nobody when it can; returns why not, or None."""
+    program = os.path.join(root, ADMIN_APP["program"])
+    write(program, 40 * 1000)
+    os.chmod(program, 0o755)
+    write_text(os.path.join(root, ADMIN_APP["entry"]),
+               "[Desktop Entry]\nType=Application\nName=%s\nExec=%s --new-window\n" % (ADMIN_APP["name"], program))
+    if os.geteuid() != 0:
+        return "only root can give the application's folder to another user"
+    for path in (os.path.dirname(program), program):
+        os.chown(path, NOBODY, NOBODY)
+    return None
 
 
 def hidden_unit_command(h):
@@ -272,11 +301,35 @@ def removed_debs_system(root):
         f.write("/usr/share/doc/teams-for-linux\n")
 
 
+# What a clean of each module, as the program walk selects it (Malware: the first finding, the unit whose
+# ExecStartPre= starts the miner), must move to the Trash (paths in the home),
+# the user units the malware's starters are (those running at start), and the administrator's application.
+MANIFEST = {
+    "Smart Scan": [".npm/_logs/2026-12-00T10_00_00_000Z-debug-0.log", ".xsession-errors"],
+    "Cleanup": [".npm/_logs/2026-12-00T10_00_00_000Z-debug-0.log", ".xsession-errors"],
+    "Privacy": [".config/google-chrome/Default/History"],
+    "Duplicates": ["Downloads/clip.mp4", "Videos/import/clip (1).mp4"],
+    "Malware": [".config/systemd/user/pulseaudio-x11.service", ".local/share/pulse/x11-miner"],
+}
+UNITS = {"folder": ".config/systemd/user", "starter": "pulseaudio-x11.service",
+         "running": ["sysupd.service", "pulseaudio-x11.service", "syncthing.service"]}
+
+
+def write_manifest(args, admin_skip):
+    admin = dict(ADMIN_APP, skip=admin_skip)
+    if args.system:
+        for key in ("entry", "folder", "program"):
+            admin[key] = os.path.join(os.path.abspath(args.system), ADMIN_APP[key])
+    with open(args.manifest, "w") as f:
+        json.dump({"modules": MANIFEST, "units": UNITS, "admin_app": admin}, f, indent=1)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("home")
     parser.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("--system")
+    parser.add_argument("--manifest", help="where to write the named items as JSON (see MANIFEST)")
     # Off by default: the user's drop-in for a package's user unit (needs --system for the unit).
     parser.add_argument("--tracker-drop-in", action="store_true")
     args = parser.parse_args()
@@ -353,10 +406,16 @@ def main():
     # duplicate finder starts from, whatever the scale.
     clip = j("Videos/clip.mp4")
     write(clip, max(sz(3), 1100 * 1000))
-    for copy in ["Downloads/clip.mp4", "Videos/import/clip (1).mp4"]:
+    for days, copy in [(1, "Downloads/clip.mp4"), (0, "Videos/import/clip (1).mp4")]:
         os.makedirs(os.path.dirname(j(copy)), exist_ok=True)
         with open(clip, "rb") as source, open(j(copy), "wb") as f:
             f.write(source.read())
+        # A day apart, so the clip is the oldest and the one the duplicate finder keeps, however close
+        # together the three were written.
+        when = time.time() - days * 86400
+        os.utime(j(copy), (when, when))
+    when = time.time() - 2 * 86400
+    os.utime(clip, (when, when))
     write(j("Desktop/notes.txt"), 4000)
     # Programs' own folders directly in the home: Thunderbird's profile; Firefox's is ~/.mozilla above.
     many(j(".thunderbird/q8r2s1tv.default-esr/ImapMail/imap.example.org"), n(20), sz(6), "INBOX{}")
@@ -423,8 +482,9 @@ def main():
     os.symlink("112", os.path.join(snap, "current"))
     removed_flatpak(j, sz, n)
     removed_debs_home(h, j, sz, n)
+    admin_skip = "no system root was generated"
     if args.system:
-        system(args.system)
+        admin_skip = system(args.system)
         removed_debs_system(args.system)
     # What starts with the session. Ordinary: a chat app's and a sync tool's autostart entries, a user
     # unit for the sync daemon.
@@ -463,6 +523,8 @@ def main():
                           ("PUBLICSHARE", "Public"), ("DOCUMENTS", "Documents"), ("MUSIC", "Music"),
                           ("PICTURES", "Pictures"), ("VIDEOS", "Videos")]:
             f.write('XDG_%s_DIR="$HOME/%s"\n' % (key, name))
+    if args.manifest:
+        write_manifest(args, admin_skip)
 
 
 if __name__ == "__main__":

@@ -18,6 +18,11 @@ struct ProcessRequest
     // The environment a child gets unless the request names another: a fixed search path and the
     // C locale, nothing inherited from this process.
     static std::vector<std::string> defaultEnvironment();
+    // The environment of a child that reaches the user's own session services (`systemctl --user`):
+    // the default one and this process's XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS as it has them
+    // when called (each left out where unset), nothing else of it. Without them systemctl gives up
+    // before trying the user's manager.
+    static std::vector<std::string> userSessionEnvironment();
 
     // Absolute path of the executable; it is never looked up in a search path.
     std::filesystem::path program;

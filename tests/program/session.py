@@ -2,7 +2,9 @@
 the XDG folders in a temporary folder), a private X server, a private session bus with the stand-in
 portal, and the accessibility bus (at-spi-bus-launcher, which starts the registry) on it. Nothing of
 the runner's own home, display or buses is used."""
+import json
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -48,9 +50,13 @@ class Session:
 
     # The pieces, in the order they start.
     def generate_home(self):
+        """The home, the system root beside it, and the generator's manifest of named items."""
         generator = os.path.join(self.source_dir, "bench", "desktop-home", "generate.py")
+        manifest = os.path.join(self.work, "manifest.json")
         subprocess.run([sys.executable, generator, self.home, "--scale", str(self.scale), "--system",
-                        self.system], check=True, stdout=subprocess.DEVNULL, timeout=300)
+                        self.system, "--manifest", manifest], check=True, stdout=subprocess.DEVNULL, timeout=300)
+        with open(manifest) as f:
+            self.manifest = json.load(f)
 
     def base_environment(self):
         home = self.home
@@ -75,23 +81,24 @@ class Session:
         return process
 
     def start_x(self, geometry="1440x960x24"):
-        """Starts Xvfb on a display number it picks itself; tried again when the server it started does
-        not answer (another server of the machine may take the same number at the same moment)."""
-        for _ in range(3):
-            read_end, write_end = os.pipe()
-            server = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", geometry, "-nolisten",
-                                  "tcp"], self.base_environment(), pass_fds=(write_end,),
-                                 stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            with os.fdopen(read_end) as pipe:
-                number = pipe.readline().strip()
-            if number.isdigit():
-                env = dict(self.base_environment(), DISPLAY=":" + number)
+        """Starts Xvfb on a display number drawn at random from a wide range among those with no socket:
+        the lowest free number, which -displayfd picks, is where servers of the machine started at the
+        same moment meet, and without their lock files (a cleaner of /tmp may take them) two of them
+        share it and the program reaches the other's. Tried again when the server does not answer."""
+        for _ in range(5):
+            number = next(n for n in iter(lambda: random.randint(100, 30000), None)
+                          if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n))
+            server = self._start(["Xvfb", ":%d" % number, "-screen", "0", geometry, "-nolisten", "tcp"],
+                                 self.base_environment(), stderr=subprocess.DEVNULL)
+            env = dict(self.base_environment(), DISPLAY=":%d" % number)
+            deadline = time.monotonic() + 20
+            while server.poll() is None and time.monotonic() < deadline:
                 check = subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL, timeout=30)
-                if check.returncode == 0 and server.poll() is None:
-                    self.display = ":" + number
+                if check.returncode == 0:
+                    self.display = ":%d" % number
                     return
+                time.sleep(0.1)
             if server.poll() is None:
                 os.killpg(server.pid, signal.SIGKILL)
                 server.wait(10)
@@ -127,6 +134,19 @@ class Session:
         if line.strip() != "ready":
             raise SessionError("the stand-in portal did not start")
 
+    def start_manager(self):
+        """The stand-in user manager (standin_manager.py) on the session bus, the generated home's unit
+        folder loaded and its running units active; the real systemctl finds it there, as the runtime
+        folder has no systemd/private."""
+        units = self.manifest["units"]
+        argv = ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "standin_manager.py"),
+                "--units", os.path.join(self.home, units["folder"])]
+        for name in units["running"]:
+            argv += ["--active", name]
+        manager = self._start(argv, self.environment(), stdout=subprocess.PIPE, text=True)
+        if manager.stdout.readline().strip() != "ready":
+            raise SessionError("the stand-in user manager did not start")
+
     def start_accessibility(self):
         launcher = "/usr/libexec/at-spi-bus-launcher"
         if not os.path.exists(launcher):
@@ -145,7 +165,7 @@ class Session:
         _wait(address, 30, "the accessibility bus")
         bus.close()
 
-    def start_program(self, program, extra_env=None):
+    def start_program(self, program, extra_env=None, preload=None):
         env = self.environment()
         env.update({
             "QT_QPA_PLATFORM": "xcb",
@@ -157,6 +177,10 @@ class Session:
             if name in os.environ:
                 env[name] = os.environ[name]
         env.update(extra_env or {})
+        if preload:
+            env["LD_PRELOAD"] = preload
+            # A sanitizer's runtime wants to come first; the preloaded library takes nothing of it.
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         self.program = self._start([program], env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                    text=True, errors="replace")
 

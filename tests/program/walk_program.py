@@ -11,9 +11,19 @@ the Uninstall sheet opened and closed OPENINGS times, the confirmation dialogs o
 the desktop's high contrast and reduce motion turned on and off while it runs (followed: the window's
 pixels change, and change back), and Ctrl+Q, after which the program must end within EXIT_LIMIT.
 
-Fails on a crash, a hang, a window query or key not answered within LIMIT seconds (measured here),
-and on a warning of QtDBus or QML on the program's stderr.
-Usage: walk_program.py SOURCE_DIR PROGRAM [--openings N] [--limit SECONDS] [--keep]"""
+Each clean is judged on disk (disk.py) against the generator's manifest: its named items and every other
+entry that left the home lie in the Trash under an info file naming their place, nothing else changed;
+after the Undo the home and the Trash are as before. Malware runs against a stand-in user manager
+(standin_manager.py) reached by the real systemctl: the starter's unit is stopped, then reloaded and
+started again by the Undo; a second time the manager refuses the stop and the walk expects the alert.
+The administrator's application (a system menu entry, its folder owned by nobody) has its sheet opened,
+or SKIP says why it could not be made.
+
+Fails on a crash, a hang, a window query or key not answered within LIMIT seconds (measured here), a
+failure alert it did not expect (with its words), what the disk shows, and a warning of QtDBus or QML on
+the program's stderr.
+Usage: walk_program.py SOURCE_DIR PROGRAM [--openings N] [--limit SECONDS] [--keep] [--only PARTS]
+       [--preload LIBRARY]"""
 import argparse
 import os
 import re
@@ -25,6 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import atspi  # noqa: E402
 import dbus  # noqa: E402
+from disk import Disk, shown  # noqa: E402
 from session import Session, SessionError  # noqa: E402
 
 EXIT_LIMIT = 15  # seconds from Ctrl+Q to the end of the process
@@ -56,6 +67,9 @@ class Walk:
         self.dialog_openings = 0
         self.key_waits = []
         self.portal = dbus.bus.BusConnection(session.bus_address)
+        self.disk = Disk(session.home)
+        self.named = session.manifest["modules"]
+        self.figures = []  # (module, entries moved out, entries back)
 
     def note(self, text):
         stamp = "%7.1f" % (time.monotonic() - self.started)
@@ -124,8 +138,26 @@ class Walk:
     def no_dialog(self):
         self.wait_for("the dialog to close", lambda: self.find(role=atspi.ROLE_DIALOG) is None)
 
+    def words(self, node):
+        """What a dialog says: the names of everything in it, its title first."""
+        said = [node.name]
+        for child, _ in atspi.walk(node):
+            try:
+                if child.name and child.name not in said:
+                    said.append(child.name)
+            except atspi.Gone:
+                continue
+        return " | ".join(said)
+
+    def no_alert(self, where):
+        """Fails, with its words, when a popup the walk did not open is up: nobody presses behind it."""
+        dialog = self.find(role=atspi.ROLE_DIALOG)
+        if dialog is not None:
+            raise WalkFailure("%s: the program said: %s" % (where, self.words(dialog)))
+
     def go(self, module):
         self.alive()
+        self.no_alert("before going to %s" % module)
         if not self.sidebar:
             self.sidebar = {node.name: node for node in self.frame.children()
                             if node.role == atspi.ROLE_PUSH_BUTTON}
@@ -183,16 +215,23 @@ class Walk:
     # The walk's parts.
     def start(self):
         self.started = time.monotonic()
-        app = self.wait_for("the program on the accessibility bus",
-                            lambda: next((a for a in self.client.applications() if a.name == "Quillmere"), None),
-                            seconds=60)
+        def program():
+            try:
+                return next((a for a in self.client.applications() if a.name == "Quillmere"), None)
+            except atspi.Unanswered:
+                return None  # the registry, still starting, let a call go unanswered: asked again
+
+        app = self.wait_for("the program on the accessibility bus", program, seconds=60)
         self.frame = self.wait_for("the window", lambda: next(
             (c for c in app.children() if c.role == atspi.ROLE_FRAME), None), seconds=60)
         self.note("window up")
 
-    def clean_and_undo(self, module, clean_name="Clean ", before_undo=None):
+    def clean_and_undo(self, module, clean_name="Clean ", before_undo=None, alert=None, kept=()):
         """Presses the page's clean button (its name starts with `clean_name`), opens and cancels its
-        confirmation a few times, confirms, waits for Undo and presses it."""
+        confirmation a few times, confirms, waits for Undo and presses it. The disk is judged after the
+        clean and after the Undo (disk.py): the module's named items, less those `kept`, must be in the
+        Trash. A failure alert fails the walk with its words, unless it says `alert`: then it is closed
+        and the walk goes on."""
         for _ in range(3):
             self.press_button(starts=clean_name)
             dialog = self.dialog()
@@ -205,14 +244,52 @@ class Walk:
         confirm = self.wait_for("the dialog's confirmation", lambda: next(
             (n for n, _ in atspi.walk(dialog) if n.role == atspi.ROLE_PUSH_BUTTON and n.name != "Cancel"), None))
         self.note("%s: %s (%s)" % (module, dialog.name, confirm.name))
+        asked = dialog.name
+        before = self.disk.before()
         self.press(confirm)
-        self.no_dialog()
-        self.button("Undo", seconds=120)
+        said = self.after_clean(module, asked, alert)
+        if alert and (said is None or alert not in said):
+            raise WalkFailure("%s: the clean did not say %r (it said: %s)" % (module, alert, said))
+        named = [item for item in self.named[module] if item not in kept]
+        problems, gone, records = self.disk.judge_clean(named, before, kept)
+        if problems:
+            raise WalkFailure("%s: %s" % (module, "; ".join(problems)))
         if before_undo:
             before_undo()
         self.press_button("Undo")
-        self.wait_for("the undo to end", lambda: self.find("Undo", atspi.ROLE_PUSH_BUTTON) is None, 120)
-        self.note("%s: cleaned and undone" % module)
+        self.wait_for("the undo to end", lambda: self.find("Undo", atspi.ROLE_PUSH_BUTTON) is None or
+                      self.find(role=atspi.ROLE_DIALOG), 120)
+        self.no_alert("%s, after the Undo" % module)
+        problems, back = self.disk.judge_undo(before, gone)
+        if problems:
+            raise WalkFailure("%s: %s" % (module, "; ".join(problems)))
+        self.figures.append((module, len(gone), back))
+        self.note("%s: cleaned (%d entries into the Trash under %d records: %s) and undone (%d back)" %
+                  (module, len(gone), len(records), shown(records.values()), back))
+
+    def after_clean(self, module, asked, alert):
+        """Waits for the clean's end (Undo offered, or a popup other than the confirmation `asked`);
+        returns the words of an expected alert, after closing it."""
+        def ended():
+            popups = [d for d in self.dialogs() if d.name != asked]
+            if popups:
+                return popups[0]
+            if self.find(role=atspi.ROLE_DIALOG) is None and self.find("Undo", atspi.ROLE_PUSH_BUTTON):
+                return True
+            return None
+
+        found = self.wait_for("the clean to end", ended, 120)
+        if found is True:
+            return None
+        said = self.words(found)
+        if not alert or alert not in said:
+            raise WalkFailure("%s: the program said: %s" % (module, said))
+        self.note("%s: the expected alert: %s" % (module, said))
+        self.press(self.wait_for("the alert's button", lambda: next(
+            (n for n, _ in atspi.walk(found) if n.role == atspi.ROLE_PUSH_BUTTON), None)))
+        self.no_dialog()
+        self.button("Undo", seconds=120)
+        return said
 
     def toggle_twice(self):
         """Turns the first check box the page offers off and on (and leaves it on)."""
@@ -272,17 +349,64 @@ class Walk:
         self.go("Protection")
         self.tab("Privacy")
         self.press_button("Scan browsers")
-        check = self.wait_for("a browser's data", lambda: self.find(role=atspi.ROLE_CHECK_BOX), 120)
+        # A browser's history, the item the generator names for Privacy.
+        check = self.wait_for("Chrome's history", lambda: self.find("Google Chrome: History", atspi.ROLE_CHECK_BOX),
+                              120)
         check.press(check.actions().index("Toggle"))
         self.clean_and_undo("Privacy", "Clear selected")
 
+    # The stand-in user manager.
+    def manager(self, method, *args, signature=None):
+        return self.portal.call_blocking("org.freedesktop.systemd1", "/org/quillmere/StandInManager",
+                                         "org.quillmere.StandInManager", method, signature, args, timeout=self.limit)
+
+    def unit_state(self, name):
+        states = dict(str(line).split(" ", 1) for line in self.manager("States"))
+        return states.get(name, "not loaded")
+
+    def malware_scan(self):
+        self.press_button(starts="Scan")
+        self.wait_for("the scan's findings", lambda: self.find("Scan again", atspi.ROLE_PUSH_BUTTON) and
+                      self.find(role=atspi.ROLE_CHECK_BOX), 120)
+        self.toggle_twice()
+
     def malware(self):
+        """Cleans and undoes the findings against the stand-in user manager: the starter's unit is
+        stopped before its files go and started again after the Undo. Then again with the manager
+        refusing that stop: the alert says so, every finding with a unit stays, the rest is undone."""
         self.go("Protection")
         self.tab("Malware")
-        self.press_button("Scan now")
-        self.button("Scan again", seconds=120)
-        self.toggle_twice()
-        self.clean_and_undo("Malware", "Move to Trash")
+        starter = self.session.manifest["units"]["starter"]
+        self.malware_scan()
+        seen = len(self.manager("Record"))
+
+        def stopped():
+            # Stopped, and forgotten once the manager reloaded without its file.
+            if self.unit_state(starter) == "active":
+                raise WalkFailure("Malware: %s is %s after the clean" % (starter, self.unit_state(starter)))
+
+        self.clean_and_undo("Malware", "Move to Trash", before_undo=stopped)
+        record = [str(line) for line in self.manager("Record")[seen:]]
+        self.note("Malware: the user manager's record: " + "; ".join(record))
+        order = ["StopUnit %s replace" % starter, "Reload", "Reload", "StartUnit %s replace" % starter]
+        at = 0
+        for line in record:
+            if at < len(order) and line == order[at]:
+                at += 1
+        if at < len(order) or self.unit_state(starter) != "active":
+            raise WalkFailure("Malware: the user manager was not asked to stop, reload, reload and start %s "
+                              "(it was asked: %s; the unit is %s)" % (starter, "; ".join(record),
+                                                                      self.unit_state(starter)))
+        self.manager_record = record
+        self.manager("RefuseStop", starter, True, signature="sb")
+        self.malware_scan()
+        # The unit's file stays; its program, a finding of its own, goes.
+        folder = self.session.manifest["units"]["folder"] + "/"
+        self.clean_and_undo("Malware", "Move to Trash", alert="couldn't be stopped, so it was left in place",
+                            kept=[item for item in self.named["Malware"] if item.startswith(folder)])
+        self.manager("RefuseStop", starter, False, signature="sb")
+        if self.unit_state(starter) != "active":
+            raise WalkFailure("Malware: %s is %s after a refused stop" % (starter, self.unit_state(starter)))
 
     def chooser(self, module, tab=None):
         """Opens the desktop's folder chooser; answers it with every wrong shape, then cancels it."""
@@ -307,6 +431,25 @@ class Walk:
         self.tab("Duplicates")
         self.press_button("Scan")
         self.clean_and_undo("Duplicates", "Move to Trash")
+
+    def admin_application(self):
+        """Opens and closes the sheet of the application the administrator installed (its folder owned
+        by another user); where the generator could not make one, says SKIP and why."""
+        admin = self.session.manifest["admin_app"]
+        if admin["skip"]:
+            print("SKIP: the administrator's application %s: %s" % (admin["name"], admin["skip"]), flush=True)
+            return
+        self.go("Applications")
+        row = self.wait_for("the row of %s" % admin["name"], lambda: self.find(
+            admin["name"], atspi.ROLE_PUSH_BUTTON), 120)
+        self.press(row)
+        sheet = self.dialog()
+        if admin["name"] not in self.words(sheet):
+            raise WalkFailure("the sheet of %s says: %s" % (admin["name"], self.words(sheet)))
+        self.note("Applications: the sheet of %s (installed by the administrator): %s" %
+                  (admin["name"], self.words(sheet)))
+        self.press(self.button("Cancel", inside=sheet))
+        self.no_dialog()
 
     def applications(self, openings):
         self.go("Applications")
@@ -388,6 +531,7 @@ def main():
     parser.add_argument("--limit", type=float, default=5.0)
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("--only", default="")
+    parser.add_argument("--preload", help="a library preloaded into the program (the walk's own test)")
     args = parser.parse_args()
     session = Session(args.source_dir, keep=args.keep)
     walk = None
@@ -397,8 +541,9 @@ def main():
         session.start_x()
         session.start_bus()
         session.start_portal({(GNOME, "enable-animations"): True, (A11Y, "high-contrast"): False})
+        session.start_manager()
         session.start_accessibility()
-        session.start_program(args.program)
+        session.start_program(args.program, preload=args.preload)
         walk = Walk(session, args.limit)
         walk.start()
         parts = [
@@ -407,6 +552,7 @@ def main():
             ("chooser_files", lambda: walk.chooser("Files", "Large & Old")),
             ("chooser_lens", lambda: walk.chooser("Space Lens")),
             ("settings", walk.settings_followed), ("about", walk.about),
+            ("admin_application", walk.admin_application),
             ("applications", lambda: walk.applications(args.openings)),
             ("quit", walk.quit),
         ]
@@ -444,6 +590,10 @@ def main():
                   "keys: %d (slowest %.2f s)" % (walk.sheet_openings, walk.dialog_openings, walk.client.calls,
                                                  walk.client.slowest, len(walk.key_waits),
                                                  max(walk.key_waits, default=0)))
+            for module, out, back in walk.figures:
+                print("%s: %d entries into the Trash, %d back" % (module, out, back))
+            if getattr(walk, "manager_record", None):
+                print("user manager, Malware clean and Undo: " + "; ".join(walk.manager_record))
         if session.program and session.program.returncode is not None:
             print("program status:", session.program.returncode)
         if failure and session.stderr_lines:

@@ -124,6 +124,7 @@ Result<QByteArray> UserServiceManager::systemctl(std::vector<std::string> argume
     ProcessRequest request;
     request.program = m_systemctl;
     request.arguments = std::move(arguments);
+    request.environment = ProcessRequest::userSessionEnvironment();
     request.deadline = std::chrono::seconds(30);
     request.outputCap = 64 * 1024;
     const Result<ProcessOutcome> outcome = m_runner->run(request);

@@ -14,8 +14,9 @@ namespace qm {
 
 // The user's own systemd manager, as a removal needs it: a unit whose file goes to the Trash stays
 // loaded (a timer keeps firing) until it is stopped and the manager reloads. Runs
-// `systemctl --user` through the one process runner, each call bounded in time; tests pass a runner
-// that answers without systemd. Blocks its caller: keep it off the GUI thread.
+// `systemctl --user` through the one process runner, each call bounded in time and given the way to the
+// user's manager this process has (ProcessRequest::userSessionEnvironment); tests pass a runner that
+// answers without systemd. Blocks its caller: keep it off the GUI thread.
 class UserServiceManager
 {
 public:

@@ -18,6 +18,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -354,6 +355,16 @@ void decodeStatus(int status, ProcessOutcome& outcome)
 std::vector<std::string> ProcessRequest::defaultEnvironment()
 {
     return {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C"};
+}
+
+std::vector<std::string> ProcessRequest::userSessionEnvironment()
+{
+    std::vector<std::string> environment = defaultEnvironment();
+    for (const char* name : {"XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"}) {
+        if (const char* value = std::getenv(name))
+            environment.push_back(std::string(name) + '=' + value);
+    }
+    return environment;
 }
 
 Result<ProcessOutcome> ProcessRunner::run(const ProcessRequest& request) const
