@@ -2,6 +2,7 @@
 // stuck on a place that never answers: Quillmere's own folder chooser's listing (which never sits on the
 // pool) or a job of the pool (as a scan in the kernel on a share that stopped answering). Each runs in a
 // child program of its own (tests/app/exit/StuckAtExitMain.cpp), whose stuck wait is capped at 60 s.
+#include "OffscreenChild.h"
 #include "core/jobs/JobPool.h"
 #include "support/FixtureHome.h"
 
@@ -29,12 +30,8 @@ TEST_P(ExitWithinLimit, AfterTheWindowClosesTheProcessEndsWithinTheLimitWithItsS
     test::FixtureHome home;
     const Path share = home.folder("Share");
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(QM_STUCK_AT_EXIT),
-                {QString::fromStdString(GetParam()), QString::fromStdString(share.native())});
+    test::startOffscreenChild(child, QStringLiteral(QM_STUCK_AT_EXIT),
+                              {QString::fromStdString(GetParam()), QString::fromStdString(share.native())});
     ASSERT_TRUE(child.waitForStarted(30'000));
     QByteArray out;
     while (!out.contains("closed\n") && child.state() == QProcess::Running && child.waitForReadyRead(60'000))

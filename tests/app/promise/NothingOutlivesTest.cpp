@@ -3,6 +3,7 @@
 // left behind by each road out of the program, and by the sheet's Cancel. After each, the prompt's process
 // is gone, and an approval coming late moves nothing. Each road runs a child program of its own
 // (tests/app/exit/PromptAtExitMain.cpp).
+#include "OffscreenChild.h"
 #include "core/jobs/JobPool.h"
 #include "support/TempTree.h"
 
@@ -86,13 +87,9 @@ TEST_P(NothingOutlives, APromptThatNeverAnswersEndsWithTheProgramAndALateApprova
     ::chmod(standIn.c_str(), 0755);
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(QM_PROMPT_AT_EXIT),
-                {QString::fromStdString(road), QString::fromStdString(standIn.native()),
-                 QString::fromStdString(work.root().native())});
+    test::startOffscreenChild(child, QStringLiteral(QM_PROMPT_AT_EXIT),
+                              {QString::fromStdString(road), QString::fromStdString(standIn.native()),
+                               QString::fromStdString(work.root().native())});
     ASSERT_TRUE(child.waitForStarted(30'000));
     QByteArray out;
     readUntil(child, out, "\n");
