@@ -2,6 +2,7 @@
 // QGuiApplication, because fonts, key sequences and Qt Quick items need one, and with the program's
 // English catalogue installed as the program installs it, so that plural messages read as English
 // ("2 items") whatever the machine's language, and with Qt Quick's software renderer pinned.
+#include "TestRenderer.h"
 #include "app/platform/UiTranslations.h"
 
 #include <QGuiApplication>
@@ -15,9 +16,9 @@ int main(int argc, char** argv)
     // no test may need a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt Quick draws with its software renderer whatever this machine has: what the program draws with
-    // where no graphics device opens, and the renderer whose faults these tests must catch.
-    qputenv("QT_QUICK_BACKEND", "software");
+    // Qt Quick draws with its software renderer whatever this machine has, unless a test run asks for
+    // OpenGL.
+    qm::test::pinTestRenderer();
 
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);

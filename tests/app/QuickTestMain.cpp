@@ -3,6 +3,7 @@
 // as the program installs it, so plural messages read as English. Qt Quick draws with its software
 // renderer on every machine. A test reads `underAddressSanitizer` to know whether this build runs under
 // AddressSanitizer.
+#include "TestRenderer.h"
 #include "app/platform/UiTranslations.h"
 
 #include <QObject>
@@ -47,9 +48,9 @@ int main(int argc, char** argv)
     // No test may need a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt Quick draws with its software renderer whatever this machine has: what the program draws with
-    // where no graphics device opens, and the renderer whose faults these tests must catch.
-    qputenv("QT_QUICK_BACKEND", "software");
+    // Qt Quick draws with its software renderer whatever this machine has, unless a test run asks for
+    // OpenGL.
+    qm::test::pinTestRenderer();
     QTEST_SET_MAIN_SOURCE_PATH
     EnglishSetup setup;
     return quick_test_main_with_setup(argc, argv, "design", QUICK_TEST_SOURCE_DIR, &setup);

@@ -1,4 +1,5 @@
 #include "ApplicationsScreenHarness.h"
+#include "app/TestRenderer.h"
 #include "app/platform/GuiWorkspace.h"
 #include "platform/Workspace.h"
 #include "support/BundleProcess.h"
@@ -571,14 +572,16 @@ TEST_F(ApplicationsViewTest, TheIncompleteInventoryWarningWins)
 }
 
 // The sheet opened and closed a few hundred times, each state drawn by the software renderer (what a
-// machine without a graphics device draws with). The sheet is a popup: its backdrop's Shapes leave the
-// window when it closes and must not come back holding their old scene graph nodes.
+// machine without a graphics device draws with), or by OpenGL where the run asks for it, under the render
+// loop the run sets. The sheet is a popup: its backdrop's drawings leave the window when it closes, and
+// the render thread must never read them once they have gone.
 TEST_F(ApplicationsViewTest, TheSheetOpensAndClosesAFewHundredTimes)
 {
     h.homeApp("Alpha", "Alpha", "com.example.alpha");
     h.home().file(".cache/com.example.alpha/blob", 5'000);
     openListed();
-    ASSERT_EQ(h.window()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    ASSERT_EQ(h.window()->rendererInterface()->graphicsApi(),
+              test::openGLAsked() ? QSGRendererInterface::OpenGL : QSGRendererInterface::Software);
     const auto drawn = [&] {
         QSignalSpy swapped(h.window(), &QQuickWindow::frameSwapped);
         h.window()->update();

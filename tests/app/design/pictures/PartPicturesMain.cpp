@@ -14,19 +14,22 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// A pixel differs when one of its channels (0 to 255, alpha included) is further than this from the
-// reference's; a part fails when more than kShareTolerance of the pixels it draws on differ. The pixels
-// a part draws on are those that show something other than its cell's ground, in the reference or in
-// the picture (more than kGroundTolerance away in a channel), so a small part counts as much as a large
-// one. Set so that smoothing an edge differently (a pixel partly covered) passes, while a shape, a
-// colour, an opacity or a blur that is not the reference's fails.
-constexpr int kChannelTolerance = 32;
+// A pixel differs when one of its channels (0 to 255, alpha included) lies further than
+// kChannelTolerance outside the range that channel takes in the reference's 3 by 3 pixels around it,
+// or the reference's pixel as far outside the picture's 3 by 3 pixels around it: so an edge smoothed
+// differently (a pixel partly covered, or one pixel over) passes, while a shape (a line one pixel
+// thin included), a colour, an opacity or a blur that is not the reference's fails. A part fails when more
+// than kShareTolerance of the pixels it draws on differ; the pixels a part draws on are those that show
+// something other than its cell's ground in the reference or in the picture (more than
+// kGroundTolerance away in a channel), so a small part counts as much as a large one.
+constexpr int kChannelTolerance = 24;
 constexpr double kShareTolerance = 0.02;
 constexpr int kGroundTolerance = 2;
 
@@ -54,6 +57,32 @@ int largestChannelDifference(QRgb a, QRgb b)
                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
 }
 
+std::array<int, 4> channels(QRgb p)
+{
+    return {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+}
+
+// How far (the largest channel) `pixel` lies outside the range of `image`'s 3 by 3 pixels around (x, y).
+int outsideAround(QRgb pixel, const QImage& image, int x, int y)
+{
+    std::array<int, 4> low{255, 255, 255, 255};
+    std::array<int, 4> high{0, 0, 0, 0};
+    for (int v = std::max(0, y - 1); v <= std::min(image.height() - 1, y + 1); ++v) {
+        for (int u = std::max(0, x - 1); u <= std::min(image.width() - 1, x + 1); ++u) {
+            const auto c = channels(image.pixel(u, v));
+            for (std::size_t k = 0; k < 4; ++k) {
+                low[k] = std::min(low[k], c[k]);
+                high[k] = std::max(high[k], c[k]);
+            }
+        }
+    }
+    const auto c = channels(pixel);
+    int most = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+        most = std::max({most, c[k] - high[k], low[k] - c[k]});
+    return most;
+}
+
 Difference compare(const QImage& picture, const QImage& reference, QRgb ground)
 {
     Difference d;
@@ -64,14 +93,13 @@ Difference compare(const QImage& picture, const QImage& reference, QRgb ground)
     qint64 differing = 0;
     d.largest = 0;
     for (int y = 0; y < a.height(); ++y) {
-        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            if (largestChannelDifference(la[x], ground) <= kGroundTolerance &&
-                largestChannelDifference(lb[x], ground) <= kGroundTolerance)
+            const QRgb shown = a.pixel(x, y);
+            if (largestChannelDifference(shown, ground) <= kGroundTolerance &&
+                largestChannelDifference(b.pixel(x, y), ground) <= kGroundTolerance)
                 continue;
             ++d.drawn;
-            const int most = largestChannelDifference(la[x], lb[x]);
+            const int most = std::max(outsideAround(shown, b, x, y), outsideAround(b.pixel(x, y), a, x, y));
             d.largest = std::max(d.largest, most);
             if (most > kChannelTolerance)
                 ++differing;
@@ -186,10 +214,10 @@ int main(int argc, char** argv)
                 const QRgb ground = cell->property("color").value<QColor>().rgba();
                 const Difference d = compare(picture, reference, ground);
                 const bool within = !reference.isNull() && d.share <= kShareTolerance;
-                std::printf(
-                    "%s: %s %s, %.2f%% of the %lld pixels drawn differ by more than %d (largest %d)\n",
-                    within ? "PASS" : "FAIL", renderer.constData(), qPrintable(name), 100 * d.share,
-                    static_cast<long long>(d.drawn), kChannelTolerance, d.largest);
+                std::printf("%s: %s %s, %.2f%% of the %lld pixels drawn lie more than %d outside the "
+                            "reference (largest %d)\n",
+                            within ? "PASS" : "FAIL", renderer.constData(), qPrintable(name), 100 * d.share,
+                            static_cast<long long>(d.drawn), kChannelTolerance, d.largest);
                 if (!within)
                     status = 1;
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Quillmere.Design
 
 // Every design part that draws a shape of its own, each in a cell of its own (objectName "part-NAME")
@@ -82,11 +81,11 @@ Grid {
             y: 30
             width: 160
             height: 30
-            fill: LinearGradient {
+            fill: LinearFill {
                 x1: 0
                 x2: 160
-                GradientStop { position: 0; color: "red" }
-                GradientStop { position: 1; color: "blue" }
+                FillStop { position: 0; color: "red" }
+                FillStop { position: 1; color: "blue" }
             }
         }
         CapsuleShape {
@@ -94,15 +93,15 @@ Grid {
             y: 90
             width: 160
             height: 80
-            fill: RadialGradient {
+            fill: RadialFill {
                 centerX: 60
                 centerY: 40
                 centerRadius: 70
                 focalX: 60
                 focalY: 40
-                GradientStop { position: 0; color: "white" }
-                GradientStop { position: 0.6; color: Qt.rgba(0.2, 0.9, 0.4, 0.7) }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0) }
+                FillStop { position: 0; color: "white" }
+                FillStop { position: 0.6; color: Qt.rgba(0.2, 0.9, 0.4, 0.7) }
+                FillStop { position: 1; color: Qt.rgba(0, 0, 0, 0) }
             }
         }
     }
