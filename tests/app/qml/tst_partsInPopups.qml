@@ -90,6 +90,12 @@ Item {
         function init() {
             failOnWarning(/.?/)
         }
+        // Under Qt 6.4's threaded software render loop, a window destroyed while its render thread is
+        // still finishing a frame never gets that thread to end (it misses the message and sleeps), so
+        // the test ends with the window at rest.
+        function cleanupTestCase() {
+            wait(250)
+        }
         function cleanup() {
             popup.close()
             tryVerify(function () { return !popup.visible })
