@@ -1,17 +1,25 @@
 #include "GradientFill.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
 
 #include <algorithm>
 #include <cmath>
 
 namespace qm {
 
-GradientFill::GradientFill(QQuickItem* parent) : QQuickPaintedItem(parent)
+GradientFill::GradientFill(QQuickItem* parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
-    setFillColor(Qt::transparent);
+    setFlag(ItemHasContents, true);
+}
+
+void GradientFill::redraw()
+{
+    m_dirty = true;
+    update();
 }
 
 void GradientFill::setGradient(FillGradient* gradient)
@@ -22,9 +30,9 @@ void GradientFill::setGradient(FillGradient* gradient)
         m_gradient->disconnect(this);
     m_gradient = gradient;
     if (gradient != nullptr)
-        connect(gradient, &FillGradient::changed, this, [this] { update(); });
+        connect(gradient, &FillGradient::changed, this, &GradientFill::redraw);
     emit gradientChanged();
-    update();
+    redraw();
 }
 
 void GradientFill::setCapsule(bool capsule)
@@ -33,7 +41,7 @@ void GradientFill::setCapsule(bool capsule)
         return;
     m_capsule = capsule;
     emit capsuleChanged();
-    update();
+    redraw();
 }
 
 void GradientFill::setDetail(qreal detail)
@@ -43,39 +51,53 @@ void GradientFill::setDetail(qreal detail)
         return;
     m_detail = detail;
     emit detailChanged();
-    sizeTexture();
-    update();
+    redraw();
 }
 
 void GradientFill::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        sizeTexture();
+        redraw();
 }
 
-void GradientFill::sizeTexture()
+QSGNode* GradientFill::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    setTextureSize(QSize(std::max(1, int(std::ceil(width() * m_detail))),
-                         std::max(1, int(std::ceil(height() * m_detail)))));
-}
-
-void GradientFill::paint(QPainter* painter)
-{
-    if (m_gradient == nullptr || width() <= 0 || height() <= 0)
-        return;
-    const QBrush brush = m_gradient->brush();
-    if (brush.style() == Qt::NoBrush)
-        return;
-    const QRectF area(0, 0, width(), height());
-    if (!m_capsule) {
-        painter->fillRect(area, brush);
-        return;
+    QQuickWindow* view = window();
+    const QBrush brush = m_gradient != nullptr ? m_gradient->brush() : QBrush();
+    if (view == nullptr || width() <= 0 || height() <= 0 || brush.style() == Qt::NoBrush) {
+        delete old;
+        return nullptr;
     }
-    QPainterPath path;
-    path.addRoundedRect(area, std::min(width(), height()) / 2, height() / 2);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->fillPath(path, brush);
+    if (old != nullptr && !m_dirty)
+        return old;
+    m_dirty = false;
+    // The image is made again only when the item changes; a new node takes it each time.
+    delete old;
+    const qreal scale = view->effectiveDevicePixelRatio() * m_detail;
+    const QSize size(std::max(1, int(std::ceil(width() * scale))),
+                     std::max(1, int(std::ceil(height() * scale))));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(size.width() / width(), size.height() / height());
+        const QRectF area(0, 0, width(), height());
+        if (m_capsule) {
+            QPainterPath path;
+            path.addRoundedRect(area, std::min(width(), height()) / 2, height() / 2);
+            painter.fillPath(path, brush);
+        } else {
+            painter.fillRect(area, brush);
+        }
+    }
+    QSGImageNode* node = view->createImageNode();
+    node->setTexture(view->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
+    node->setOwnsTexture(true);
+    node->setRect(QRectF(0, 0, width(), height()));
+    node->setFiltering(QSGTexture::Linear);
+    return node;
 }
 
 } // namespace qm
