@@ -597,6 +597,10 @@ TEST_F(ApplicationsViewTest, TheSheetOpensAndClosesAFewHundredTimes)
         ASSERT_TRUE(drawn()) << "the page was not drawn after the sheet closed";
     }
     EXPECT_FALSE(h.model().hasSelectedApp());
+    // Under Qt 6.4's threaded software render loop, a window destroyed while its render thread is still
+    // finishing a frame never gets that thread to end (it misses the message and sleeps): the test ends
+    // with the window at rest.
+    h.wait(250);
 }
 
 // While the leftovers are being looked for: no warning, heading or row, every kind of uninstall
