@@ -1,8 +1,10 @@
 // Runs the design system's Qt Quick tests (tests/app/qml/tst_*.qml). The QML modules come from the
 // static libraries linked in, so no import path is needed. The program's English catalogue is installed
 // as the program installs it, so plural messages read as English. Qt Quick draws with its software
-// renderer on every machine, with a runtime folder of its own when the environment names none. A test reads
-// `underAddressSanitizer` to know whether this build runs under AddressSanitizer.
+// renderer on every machine (unless a run asks for OpenGL), with a runtime folder of its own when the
+// environment names none. A test reads `underAddressSanitizer` to know whether this build runs under
+// AddressSanitizer.
+#include "TestRenderer.h"
 #include "app/platform/UiTranslations.h"
 #include "support/PrivateRuntimeFolder.h"
 
@@ -48,9 +50,9 @@ int main(int argc, char** argv)
     // No test may need a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt Quick draws with its software renderer whatever this machine has: what the program draws with
-    // where no graphics device opens, and the renderer whose faults these tests must catch.
-    qputenv("QT_QUICK_BACKEND", "software");
+    // Qt Quick draws with its software renderer whatever this machine has, unless a test run asks for
+    // OpenGL.
+    qm::test::pinTestRenderer();
     const qm::test::PrivateRuntimeFolder runtime;
     QTEST_SET_MAIN_SOURCE_PATH
     EnglishSetup setup;

@@ -1,6 +1,6 @@
-// A Shape is only ever drawn through the design parts, each of which makes it afresh in a ShapeLoader
-// whenever the part is shown in a window: a Shape that left its window (a popup that closed) and came
-// back crashed Qt 6.4's software renderer. Read in the program's own QML, as built into it.
+// Qt Quick Shapes are used nowhere: Qt 6.4's Shapes on the software renderer read their item from the
+// render thread after the item left its window, under either render loop, so the design's parts draw
+// themselves. Read in the program's own QML, as built into it, and in the tests' QML.
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -46,107 +46,77 @@ QString codeOnly(const QString& text)
     return code;
 }
 
-// Every Shape a QML document declares outside a ShapeLoader, by line; a document outside the design
-// system may declare none at all. Blocks are told by the type name before their brace (the last part
-// of a qualified name); any other brace (a function, a binding's block, an object literal) opens an
-// unnamed block.
-QStringList shapesNotMadeAfresh(const QString& document, const QString& text)
+// The lines of a QML document that import Qt Quick Shapes (with or without a version or a qualifier).
+QList<int> shapesImports(const QString& text)
 {
+    static const QRegularExpression import(QStringLiteral(R"(^[ \t]*import[ \t]+QtQuick\.Shapes([ \t;]|$))"),
+                                           QRegularExpression::MultilineOption);
     const QString code = codeOnly(text);
-    const bool design = document.contains(QStringLiteral("/Quillmere/Design/"));
-    static const QRegularExpression typeBefore(QStringLiteral(R"(([A-Za-z_][A-Za-z0-9_]*)\s*$)"));
-    QStringList stack;
-    QStringList found;
-    int line = 1;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        if (c == u'\n') {
-            ++line;
-        } else if (c == u'{') {
-            const qsizetype lineStart = code.lastIndexOf(u'\n', i) + 1;
-            const QRegularExpressionMatch name = typeBefore.match(code.mid(lineStart, i - lineStart));
-            const QString type =
-                name.hasMatch() && name.captured(1).front().isUpper() ? name.captured(1) : QString();
-            if (type == QStringLiteral("Shape") &&
-                (!design || !stack.contains(QStringLiteral("ShapeLoader"))))
-                found.append(QStringLiteral("%1:%2").arg(document).arg(line));
-            stack.append(type);
-        } else if (c == u'}' && !stack.isEmpty()) {
-            stack.removeLast();
-        }
+    QList<int> lines;
+    for (auto it = import.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        lines.append(int(code.left(match.capturedStart()).count(u'\n')) + 1);
     }
-    return found;
+    return lines;
 }
 
-const QString kDesignPart = QStringLiteral(":/qt-project.org/imports/Quillmere/Design/Part.qml");
-const QString kScreen = QStringLiteral(":/qt-project.org/imports/Quillmere/Screens/Page.qml");
-
-TEST(ShapeUseTest, OnlyADesignPartsShapeLoaderDeclaresAShape)
+TEST(ShapeUseTest, AnImportOfQtQuickShapesIsFoundByItsLine)
 {
     const struct
     {
         const char* name;
-        QString document;
         const char* text;
-        QStringList found;
+        QList<int> lines;
     } rows[] = {
-        {"a raw Shape in a screen's popup",
-         kScreen,
-         "import QtQuick\nimport QtQuick.Shapes\nPopup {\n    Shape {\n        ShapePath {}\n    }\n}\n",
-         {kScreen + QStringLiteral(":4")}},
-        {"a ShapeLoader in a screen",
-         kScreen,
-         "Item {\n    ShapeLoader {\n        sourceComponent: Shape {}\n    }\n}\n",
-         {kScreen + QStringLiteral(":3")}},
-        {"a qualified Shape in a part",
-         kDesignPart,
-         "Item {\n    S.Shape {\n    }\n}\n",
-         {kDesignPart + QStringLiteral(":2")}},
-        {"a part's Shape as its root",
-         kDesignPart,
-         "Shape {\n    ShapePath {}\n}\n",
-         {kDesignPart + QStringLiteral(":1")}},
-        {"a part's Shape beside its loader",
-         kDesignPart,
-         "Item {\n    ShapeLoader {\n        sourceComponent: Item {}\n    }\n    Shape {}\n}\n",
-         {kDesignPart + QStringLiteral(":5")}},
-        {"a part's Shape made by its loader",
-         kDesignPart,
-         "Item {\n    function f() { if (x) { return { a: 1 } } }\n    ShapeLoader {\n"
-         "        sourceComponent: Item {\n            Repeater {\n                Shape {}\n            }\n"
-         "        }\n    }\n}\n",
-         {}},
-        {"a screen using the parts",
-         kScreen,
-         "Item {\n    CapsuleShape {}\n    ProgressSpinner {}\n    // Shape {\n    Text { text: \"Shape {\" "
-         "}\n}\n",
-         {}},
+        {"plain", "import QtQuick\nimport QtQuick.Shapes\nItem {}\n", {2}},
+        {"versioned and qualified", "import QtQuick\n  import QtQuick.Shapes 1.15 as S\n", {2}},
+        {"with a semicolon", "import QtQuick.Shapes;\nItem {}\n", {1}},
+        {"at the end without a newline", "import QtQuick\nimport QtQuick.Shapes", {2}},
+        {"in a comment", "import QtQuick\n// import QtQuick.Shapes\n/* import QtQuick.Shapes */\n", {}},
+        {"in a string", "Text { text: \"import QtQuick.Shapes\" }\n", {}},
+        {"another module of the same stem", "import QtQuick.ShapesExtra\n", {}},
+        {"the design's own parts", "import QtQuick\nimport Quillmere.Design\nCapsuleShape {}\n", {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(shapesNotMadeAfresh(row.document, QString::fromUtf8(row.text)), row.found);
+        EXPECT_EQ(shapesImports(QString::fromUtf8(row.text)), row.lines);
     }
 }
 
-TEST(ShapeUseTest, TheProgramsShapesAreAllMadeAfreshByTheDesignParts)
+// Every QML document under `root` (recursively) that imports Qt Quick Shapes, as "path:line".
+QStringList importsUnder(const QString& root, QStringList& documents)
 {
-    QStringList documents;
     QStringList found;
-    QDirIterator it(kModulesRoot, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << path.toStdString();
+            continue;
+        }
         documents.append(path);
-        found += shapesNotMadeAfresh(path, QString::fromUtf8(file.read(1 << 20)));
+        for (const int line : shapesImports(QString::fromUtf8(file.read(1 << 20))))
+            found.append(QStringLiteral("%1:%2").arg(path).arg(line));
     }
-    // The reading saw the program: its screens and the design parts that draw Shapes.
+    return found;
+}
+
+TEST(ShapeUseTest, NeitherTheProgramNorItsTestsImportQtQuickShapes)
+{
+    QStringList documents;
+    QStringList found = importsUnder(kModulesRoot, documents);
+    // The reading saw the program: its screens and the design parts that drew Shapes before.
     EXPECT_GT(documents.size(), 100);
     for (const char* part : {"BrandBackground", "ProgressSpinner", "BlurredRing", "BlurredDisc",
-                             "CapsuleShape", "GradientRing", "ShapeLoader"})
+                             "CapsuleShape", "GradientRing", "ScanHead", "ShimmerBand"})
         EXPECT_TRUE(
             documents.contains(kModulesRoot + QStringLiteral("/Design/%1.qml").arg(QLatin1String(part))))
             << part;
+    const qsizetype programs = documents.size();
+    found += importsUnder(QStringLiteral(QM_TESTS_SOURCE_DIR), documents);
+    // And the tests' QML: the design's Quick tests and the pictures of its parts.
+    EXPECT_GT(documents.size() - programs, 5);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 

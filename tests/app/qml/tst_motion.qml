@@ -1,6 +1,5 @@
 import QtQuick
 import QtTest
-import QtQuick.Shapes
 import Quillmere.App
 import Quillmere.Design
 import Quillmere.Design as Design
@@ -472,7 +471,7 @@ Item {
             const arc = ring.progressArc
             compare(arc.startAngle, -90, "the arc starts at 12 o'clock")
             fuzzyCompare(arc.sweepAngle, 360 * row.drawn, 1e-9)
-            compare(ring.progressArc.capStyle, ShapePath.RoundCap)
+            compare(ring.progressArc.capStyle, Qt.RoundCap)
             compare(ring.progressArc.strokeWidth, 12)
             fuzzyCompare(ring.track.strokeColor.a, 0.12, 1e-3)
         }

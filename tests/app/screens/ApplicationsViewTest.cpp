@@ -1,6 +1,7 @@
 #include "AccessibilityAudit.h"
 #include "ApplicationsScreenHarness.h"
 #include "ScreenReaderSwitch.h"
+#include "app/TestRenderer.h"
 #include "app/platform/GuiWorkspace.h"
 #include "core/model/Formatting.h"
 #include "platform/Workspace.h"
@@ -599,14 +600,16 @@ TEST_F(ApplicationsViewTest, TheIncompleteInventoryWarningWins)
 }
 
 // The sheet opened and closed a few hundred times, each state drawn by the software renderer (what a
-// machine without a graphics device draws with). The sheet is a popup: its backdrop's Shapes leave the
-// window when it closes and must not come back holding their old scene graph nodes.
+// machine without a graphics device draws with), or by OpenGL where the run asks for it, under the render
+// loop the run sets. The sheet is a popup: its backdrop's drawings leave the window when it closes, and
+// the render thread must never read them once they have gone.
 TEST_F(ApplicationsViewTest, TheSheetOpensAndClosesAFewHundredTimes)
 {
     h.homeApp("Alpha", "Alpha", "com.example.alpha");
     h.home().file(".cache/com.example.alpha/blob", 5'000);
     openListed();
-    ASSERT_EQ(h.window()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    ASSERT_EQ(h.window()->rendererInterface()->graphicsApi(),
+              test::openGLAsked() ? QSGRendererInterface::OpenGL : QSGRendererInterface::Software);
     const auto drawn = [&] {
         QSignalSpy swapped(h.window(), &QQuickWindow::frameSwapped);
         h.window()->update();
@@ -622,6 +625,10 @@ TEST_F(ApplicationsViewTest, TheSheetOpensAndClosesAFewHundredTimes)
         ASSERT_TRUE(drawn()) << "the page was not drawn after the sheet closed";
     }
     EXPECT_FALSE(h.model().hasSelectedApp());
+    // Under Qt 6.4's threaded software render loop, a window destroyed while its render thread is still
+    // finishing a frame never gets that thread to end (it misses the message and sleeps): the test ends
+    // with the window at rest.
+    h.wait(250);
 }
 
 // While the leftovers are being looked for: no warning, heading or row, every kind of uninstall

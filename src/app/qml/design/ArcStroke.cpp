@@ -68,6 +68,19 @@ void ArcStroke::setGradientEnd(const QColor& color)
     change(m_gradientEnd, color);
 }
 
+void ArcStroke::setFill(FillGradient* fill)
+{
+    if (m_fill == fill)
+        return;
+    if (m_fill != nullptr)
+        m_fill->disconnect(this);
+    m_fill = fill;
+    if (fill != nullptr)
+        connect(fill, &FillGradient::changed, this, [this] { update(); });
+    emit appearanceChanged();
+    update();
+}
+
 void ArcStroke::paint(QPainter* painter)
 {
     if (m_strokeWidth <= 0 || m_radius < 0 || std::isnan(m_sweepAngle))
@@ -89,6 +102,8 @@ void ArcStroke::paint(QPainter* painter)
         gradient.setColorAt(1, m_gradientEnd);
         brush = QBrush(gradient);
     }
+    if (m_fill != nullptr)
+        brush = m_fill->brush();
     const auto cap = Qt::PenCapStyle(m_capStyle & Qt::MPenCapStyle);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->strokePath(path, QPen(brush, m_strokeWidth, Qt::SolidLine, cap, Qt::MiterJoin));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "FillGradient.h"
+
 #include <QColor>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,7 +14,8 @@ namespace qm {
 // of a whole turn or more draws a closed circle), with `capStyle` ends (Qt's pen cap values, the same
 // as ShapePath's), in `strokeColor`, or, when `conical` is set, shaded with a conical gradient about
 // the centre from `gradientStart` at 3 o'clock anticlockwise round the turn to `gradientEnd` (as
-// QConicalGradient at angle 0 runs). Painted once into a texture and drawn from it until a property
+// QConicalGradient at angle 0 runs), or, when `fill` is set, shaded with that gradient in this item's
+// coordinates (whatever `conical` says). Painted once into a texture and drawn from it until a property
 // changes, so turning or moving the item costs no drawing and no multisampled layer. Lengths are
 // logical pixels; the stroke may reach past the item's edges only where the item is smaller than the
 // circle. Available in QML as `ArcStroke`; takes no input.
@@ -28,6 +32,7 @@ class ArcStroke : public QQuickPaintedItem
     Q_PROPERTY(bool conical READ conical WRITE setConical NOTIFY appearanceChanged)
     Q_PROPERTY(QColor gradientStart READ gradientStart WRITE setGradientStart NOTIFY appearanceChanged)
     Q_PROPERTY(QColor gradientEnd READ gradientEnd WRITE setGradientEnd NOTIFY appearanceChanged)
+    Q_PROPERTY(qm::FillGradient* fill READ fill WRITE setFill NOTIFY appearanceChanged)
 
 public:
     explicit ArcStroke(QQuickItem* parent = nullptr);
@@ -50,6 +55,8 @@ public:
     void setGradientStart(const QColor& color);
     QColor gradientEnd() const { return m_gradientEnd; }
     void setGradientEnd(const QColor& color);
+    FillGradient* fill() const { return m_fill; }
+    void setFill(FillGradient* fill);
 
     void paint(QPainter* painter) override;
 
@@ -68,6 +75,7 @@ private:
     bool m_conical = false;
     QColor m_gradientStart = Qt::white;
     QColor m_gradientEnd = Qt::transparent;
+    QPointer<FillGradient> m_fill;
 };
 
 } // namespace qm

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Quillmere.Design
 import "Gaussian.js" as Gaussian
 
 // A disc filled with one colour and blurred, drawn as a radial gradient (a live blur is too slow on
@@ -38,41 +38,31 @@ Item {
     width: diameter
     height: diameter
 
-    ShapeLoader {
+    GradientFill {
         x: disc.width / 2 - disc.reach
         y: disc.height / 2 - disc.reach
         width: 2 * disc.reach
         height: 2 * disc.reach
+        // A wide blur is smooth at a few pixels of texture per deviation.
+        detail: Math.min(1, 4 / disc.deviation)
 
-        sourceComponent: Shape {
-            ShapePath {
-                strokeColor: "transparent"
-                strokeWidth: 0
-                fillGradient: RadialGradient {
-                    centerX: disc.reach
-                    centerY: disc.reach
-                    centerRadius: disc.reach
-                    focalX: disc.reach
-                    focalY: disc.reach
-                    GradientStop { position: 0; color: disc.stopColor(0) }
-                    GradientStop { position: disc.stopAt(0); color: disc.stopColor(disc.stopAt(0)) }
-                    GradientStop { position: disc.stopAt(1); color: disc.stopColor(disc.stopAt(1)) }
-                    GradientStop { position: disc.stopAt(2); color: disc.stopColor(disc.stopAt(2)) }
-                    GradientStop { position: disc.stopAt(3); color: disc.stopColor(disc.stopAt(3)) }
-                    GradientStop { position: disc.stopAt(4); color: disc.stopColor(disc.stopAt(4)) }
-                    GradientStop { position: disc.stopAt(5); color: disc.stopColor(disc.stopAt(5)) }
-                    GradientStop { position: disc.stopAt(6); color: disc.stopColor(disc.stopAt(6)) }
-                    GradientStop { position: disc.stopAt(7); color: disc.stopColor(disc.stopAt(7)) }
-                    GradientStop { position: disc.stopAt(8); color: disc.stopColor(disc.stopAt(8)) }
-                    GradientStop { position: disc.stopAt(9); color: disc.stopColor(disc.stopAt(9)) }
-                }
-                startX: 0
-                startY: 0
-                PathLine { x: 2 * disc.reach; y: 0 }
-                PathLine { x: 2 * disc.reach; y: 2 * disc.reach }
-                PathLine { x: 0; y: 2 * disc.reach }
-                PathLine { x: 0; y: 0 }
-            }
+        gradient: RadialFill {
+            centerX: disc.reach
+            centerY: disc.reach
+            centerRadius: disc.reach
+            focalX: disc.reach
+            focalY: disc.reach
+            FillStop { position: 0; color: disc.stopColor(0) }
+            FillStop { position: disc.stopAt(0); color: disc.stopColor(disc.stopAt(0)) }
+            FillStop { position: disc.stopAt(1); color: disc.stopColor(disc.stopAt(1)) }
+            FillStop { position: disc.stopAt(2); color: disc.stopColor(disc.stopAt(2)) }
+            FillStop { position: disc.stopAt(3); color: disc.stopColor(disc.stopAt(3)) }
+            FillStop { position: disc.stopAt(4); color: disc.stopColor(disc.stopAt(4)) }
+            FillStop { position: disc.stopAt(5); color: disc.stopColor(disc.stopAt(5)) }
+            FillStop { position: disc.stopAt(6); color: disc.stopColor(disc.stopAt(6)) }
+            FillStop { position: disc.stopAt(7); color: disc.stopColor(disc.stopAt(7)) }
+            FillStop { position: disc.stopAt(8); color: disc.stopColor(disc.stopAt(8)) }
+            FillStop { position: disc.stopAt(9); color: disc.stopColor(disc.stopAt(9)) }
         }
     }
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Quillmere.Design
 import "Gaussian.js" as Gaussian
 
 // A circle stroked `lineWidth` wide in one colour and blurred, centred in this item, drawn as a radial
@@ -34,43 +34,33 @@ Item {
         return Qt.rgba(color.r, color.g, color.b, color.a * coverage(position * reach))
     }
 
-    ShapeLoader {
+    GradientFill {
         x: ring.width / 2 - ring.reach
         y: ring.height / 2 - ring.reach
         width: 2 * ring.reach
         height: 2 * ring.reach
+        // A wide blur is smooth at a few pixels of texture per deviation.
+        detail: Math.min(1, 4 / ring.deviation)
 
-        sourceComponent: Shape {
-            ShapePath {
-                strokeColor: "transparent"
-                strokeWidth: 0
-                fillGradient: RadialGradient {
-                    centerX: ring.reach
-                    centerY: ring.reach
-                    centerRadius: ring.reach
-                    focalX: ring.reach
-                    focalY: ring.reach
-                    GradientStop { position: 0; color: ring.stopColor(0) }
-                    GradientStop { position: ring.stopAt(0); color: ring.stopColor(ring.stopAt(0)) }
-                    GradientStop { position: ring.stopAt(1); color: ring.stopColor(ring.stopAt(1)) }
-                    GradientStop { position: ring.stopAt(2); color: ring.stopColor(ring.stopAt(2)) }
-                    GradientStop { position: ring.stopAt(3); color: ring.stopColor(ring.stopAt(3)) }
-                    GradientStop { position: ring.stopAt(4); color: ring.stopColor(ring.stopAt(4)) }
-                    GradientStop { position: ring.stopAt(5); color: ring.stopColor(ring.stopAt(5)) }
-                    GradientStop { position: ring.stopAt(6); color: ring.stopColor(ring.stopAt(6)) }
-                    GradientStop { position: ring.stopAt(7); color: ring.stopColor(ring.stopAt(7)) }
-                    GradientStop { position: ring.stopAt(8); color: ring.stopColor(ring.stopAt(8)) }
-                    GradientStop { position: ring.stopAt(9); color: ring.stopColor(ring.stopAt(9)) }
-                    GradientStop { position: ring.stopAt(10); color: ring.stopColor(ring.stopAt(10)) }
-                    GradientStop { position: ring.stopAt(11); color: ring.stopColor(ring.stopAt(11)) }
-                }
-                startX: 0
-                startY: 0
-                PathLine { x: 2 * ring.reach; y: 0 }
-                PathLine { x: 2 * ring.reach; y: 2 * ring.reach }
-                PathLine { x: 0; y: 2 * ring.reach }
-                PathLine { x: 0; y: 0 }
-            }
+        gradient: RadialFill {
+            centerX: ring.reach
+            centerY: ring.reach
+            centerRadius: ring.reach
+            focalX: ring.reach
+            focalY: ring.reach
+            FillStop { position: 0; color: ring.stopColor(0) }
+            FillStop { position: ring.stopAt(0); color: ring.stopColor(ring.stopAt(0)) }
+            FillStop { position: ring.stopAt(1); color: ring.stopColor(ring.stopAt(1)) }
+            FillStop { position: ring.stopAt(2); color: ring.stopColor(ring.stopAt(2)) }
+            FillStop { position: ring.stopAt(3); color: ring.stopColor(ring.stopAt(3)) }
+            FillStop { position: ring.stopAt(4); color: ring.stopColor(ring.stopAt(4)) }
+            FillStop { position: ring.stopAt(5); color: ring.stopColor(ring.stopAt(5)) }
+            FillStop { position: ring.stopAt(6); color: ring.stopColor(ring.stopAt(6)) }
+            FillStop { position: ring.stopAt(7); color: ring.stopColor(ring.stopAt(7)) }
+            FillStop { position: ring.stopAt(8); color: ring.stopColor(ring.stopAt(8)) }
+            FillStop { position: ring.stopAt(9); color: ring.stopColor(ring.stopAt(9)) }
+            FillStop { position: ring.stopAt(10); color: ring.stopColor(ring.stopAt(10)) }
+            FillStop { position: ring.stopAt(11); color: ring.stopColor(ring.stopAt(11)) }
         }
     }
 }

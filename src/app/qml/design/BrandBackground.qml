@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Quillmere.App
 import Quillmere.Design
 
@@ -37,28 +36,17 @@ Item {
 
     clip: true
 
-    ShapeLoader {
+    // Smooth gradients: a texture pixel for every four logical pixels is enough.
+    GradientFill {
         anchors.fill: parent
-
-        sourceComponent: Shape {
-            ShapePath {
-                strokeColor: "transparent"
-                strokeWidth: 0
-                fillGradient: LinearGradient {
-                    x1: 0
-                    y1: 0
-                    x2: background.width
-                    y2: background.height
-                    GradientStop { position: 0; color: background.baseTop }
-                    GradientStop { position: 1; color: background.baseBottom }
-                }
-                startX: 0
-                startY: 0
-                PathLine { x: background.width; y: 0 }
-                PathLine { x: background.width; y: background.height }
-                PathLine { x: 0; y: background.height }
-                PathLine { x: 0; y: 0 }
-            }
+        detail: 0.25
+        gradient: LinearFill {
+            x1: 0
+            y1: 0
+            x2: background.width
+            y2: background.height
+            FillStop { position: 0; color: background.baseTop }
+            FillStop { position: 1; color: background.baseBottom }
         }
     }
 
@@ -93,35 +81,20 @@ Item {
         blurRadius: 100
     }
 
-    // Kept with the backdrop (the wash's Shape is made afresh), so that it can be read while none is drawn.
-    RadialGradient {
-        id: washGradient
-        centerX: 0.5 * background.width
-        centerY: -0.05 * background.height
-        centerRadius: 650
-        focalX: centerX
-        focalY: centerY
-        GradientStop { position: 0; color: Theme.withOpacity(background.tint, 0.22) }
-        GradientStop { position: 1; color: Theme.withOpacity(background.tint, 0) }
-    }
-    ShapeLoader {
+    GradientFill {
+        objectName: "wash"
         anchors.fill: parent
         visible: background.glows
-
-        sourceComponent: Shape {
-            objectName: "wash"
-
-            ShapePath {
-                strokeColor: "transparent"
-                strokeWidth: 0
-                fillGradient: washGradient
-                startX: 0
-                startY: 0
-                PathLine { x: background.width; y: 0 }
-                PathLine { x: background.width; y: background.height }
-                PathLine { x: 0; y: background.height }
-                PathLine { x: 0; y: 0 }
-            }
+        detail: 0.25
+        gradient: RadialFill {
+            id: washGradient
+            centerX: 0.5 * background.width
+            centerY: -0.05 * background.height
+            centerRadius: 650
+            focalX: centerX
+            focalY: centerY
+            FillStop { position: 0; color: Theme.withOpacity(background.tint, 0.22) }
+            FillStop { position: 1; color: Theme.withOpacity(background.tint, 0) }
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Quillmere.Design
 import Quillmere.Design as Design
 import "Gaussian.js" as Gaussian
@@ -12,8 +11,7 @@ import "Gaussian.js" as Gaussian
 // linear gradient from `color` to `color` at 0.6 that runs from top to bottom before the arc is turned
 // a quarter anticlockwise to start at 12 o'clock (so it runs from left to right as drawn). A change of
 // `fraction` eases out over `duration`. The blur radius is taken as twice the Gaussian deviation.
-// Qt Quick strokes only in one colour, so the arc's outline is filled instead, on a multisampled
-// layer for smooth edges. Lengths are logical pixels; takes no input.
+// Each stroke is painted smooth by an ArcStroke. Lengths are logical pixels; takes no input.
 Item {
     id: ring
 
@@ -76,172 +74,76 @@ Item {
         return alphas
     }
 
-    // The drawing, its Shapes made afresh whenever the ring is shown in a window.
-    ShapeLoader {
-        anchors.fill: parent
+    ArcStroke {
+        id: track
+        x: ring.width / 2 - ring.reach
+        y: ring.height / 2 - ring.reach
+        width: 2 * ring.reach
+        height: 2 * ring.reach
+        radius: ring.radius
+        strokeWidth: ring.lineWidth
+        strokeColor: ring.trackColor
+        capStyle: Qt.FlatCap
+        sweepAngle: 360
+    }
 
-        sourceComponent: Item {
-            Shape {
-                id: track
+    // Drawn unturned, from 3 o'clock clockwise, then turned as a whole with its gradient and shadow.
+    Item {
+        id: turned
+        anchors.fill: parent
+        rotation: -90
+
+        Repeater {
+            model: ring.shadowBands
+
+            ArcStroke {
+                required property int index
                 x: ring.width / 2 - ring.reach
                 y: ring.height / 2 - ring.reach
                 width: 2 * ring.reach
                 height: 2 * ring.reach
-                layer.enabled: true
-                layer.samples: 4
-                layer.smooth: true
-
-                ShapePath {
-                    strokeColor: ring.trackColor
-                    strokeWidth: ring.lineWidth
-                    fillColor: "transparent"
-                    capStyle: ShapePath.FlatCap
-                    PathAngleArc {
-                        centerX: ring.reach
-                        centerY: ring.reach
-                        radiusX: ring.radius
-                        radiusY: ring.radius
-                        startAngle: 0
-                        sweepAngle: 360
-                    }
-                }
+                radius: ring.radius
+                strokeWidth: ring.lineWidth + 2 * (index + 1) * 3 * ring.deviation / ring.shadowBands
+                strokeColor: Theme.withOpacity(ring.color, ring.shadowAlphas[index])
+                capStyle: Qt.RoundCap
+                sweepAngle: 360 * ring.shownFraction
             }
+        }
 
-            // Drawn unturned, from 3 o'clock clockwise, then turned as a whole with its gradient and shadow.
-            Item {
-                id: turned
-                anchors.fill: parent
-                rotation: -90
-
-                Repeater {
-                    model: ring.shadowBands
-
-                    Shape {
-                        required property int index
-                        x: ring.width / 2 - ring.reach
-                        y: ring.height / 2 - ring.reach
-                        width: 2 * ring.reach
-                        height: 2 * ring.reach
-
-                        ShapePath {
-                            strokeColor: Theme.withOpacity(ring.color, ring.shadowAlphas[index])
-                            strokeWidth: ring.lineWidth + 2 * (index + 1) * 3 * ring.deviation / ring.shadowBands
-                            fillColor: "transparent"
-                            capStyle: ShapePath.RoundCap
-                            PathAngleArc {
-                                centerX: ring.reach
-                                centerY: ring.reach
-                                radiusX: ring.radius
-                                radiusY: ring.radius
-                                startAngle: 0
-                                sweepAngle: 360 * ring.shownFraction
-                            }
-                        }
-                    }
-                }
-
-                Shape {
-                    id: arcShape
-                    objectName: "arc"
-                    x: ring.width / 2 - ring.reach
-                    y: ring.height / 2 - ring.reach
-                    width: 2 * ring.reach
-                    height: 2 * ring.reach
-                    layer.enabled: true
-                    layer.samples: 4
-                    layer.smooth: true
-
-                    ShapePath {
-                        strokeColor: "transparent"
-                        strokeWidth: 0
-                        fillRule: ShapePath.OddEvenFill
-                        fillGradient: LinearGradient {
-                            x1: ring.reach
-                            y1: ring.reach - ring.outer
-                            x2: ring.reach
-                            y2: ring.reach + ring.outer
-                            GradientStop { position: 0; color: ring.arcStartColor }
-                            GradientStop { position: 1; color: ring.arcEndColor }
-                        }
-                        startX: ring.reach + ring.outer
-                        startY: ring.reach
-                        // A partial arc: outer edge forward, round end, inner edge back, round start.
-                        PathArc {
-                            x: ring.reach + ring.outer * Math.cos(ring.endAngle)
-                            y: ring.reach + ring.outer * Math.sin(ring.endAngle)
-                            radiusX: ring.outer
-                            radiusY: ring.outer
-                            useLargeArc: ring.endAngle > Math.PI
-                        }
-                        PathArc {
-                            x: ring.reach + ring.inner * Math.cos(ring.endAngle)
-                            y: ring.reach + ring.inner * Math.sin(ring.endAngle)
-                            radiusX: ring.cap
-                            radiusY: ring.cap
-                        }
-                        PathArc {
-                            x: ring.reach + ring.inner
-                            y: ring.reach
-                            radiusX: ring.inner
-                            radiusY: ring.inner
-                            direction: PathArc.Counterclockwise
-                            useLargeArc: ring.endAngle > Math.PI
-                        }
-                        PathArc {
-                            x: ring.reach + ring.outer
-                            y: ring.reach
-                            radiusX: ring.cap
-                            radiusY: ring.cap
-                        }
-                    }
-                    visible: !ring.fullCircle
-                }
-
-                // The closed ring: the band between the outer and the inner circle.
-                Shape {
-                    id: fullShape
-                    objectName: "fullArc"
-                    x: ring.width / 2 - ring.reach
-                    y: ring.height / 2 - ring.reach
-                    width: 2 * ring.reach
-                    height: 2 * ring.reach
-                    visible: ring.fullCircle
-                    layer.enabled: true
-                    layer.samples: 4
-                    layer.smooth: true
-
-                    ShapePath {
-                        strokeColor: "transparent"
-                        strokeWidth: 0
-                        fillRule: ShapePath.OddEvenFill
-                        fillGradient: LinearGradient {
-                            x1: ring.reach
-                            y1: ring.reach - ring.outer
-                            x2: ring.reach
-                            y2: ring.reach + ring.outer
-                            GradientStop { position: 0; color: ring.arcStartColor }
-                            GradientStop { position: 1; color: ring.arcEndColor }
-                        }
-                        PathAngleArc {
-                            centerX: ring.reach
-                            centerY: ring.reach
-                            radiusX: ring.outer
-                            radiusY: ring.outer
-                            startAngle: 0
-                            sweepAngle: 360
-                        }
-                        PathAngleArc {
-                            moveToStart: true
-                            centerX: ring.reach
-                            centerY: ring.reach
-                            radiusX: ring.inner
-                            radiusY: ring.inner
-                            startAngle: 0
-                            sweepAngle: 360
-                        }
-                    }
-                }
-            }
+        // The arc, shaded from top to bottom of the unturned ring; closed, the whole band.
+        LinearFill {
+            id: arcShade
+            x1: ring.reach
+            y1: ring.reach - ring.outer
+            x2: ring.reach
+            y2: ring.reach + ring.outer
+            FillStop { position: 0; color: ring.arcStartColor }
+            FillStop { position: 1; color: ring.arcEndColor }
+        }
+        ArcStroke {
+            objectName: "arc"
+            visible: !ring.fullCircle
+            x: ring.width / 2 - ring.reach
+            y: ring.height / 2 - ring.reach
+            width: 2 * ring.reach
+            height: 2 * ring.reach
+            radius: ring.radius
+            strokeWidth: ring.lineWidth
+            capStyle: Qt.RoundCap
+            sweepAngle: 360 * Math.min(ring.shownFraction, 0.9999)
+            fill: arcShade
+        }
+        ArcStroke {
+            objectName: "fullArc"
+            visible: ring.fullCircle
+            x: ring.width / 2 - ring.reach
+            y: ring.height / 2 - ring.reach
+            width: 2 * ring.reach
+            height: 2 * ring.reach
+            radius: ring.radius
+            strokeWidth: ring.lineWidth
+            sweepAngle: 360
+            fill: arcShade
         }
     }
 }

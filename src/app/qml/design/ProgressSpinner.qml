@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Quillmere.Design
 import Quillmere.Design as Design
 
 // A small indeterminate progress indicator, the platform's spinner at its small size: a three-quarter
@@ -17,30 +17,15 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    ShapeLoader {
+    ArcStroke {
         id: ring
         anchors.fill: parent
-
-        sourceComponent: Shape {
-            // Smooth edges at this small size.
-            layer.enabled: true
-            layer.samples: 4
-
-            ShapePath {
-                strokeColor: spinner.color
-                strokeWidth: spinner.lineWidth
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                PathAngleArc {
-                    centerX: spinner.size / 2
-                    centerY: spinner.size / 2
-                    radiusX: (spinner.size - spinner.lineWidth) / 2
-                    radiusY: (spinner.size - spinner.lineWidth) / 2
-                    startAngle: -90
-                    sweepAngle: 270
-                }
-            }
-        }
+        radius: (spinner.size - spinner.lineWidth) / 2
+        strokeWidth: spinner.lineWidth
+        strokeColor: spinner.color
+        capStyle: Qt.RoundCap
+        startAngle: -90
+        sweepAngle: 270
     }
     RotationAnimator {
         id: turn

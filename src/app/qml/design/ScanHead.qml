@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Quillmere.Design
 
 // The glowing dot at the end of a scan progress bar's fill: a white disc as tall as the bar, centred at
@@ -25,16 +24,16 @@ CapsuleShape {
     readonly property bool breathing: breathe.running
 
     opacity: pulseOpacity
-    fill: RadialGradient {
+    fill: RadialFill {
         centerX: head.centerX
         centerY: head.height / 2
         centerRadius: Math.max(head.dotRadius, 0.01)
         focalX: head.centerX
         focalY: head.height / 2
-        GradientStop { position: 0; color: "white" }
+        FillStop { position: 0; color: "white" }
         // A soft edge of about 0.75 pixel, standing in for antialiasing.
-        GradientStop { position: Math.max(0, 1 - 0.75 / Math.max(head.dotRadius, 0.75)); color: "white" }
-        GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
+        FillStop { position: Math.max(0, 1 - 0.75 / Math.max(head.dotRadius, 0.75)); color: "white" }
+        FillStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
     }
 
     SequentialAnimation {

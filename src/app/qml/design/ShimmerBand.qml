@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Quillmere.Design
 
 // The highlight that runs through a scan progress bar: a band `band` wide, shading from clear to white
@@ -24,14 +23,14 @@ CapsuleShape {
     // True while the band runs.
     readonly property bool moving: sweep.running
 
-    fill: LinearGradient {
+    fill: LinearFill {
         x1: shimmer.offset
         y1: 0
         x2: shimmer.offset + shimmer.band
         y2: 0
-        GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0) }
-        GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.55) }
-        GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
+        FillStop { position: 0; color: Qt.rgba(1, 1, 1, 0) }
+        FillStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.55) }
+        FillStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
     }
 
     NumberAnimation {

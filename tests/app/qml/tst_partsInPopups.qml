@@ -1,13 +1,13 @@
 import QtQuick
-import QtQuick.Shapes
 import QtQuick.Templates as T
 import QtTest
 import Quillmere.Design
 
-// Every design part drawn with Shapes, in a popup opened and closed many times while Qt Quick's
-// software renderer draws each state (the test main pins that renderer). A popup takes its contents out
-// of the window when it closes; a Shape that came back from there wrote through its freed scene graph
-// node and crashed within the first openings.
+// Every design part that draws a shape of its own, in a popup opened and closed many times while Qt
+// Quick draws each state (the test main pins the software renderer unless a run asks for OpenGL; a run
+// may ask for the threaded render loop too). A popup takes its contents out of the window when it
+// closes; Qt Quick Shapes drawn there read their freed item from the render thread and crashed within
+// the first openings, so the parts draw themselves.
 Item {
     id: root
     width: 400
@@ -52,10 +52,10 @@ Item {
                 y: 10
                 width: 80
                 height: 20
-                fill: LinearGradient {
+                fill: LinearFill {
                     x2: 80
-                    GradientStop { position: 0; color: "red" }
-                    GradientStop { position: 1; color: "blue" }
+                    FillStop { position: 0; color: "red" }
+                    FillStop { position: 1; color: "blue" }
                 }
             }
             // Its shimmer band and its head are capsules too.
@@ -84,32 +84,32 @@ Item {
     }
 
     TestCase {
-        name: "ShapesInPopups"
+        name: "PartsInPopups"
         when: windowShown
 
         function init() {
             failOnWarning(/.?/)
+        }
+        // Under Qt 6.4's threaded software render loop, a window destroyed while its render thread is
+        // still finishing a frame never gets that thread to end (it misses the message and sleeps), so
+        // the test ends with the window at rest.
+        function cleanupTestCase() {
+            wait(250)
         }
         function cleanup() {
             popup.close()
             tryVerify(function () { return !popup.visible })
         }
 
-        function shapesUnder(item, found) {
+        // The items that draw the parts' shapes: the design's own painted items.
+        function drawingsUnder(item, found) {
             for (let i = 0; i < item.children.length; ++i) {
                 const child = item.children[i]
-                if (child instanceof Shape)
+                if (child instanceof GradientFill || child instanceof ArcStroke)
                     found.push(child)
-                shapesUnder(child, found)
+                drawingsUnder(child, found)
             }
             return found
-        }
-        function madeByAShapeLoader(shape) {
-            for (let item = shape.parent; item !== null && item !== parts; item = item.parent) {
-                if (item instanceof ShapeLoader)
-                    return true
-            }
-            return false
         }
         function openAndDraw() {
             popup.open()
@@ -122,26 +122,23 @@ Item {
             verify(waitForRendering(root), "the window was not drawn after the popup closed")
         }
 
-        // Each part's Shapes are made by a ShapeLoader when the popup opens, and new ones each time.
-        function test_eachOpeningMakesNewShapes() {
+        // Every part draws through the design's own items, and the same ones come back with the popup.
+        function test_eachPartDrawsItsOwnItems() {
             openAndDraw()
-            const first = shapesUnder(parts, [])
-            // The backdrop's base and wash, its three glows, the spinner, the ring, the disc, the capsule,
-            // the bar's shimmer and head, and the two gauges' drawings.
-            verify(first.length >= 13, "only " + first.length + " Shapes")
-            for (const shape of first)
-                verify(madeByAShapeLoader(shape), String(shape) + " is not made afresh")
+            const first = drawingsUnder(parts, [])
+            // The backdrop's base and wash and its three glows, the spinner, the ring, the disc, the
+            // capsule, the bar's shimmer and head, and the two gauges' tracks, shadows and arcs.
+            verify(first.length >= 13, "only " + first.length + " drawing items")
             closeAndDraw()
             openAndDraw()
-            const second = shapesUnder(parts, [])
+            const second = drawingsUnder(parts, [])
             compare(second.length, first.length)
-            for (const shape of second)
-                verify(first.indexOf(shape) < 0, String(shape) + " came back instead of being made anew")
+            for (const item of second)
+                verify(first.indexOf(item) >= 0, String(item) + " is not the part's own")
         }
 
         // The crash came within the first few openings; a few hundred hold the mend. Under AddressSanitizer
-        // a freed node's address is not handed out again soon (the sanitizer's quarantine), so the reuse
-        // that crashed cannot happen there, while each opening takes seconds: a few keep the road run.
+        // each opening takes seconds: a few keep the road run.
         function test_reopeningManyTimesKeepsDrawing() {
             const openings = underAddressSanitizer ? 5 : 200
             for (let i = 0; i < openings; ++i) {
