@@ -308,8 +308,9 @@ def removed_debs_system(root):
         f.write("/usr/share/doc/teams-for-linux\n")
 
 
-# What a clean of each module, as the program walk selects it (Malware: the first finding, the unit whose
-# ExecStartPre= starts the miner), must move to the Trash (paths in the home),
+# What a clean of each module, as the program walk selects it (Malware: the finding at its first item, the
+# unit whose ExecStartPre= starts the miner; "Malware drop-in", written with --tracker-drop-in: both
+# its items), must move to the Trash (paths in the home),
 # the user units the malware's starters are (those running at start), and the administrator's application.
 MANIFEST = {
     "Smart Scan": [".npm/_logs/2026-12-00T10_00_00_000Z-debug-0.log", ".xsession-errors"],

@@ -134,23 +134,23 @@ class Manager(dbus.service.Object):
         self.active.discard(name)
         return self.job(name, "stop")
 
-    @dbus.service.method(MANAGER, in_signature="ss", out_signature="o")
-    def StartUnit(self, name, mode):
-        self.note("StartUnit %s %s" % (name, mode))
+    def started(self, name, kind):
+        """A start or restart job: the unit's file is loaded, and the unit runs."""
         if not self.file_of(name):
             raise error("org.freedesktop.systemd1.NoSuchUnit", "Unit %s not found." % name)
         self.loaded.add(name)
         self.active.add(name)
-        return self.job(name, "start")
+        return self.job(name, kind)
+
+    @dbus.service.method(MANAGER, in_signature="ss", out_signature="o")
+    def StartUnit(self, name, mode):
+        self.note("StartUnit %s %s" % (name, mode))
+        return self.started(name, "start")
 
     @dbus.service.method(MANAGER, in_signature="ss", out_signature="o")
     def RestartUnit(self, name, mode):
         self.note("RestartUnit %s %s" % (name, mode))
-        if not self.file_of(name):
-            raise error("org.freedesktop.systemd1.NoSuchUnit", "Unit %s not found." % name)
-        self.loaded.add(name)
-        self.active.add(name)
-        return self.job(name, "restart")
+        return self.started(name, "restart")
 
     @dbus.service.method(MANAGER, in_signature="", out_signature="")
     def Reload(self):

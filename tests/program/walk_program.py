@@ -16,6 +16,9 @@ entry that left the home lie in the Trash under an info file naming their place,
 after the Undo the home and the Trash are as before. Malware runs against a stand-in user manager
 (standin_manager.py) reached by the real systemctl: the starter's unit is stopped, then reloaded and
 started again by the Undo; a second time the manager refuses the stop and the walk expects the alert.
+A Malware pass of its own takes the user's drop-in for a package's user unit and the miner it starts:
+the package's unit is stopped, started again once the manager reloaded without the drop-in, restarted
+after the Undo, and its file and enable link stay as they were.
 The administrator's application (a system menu entry, its folder owned by nobody) has its sheet opened,
 or SKIP says why it could not be made.
 
@@ -447,7 +450,7 @@ class Walk:
         started again (it runs on, its file untouched); the Undo puts both back, reloads and restarts it."""
         package = self.session.manifest["units"].get("package")
         if not package:
-            raise WalkFailure("Malware: the generated home has no drop-in for a package's unit")
+            raise WalkFailure("Malware drop-in: the generated home has no drop-in for a package's unit")
         unit = package["unit"]
         unit_file = os.path.join(package["folder"], unit)
 
@@ -459,7 +462,7 @@ class Walk:
         self.go("Protection")
         self.tab("Malware")
         if self.unit_state(unit) != "active":
-            raise WalkFailure("Malware: %s is %s before the clean" % (unit, self.unit_state(unit)))
+            raise WalkFailure("Malware drop-in: %s is %s before the clean" % (unit, self.unit_state(unit)))
         self.malware_scan("Malware drop-in")
         seen = len(self.manager("Record"))
         after_clean = []
@@ -467,7 +470,7 @@ class Walk:
         def cleaned():
             after_clean.extend(str(line) for line in self.manager("Record")[seen:])
             if self.unit_state(unit) != "active":
-                raise WalkFailure("Malware: %s is %s after its drop-in went" % (unit, self.unit_state(unit)))
+                raise WalkFailure("Malware drop-in: %s is %s after its drop-in went" % (unit, self.unit_state(unit)))
 
         self.clean_and_undo("Malware drop-in", "Move to Trash", before_undo=cleaned)
         record = [str(line) for line in self.manager("Record")[seen:]]
@@ -484,9 +487,9 @@ class Walk:
                 raise WalkFailure("Malware drop-in: the user manager was not asked, in %s: %s (it was asked: %s)"
                                   % (when, "; ".join(order), "; ".join(lines)))
         if self.unit_state(unit) != "active":
-            raise WalkFailure("Malware: %s is %s after the Undo" % (unit, self.unit_state(unit)))
+            raise WalkFailure("Malware drop-in: %s is %s after the Undo" % (unit, self.unit_state(unit)))
         if package_files() != files:
-            raise WalkFailure("Malware: the package's unit or its link changed: %s" % unit_file)
+            raise WalkFailure("Malware drop-in: the package's unit or its link changed: %s" % unit_file)
         self.drop_in_record = record
 
     def chooser(self, module, tab=None):
