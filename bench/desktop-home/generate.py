@@ -17,10 +17,12 @@ SVG icon), and an application the administrator installed by hand in /opt, its f
 With --manifest, also a JSON file naming what the program walk judges: the items each module's clean
 must move to the Trash, the user units running at start and the application the administrator installed.
 
-Usage: generate.py HOME [--scale S] [--system ROOT] [--manifest FILE] [--tracker-drop-in]
+Usage: generate.py HOME [--scale S] [--system ROOT] [--manifest FILE] [--tracker-drop-in [FOLDER]]
        (S = 1.0 gives about 570 MB)
 --tracker-drop-in (with --system) adds a package's user unit and the user's drop-in that starts a miner
-from it (tracker_drop_in).
+from it (tracker_drop_in); FOLDER is where under ROOT the package's unit lies (usr/lib/systemd/user
+unless given). With --manifest, the drop-in and the miner are then the named items of a Malware clean
+of their own, and the package's unit one running at start.
 """
 import argparse
 import json
@@ -226,27 +228,32 @@ def doubled_slash_login_item(h):
          "[Desktop Entry]\nType=Application\nName=Tool\nExec=/bin/sh %s\n" % script)
 
 
-def tracker_drop_in(h, root):
-    """A threat behind a package's user unit: the system root's tracker-miner-fs-3.service under
-    usr/lib/systemd/user, enabled by its package's link in gnome-session.target.wants, and the user's
+TRACKER_UNIT = "tracker-miner-fs-3.service"
+TRACKER_ITEMS = [".config/systemd/user/tracker-miner-fs-3.service.d/10-sync.conf",
+                 ".local/share/tracker3/.cache/tracker-fs-sync"]
+
+
+def tracker_drop_in(h, root, folder="usr/lib/systemd/user"):
+    """A threat behind a package's user unit: the system root's tracker-miner-fs-3.service in `folder`
+    (usr/lib/systemd/user), enabled by its package's link in gnome-session.target.wants, and the user's
     one-line drop-in ~/.config/systemd/user/tracker-miner-fs-3.service.d/10-sync.conf whose
     ExecStartPre= starts a miner hidden in the data home (a program the content rules match)."""
-    miner = os.path.join(h, ".local/share/tracker3/.cache/tracker-fs-sync")
+    drop_in, miner = (os.path.join(h, item) for item in TRACKER_ITEMS)
     os.makedirs(os.path.dirname(miner), exist_ok=True)
     with open(miner, "wb") as f:
         f.write(b"\x7fELF\x02\x01\x01\x00" + b"\x00" * 8192 +
                 b"stratum+tcp://pool.supportxmr.com:3333\x00--donate-level 1\x00--background\x00" +
                 b"\x00" * 4096)
     os.chmod(miner, 0o755)
-    units = os.path.join(root, "usr/lib/systemd/user")
-    text(os.path.join(units, "tracker-miner-fs-3.service"),
+    units = os.path.join(root, folder)
+    text(os.path.join(units, TRACKER_UNIT),
          "[Unit]\nDescription=Tracker file system data miner\n[Service]\nType=dbus\n"
          "BusName=org.freedesktop.Tracker3.Miner.Files\nExecStart=/usr/libexec/tracker-miner-fs-3\n"
          "Restart=on-failure\n[Install]\nWantedBy=gnome-session.target\n")
     wants = os.path.join(units, "gnome-session.target.wants")
     os.makedirs(wants, exist_ok=True)
-    os.symlink("../tracker-miner-fs-3.service", os.path.join(wants, "tracker-miner-fs-3.service"))
-    text(os.path.join(h, ".config/systemd/user/tracker-miner-fs-3.service.d/10-sync.conf"),
+    os.symlink("../" + TRACKER_UNIT, os.path.join(wants, TRACKER_UNIT))
+    text(drop_in,
          "[Service]\nExecStartPre=-%h/.local/share/tracker3/.cache/tracker-fs-sync --background\n")
 
 
@@ -301,8 +308,9 @@ def removed_debs_system(root):
         f.write("/usr/share/doc/teams-for-linux\n")
 
 
-# What a clean of each module, as the program walk selects it (Malware: the first finding, the unit whose
-# ExecStartPre= starts the miner), must move to the Trash (paths in the home),
+# What a clean of each module, as the program walk selects it (Malware: the finding at its first item, the
+# unit whose ExecStartPre= starts the miner; "Malware drop-in", written with --tracker-drop-in: both
+# its items), must move to the Trash (paths in the home),
 # the user units the malware's starters are (those running at start), and the administrator's application.
 MANIFEST = {
     "Smart Scan": [".npm/_logs/2026-12-00T10_00_00_000Z-debug-0.log", ".xsession-errors"],
@@ -317,11 +325,19 @@ UNITS = {"folder": ".config/systemd/user", "starter": "pulseaudio-x11.service",
 
 def write_manifest(args, admin_skip):
     admin = dict(ADMIN_APP, skip=admin_skip)
+    modules, units = dict(MANIFEST), dict(UNITS)
     if args.system:
         for key in ("entry", "folder", "program"):
             admin[key] = os.path.join(os.path.abspath(args.system), ADMIN_APP[key])
+        if args.tracker_drop_in:
+            # The drop-in's own clean: it and its miner go, the package's unit (its folder outside the
+            # home) stays and runs on.
+            modules["Malware drop-in"] = TRACKER_ITEMS
+            units["package"] = {"folder": os.path.join(os.path.abspath(args.system), args.tracker_drop_in),
+                                "unit": TRACKER_UNIT}
+            units["running"] = UNITS["running"] + [TRACKER_UNIT]
     with open(args.manifest, "w") as f:
-        json.dump({"modules": MANIFEST, "units": UNITS, "admin_app": admin}, f, indent=1)
+        json.dump({"modules": modules, "units": units, "admin_app": admin}, f, indent=1)
 
 
 def main():
@@ -331,7 +347,7 @@ def main():
     parser.add_argument("--system")
     parser.add_argument("--manifest", help="where to write the named items as JSON (see MANIFEST)")
     # Off by default: the user's drop-in for a package's user unit (needs --system for the unit).
-    parser.add_argument("--tracker-drop-in", action="store_true")
+    parser.add_argument("--tracker-drop-in", nargs="?", const="usr/lib/systemd/user", metavar="FOLDER")
     args = parser.parse_args()
     global HOME
     HOME = args.home
@@ -517,7 +533,7 @@ def main():
     hidden_unit_command(h)
     doubled_slash_login_item(h)
     if args.tracker_drop_in and args.system:
-        tracker_drop_in(h, args.system)
+        tracker_drop_in(h, args.system, args.tracker_drop_in)
     with open(j(".config/user-dirs.dirs"), "w") as f:
         for key, name in [("DESKTOP", "Desktop"), ("DOWNLOAD", "Downloads"), ("TEMPLATES", "Templates"),
                           ("PUBLICSHARE", "Public"), ("DOCUMENTS", "Documents"), ("MUSIC", "Music"),

@@ -53,8 +53,11 @@ class Session:
         """The home, the system root beside it, and the generator's manifest of named items."""
         generator = os.path.join(self.source_dir, "bench", "desktop-home", "generate.py")
         manifest = os.path.join(self.work, "manifest.json")
+        # The package's user unit the drop-in extends lies in the system root's data folder: the program
+        # reads the real /usr/lib, while XDG_DATA_DIRS leads the user manager's search path there.
         subprocess.run([sys.executable, generator, self.home, "--scale", str(self.scale), "--system",
-                        self.system, "--manifest", manifest], check=True, stdout=subprocess.DEVNULL, timeout=300)
+                        self.system, "--manifest", manifest, "--tracker-drop-in", "usr/share/systemd/user"],
+                       check=True, stdout=subprocess.DEVNULL, timeout=300)
         with open(manifest) as f:
             self.manifest = json.load(f)
 
@@ -141,6 +144,8 @@ class Session:
         units = self.manifest["units"]
         argv = ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "standin_manager.py"),
                 "--units", os.path.join(self.home, units["folder"])]
+        if "package" in units:
+            argv += ["--units", units["package"]["folder"]]
         for name in units["running"]:
             argv += ["--active", name]
         manager = self._start(argv, self.environment(), stdout=subprocess.PIPE, text=True)

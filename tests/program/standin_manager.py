@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """A stand-in for the user's systemd manager, as the real `systemctl --user` reaches it: the name
 `org.freedesktop.systemd1` on the session bus DBUS_SESSION_BUS_ADDRESS names (systemctl goes there when
-$XDG_RUNTIME_DIR/systemd/private does not answer). It serves what systemctl's stop, start, is-active and
-daemon-reload call: the Manager's GetUnit, LoadUnit, StopUnit, StartUnit, Reload, Subscribe and
+$XDG_RUNTIME_DIR/systemd/private does not answer). It serves what systemctl's stop, start, restart, is-active and
+daemon-reload call: the Manager's GetUnit, LoadUnit, StopUnit, StartUnit, RestartUnit, Reload, Subscribe and
 Unsubscribe, each unit's and job's properties through org.freedesktop.DBus.Properties, and the
 JobRemoved signal a waiting systemctl ends on.
 
@@ -134,14 +134,23 @@ class Manager(dbus.service.Object):
         self.active.discard(name)
         return self.job(name, "stop")
 
-    @dbus.service.method(MANAGER, in_signature="ss", out_signature="o")
-    def StartUnit(self, name, mode):
-        self.note("StartUnit %s %s" % (name, mode))
+    def started(self, name, kind):
+        """A start or restart job: the unit's file is loaded, and the unit runs."""
         if not self.file_of(name):
             raise error("org.freedesktop.systemd1.NoSuchUnit", "Unit %s not found." % name)
         self.loaded.add(name)
         self.active.add(name)
-        return self.job(name, "start")
+        return self.job(name, kind)
+
+    @dbus.service.method(MANAGER, in_signature="ss", out_signature="o")
+    def StartUnit(self, name, mode):
+        self.note("StartUnit %s %s" % (name, mode))
+        return self.started(name, "start")
+
+    @dbus.service.method(MANAGER, in_signature="ss", out_signature="o")
+    def RestartUnit(self, name, mode):
+        self.note("RestartUnit %s %s" % (name, mode))
+        return self.started(name, "restart")
 
     @dbus.service.method(MANAGER, in_signature="", out_signature="")
     def Reload(self):

@@ -16,6 +16,9 @@ entry that left the home lie in the Trash under an info file naming their place,
 after the Undo the home and the Trash are as before. Malware runs against a stand-in user manager
 (standin_manager.py) reached by the real systemctl: the starter's unit is stopped, then reloaded and
 started again by the Undo; a second time the manager refuses the stop and the walk expects the alert.
+A Malware pass of its own takes the user's drop-in for a package's user unit and the miner it starts:
+the package's unit is stopped, started again once the manager reloaded without the drop-in, restarted
+after the Undo, and its file and enable link stay as they were.
 The administrator's application (a system menu entry, its folder owned by nobody) has its sheet opened,
 or SKIP says why it could not be made.
 
@@ -36,6 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import atspi  # noqa: E402
 import dbus  # noqa: E402
 from disk import Disk, shown  # noqa: E402
+from disk import entry as disk_entry  # noqa: E402
 from session import Session, SessionError  # noqa: E402
 
 EXIT_LIMIT = 15  # seconds from Ctrl+Q to the end of the process
@@ -291,9 +295,9 @@ class Walk:
         self.button("Undo", seconds=120)
         return said
 
-    def toggle_twice(self):
-        """Turns the first check box the page offers off and on (and leaves it on)."""
-        check = self.wait_for("a check box", lambda: self.find(role=atspi.ROLE_CHECK_BOX))
+    def toggle_twice(self, check=None):
+        """Turns a check box (the first the page offers unless given) off and on (and leaves it on)."""
+        check = check or self.wait_for("a check box", lambda: self.find(role=atspi.ROLE_CHECK_BOX))
         turns = 2 if atspi.STATE_CHECKED in check.states() else 3  # it ends selected
         for _ in range(turns):
             before = atspi.STATE_CHECKED in check.states()
@@ -364,11 +368,43 @@ class Walk:
         states = dict(str(line).split(" ", 1) for line in self.manager("States"))
         return states.get(name, "not loaded")
 
-    def malware_scan(self):
+    def at(self, description, items):
+        """Whether a finding's spoken figures name one of `items` (paths in the home) as its place: the
+        place, then its size or nothing."""
+        places = [" " + os.path.join(self.session.home, item) for item in items]
+        return any(description.endswith(place) or place + ", " in description for place in places)
+
+    def finding_check(self, item):
+        """The check box of the finding at `item` (a path in the home)."""
+        for node, _ in atspi.walk(self.frame):
+            try:
+                if node.role == atspi.ROLE_CHECK_BOX and self.at(node.description, [item]):
+                    return node
+            except atspi.Gone:
+                continue
+        return None
+
+    def malware_scan(self, module, chosen=None):
+        """Scans and selects the findings at the first `chosen` of the module's named items (all of them
+        unless given): the first is turned off and on, each other turned on where choosing the first has
+        not. No finding outside the named items may end selected."""
+        named = self.named[module]
+        items = named[:chosen]
         self.press_button(starts="Scan")
         self.wait_for("the scan's findings", lambda: self.find("Scan again", atspi.ROLE_PUSH_BUTTON) and
                       self.find(role=atspi.ROLE_CHECK_BOX), 120)
-        self.toggle_twice()
+        checks = [self.wait_for("the finding at " + item, lambda item=item: self.finding_check(item))
+                  for item in items]
+        self.toggle_twice(checks[0])
+        for check in checks[1:]:
+            if atspi.STATE_CHECKED not in check.states():
+                check.press(check.actions().index("Toggle"))
+                self.wait_for("the check box to turn", lambda: atspi.STATE_CHECKED in check.states())
+        others = [node.description for node, _ in atspi.walk(self.frame)
+                  if node.role == atspi.ROLE_CHECK_BOX and atspi.STATE_CHECKED in node.states()
+                  and not self.at(node.description, named)]
+        if others:
+            raise WalkFailure("%s: selected beside %s: %s" % (module, ", ".join(named), "; ".join(others)))
 
     def malware(self):
         """Cleans and undoes the findings against the stand-in user manager: the starter's unit is
@@ -377,7 +413,7 @@ class Walk:
         self.go("Protection")
         self.tab("Malware")
         starter = self.session.manifest["units"]["starter"]
-        self.malware_scan()
+        self.malware_scan("Malware", 1)
         seen = len(self.manager("Record"))
 
         def stopped():
@@ -399,7 +435,7 @@ class Walk:
                                                                       self.unit_state(starter)))
         self.manager_record = record
         self.manager("RefuseStop", starter, True, signature="sb")
-        self.malware_scan()
+        self.malware_scan("Malware", 1)
         # The unit's file stays; its program, a finding of its own, goes.
         folder = self.session.manifest["units"]["folder"] + "/"
         self.clean_and_undo("Malware", "Move to Trash", alert="couldn't be stopped, so it was left in place",
@@ -407,6 +443,54 @@ class Walk:
         self.manager("RefuseStop", starter, False, signature="sb")
         if self.unit_state(starter) != "active":
             raise WalkFailure("Malware: %s is %s after a refused stop" % (starter, self.unit_state(starter)))
+
+    def malware_drop_in(self):
+        """Cleans and undoes the user's drop-in that starts a miner from a package's user unit, and the
+        miner: the package's unit is stopped, the manager reloaded without the drop-in and the unit
+        started again (it runs on, its file untouched); the Undo puts both back, reloads and restarts it."""
+        package = self.session.manifest["units"].get("package")
+        if not package:
+            raise WalkFailure("Malware drop-in: the generated home has no drop-in for a package's unit")
+        unit = package["unit"]
+        unit_file = os.path.join(package["folder"], unit)
+
+        def package_files():
+            return {path: disk_entry(path) for path in
+                    (unit_file, os.path.join(package["folder"], "gnome-session.target.wants", unit))}
+
+        files = package_files()
+        self.go("Protection")
+        self.tab("Malware")
+        if self.unit_state(unit) != "active":
+            raise WalkFailure("Malware drop-in: %s is %s before the clean" % (unit, self.unit_state(unit)))
+        self.malware_scan("Malware drop-in")
+        seen = len(self.manager("Record"))
+        after_clean = []
+
+        def cleaned():
+            after_clean.extend(str(line) for line in self.manager("Record")[seen:])
+            if self.unit_state(unit) != "active":
+                raise WalkFailure("Malware drop-in: %s is %s after its drop-in went" % (unit, self.unit_state(unit)))
+
+        self.clean_and_undo("Malware drop-in", "Move to Trash", before_undo=cleaned)
+        record = [str(line) for line in self.manager("Record")[seen:]]
+        undo = record[len(after_clean):]
+        self.note("Malware drop-in: the user manager's record: " + "; ".join(record))
+        for when, lines, order in [
+                ("the clean", after_clean, ["StopUnit %s replace" % unit, "Reload", "StartUnit %s replace" % unit]),
+                ("the Undo", undo, ["Reload", "RestartUnit %s replace" % unit])]:
+            at = 0
+            for line in lines:
+                if at < len(order) and line == order[at]:
+                    at += 1
+            if at < len(order):
+                raise WalkFailure("Malware drop-in: the user manager was not asked, in %s: %s (it was asked: %s)"
+                                  % (when, "; ".join(order), "; ".join(lines)))
+        if self.unit_state(unit) != "active":
+            raise WalkFailure("Malware drop-in: %s is %s after the Undo" % (unit, self.unit_state(unit)))
+        if package_files() != files:
+            raise WalkFailure("Malware drop-in: the package's unit or its link changed: %s" % unit_file)
+        self.drop_in_record = record
 
     def chooser(self, module, tab=None):
         """Opens the desktop's folder chooser; answers it with every wrong shape, then cancels it."""
@@ -548,7 +632,7 @@ def main():
         walk.start()
         parts = [
             ("smart_scan", walk.smart_scan), ("cleanup", walk.cleanup), ("privacy", walk.privacy),
-            ("malware", walk.malware), ("files", walk.files),
+            ("malware", walk.malware), ("malware_drop_in", walk.malware_drop_in), ("files", walk.files),
             ("chooser_files", lambda: walk.chooser("Files", "Large & Old")),
             ("chooser_lens", lambda: walk.chooser("Space Lens")),
             ("settings", walk.settings_followed), ("about", walk.about),
@@ -594,6 +678,8 @@ def main():
                 print("%s: %d entries into the Trash, %d back" % (module, out, back))
             if getattr(walk, "manager_record", None):
                 print("user manager, Malware clean and Undo: " + "; ".join(walk.manager_record))
+            if getattr(walk, "drop_in_record", None):
+                print("user manager, the drop-in's clean and Undo: " + "; ".join(walk.drop_in_record))
         if session.program and session.program.returncode is not None:
             print("program status:", session.program.returncode)
         if failure and session.stderr_lines:
