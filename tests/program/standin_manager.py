@@ -17,11 +17,11 @@ Usage: standin_manager.py --units FOLDER [--units FOLDER]... [--active UNIT]...
 """
 import argparse
 import os
-import signal
 
 import dbus
-import dbus.mainloop.glib
 import dbus.service
+
+import standin_service
 from gi.repository import GLib
 
 NAME = "org.freedesktop.systemd1"
@@ -249,16 +249,10 @@ def main():
     parser.add_argument("--units", action="append", default=[])
     parser.add_argument("--active", action="append", default=[])
     args = parser.parse_args()
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    standin_service.use_glib_loop()
     connection = dbus.SessionBus()
     manager = Manager(connection, args.units, args.active)
-    control = Control(connection, manager)
-    name = dbus.service.BusName(NAME, connection, do_not_queue=True)
-    loop = GLib.MainLoop()
-    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
-    print("ready", flush=True)
-    loop.run()
-    del name, control
+    standin_service.serve(connection, NAME, manager, Control(connection, manager))
 
 
 if __name__ == "__main__":

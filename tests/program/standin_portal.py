@@ -9,14 +9,13 @@ the portal's own answer. Runs until SIGTERM; writes "ready" on stdout once its n
 
 Usage: standin_portal.py [NAMESPACE KEY BOOLEAN]...   (the settings Read answers at start)
 """
-import signal
 import sys
 
 import dbus
 import dbus.lowlevel
-import dbus.mainloop.glib
 import dbus.service
-from gi.repository import GLib
+
+import standin_service
 
 PORTAL = "org.freedesktop.portal.Desktop"
 PORTAL_PATH = "/org/freedesktop/portal/desktop"
@@ -153,17 +152,11 @@ def main():
     args = sys.argv[1:]
     for i in range(0, len(args) - 2, 3):
         settings[(args[i], args[i + 1])] = boolean(args[i + 2])
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    standin_service.use_glib_loop()
     connection = dbus.SessionBus()
     stranger = dbus.bus.BusConnection(dbus.bus.BUS_SESSION)
     portal = Portal(connection, stranger, settings)
-    control = Control(connection, portal)
-    name = dbus.service.BusName(PORTAL, connection, do_not_queue=True)
-    loop = GLib.MainLoop()
-    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
-    print("ready", flush=True)
-    loop.run()
-    del name, control
+    standin_service.serve(connection, PORTAL, portal, Control(connection, portal))
 
 
 if __name__ == "__main__":
