@@ -128,6 +128,7 @@ void loading(ScreenCapture& shot)
 
 int main(int argc, char** argv)
 {
+    qm::test::keepNoShaderCache();
     QGuiApplication app(argc, argv);
     // Plural messages read as English, as in the program.
     const qm::UiTranslations english;

@@ -245,6 +245,7 @@ int main(int argc, char** argv)
 {
     // Mesa reads its cache folder once per process; each fixture's would be gone by the next one.
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qm::test::keepNoShaderCache();
     QGuiApplication app(argc, argv);
     // Plural messages read as English, as in the program.
     const qm::UiTranslations english;

@@ -97,6 +97,7 @@ void empty(ScreenCapture& shot)
 
 int main(int argc, char** argv)
 {
+    qm::test::keepNoShaderCache();
     QGuiApplication app(argc, argv);
     // Plural messages read as English, as in the program.
     const qm::UiTranslations english;

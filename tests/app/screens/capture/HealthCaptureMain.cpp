@@ -74,6 +74,7 @@ void allClear(ScreenCapture& shot)
 int main(int argc, char** argv)
 {
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qm::test::keepNoShaderCache();
     QGuiApplication app(argc, argv);
     // Plural messages read as English, as in the program.
     const qm::UiTranslations english;

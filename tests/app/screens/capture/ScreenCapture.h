@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPoint>
@@ -10,6 +11,14 @@
 #include <cstdio>
 
 namespace qm::test {
+
+// Called before the application object is made: the capture keeps no shader cache. Qt keeps the cache
+// folder it first worked out (under the first fixture's XDG_CACHE_HOME) for the whole process and writes
+// into it after that fixture removed it, leaving a folder behind in the system's temporary folder.
+inline void keepNoShaderCache()
+{
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+}
 
 // Saves pictures of a page as FOLDER/PREFIX-NAME.png for people to look at (never compared by pixels),
 // and remembers whether any step failed. Works with any screen that offers `window()`, `wait(ms)` and
