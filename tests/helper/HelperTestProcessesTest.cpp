@@ -1,8 +1,11 @@
 // What the helper's bus tests start ends with them, however they end: a flood test killed outright
 // (as a test runner kills one that ran out of time) leaves no helper, client, polkit stand-in or bus
 // running behind it.
+#include "support/TempTree.h"
+
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -137,7 +140,13 @@ TEST(HelperTestProcesses, AFloodTestKilledMidRunLeavesNoProcessBehind)
 
     // The flood with huge calls, this very test program, killed once the flood is in place.
     QProcess run;
-    // A group of its own, so that its processes are told from this one's.
+    // A group of its own, so that its processes are told from this one's; its temporary trees below one
+    // of this test's, so that what the killed run leaves is removed with it.
+    const TempTree runTrees;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(TempTree::kParentVariable),
+                       QString::fromStdString(runTrees.root().native()));
+    run.setProcessEnvironment(environment);
     run.setChildProcessModifier([] { ::setpgid(0, 0); });
     run.setStandardOutputFile(QProcess::nullDevice());
     run.setStandardErrorFile(QProcess::nullDevice());

@@ -1,5 +1,8 @@
 #include "support/TempTree.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,11 +158,15 @@ bool removeEntry(int parentFd, const char* name)
 TempTree::TempTree()
 {
     // Always /tmp, never $TMPDIR: the tree must be traversable by every user, which a private
-    // temporary folder (or anything under /root) is not.
-    char pattern[] = "/tmp/qm-test-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    // temporary folder (or anything under /root) is not. A test that runs this program and may kill it
+    // names a folder of its own there (kParentVariable), so that it can remove what the run left.
+    std::string pattern = "/tmp/qm-test-XXXXXX";
+    const QByteArray parent = qgetenv(kParentVariable);
+    if (parent.startsWith('/'))
+        pattern = parent.toStdString() + "/qm-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
         fail(errno, "mkdtemp", pattern);
-    m_top = pattern;
+    m_top = pattern.c_str();
     m_root = m_top;
     if (::chmod(m_root.c_str(), 0755) != 0)
         fail(errno, "chmod", m_root);

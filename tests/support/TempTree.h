@@ -18,6 +18,9 @@ namespace qm::test {
 class TempTree
 {
 public:
+    // The environment variable that, set to an absolute folder, makes every tree of this process below
+    // it rather than directly in /tmp: a test that runs a test program and kills it removes that folder.
+    static constexpr const char* kParentVariable = "QM_TEST_TEMP_PARENT";
     // The uid and gid of "nobody", the default owner for chown() and the user privileges drop to.
     static constexpr uid_t kOtherUid = 65534;
     static constexpr gid_t kOtherGid = 65534;
