@@ -1,5 +1,6 @@
 // Shows one page of the design gallery and saves a picture of it, for people to look at.
 // Usage: qm_design_gallery PAGE OUTPUT.png   (PAGE: components, symbols, motion or actions)
+#include "../WarningCount.h"
 #include "app/platform/UiTranslations.h"
 
 #include <QGuiApplication>
@@ -9,28 +10,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-
-namespace {
-
-// Every warning (a QML binding that failed, a missing type) fails the capture.
-std::atomic<int> g_warnings{0};
-QtMessageHandler g_previousHandler = nullptr;
-
-void countWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        ++g_warnings;
-    if (g_previousHandler != nullptr)
-        g_previousHandler(type, context, message);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    g_previousHandler = qInstallMessageHandler(countWarnings);
+    qm::test::WarningCount::install();
     QGuiApplication app(argc, argv);
     // Plural messages read as English, as in the program.
     const qm::UiTranslations english;
@@ -66,7 +50,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(delay, &app, [&] {
             const QImage picture = view.grabWindow();
             const bool saved = !picture.isNull() && picture.save(output);
-            QCoreApplication::exit(!saved ? 1 : g_warnings > 0 ? 4 : 0);
+            QCoreApplication::exit(!saved ? 1 : qm::test::WarningCount::seen() > 0 ? 4 : 0);
         });
     });
     // A watchdog in case no frame ever comes.

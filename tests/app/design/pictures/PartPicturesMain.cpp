@@ -4,6 +4,8 @@
 // Usage: qm_design_part_pictures software|opengl REFERENCE_FOLDER OUTPUT_FOLDER [--write]
 //   --write  saves the pictures as the references instead of comparing (how they were taken).
 // Needs a display (see with_xvfb.sh); opengl is Mesa's software rasteriser under Xvfb.
+#include "../../WarningCount.h"
+
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
@@ -15,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,17 +33,6 @@ namespace {
 constexpr int kChannelTolerance = 24;
 constexpr double kShareTolerance = 0.02;
 constexpr int kGroundTolerance = 2;
-
-std::atomic<int> g_warnings{0};
-QtMessageHandler g_previousHandler = nullptr;
-
-void countWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        ++g_warnings;
-    if (g_previousHandler != nullptr)
-        g_previousHandler(type, context, message);
-}
 
 struct Difference
 {
@@ -152,7 +142,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unknown renderer %s\n", argv[1]);
         return 2;
     }
-    g_previousHandler = qInstallMessageHandler(countWarnings);
+    qm::test::WarningCount::install();
     QGuiApplication app(argc, argv);
     const QDir references(QString::fromLocal8Bit(argv[2]));
     const QDir output(QString::fromLocal8Bit(argv[3]));
@@ -221,7 +211,7 @@ int main(int argc, char** argv)
                 if (!within)
                     status = 1;
             }
-            QCoreApplication::exit(g_warnings > 0 ? 4 : status);
+            QCoreApplication::exit(qm::test::WarningCount::seen() > 0 ? 4 : status);
         });
     });
     QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(3); });
