@@ -7,9 +7,12 @@ namespace qm::bench {
 
 PrivateDisplay::PrivateDisplay()
 {
+    // -noreset: the server refuses connections while it resets after its last client leaves, which
+    // is between two runs of the program.
     const ReportingChild server = startReportingChild(
         "/usr/bin/Xvfb",
-        {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-br", "-nolisten", "tcp"}, nullptr,
+        {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-br", "-nolisten", "tcp", "-noreset"},
+        nullptr,
         /*ownGroup=*/false);
     m_pid = server.pid;
     if (server.line.empty())

@@ -43,7 +43,7 @@ Data=$9
 Translations=$work/translations
 CONF
 
-start_xvfb 1280x800x24 -noreset
+start_xvfb 1280x800x24
 
 # start LANG: the program's copy with a home of its own and LANG set, LANGUAGE and LC_* unset.
 start() {

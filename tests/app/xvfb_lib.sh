@@ -4,10 +4,12 @@
 # Starts Xvfb on a display number it picks itself (written to the -displayfd descriptor once it
 # listens) with a screen of WIDTHxHEIGHTx24 and any further Xvfb options. Uses the folder $work for
 # its files; sets $xvfb_pid and $display. Exits the script with FAIL when the server does not start.
+# -noreset: a server resets when its last client leaves, and refuses connections while it does, so a
+# program started just after another one ended could not open the display.
 start_xvfb() {
     local geometry=$1
     shift
-    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset "$@" 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [[ -s $work/display ]] && break

@@ -87,11 +87,14 @@ class Session:
         """Starts Xvfb on a display number drawn at random from a wide range among those with no socket:
         the lowest free number, which -displayfd picks, is where servers of the machine started at the
         same moment meet, and without their lock files (a cleaner of /tmp may take them) two of them
-        share it and the program reaches the other's. Tried again when the server does not answer."""
+        share it and the program reaches the other's. Tried again when the server does not answer.
+        -noreset: the server resets when its last client (the readiness check) leaves, and refuses
+        connections while it does, so the program started next could not open the display."""
         for _ in range(5):
             number = next(n for n in iter(lambda: random.randint(100, 30000), None)
                           if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n))
-            server = self._start(["Xvfb", ":%d" % number, "-screen", "0", geometry, "-nolisten", "tcp"],
+            server = self._start(["Xvfb", ":%d" % number, "-screen", "0", geometry, "-nolisten", "tcp",
+                                  "-noreset"],
                                  self.base_environment(), stderr=subprocess.DEVNULL)
             env = dict(self.base_environment(), DISPLAY=":%d" % number)
             deadline = time.monotonic() + 20

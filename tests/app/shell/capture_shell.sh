@@ -23,9 +23,8 @@ app_pid=
 source "$(dirname "$0")/../xvfb_lib.sh"
 trap end_session EXIT
 
-# Access control is off (-ac) because the onboarding run is another user's; -noreset keeps the
-# server as it is between the application's runs.
-start_xvfb 1280x800x24 -ac -noreset
+# Access control is off (-ac) because the onboarding run is another user's.
+start_xvfb 1280x800x24 -ac
 
 # start HOME [USER]: starts the application with its own home, as USER when given.
 start() {
