@@ -18,7 +18,10 @@ With --manifest, also a JSON file naming what the program walk judges: the items
 must move to the Trash, the user units running at start and the application the administrator installed.
 
 Usage: generate.py HOME [--scale S] [--system ROOT] [--manifest FILE] [--tracker-drop-in [FOLDER]]
+                   [--opt-seen-at DIR]
        (S = 1.0 gives about 570 MB)
+--opt-seen-at (with --system): where the program will see ROOT/opt (a folder bound over /opt); the
+administrator's menu entry names its program there.
 --tracker-drop-in (with --system) adds a package's user unit and the user's drop-in that starts a miner
 from it (tracker_drop_in); FOLDER is where under ROOT the package's unit lies (usr/lib/systemd/user
 unless given). With --manifest, the drop-in and the miner are then the named items of a Malware clean
@@ -84,7 +87,7 @@ def write_text(path, text):
         f.write(text)
 
 
-def system(root):
+def system(root, opt_seen=None):
     """A system root with Debian packages, their menu entries, file lists and versions, and icons."""
     j = lambda *parts: os.path.join(root, *parts)
     packages = []  # (name, version, [files])
@@ -160,7 +163,7 @@ def system(root):
                "[Desktop Entry]\nType=Application\nName=Kdenlive Demo\nX-SnapInstanceName=%s\n"
                "Exec=env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/%s_%s.desktop "
                "/snap/bin/%s %%U\nIcon=/snap/%s/%s/meta/gui/icon.png\n" % (snap, snap, snap, snap, snap, revision))
-    admin_skip = admin_installed(root)
+    admin_skip = admin_installed(root, opt_seen)
     info = j("var/lib/dpkg/info")
     os.makedirs(info, exist_ok=True)
     with open(j("var/lib/dpkg/status"), "w") as status:
@@ -179,13 +182,15 @@ ADMIN_APP = {"name": "Ledger Desk", "entry": "usr/share/applications/ledger-desk
 NOBODY = 65534
 
 
-def admin_installed(root):
-    """Writes ADMIN_APP under `root` and gives its folder to nobody when it can; returns why not, or None."""
+def admin_installed(root, opt_seen=None):
+    """Writes ADMIN_APP under `root` and gives its folder to nobody when it can; returns why not, or None.
+    The entry names the program where the program reading it sees `root`'s opt folder (`opt_seen`)."""
     program = os.path.join(root, ADMIN_APP["program"])
     write(program, 40 * 1000)
     os.chmod(program, 0o755)
+    seen = os.path.join(opt_seen, os.path.relpath(program, os.path.join(root, "opt"))) if opt_seen else program
     write_text(os.path.join(root, ADMIN_APP["entry"]),
-               "[Desktop Entry]\nType=Application\nName=%s\nExec=%s --new-window\n" % (ADMIN_APP["name"], program))
+               "[Desktop Entry]\nType=Application\nName=%s\nExec=%s --new-window\n" % (ADMIN_APP["name"], seen))
     if os.geteuid() != 0:
         return "only root can give the application's folder to another user"
     for path in (os.path.dirname(program), program):
@@ -348,6 +353,7 @@ def main():
     parser.add_argument("--manifest", help="where to write the named items as JSON (see MANIFEST)")
     # Off by default: the user's drop-in for a package's user unit (needs --system for the unit).
     parser.add_argument("--tracker-drop-in", nargs="?", const="usr/lib/systemd/user", metavar="FOLDER")
+    parser.add_argument("--opt-seen-at", metavar="DIR")
     args = parser.parse_args()
     global HOME
     HOME = args.home
@@ -500,7 +506,7 @@ def main():
     removed_debs_home(h, j, sz, n)
     admin_skip = "no system root was generated"
     if args.system:
-        admin_skip = system(args.system)
+        admin_skip = system(args.system, args.opt_seen_at)
         removed_debs_system(args.system)
     # What starts with the session. Ordinary: a chat app's and a sync tool's autostart entries, a user
     # unit for the sync daemon.

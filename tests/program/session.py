@@ -29,6 +29,18 @@ def _wait(predicate, seconds, what):
     raise SessionError("%s did not happen within %d s" % (what, seconds))
 
 
+def _mount_namespace_problem():
+    """Why a program cannot be given a mount namespace of its own with a folder bound over /opt (it
+    needs root and a kernel that lets this process make one), or None when it can."""
+    try:
+        check = subprocess.run(["unshare", "--mount", "--propagation", "private", "--", "mount", "--bind",
+                                "/var/empty" if os.path.isdir("/var/empty") else "/tmp", "/opt"],
+                               capture_output=True, text=True, timeout=30)
+    except (OSError, subprocess.SubprocessError) as error:
+        return str(error)
+    return None if check.returncode == 0 else (check.stderr.strip() or "unshare failed")
+
+
 class Session:
     def __init__(self, source_dir, scale=0.05, keep=False):
         self.source_dir = source_dir
@@ -55,11 +67,18 @@ class Session:
         manifest = os.path.join(self.work, "manifest.json")
         # The package's user unit the drop-in extends lies in the system root's data folder: the program
         # reads the real /usr/lib, while XDG_DATA_DIRS leads the user manager's search path there.
-        subprocess.run([sys.executable, generator, self.home, "--scale", str(self.scale), "--system",
-                        self.system, "--manifest", manifest, "--tracker-drop-in", "usr/share/systemd/user"],
-                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+        # The program reads the real /opt, where the administrator's application lies: it runs in a
+        # mount namespace of its own with the system root's opt folder bound there, where one can be made.
+        self.opt_bound = _mount_namespace_problem() is None
+        argv = [sys.executable, generator, self.home, "--scale", str(self.scale), "--system", self.system,
+                "--manifest", manifest, "--tracker-drop-in", "usr/share/systemd/user"]
+        if self.opt_bound:
+            argv += ["--opt-seen-at", "/opt"]
+        subprocess.run(argv, check=True, stdout=subprocess.DEVNULL, timeout=300)
         with open(manifest) as f:
             self.manifest = json.load(f)
+        if not self.opt_bound and not self.manifest["admin_app"]["skip"]:
+            self.manifest["admin_app"]["skip"] = "the program cannot see it in /opt: " + _mount_namespace_problem()
 
     def base_environment(self):
         home = self.home
@@ -189,7 +208,12 @@ class Session:
             env["LD_PRELOAD"] = preload
             # A sanitizer's runtime wants to come first; the preloaded library takes nothing of it.
             env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-        self.program = self._start([program], env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        argv = [program]
+        if getattr(self, "opt_bound", False):
+            # unshare and the shell exec the program: its process id is the one started here.
+            argv = ["unshare", "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
+                    'mount --bind "$0" /opt && exec "$@"', os.path.join(self.system, "opt"), program]
+        self.program = self._start(argv, env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                    text=True, errors="replace")
 
         def collect():

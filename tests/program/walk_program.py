@@ -528,7 +528,14 @@ class Walk:
             admin["name"], atspi.ROLE_PUSH_BUTTON), 120)
         self.press(row)
         sheet = self.dialog()
-        if admin["name"] not in self.words(sheet):
+        # The administrator's road, not the sheet of an application Quillmere leaves installed: its
+        # banner, its own reveal button and an Uninstall that asks for the password.
+        try:
+            self.wait_for("the administrator's sheet", lambda: admin["name"] in self.words(sheet) and
+                          "needs administrator rights" in self.words(sheet) and
+                          self.find("Show in File Manager instead", atspi.ROLE_PUSH_BUTTON, inside=sheet) and
+                          self.find("Uninstall", atspi.ROLE_PUSH_BUTTON, inside=sheet), 10)
+        except WalkFailure:
             raise WalkFailure("the sheet of %s says: %s" % (admin["name"], self.words(sheet)))
         self.note("Applications: the sheet of %s (installed by the administrator): %s" %
                   (admin["name"], self.words(sheet)))
