@@ -852,6 +852,16 @@ QRectF sceneRect(const QQuickItem* item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// Opens the page in a window of `size` and waits for the first scan's results and the health assessment.
+::testing::AssertionResult showResults(test::SmartScanScreenHarness& h, QSize size)
+{
+    if (!h.open(size))
+        return ::testing::AssertionFailure() << h.screen().errors().join(QLatin1Char('\n')).toStdString();
+    if (!h.settle([&] { return h.model().phase() == Phase::results && h.health().hasResult(); }))
+        return ::testing::AssertionFailure() << "the first scan or the health refresh never ended";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(SmartScanFitTest, ExploreTextsShowWholeAtTheDefaultSize)
 {
     test::SmartScanScreenHarness h;
@@ -901,9 +911,7 @@ TEST(SmartScanFitTest, TheCircularButtonCoversNoTextAtTheDefaultAndSmallestSizes
             h.healthFacts().set([](Facts& facts) {
                 facts.volume = MacHealth{462'000'000'000, 494'000'000'000, 32'000'000'000};
             });
-        ASSERT_TRUE(h.open(c.size)) << h.screen().errors().join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(h.settle([&] { return h.model().phase() == Phase::results && h.health().hasResult(); }))
-            << c.name;
+        ASSERT_TRUE(showResults(h, c.size)) << c.name;
         QQuickItem* button = h.find(QStringLiteral("circularButton"));
         ASSERT_NE(button, nullptr) << c.name;
         ASSERT_EQ(prop(button), QStringLiteral("Clean")) << c.name;
@@ -951,9 +959,7 @@ TEST(SmartScanFitTest, AtRestTheLastLineShowsWholeAboveTheCircularButton)
         test::SmartScanScreenHarness h;
         if (c.junk)
             h.home().fileWithContent(".cache/big.bin", QByteArray(90'000, 'b'));
-        ASSERT_TRUE(h.open(c.size)) << h.screen().errors().join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(h.settle([&] { return h.model().phase() == Phase::results && h.health().hasResult(); }))
-            << c.name;
+        ASSERT_TRUE(showResults(h, c.size)) << c.name;
         ASSERT_TRUE(test::cameToRest(h.screen().window())) << c.name;
         QQuickItem* button = h.find(QStringLiteral("circularButton"));
         ASSERT_NE(button, nullptr) << c.name;
