@@ -18,7 +18,7 @@ With --manifest, also a JSON file naming what the program walk judges: the items
 must move to the Trash, the user units running at start and the application the administrator installed.
 
 Usage: generate.py HOME [--scale S] [--system ROOT] [--manifest FILE] [--tracker-drop-in [FOLDER]]
-                   [--opt-seen-at DIR]
+                   [--opt-seen-at DIR] [--long-lists]
        (S = 1.0 gives about 570 MB)
 --opt-seen-at (with --system): where the program will see ROOT/opt (a folder bound over /opt); the
 administrator's menu entry names its program there.
@@ -26,6 +26,10 @@ administrator's menu entry names its program there.
 from it (tracker_drop_in); FOLDER is where under ROOT the package's unit lies (usr/lib/systemd/user
 unless given). With --manifest, the drop-in and the miner are then the named items of a Malware clean
 of their own, and the package's unit one running at start.
+--long-lists adds lists longer than any window shows (long_lists, whatever the scale): LONG["files"] large,
+old files in one folder of the user's Videos (each just above the Large & Old search's smallest minimum,
+allocated without being written, about 3.2 GB on disk), LONG["applications"] applications of the user's
+own with their menu entries, and LONG["duplicate_groups"] groups of copies in the user's folders.
 """
 import argparse
 import json
@@ -313,6 +317,39 @@ def removed_debs_system(root):
         f.write("/usr/share/doc/teams-for-linux\n")
 
 
+# The long lists' sizes: more rows than any window shows (Large & Old and Space Lens over the files,
+# Applications, Duplicates).
+LONG = {"folder": "Videos/recordings", "files": 300, "applications": 161, "duplicate_groups": 20}
+
+
+def long_lists(h):
+    """LONG's files, applications and duplicate groups in the home `h`."""
+    j = lambda *parts: os.path.join(h, *parts)
+    folder = j(LONG["folder"])
+    os.makedirs(folder, exist_ok=True)
+    # Above the smallest minimum the Large & Old search offers (10 MB), each of its own size, so the
+    # duplicate finder hashes none of them; allocated in full, never written (about 3.2 GB of blocks).
+    for i in range(LONG["files"]):
+        path = os.path.join(folder, "recording-%03d.mkv" % i)
+        with open(path, "wb") as f:
+            os.posix_fallocate(f.fileno(), 0, 10_500_000 + i * 4096)
+    age(folder, 800)
+    # Applications of the user's own: a menu entry each, its program in the data home.
+    for i in range(LONG["applications"]):
+        program = j(".local/share/long-list-tools", "tool-%03d" % i)
+        text(program, "#!/bin/sh\nexit 0\n", 0o755)
+        text(j(".local/share/applications", "org.example.Tool%03d.desktop" % i),
+             "[Desktop Entry]\nType=Application\nName=Tool %03d\nExec=%s %%U\n" % (i, program))
+    # Duplicate groups: three copies each of a file above the finder's 1 MB, each group's content its own.
+    for i in range(LONG["duplicate_groups"]):
+        content = (("group %d\n" % i).encode() * 200_000)[:1_100_000 + i * 1000]
+        for copy in ("Documents/scans/scan-%02d.pdf", "Downloads/scan-%02d.pdf", "Desktop/old/scan-%02d.pdf"):
+            path = j(copy % i)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(content)
+
+
 # What a clean of each module, as the program walk selects it (Malware: the finding at its first item, the
 # unit whose ExecStartPre= starts the miner; "Malware drop-in", written with --tracker-drop-in: both
 # its items), must move to the Trash (paths in the home),
@@ -342,7 +379,9 @@ def write_manifest(args, admin_skip):
                                 "unit": TRACKER_UNIT}
             units["running"] = UNITS["running"] + [TRACKER_UNIT]
     with open(args.manifest, "w") as f:
-        json.dump({"modules": modules, "units": units, "admin_app": admin}, f, indent=1)
+        json.dump({"modules": modules, "units": units, "admin_app": admin,
+                   "long_lists": dict(LONG, folder=os.path.join(os.path.abspath(args.home), LONG["folder"]))
+                   if args.long_lists else None}, f, indent=1)
 
 
 def main():
@@ -354,6 +393,7 @@ def main():
     # Off by default: the user's drop-in for a package's user unit (needs --system for the unit).
     parser.add_argument("--tracker-drop-in", nargs="?", const="usr/lib/systemd/user", metavar="FOLDER")
     parser.add_argument("--opt-seen-at", metavar="DIR")
+    parser.add_argument("--long-lists", action="store_true", help="lists longer than a window (see LONG)")
     args = parser.parse_args()
     global HOME
     HOME = args.home
@@ -540,6 +580,8 @@ def main():
     doubled_slash_login_item(h)
     if args.tracker_drop_in and args.system:
         tracker_drop_in(h, args.system, args.tracker_drop_in)
+    if args.long_lists:
+        long_lists(h)
     with open(j(".config/user-dirs.dirs"), "w") as f:
         for key, name in [("DESKTOP", "Desktop"), ("DOWNLOAD", "Downloads"), ("TEMPLATES", "Templates"),
                           ("PUBLICSHARE", "Public"), ("DOCUMENTS", "Documents"), ("MUSIC", "Music"),

@@ -42,8 +42,9 @@ def _mount_namespace_problem():
 
 
 class Session:
-    def __init__(self, source_dir, scale=0.05, keep=False):
+    def __init__(self, source_dir, scale=0.05, keep=False, long_lists=False):
         self.source_dir = source_dir
+        self.long_lists = long_lists
         self.work = tempfile.mkdtemp(prefix="qm-program-")
         self.keep = keep
         self.processes = []  # started here, stopped in reverse order
@@ -62,7 +63,8 @@ class Session:
 
     # The pieces, in the order they start.
     def generate_home(self):
-        """The home, the system root beside it, and the generator's manifest of named items."""
+        """The home, the system root beside it, and the generator's manifest of named items; with
+        `long_lists`, the generator's lists longer than a window too."""
         generator = os.path.join(self.source_dir, "bench", "desktop-home", "generate.py")
         manifest = os.path.join(self.work, "manifest.json")
         # The package's user unit the drop-in extends lies in the system root's data folder: the program
@@ -74,6 +76,8 @@ class Session:
                 "--manifest", manifest, "--tracker-drop-in", "usr/share/systemd/user"]
         if self.opt_bound:
             argv += ["--opt-seen-at", "/opt"]
+        if self.long_lists:
+            argv += ["--long-lists"]
         subprocess.run(argv, check=True, stdout=subprocess.DEVNULL, timeout=300)
         with open(manifest) as f:
             self.manifest = json.load(f)

@@ -22,11 +22,15 @@ after the Undo, and its file and enable link stay as they were.
 The administrator's application (a system menu entry, its folder owned by nobody) has its sheet opened,
 or SKIP says why it could not be made.
 
+With --long-lists the home holds lists longer than a window (generate.py --long-lists) and the keyboard
+part comes first: on each list page the focus is put on a row, and after each of LIST_KEYS the object the
+registry says has the focus must exist, lie inside the window and have a name.
+
 Fails on a crash, a hang, a window query or key not answered within LIMIT seconds (measured here), a
 failure alert it did not expect (with its words), what the disk shows, and a warning of QtDBus or QML on
 the program's stderr.
 Usage: walk_program.py SOURCE_DIR PROGRAM [--openings N] [--limit SECONDS] [--keep] [--only PARTS]
-       [--preload LIBRARY]"""
+       [--preload LIBRARY] [--long-lists]"""
 import argparse
 import os
 import re
@@ -55,6 +59,11 @@ WARNING_MARKS = ("QDBus", "qt.dbus", "QtDBus", ".qml:", "qrc:", "QML", "TypeErro
 TOLERATED = ("Failed to get image from provider: image://appicon/",)
 
 
+# The keys of a list page, in the order the keyboard part presses them (xdotool's name, as said).
+LIST_KEYS = [("Down", "Down"), ("End", "End"), ("Home", "Home"), ("Next", "Page Down"), ("Prior", "Page Up"),
+             ("Up", "Up"), ("Tab", "Tab"), ("shift+Tab", "Shift+Tab")]
+
+
 class WalkFailure(Exception):
     pass
 
@@ -74,6 +83,7 @@ class Walk:
         self.disk = Disk(session.home)
         self.named = session.manifest["modules"]
         self.figures = []  # (module, entries moved out, entries back)
+        self.list_keys_pressed = 0
 
     def note(self, text):
         stamp = "%7.1f" % (time.monotonic() - self.started)
@@ -574,6 +584,138 @@ class Walk:
         self.press(self.button("Cancel", inside=confirmation))
         self.wait_for("the confirmation to close", lambda: len(self.dialogs()) == 1)
 
+    # The keyboard in long lists.
+    def focused(self):
+        """The object a screen reader is told has the keyboard focus: the deepest showing object whose
+        state says focused (an object around it may say so too), or None."""
+        found, depth = None, -1
+        for node, level in atspi.walk(self.frame):
+            try:
+                if atspi.STATE_FOCUSED in node.states() and level > depth:
+                    found, depth = node, level
+            except atspi.Gone:
+                continue
+        return found
+
+    def focus_after(self, page, key):
+        """Waits, after `key`, for a focused object inside the window with a name, and returns its name;
+        fails naming the page and the key when there is none."""
+        time.sleep(0.3)  # the key's own handling, before a focus that only seems to remain is read
+        frame = self.frame.extents()
+        seen = {}
+
+        def named_inside():
+            node = self.focused()
+            if node is None:
+                seen["what"] = "no object has the keyboard focus"
+                return None
+            x, y, w, h = node.extents()
+            name = node.name
+            if w <= 0 or h <= 0 or x < frame[0] or y < frame[1] or x + w > frame[0] + frame[2] or \
+                    y + h > frame[1] + frame[3]:
+                seen["what"] = "the focus is on %r at %s, outside the window at %s" % (name, (x, y, w, h), frame)
+                return None
+            if not name.strip():
+                seen["what"] = "the focus is on an object without a name (role %d)" % node.role
+                return None
+            return name
+
+        try:
+            return self.wait_for("the focus", named_inside)
+        except WalkFailure:
+            raise WalkFailure("keyboard, %s: after %s %s" % (page, key, seen.get("what", "the window did not answer")))
+
+    def list_keys(self, page, row, seconds=120, below=False, longer=False):
+        """Puts the keyboard focus on the first row `row(node)` accepts, then presses each of LIST_KEYS;
+        after every key an object inside the window, with a name, has the focus. With `below`, the row
+        may lie below the page's view (its scroll brings it in once focused). With `longer`, the list
+        must be longer than its view: End lands on a row the view had not made before."""
+        def first_row():
+            for node, _ in atspi.walk(self.frame, showing_only=not below):
+                try:
+                    if row(node):
+                        return node
+                except atspi.Gone:
+                    continue
+            return None
+
+        for _ in range(5):
+            start = self.wait_for("a row of %s" % page, first_row, seconds)
+            try:
+                start_name = start.name  # read now: the list may release the row once it scrolls
+                start.focus()
+                self.wait_for("the focus on a row of %s" % page, lambda: atspi.STATE_FOCUSED in start.states())
+                break
+            except (atspi.Gone, WalkFailure):
+                time.sleep(1)  # the list was made again meanwhile (its rows measured): its new row is taken
+        else:
+            raise WalkFailure("keyboard, %s: no row kept the focus it was given" % page)
+        made = set()
+        for node, _ in atspi.walk(self.frame) if longer else ():
+            try:
+                made.add(node.name)
+            except atspi.Gone:
+                continue
+        landed = []
+        for key, said in LIST_KEYS:
+            self.key(key)
+            name = self.focus_after(page, said)
+            landed.append("%s: %s" % (said, name))
+            self.list_keys_pressed += 1
+            if longer and said == "End" and name in made:
+                raise WalkFailure("keyboard, %s: the list fits its view (End went to %r, a row shown "
+                                  "before): the long list proves nothing" % (page, name))
+        self.note("keyboard, %s: from %s, %s" % (page, start_name, "; ".join(landed)))
+
+    def keyboard(self):
+        """The row keys and Tab in every list page over the long-list home (generate.py --long-lists):
+        Large & Old and Space Lens over its folder of files, Duplicates over its groups, Applications
+        over its menu entries, and Cleanup's, Privacy's, Malware's and Performance's lists."""
+        long = self.session.manifest.get("long_lists")
+        if not long:
+            raise WalkFailure("keyboard: the home was generated without its long lists")
+        folder = long["folder"]
+        check_named = lambda start: lambda node: node.role == atspi.ROLE_CHECK_BOX and node.name.startswith(start)
+        self.go("Files")
+        self.tab("Large & Old")
+        # The smallest minimum the search offers (10 MB), below every file of the long folder.
+        slider = self.wait_for("the minimum size", lambda: self.find(role=atspi.ROLE_SLIDER))
+        slider.focus()
+        self.wait_for("the focus on the minimum size", lambda: atspi.STATE_FOCUSED in slider.states())
+        self.key(*(["Left"] * 20))
+        self.press_button("Scan")
+        self.list_keys("Large & Old", check_named("recording-"), longer=True)
+        self.tab("Duplicates")
+        self.press_button("Scan")
+        self.list_keys("Duplicates", check_named("scan-"), longer=True)
+        self.go("Applications")
+        self.list_keys("Applications", lambda node: node.role == atspi.ROLE_PUSH_BUTTON and
+                       node.name.startswith("Tool "), longer=True)
+        self.go("Space Lens")
+        before = set(self.control("Requests"))
+        self.press_button("Choose…")
+        request = self.wait_for("the portal's request", lambda: next(
+            (r for r in self.control("Requests") if r not in before), None))
+        self.control("Respond", request, dbus.UInt32(0), dbus.Array(["file://" + folder], signature="s"))
+        self.list_keys("Space Lens", lambda node: node.role == atspi.ROLE_PUSH_BUTTON and
+                       node.name.startswith("recording-"), longer=True)
+        self.go("Cleanup")
+        self.press_button("Scan for junk")
+        self.button("Select all", seconds=120)
+        self.list_keys("Cleanup", lambda node: node.role == atspi.ROLE_CHECK_BOX)
+        self.go("Protection")
+        self.tab("Privacy")
+        self.press_button("Scan browsers")
+        self.list_keys("Privacy", lambda node: node.role == atspi.ROLE_CHECK_BOX and ": " in node.name)
+        self.tab("Malware")
+        self.press_button(starts="Scan")
+        self.wait_for("the scan's findings", lambda: self.find("Scan again", atspi.ROLE_PUSH_BUTTON), 120)
+        self.list_keys("Malware", lambda node: node.role == atspi.ROLE_CHECK_BOX)
+        self.go("Performance")
+        # The login items lie below the statistics and the maintenance card.
+        self.list_keys("Performance", lambda node: node.role == atspi.ROLE_PUSH_BUTTON and
+                       node.name.startswith("Disable "), below=True)
+
     def dialogs(self):
         return [n for n, _ in atspi.walk(self.frame) if n.role == atspi.ROLE_DIALOG]
 
@@ -623,8 +765,10 @@ def main():
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("--only", default="")
     parser.add_argument("--preload", help="a library preloaded into the program (the walk's own test)")
+    parser.add_argument("--long-lists", action="store_true",
+                        help="the home with lists longer than a window, and the keyboard part over them")
     args = parser.parse_args()
-    session = Session(args.source_dir, keep=args.keep)
+    session = Session(args.source_dir, keep=args.keep, long_lists=args.long_lists)
     walk = None
     failure = None
     try:
@@ -647,6 +791,8 @@ def main():
             ("applications", lambda: walk.applications(args.openings)),
             ("quit", walk.quit),
         ]
+        if args.long_lists:
+            parts.insert(0, ("keyboard", walk.keyboard))
         for name, part in parts:
             if args.only and name not in args.only.split(",") and name != "quit":
                 continue
@@ -678,9 +824,9 @@ def main():
             failure = (failure + "; " if failure else "") + "warnings on stderr:\n  " + "\n  ".join(found[:20])
         if walk:
             print("sheet openings: %d, confirmation dialogs: %d, window calls: %d (slowest %.2f s), "
-                  "keys: %d (slowest %.2f s)" % (walk.sheet_openings, walk.dialog_openings, walk.client.calls,
-                                                 walk.client.slowest, len(walk.key_waits),
-                                                 max(walk.key_waits, default=0)))
+                  "keys: %d (slowest %.2f s), list keys followed by the focus: %d"
+                  % (walk.sheet_openings, walk.dialog_openings, walk.client.calls, walk.client.slowest,
+                     len(walk.key_waits), max(walk.key_waits, default=0), walk.list_keys_pressed))
             for module, out, back in walk.figures:
                 print("%s: %d entries into the Trash, %d back" % (module, out, back))
             if getattr(walk, "manager_record", None):

@@ -1,4 +1,5 @@
 #include "SmartScanScreenHarness.h"
+#include "WindowRest.h"
 #include "app/navigation/QuillmereModule.h"
 #include "support/FormatsLocale.h"
 #include "support/InstalledCatalogue.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -828,9 +831,9 @@ TEST_F(SmartScanViewTest, BecomingActiveReProbesAccessAndRefreshesHealthAndNothi
     EXPECT_EQ(h.model().generation(), 1) << "becoming active scans nothing";
 }
 
-// The module stage in the default 1040 by 700 window (less the 228-wide sidebar and the menu bar) and in
-// the smallest one (1000 wide, 660 high below the menu bar).
-const QSize kDefaultPageSize(812, 670);
+// The module stage in the default 1040 by 700 window (less the 228-wide sidebar and the menu bar, 28 high
+// in the built program) and in the smallest one (1000 wide, 660 high below the menu bar).
+const QSize kDefaultPageSize(812, 672);
 const QSize kMinimumPageSize(772, 660);
 
 // Every visible text item under `item`, depth first.
@@ -847,6 +850,16 @@ void collectTexts(QQuickItem* item, std::vector<QQuickItem*>& texts)
 QRectF sceneRect(const QQuickItem* item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Opens the page in a window of `size` and waits for the first scan's results and the health assessment.
+::testing::AssertionResult showResults(test::SmartScanScreenHarness& h, QSize size)
+{
+    if (!h.open(size))
+        return ::testing::AssertionFailure() << h.screen().errors().join(QLatin1Char('\n')).toStdString();
+    if (!h.settle([&] { return h.model().phase() == Phase::results && h.health().hasResult(); }))
+        return ::testing::AssertionFailure() << "the first scan or the health refresh never ended";
+    return ::testing::AssertionSuccess();
 }
 
 TEST(SmartScanFitTest, ExploreTextsShowWholeAtTheDefaultSize)
@@ -898,9 +911,7 @@ TEST(SmartScanFitTest, TheCircularButtonCoversNoTextAtTheDefaultAndSmallestSizes
             h.healthFacts().set([](Facts& facts) {
                 facts.volume = MacHealth{462'000'000'000, 494'000'000'000, 32'000'000'000};
             });
-        ASSERT_TRUE(h.open(c.size)) << h.screen().errors().join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(h.settle([&] { return h.model().phase() == Phase::results && h.health().hasResult(); }))
-            << c.name;
+        ASSERT_TRUE(showResults(h, c.size)) << c.name;
         QQuickItem* button = h.find(QStringLiteral("circularButton"));
         ASSERT_NE(button, nullptr) << c.name;
         ASSERT_EQ(prop(button), QStringLiteral("Clean")) << c.name;
@@ -922,6 +933,67 @@ TEST(SmartScanFitTest, TheCircularButtonCoversNoTextAtTheDefaultAndSmallestSizes
                     << prop(text).toStdString() << '"';
             }
         }
+        EXPECT_TRUE(h.screen().warnings().isEmpty()) << c.name;
+    }
+}
+
+// At rest, as the page first shows, the scroll area's last line lies whole inside it and above the round
+// button, at the default and the smallest size: the edge above the button cuts no text in half, and
+// moves up from the button only as far as the line it would have cut. The all-clear line, which that
+// edge cut at the default size, shows whole or not at all, over the results list and over the tidy state.
+TEST(SmartScanFitTest, AtRestTheLastLineShowsWholeAboveTheCircularButton)
+{
+    struct Case
+    {
+        const char* name;
+        QSize size;
+        bool junk;
+    };
+    const Case cases[] = {
+        {"default size, the results list", kDefaultPageSize, true},
+        {"default size, tidy", kDefaultPageSize, false},
+        {"smallest size, the results list", kMinimumPageSize, true},
+        {"smallest size, tidy", kMinimumPageSize, false},
+    };
+    for (const Case& c : cases) {
+        test::SmartScanScreenHarness h;
+        if (c.junk)
+            h.home().fileWithContent(".cache/big.bin", QByteArray(90'000, 'b'));
+        ASSERT_TRUE(showResults(h, c.size)) << c.name;
+        ASSERT_TRUE(test::cameToRest(h.screen().window())) << c.name;
+        QQuickItem* button = h.find(QStringLiteral("circularButton"));
+        ASSERT_NE(button, nullptr) << c.name;
+        ASSERT_EQ(prop(button), c.junk ? QStringLiteral("Clean") : QStringLiteral("Re-scan")) << c.name;
+        auto* scroll = qobject_cast<QQuickItem*>(h.screen().pageObject("scroll"));
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_EQ(scroll->property("contentY").toReal(), 0.0) << c.name << ": not at rest";
+        const QRectF viewport = sceneRect(scroll);
+        const qreal buttonTop = sceneRect(button).top();
+        EXPECT_LE(viewport.bottom(), buttonTop) << c.name << ": the scroll area reaches under the button";
+        std::vector<QQuickItem*> texts;
+        collectTexts(scroll, texts);
+        const QQuickItem* allClear = h.find(QStringLiteral("allClearText"));
+        ASSERT_NE(allClear, nullptr) << c.name;
+        ASSERT_NE(std::find(texts.begin(), texts.end(), allClear), texts.end()) << c.name;
+        // The edge lies at the button, or at the top of the line that did not fit above it.
+        bool edgeAtALine = viewport.bottom() >= buttonTop - 0.5;
+        for (const QQuickItem* text : texts) {
+            const QRectF whole = sceneRect(text);
+            const QRectF shown = whole.intersected(viewport);
+            if (std::abs(whole.top() - viewport.bottom()) < 0.5)
+                edgeAtALine = true;
+            EXPECT_TRUE(shown.isEmpty() || (shown == whole && whole.bottom() <= buttonTop))
+                << c.name << ": \"" << prop(text).toStdString() << "\" lies at " << whole.top() << ".."
+                << whole.bottom() << ", the scroll area ends at " << viewport.bottom()
+                << " and the button begins at " << buttonTop;
+        }
+        EXPECT_TRUE(edgeAtALine) << c.name << ": the scroll area ends at " << viewport.bottom()
+                                 << ", above the button at " << buttonTop << " and at no line";
+        const QRectF line = sceneRect(allClear);
+        const QRectF lineShown = line.intersected(viewport);
+        EXPECT_TRUE(lineShown.isEmpty() || lineShown == line)
+            << c.name << ": the all-clear line lies at " << line.top() << ".." << line.bottom()
+            << ", the scroll area ends at " << viewport.bottom() << " and the button begins at " << buttonTop;
         EXPECT_TRUE(h.screen().warnings().isEmpty()) << c.name;
     }
 }

@@ -165,6 +165,22 @@ TEST_F(ShellWindowTest, ALaunchWithAccessGoesStraightToTheRootViewAndLeavesTheFl
     EXPECT_EQ(shownName(), QStringLiteral("onboarding"));
 }
 
+// The module stage, where the screen tests' pages stand for the window's: 812 by 672 in the first window
+// (1040 by 700, less the 228-wide sidebar and the menu bar) and 772 by 660 in the smallest.
+TEST_F(ShellWindowTest, TheModuleStageIsAsLargeAsTheScreenTestsPagesAtTheFirstAndTheSmallestSize)
+{
+    shell.answers().fullDiskAccess = true;
+    ASSERT_TRUE(shell.launch());
+    QQuickItem* root = shell.item("rootView");
+    ASSERT_NE(root, nullptr);
+    auto* stage = root->property("stage").value<QQuickItem*>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->size().toSize(), QSize(812, 672)) << "the first size";
+    shell.window()->resize(shell.window()->minimumSize());
+    EXPECT_TRUE(waitFor([&] { return stage->size().toSize() == QSize(772, 660); }))
+        << "the smallest size: " << stage->width() << " by " << stage->height();
+}
+
 TEST_F(ShellWindowTest, ShortcutsSwitchModulesAndRunTheVisibleScreensScan)
 {
     shell.answers().fullDiskAccess = true;

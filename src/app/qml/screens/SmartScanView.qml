@@ -125,6 +125,7 @@ Item {
     }
 
     Component.onCompleted: {
+        Qt.callLater(placeScrollEnd)
         if (firstFrame === null || firstFrame.shown)
             appear()
     }
@@ -167,14 +168,60 @@ Item {
         })
     }
 
-    // The scroll ends where the bottom bar begins, so the circular button and the undo bar never lie
-    // over a text of the page.
+    // The bottom of the last line that fits whole in `room` pixels of the page at rest: a cut that lies
+    // inside no visible text of `item` (whose top lies `top` below the scroll's content).
+    function restingCut(item, top, room) {
+        let cut = room
+        const spans = []
+        const collect = (each, y) => {
+            if (!each.visible || each.opacity <= 0)
+                return
+            if (each.lineCount !== undefined && each.textFormat !== undefined && each.height > 0)
+                spans.push([y, y + each.height])
+            const children = each.children
+            for (let i = 0; i < children.length; ++i)
+                collect(children[i], y + children[i].y)
+        }
+        collect(item, top)
+        // A text across the cut moves it up to the text's top, which may lie inside another.
+        for (let moved = true; moved;) {
+            moved = false
+            for (let i = 0; i < spans.length; ++i) {
+                if (spans[i][0] < cut && spans[i][1] > cut) {
+                    cut = spans[i][0]
+                    moved = true
+                }
+            }
+        }
+        return cut > 0 ? cut : room
+    }
+
+    // Ends the scroll at the resting cut above the bottom bar. Set, not bound: a binding over every
+    // text's place is re-evaluated while Qt 6.4 builds the page and crashes in its property notifier.
+    function placeScrollEnd() {
+        scroll.height = restingCut(page, page.y, bottomBar.y)
+    }
+
+    // Whatever moves the page's lines or the bottom bar places the end again, once the layouts settled.
+    Connections {
+        target: page
+        function onImplicitHeightChanged() { Qt.callLater(screen.placeScrollEnd) }
+        function onWidthChanged() { Qt.callLater(screen.placeScrollEnd) }
+    }
+    Connections {
+        target: bottomBar
+        function onYChanged() { Qt.callLater(screen.placeScrollEnd) }
+    }
+
+    // The scroll ends above the bottom bar, so the circular button and the undo bar never lie over a
+    // text of the page, and at rest it ends below a whole line, never across one: the space above the
+    // button shows the page's last line whole, or no part of it.
     Flickable {
         id: scroll
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: bottomBar.top
+        height: bottomBar.y
         clip: true
         contentWidth: width
         contentHeight: page.implicitHeight + page.anchors.topMargin + page.anchors.bottomMargin
