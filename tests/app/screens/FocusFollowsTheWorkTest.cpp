@@ -319,7 +319,12 @@ const std::vector<PageCase> kCases{
     {"Space Lens",
      [] { return spaceLens(); },
      {{"the first measuring ends", {}, "mainButton"},
-      {"a removal ends", {"selectButton", "reviewButton", "confirm"}, "undoButton", "Freed"},
+      // The last row's check box (the one file), reached from the first row's button by the arrows: the
+      // rows are one Tab stop.
+      {"a removal ends",
+       {"key:End", "key:Left", "selectButton", "reviewButton", "confirm"},
+       "undoButton",
+       "Freed"},
       {"the undo's measuring ends", {"undoButton"}, "mainButton", "Put back 1 item from the Trash (90 KB)"}}},
     // Each of the desktop's keys for going up a level goes up, and the focus returns to the folder
     // just left rather than to the first row.
