@@ -14,7 +14,7 @@ import Quillmere.Design
 // are left alone. Draws nothing.
 //
 // The rows are one Tab stop: the control that last held the focus among them (`stop`), else the first
-// one. Each row's control binds `activeFocusOnTab: RowStop.held(control)` and the page names its walk
+// row. Each row's control binds `activeFocusOnTab: RowStop.held(control)` and the page names its walk
 // `property Item rowWalk: rowKeys`, so Tab comes into the rows once, on the row the user left, and leaves
 // them once, for the control after them, however the list made its rows.
 Item {
@@ -26,27 +26,17 @@ Item {
     // one (a category's box and its items' boxes).
     property var rows: []
     // The control that holds the page's place in its rows, the one of them the Tab key stops at; null
-    // until a row takes the focus (or after its row went), when the first row is chosen.
+    // until a row takes the focus (or after its row went).
     property Item stop: null
 
-    // Whether the Tab key stops at `control`, a control of the rows: it holds the place, or no control
-    // does yet (until the first row is chosen, a turn later, every row is a stop).
+    // Whether the Tab key stops at `control`, a control of the rows: it holds the place, or no shown
+    // control does, when every row is a stop until one takes the focus (Tab comes in on the first row the
+    // list made, the first one unless the user scrolled it elsewhere).
     function isStop(control) {
         const held = stop
-        if (held === null || !held.enabled || (page.visible && !held.visible)) {
-            Qt.callLater(rowKeys.placeStop)
+        if (held === null || !held.enabled || (page.visible && !held.visible))
             return true
-        }
         return held === control
-    }
-
-    // Gives the place to the first row (in reading order) when no shown row holds it.
-    function placeStop() {
-        const held = stop
-        if (held !== null && held.enabled && (held.visible || !page.visible))
-            return
-        const all = sorted(collect(page, allNames(), []))
-        stop = all.length > 0 ? all[0] : null
     }
 
     // Every name of every walk.
