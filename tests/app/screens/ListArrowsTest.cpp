@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -484,28 +485,59 @@ QQuickItem* stopBeside(QQuickWindow& window, QQuickItem* list, bool forward)
     return nullptr;
 }
 
-// The controls of the first row of the delegate at `index` (those named one of `names` whose middle
-// lies on the line of its topmost one), in the order their middles stand along the line as it reads
-// (from the right when mirrored).
-QList<QQuickItem*> controlsOf(QQuickItem* list, int index, const QStringList& names, bool mirrored)
+// Of `found`, the controls whose middle lies on the line of `first`, in the order their middles stand
+// along the line as it reads (from the right when mirrored).
+QList<QQuickItem*> onTheLineOf(QList<QQuickItem*> found, const QQuickItem* first, bool mirrored)
 {
-    QQuickItem* delegate = nullptr;
-    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, index));
-    QList<QQuickItem*> found = delegate != nullptr ? rowsIn(delegate, names) : QList<QQuickItem*>();
-    if (found.isEmpty())
-        return found;
-    const QRectF line = found.first()->mapRectToScene(found.first()->boundingRect());
+    const QRectF line = first->mapRectToScene(first->boundingRect());
     found.removeIf([&](const QQuickItem* each) {
         const QRectF r = each->mapRectToScene(each->boundingRect());
         return std::abs(r.center().y() - line.center().y()) * 2 >= std::max(r.height(), line.height());
     });
-    const auto edge = [&](const QQuickItem* item) {
+    const auto along = [&](const QQuickItem* item) {
         const qreal middle = item->mapRectToScene(item->boundingRect()).center().x();
         return mirrored ? -middle : middle;
     };
     std::stable_sort(found.begin(), found.end(),
-                     [&](const QQuickItem* a, const QQuickItem* b) { return edge(a) < edge(b); });
+                     [&](const QQuickItem* a, const QQuickItem* b) { return along(a) < along(b); });
     return found;
+}
+
+// The controls of the first row of the delegate at `index` (those named one of `names` on the line of
+// its topmost one), in reading order.
+QList<QQuickItem*> controlsOf(QQuickItem* list, int index, const QStringList& names, bool mirrored)
+{
+    QQuickItem* delegate = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, index));
+    const QList<QQuickItem*> found = delegate != nullptr ? rowsIn(delegate, names) : QList<QQuickItem*>();
+    return found.isEmpty() ? found : onTheLineOf(found, found.first(), mirrored);
+}
+
+// Walks a row's `controls` (in reading order) with Left and Right from its first: back stays, onward
+// goes control by control and stays at the last, back returns to the first. The faults, `on` telling
+// whether the focus is on a control (empty when it is).
+QStringList walkAlong(QQuickWindow& window, const QList<QPointer<QQuickItem>>& controls, bool mirrored,
+                      const std::function<QString(const QPointer<QQuickItem>&)>& on)
+{
+    QStringList faults;
+    const auto press = [&](Qt::Key key, const QPointer<QQuickItem>& expected, const QString& what) {
+        QTest::keyClick(&window, key);
+        const QString fault = on(expected);
+        if (!fault.isEmpty())
+            faults.append(what + QStringLiteral(": ") + fault);
+    };
+    const Qt::Key onward = mirrored ? Qt::Key_Left : Qt::Key_Right;
+    const Qt::Key back = mirrored ? Qt::Key_Right : Qt::Key_Left;
+    if (controls.isEmpty() || controls.first().isNull())
+        return {QStringLiteral("no control in the row")};
+    controls.first()->forceActiveFocus(Qt::TabFocusReason);
+    press(back, controls.first(), QStringLiteral("back from a row's first control"));
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        press(onward, controls[i], QStringLiteral("onward to control %1").arg(i));
+    press(onward, controls.last(), QStringLiteral("onward from a row's last control"));
+    for (qsizetype i = controls.size() - 2; i >= 0; --i)
+        press(back, controls[i], QStringLiteral("back to control %1").arg(i));
+    return faults;
 }
 
 class LongListTabTest : public ::testing::TestWithParam<std::tuple<LongCase, Qt::LayoutDirection>>
@@ -598,25 +630,12 @@ TEST_P(LongListTabTest, TheRowsAreOneTabStopAndTheArrowsGoAlongARow)
 
     // Along a row: the key towards the line's end goes on, the other comes back; a row of one control
     // keeps it.
-    const Qt::Key onward = mirrored ? Qt::Key_Left : Qt::Key_Right;
-    const Qt::Key back = mirrored ? Qt::Key_Right : Qt::Key_Left;
     row = focusRow(middle);
     ASSERT_NE(row, nullptr);
     QList<QPointer<QQuickItem>> controls;
     for (QQuickItem* each : controlsOf(list, middle, names, mirrored))
         controls.append(each);
-    QTest::keyClick(&window, back);
-    EXPECT_EQ(on(controls.first()), QString()) << "back from a row's first control";
-    for (qsizetype i = 1; i < controls.size(); ++i) {
-        QTest::keyClick(&window, onward);
-        EXPECT_EQ(on(controls[i]), QString()) << "on to control " << i;
-    }
-    QTest::keyClick(&window, onward);
-    EXPECT_EQ(on(controls.last()), QString()) << "on from a row's last control";
-    for (qsizetype i = controls.size() - 2; i >= 0; --i) {
-        QTest::keyClick(&window, back);
-        EXPECT_EQ(on(controls[i]), QString()) << "back to control " << i;
-    }
+    EXPECT_EQ(walkAlong(window, controls, mirrored, on), QStringList());
     std::cout << "[along] " << c.page << (mirrored ? " mirrored" : "") << ": " << controls.size()
               << " controls in a row" << std::endl;
     if (controls.size() < 2)
@@ -669,10 +688,10 @@ class RowsTabTest : public ::testing::TestWithParam<std::tuple<RowsCase, Qt::Lay
 {
 };
 
-// On every page with rows, as the sidebar is: a whole circle of Tab meets the rows once, on the first
-// row when none held the focus, then on the row the arrows reached; Backtab comes back to that row. A
-// row's controls are reached by Left and Right (mirrored right to left), and Down from a row's second
-// control lands on the next row's second control.
+// On every page with rows, as the sidebar is: a whole circle of Tab meets the rows once, from outside
+// them and from the row the arrows reached, coming back to that row; Backtab likewise. A row's
+// controls are reached by Left and Right (mirrored right to left), and Down from a row's second control
+// lands on the same control of a row below.
 TEST_P(RowsTabTest, TheRowsAreOneTabStop)
 {
     const auto& [c, direction] = GetParam();
@@ -745,22 +764,8 @@ TEST_P(RowsTabTest, TheRowsAreOneTabStop)
     }
 
     // Along the first row that has two controls.
-    const auto middleX = [&](const QQuickItem* item) {
-        const qreal middle = item->mapRectToScene(item->boundingRect()).center().x();
-        return mirrored ? -middle : middle;
-    };
-    const auto lineOf = [&](QQuickItem* first) {
-        const QRectF line = first->mapRectToScene(first->boundingRect());
-        QList<QQuickItem*> found = rowsIn(window.contentItem(), names);
-        found.removeIf([&](const QQuickItem* each) {
-            const QRectF r = each->mapRectToScene(each->boundingRect());
-            return std::abs(r.center().y() - line.center().y()) * 2 >= std::max(r.height(), line.height());
-        });
-        std::stable_sort(found.begin(), found.end(),
-                         [&](const QQuickItem* a, const QQuickItem* b) { return middleX(a) < middleX(b); });
-        return found;
-    };
     const QList<QQuickItem*> all = rowsIn(window.contentItem(), names);
+    const auto lineOf = [&](const QQuickItem* first) { return onTheLineOf(all, first, mirrored); };
     QList<QQuickItem*> line;
     for (QQuickItem* row : all) {
         line = lineOf(row);
@@ -771,22 +776,19 @@ TEST_P(RowsTabTest, TheRowsAreOneTabStop)
               << " row controls, " << line.size() << " along a row" << std::endl;
     if (line.size() < 2)
         return;
-    const Qt::Key onward = mirrored ? Qt::Key_Left : Qt::Key_Right;
-    const Qt::Key back = mirrored ? Qt::Key_Right : Qt::Key_Left;
-    line.first()->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(&window, back);
-    EXPECT_EQ(window.activeFocusItem(), line.first()) << "back from a row's first control";
-    for (qsizetype i = 1; i < line.size(); ++i) {
-        QTest::keyClick(&window, onward);
-        EXPECT_EQ(window.activeFocusItem(), line[i]) << "onward to control " << i;
-        EXPECT_TRUE(showsFocusRing(window.activeFocusItem()));
-    }
-    QTest::keyClick(&window, onward);
-    EXPECT_EQ(window.activeFocusItem(), line.last()) << "onward from a row's last control";
-    for (qsizetype i = line.size() - 2; i >= 0; --i) {
-        QTest::keyClick(&window, back);
-        EXPECT_EQ(window.activeFocusItem(), line[i]) << "back to control " << i;
-    }
+    QList<QPointer<QQuickItem>> controls;
+    for (QQuickItem* each : line)
+        controls.append(each);
+    EXPECT_EQ(walkAlong(window, controls, mirrored,
+                        [&](const QPointer<QQuickItem>& expected) -> QString {
+                            QQuickItem* focused = window.activeFocusItem();
+                            if (focused != expected.data())
+                                return QStringLiteral("the focus is on %1")
+                                    .arg(focused != nullptr ? focused->objectName()
+                                                            : QStringLiteral("nothing"));
+                            return showsFocusRing(focused) ? QString() : QStringLiteral("no ring");
+                        }),
+              QStringList());
 
     // Down from a row's second control, where a row below has that control too.
     QQuickItem* second = nullptr;
