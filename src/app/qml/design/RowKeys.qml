@@ -53,7 +53,8 @@ Item {
         target: rowKeys.Window.window
         function onActiveFocusItemChanged() {
             const focused = rowKeys.Window.window !== null ? rowKeys.Window.window.activeFocusItem : null
-            if (focused !== null && rowKeys.walkOf(focused.objectName).length > 0 && rowKeys.within(focused, rowKeys.page))
+            if (focused !== null && rowKeys.walkOf(focused.objectName).length > 0
+                    && rowKeys.within(focused, rowKeys.page))
                 rowKeys.stop = focused
         }
     }
@@ -239,15 +240,10 @@ Item {
         return found
     }
 
-    // `items` in the order they stand on screen: top to bottom, then along the line as it reads (from
-    // the right in a mirrored layout).
+    // `items` in the order they stand on screen: top to bottom, then along the line.
     function sorted(items) {
-        const mirrored = page.LayoutMirroring.enabled
-        const placed = items.map(each => {
-            const at = each.mapToItem(null, 0, 0)
-            return { item: each, y: at.y, x: mirrored ? -(at.x + each.width) : at.x }
-        })
-        placed.sort((a, b) => a.y !== b.y ? a.y - b.y : a.x - b.x)
+        const placed = items.map(each => ({ item: each, at: each.mapToItem(null, 0, 0) }))
+        placed.sort((a, b) => a.at.y !== b.at.y ? a.at.y - b.at.y : a.at.x - b.at.x)
         return placed.map(each => each.item)
     }
 }
