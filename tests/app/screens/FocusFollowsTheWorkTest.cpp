@@ -319,7 +319,12 @@ const std::vector<PageCase> kCases{
     {"Space Lens",
      [] { return spaceLens(); },
      {{"the first measuring ends", {}, "mainButton"},
-      {"a removal ends", {"selectButton", "reviewButton", "confirm"}, "undoButton", "Freed"},
+      // The last row's check box (the one file), reached from the first row's button by the arrows: the
+      // rows are one Tab stop.
+      {"a removal ends",
+       {"key:End", "key:Left", "selectButton", "reviewButton", "confirm"},
+       "undoButton",
+       "Freed"},
       {"the undo's measuring ends", {"undoButton"}, "mainButton", "Put back 1 item from the Trash (90 KB)"}}},
     // Each of the desktop's keys for going up a level goes up, and the focus returns to the folder
     // just left rather than to the first row.
@@ -547,15 +552,18 @@ TEST(FocusInTheSheetTest, TabStaysInsideTheOpenSheetAndCancelGivesTheFocusBack)
     EXPECT_TRUE(showsFocusRing(row));
 }
 
-// A control reached with Tab lies inside the viewport of the page's scroll, however far below the fold
-// it was: the Performance page's Disable buttons under a long list of login items, and the Smart Scan
-// page's Explore cards in a short window.
+// A control reached with Tab, or with the arrows from a row Tab reached, lies inside the viewport of the
+// page's scroll, however far below the fold it was: the Performance page's Disable buttons under a long
+// list of login items (its rows one Tab stop, walked with Down), and the Smart Scan page's Explore cards
+// in a short window.
 TEST(FocusInViewTest, EveryControlReachedWithTabIsScrolledIntoView)
 {
     struct Case
     {
         const char* page;
         std::function<OpenedPage()> open;
+        // The object name of the controls that stand for the page's rows, or null.
+        const char* rows = nullptr;
     };
     const std::vector<Case> cases{
         {"Performance",
@@ -567,7 +575,8 @@ TEST(FocusInViewTest, EveryControlReachedWithTabIsScrolledIntoView)
              EXPECT_TRUE(h->open(QSize(820, 600))) << h->errors().join('\n').toStdString();
              EXPECT_TRUE(h->settleScan());
              return activated(h, h->window());
-         }},
+         },
+         "disableButton"},
         {"Smart Scan",
          [] {
              auto h = std::make_shared<SmartScanScreenHarness>();
@@ -599,7 +608,17 @@ TEST(FocusInViewTest, EveryControlReachedWithTabIsScrolledIntoView)
 
         qreal deepest = 0;
         int below = 0;
+        int rowStops = 0;
+        int rowsBelow = 0;
         QSet<QQuickItem*> seen;
+        // The focused control comes into the view; whether it lay below the fold.
+        const auto reached = [&](QQuickItem* item) -> bool {
+            const qreal offset = item->mapRectToItem(content, item->boundingRect()).bottom();
+            EXPECT_TRUE(settle([&] { return inView(item); }))
+                << describe(item) << " at " << offset << " stays out of the view of " << scroll->height();
+            deepest = std::max(deepest, scroll->property("contentY").toReal());
+            return offset > scroll->height();
+        };
         for (int i = 0; i < 200; ++i) {
             QTest::keyClick(window, Qt::Key_Tab);
             QQuickItem* item = window->activeFocusItem();
@@ -608,14 +627,28 @@ TEST(FocusInViewTest, EveryControlReachedWithTabIsScrolledIntoView)
             seen.insert(item);
             if (!inside(item, content))
                 continue;
-            const qreal offset = item->mapRectToItem(content, item->boundingRect()).bottom();
-            below += offset > scroll->height() ? 1 : 0;
-            ASSERT_TRUE(settle([&] { return inView(item); }))
-                << describe(item) << " at " << offset << " stays out of the view of " << scroll->height();
-            deepest = std::max(deepest, scroll->property("contentY").toReal());
+            below += reached(item) ? 1 : 0;
+            if (c.rows == nullptr || item->objectName() != QLatin1String(c.rows))
+                continue;
+            // The rows: Down to the last of them and Home back to the first, from where Tab leaves them.
+            ++rowStops;
+            for (int step = 0; step < 100; ++step) {
+                QQuickItem* from = window->activeFocusItem();
+                QTest::keyClick(window, Qt::Key_Down);
+                QQuickItem* row = window->activeFocusItem();
+                if (row == from)
+                    break;
+                ASSERT_EQ(row->objectName(), QLatin1String(c.rows)) << "Down left the rows";
+                rowsBelow += reached(row) ? 1 : 0;
+            }
+            QTest::keyClick(window, Qt::Key_Home);
         }
         EXPECT_GT(below, 0) << "no control lay below the fold";
         EXPECT_GT(deepest, 0) << "the page never scrolled";
+        if (c.rows != nullptr) {
+            EXPECT_EQ(rowStops, 1) << "Tab stopped at " << rowStops << " of the rows";
+            EXPECT_GT(rowsBelow, 0) << "Down reached no row below the fold";
+        }
     }
 }
 

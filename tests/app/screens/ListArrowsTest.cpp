@@ -8,15 +8,19 @@
 #include "ModulePages.h"
 #include "ScreenReaderSwitch.h"
 #include "SpaceLensScreenHarness.h"
+#include "support/LayoutDirection.h"
 
 #include <QAccessible>
 #include <QKeySequence>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -39,13 +43,22 @@ void PrintTo(const ListCase& c, std::ostream* out)
 }
 
 const ListCase kLists[] = {
-    {"Applications", "appRowButton"}, {"Cleanup", "categoryCheckbox|itemCheckbox"},
+    {"Applications", "appRowButton"}, {"Cleanup", "categoryCheckbox|itemRow"},
     {"LargeAndOld", "checkMark"},     {"Duplicates", "checkMark"},
     {"SpaceLens", "mainButton"},      {"Malware", "threatRow"},
     {"Privacy", "privacyRow"},        {"Performance", "disableButton"},
 };
 
-// Every visible, enabled Tab stop named one of `names` under `item`, top to bottom.
+// Whether `item` takes the focus from the keyboard: a control's focus policy says so (the Tab key stops
+// only at one control of a page's rows), any other item's Tab stop.
+bool takesKeys(const QQuickItem* item)
+{
+    const QVariant policy = item->property("focusPolicy");
+    return policy.isValid() ? (policy.toInt() & Qt::TabFocus) != 0 : item->activeFocusOnTab();
+}
+
+// Every visible, enabled control that takes the keyboard's focus named one of `names` under `item`, top
+// to bottom.
 QList<QQuickItem*> rowsIn(QQuickItem* item, const QStringList& names)
 {
     QList<QQuickItem*> found;
@@ -54,7 +67,7 @@ QList<QQuickItem*> rowsIn(QQuickItem* item, const QStringList& names)
         QQuickItem* each = pending.takeFirst();
         if (!each->isVisible())
             continue;
-        if (names.contains(each->objectName()) && each->isEnabled() && each->activeFocusOnTab())
+        if (names.contains(each->objectName()) && each->isEnabled() && takesKeys(each))
             found.append(each);
         pending.append(each->childItems());
     }
@@ -272,6 +285,8 @@ struct LongCase
     const char* row;
     // How many rows (delegates of the list's model) at least.
     int rows;
+    // The object names of every control of a row, "|" between them.
+    const char* controls;
 };
 
 void PrintTo(const LongCase& c, std::ostream* out)
@@ -280,10 +295,10 @@ void PrintTo(const LongCase& c, std::ostream* out)
 }
 
 const LongCase kLongLists[] = {
-    {"LargeAndOld", largeFiles300, "fileList", "checkMark", 300},
-    {"Duplicates", duplicates20, "resultsState", "checkMark", 20},
-    {"Applications", applications161, "appList", "appRowButton", 161},
-    {"SpaceLens", spaceLens300, "entryList", "mainButton", 300},
+    {"LargeAndOld", largeFiles300, "fileList", "checkMark", 300, "checkMark"},
+    {"Duplicates", duplicates20, "resultsState", "checkMark", 20, "checkMark"},
+    {"Applications", applications161, "appList", "appRowButton", 161, "appRowButton"},
+    {"SpaceLens", spaceLens300, "entryList", "mainButton", 300, "mainButton|selectButton"},
 };
 
 QQuickItem* namedIn(QQuickItem* under, const QString& name)
@@ -426,6 +441,391 @@ TEST_P(LongListArrowsTest, TheKeysReachTheRowTheyNameFromTheMiddle)
 INSTANTIATE_TEST_SUITE_P(Lists, LongListArrowsTest, ::testing::ValuesIn(kLongLists),
                          [](const ::testing::TestParamInfo<LongCase>& info) {
                              return std::string(info.param.page);
+                         });
+
+// ---- the Tab key and a row's controls ----
+
+// Every item of the window in the order Qt Quick's Tab chain walks them (the item tree, depth first).
+QList<QQuickItem*> treeOrder(QQuickItem* root)
+{
+    QList<QQuickItem*> order;
+    QList<QQuickItem*> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem* each = pending.takeLast();
+        order.append(each);
+        const QList<QQuickItem*> children = each->childItems();
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            pending.append(*child);
+    }
+    return order;
+}
+
+bool inside(const QQuickItem* item, const QQuickItem* container)
+{
+    for (const QQuickItem* each = item; each != nullptr; each = each->parentItem()) {
+        if (each == container)
+            return true;
+    }
+    return false;
+}
+
+// The Tab stop outside `list` that Tab (`forward`) or Backtab reaches from the list, the order going
+// round the window; null when there is none.
+QQuickItem* stopBeside(QQuickWindow& window, QQuickItem* list, bool forward)
+{
+    QList<QQuickItem*> order = treeOrder(window.contentItem());
+    if (!forward)
+        std::reverse(order.begin(), order.end());
+    const qsizetype at = order.indexOf(list);
+    for (qsizetype step = 1; step < order.size(); ++step) {
+        QQuickItem* each = order[(at + step) % order.size()];
+        if (!inside(each, list) && each->activeFocusOnTab() && each->isEnabled() && each->isVisible())
+            return each;
+    }
+    return nullptr;
+}
+
+// Of `found`, the controls whose middle lies on the line of `first`, in the order their middles stand
+// along the line as it reads (from the right when mirrored).
+QList<QQuickItem*> onTheLineOf(QList<QQuickItem*> found, const QQuickItem* first, bool mirrored)
+{
+    const QRectF line = first->mapRectToScene(first->boundingRect());
+    found.removeIf([&](const QQuickItem* each) {
+        const QRectF r = each->mapRectToScene(each->boundingRect());
+        return std::abs(r.center().y() - line.center().y()) * 2 >= std::max(r.height(), line.height());
+    });
+    const auto along = [&](const QQuickItem* item) {
+        const qreal middle = item->mapRectToScene(item->boundingRect()).center().x();
+        return mirrored ? -middle : middle;
+    };
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const QQuickItem* a, const QQuickItem* b) { return along(a) < along(b); });
+    return found;
+}
+
+// The controls of the first row of the delegate at `index` (those named one of `names` on the line of
+// its topmost one), in reading order.
+QList<QQuickItem*> controlsOf(QQuickItem* list, int index, const QStringList& names, bool mirrored)
+{
+    QQuickItem* delegate = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, index));
+    const QList<QQuickItem*> found = delegate != nullptr ? rowsIn(delegate, names) : QList<QQuickItem*>();
+    return found.isEmpty() ? found : onTheLineOf(found, found.first(), mirrored);
+}
+
+// Walks a row's `controls` (in reading order) with Left and Right from its first: back stays, onward
+// goes control by control and stays at the last, back returns to the first. The faults, `on` telling
+// whether the focus is on a control (empty when it is).
+QStringList walkAlong(QQuickWindow& window, const QList<QPointer<QQuickItem>>& controls, bool mirrored,
+                      const std::function<QString(const QPointer<QQuickItem>&)>& on)
+{
+    QStringList faults;
+    const auto press = [&](Qt::Key key, const QPointer<QQuickItem>& expected, const QString& what) {
+        QTest::keyClick(&window, key);
+        const QString fault = on(expected);
+        if (!fault.isEmpty())
+            faults.append(what + QStringLiteral(": ") + fault);
+    };
+    const Qt::Key onward = mirrored ? Qt::Key_Left : Qt::Key_Right;
+    const Qt::Key back = mirrored ? Qt::Key_Right : Qt::Key_Left;
+    if (controls.isEmpty() || controls.first().isNull())
+        return {QStringLiteral("no control in the row")};
+    controls.first()->forceActiveFocus(Qt::TabFocusReason);
+    press(back, controls.first(), QStringLiteral("back from a row's first control"));
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        press(onward, controls[i], QStringLiteral("onward to control %1").arg(i));
+    press(onward, controls.last(), QStringLiteral("onward from a row's last control"));
+    for (qsizetype i = controls.size() - 2; i >= 0; --i)
+        press(back, controls[i], QStringLiteral("back to control %1").arg(i));
+    return faults;
+}
+
+class LongListTabTest : public ::testing::TestWithParam<std::tuple<LongCase, Qt::LayoutDirection>>
+{
+};
+
+// In a list of any length the rows are one Tab stop: from a row in the middle Tab leaves the list for
+// the control after it and Backtab for the control before it, and each comes back on that row; after
+// End, Tab leaves from the last row at once. A row's controls are reached by Left and Right (mirrored
+// right to left), and Down from a row's second control lands on the next row's second control.
+TEST_P(LongListTabTest, TheRowsAreOneTabStopAndTheArrowsGoAlongARow)
+{
+    const auto& [c, direction] = GetParam();
+    const bool mirrored = direction == Qt::RightToLeft;
+    const ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
+    const LayoutDirection set(direction);
+    const LongList page = c.open();
+    ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
+    QQuickWindow& window = *page.window;
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(focusMovesEnded(window)) << "the page's focus move never happened";
+    QQuickItem* list = namedIn(window.contentItem(), QString::fromLatin1(c.list));
+    ASSERT_NE(list, nullptr);
+    const int count = list->property("count").toInt();
+    ASSERT_GE(count, c.rows);
+    const QStringList names = QString::fromLatin1(c.controls).split(QLatin1Char('|'));
+    const int middle = count / 2;
+
+    // The focus, as a fault line: empty when it is on `expected`, shows its ring and has a name. (A row
+    // is held weakly: the list releases a row it scrolls away from.)
+    const auto on = [&](const QPointer<QQuickItem>& expected) -> QString {
+        if (!cameToRest(&window))
+            return QStringLiteral("the window never came to rest");
+        QQuickItem* focused = window.activeFocusItem();
+        if (expected.isNull())
+            return QStringLiteral("the control expected went with its row (the focus is on %1)")
+                .arg(focused != nullptr ? focused->objectName() : QStringLiteral("nothing"));
+        if (focused != expected)
+            return QStringLiteral("the focus is on %1 (row %2), not on %3 (row %4)")
+                .arg(focused != nullptr ? focused->objectName() : QStringLiteral("nothing"))
+                .arg(focused != nullptr ? modelIndexOf(list, focused) : -1)
+                .arg(expected != nullptr ? expected->objectName() : QStringLiteral("nothing"))
+                .arg(expected != nullptr ? modelIndexOf(list, expected) : -1);
+        if (!showsFocusRing(focused))
+            return QStringLiteral("%1 shows no ring").arg(focused->objectName());
+        if (readName(focused).trimmed().isEmpty())
+            return QStringLiteral("%1 has no name").arg(focused->objectName());
+        return {};
+    };
+    const auto focusRow = [&](int index) -> QQuickItem* {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Center */));
+        QMetaObject::invokeMethod(list, "forceLayout");
+        const QList<QQuickItem*> controls = controlsOf(list, index, names, mirrored);
+        if (controls.isEmpty())
+            return nullptr;
+        controls.first()->forceActiveFocus(Qt::TabFocusReason);
+        return cameToRest(&window) && window.activeFocusItem() == controls.first() ? controls.first()
+                                                                                   : nullptr;
+    };
+
+    QPointer<QQuickItem> row = focusRow(middle);
+    ASSERT_NE(row, nullptr) << "the row at " << middle << " took no focus";
+    const QPointer<QQuickItem> after = stopBeside(window, list, true);
+    const QPointer<QQuickItem> before = stopBeside(window, list, false);
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(before, nullptr);
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(on(after), QString()) << "Tab from the row at " << middle;
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    EXPECT_EQ(on(row), QString()) << "Backtab from the control after the list";
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    EXPECT_EQ(on(before), QString()) << "Backtab from the row at " << middle;
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(on(row), QString()) << "Tab from the control before the list";
+
+    row = focusRow(middle);
+    ASSERT_NE(row, nullptr);
+    QTest::keyClick(&window, Qt::Key_End);
+    ASSERT_TRUE(cameToRest(&window));
+    const QPointer<QQuickItem> last = window.activeFocusItem();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(modelIndexOf(list, last), count - 1) << "End";
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(on(after), QString()) << "End, then Tab";
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    EXPECT_EQ(on(last), QString()) << "End, Tab, then Backtab";
+
+    // Along a row: the key towards the line's end goes on, the other comes back; a row of one control
+    // keeps it.
+    row = focusRow(middle);
+    ASSERT_NE(row, nullptr);
+    QList<QPointer<QQuickItem>> controls;
+    for (QQuickItem* each : controlsOf(list, middle, names, mirrored))
+        controls.append(each);
+    EXPECT_EQ(walkAlong(window, controls, mirrored, on), QStringList());
+    std::cout << "[along] " << c.page << (mirrored ? " mirrored" : "") << ": " << controls.size()
+              << " controls in a row" << std::endl;
+    if (controls.size() < 2)
+        return;
+    ASSERT_FALSE(controls[1].isNull()) << "the row went";
+    controls[1]->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window, Qt::Key_Down);
+    const QList<QQuickItem*> nextRow = controlsOf(list, middle + 1, names, mirrored);
+    ASSERT_GE(nextRow.size(), 2) << "the next row has no second control";
+    const QPointer<QQuickItem> second = nextRow[1];
+    EXPECT_EQ(on(second), QString()) << "Down from a row's second control";
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(on(after), QString()) << "Tab from a row's second control";
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    EXPECT_EQ(on(second), QString()) << "Backtab comes back to the second control";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, LongListTabTest,
+                         ::testing::Combine(::testing::ValuesIn(kLongLists),
+                                            ::testing::Values(Qt::LeftToRight, Qt::RightToLeft)),
+                         [](const ::testing::TestParamInfo<std::tuple<LongCase, Qt::LayoutDirection>>& info) {
+                             return std::string(std::get<0>(info.param).page) +
+                                    (std::get<1>(info.param) == Qt::RightToLeft ? "_Mirrored" : "");
+                         });
+
+// Every control of a page's rows, "|" between names, as the page's row keys walk them.
+struct RowsCase
+{
+    const char* page;
+    const char* controls;
+};
+
+void PrintTo(const RowsCase& c, std::ostream* out)
+{
+    *out << c.page;
+}
+
+// (Applications shows its results with the Uninstall sheet up: its list is held in LongListTabTest.)
+const RowsCase kRowsCases[] = {
+    {"Cleanup", "categoryCheckbox|itemRow|sectionHeader"},
+    {"LargeAndOld", "checkMark"},
+    {"Duplicates", "checkMark"},
+    {"SpaceLens", "mainButton|selectButton"},
+    {"Malware", "threatRow|selectButton|removeButton|revealButton"},
+    {"Privacy", "privacyRow"},
+    {"Performance", "disableButton"},
+};
+
+class RowsTabTest : public ::testing::TestWithParam<std::tuple<RowsCase, Qt::LayoutDirection>>
+{
+};
+
+// On every page with rows, as the sidebar is: a whole circle of Tab meets the rows once, from outside
+// them and from the row the arrows reached, coming back to that row; Backtab likewise. A row's
+// controls are reached by Left and Right (mirrored right to left), and Down from a row's second control
+// lands on the same control of a row below.
+TEST_P(RowsTabTest, TheRowsAreOneTabStop)
+{
+    const auto& [c, direction] = GetParam();
+    const bool mirrored = direction == Qt::RightToLeft;
+    const ScreenReaderSwitch reader;
+    ASSERT_TRUE(reader.isOn());
+    const LayoutDirection set(direction);
+    const auto& screens = moduleScreens();
+    const auto screen = std::find_if(screens.begin(), screens.end(), [&](const ModuleScreen& each) {
+        return std::string_view(each.name) == c.page;
+    });
+    ASSERT_NE(screen, screens.end());
+    const ModulePage page = screen->open(true, kFirstSize);
+    ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
+    ASSERT_TRUE(cameToRest(page.window));
+    QQuickWindow& window = *page.window;
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(focusMovesEnded(window)) << "the page's focus move never happened";
+    const QStringList names = QString::fromLatin1(c.controls).split(QLatin1Char('|'));
+    const auto isRow = [&](const QQuickItem* item) {
+        return item != nullptr && names.contains(item->objectName());
+    };
+    const QList<QQuickItem*> rows = rowsIn(window.contentItem(), names);
+    ASSERT_GE(rows.size(), 2) << "the fixture shows fewer than two rows";
+
+    // Presses `key` round the window, from the stop the first press reaches until it comes back there:
+    // the row controls met on the way round; empty when it never came back.
+    const auto circle = [&](Qt::Key key) -> QList<QQuickItem*> {
+        QTest::keyClick(&window, key);
+        QQuickItem* start = window.activeFocusItem();
+        QList<QQuickItem*> met;
+        for (int i = 0; i < 300; ++i) {
+            QQuickItem* focused = window.activeFocusItem();
+            if (isRow(focused)) {
+                met.append(focused);
+                EXPECT_TRUE(showsFocusRing(focused)) << "a row Tab came in on shows no ring";
+            }
+            QTest::keyClick(&window, key);
+            if (window.activeFocusItem() == start)
+                return met;
+        }
+        return {};
+    };
+
+    // From a control outside the rows: one row on the way round.
+    if (isRow(window.activeFocusItem()))
+        QTest::keyClick(&window, Qt::Key_Backtab);
+    ASSERT_FALSE(isRow(window.activeFocusItem()));
+    ASSERT_TRUE(cameToRest(&window));
+    EXPECT_EQ(circle(Qt::Key_Tab).size(), 1) << "a circle of Tab from outside the rows";
+
+    // From the row the arrows reached, forward and back: out of the rows at once, and round to it.
+    rows.first()->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window, Qt::Key_Down);
+    ASSERT_TRUE(cameToRest(&window));
+    const QPointer<QQuickItem> reached = window.activeFocusItem();
+    ASSERT_TRUE(isRow(reached));
+    ASSERT_NE(reached, rows.first()) << "Down moved nowhere";
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        const std::string what = QKeySequence(key).toString().toStdString();
+        ASSERT_FALSE(reached.isNull());
+        reached->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, key);
+        EXPECT_FALSE(isRow(window.activeFocusItem())) << what << " from a row went to another row";
+        const QList<QQuickItem*> met = circle(key);
+        EXPECT_EQ(met.size(), 1) << "a circle of " << what << " from a row met " << met.size()
+                                 << " row controls";
+        EXPECT_EQ(met.value(0), reached.data()) << what << " came back to another row";
+    }
+
+    // Along the first row that has two controls.
+    const QList<QQuickItem*> all = rowsIn(window.contentItem(), names);
+    const auto lineOf = [&](const QQuickItem* first) { return onTheLineOf(all, first, mirrored); };
+    QList<QQuickItem*> line;
+    for (QQuickItem* row : all) {
+        line = lineOf(row);
+        if (line.size() >= 2)
+            break;
+    }
+    std::cout << "[rows] " << c.page << (mirrored ? " mirrored" : "") << ": " << all.size()
+              << " row controls, " << line.size() << " along a row" << std::endl;
+    if (line.size() < 2)
+        return;
+    QList<QPointer<QQuickItem>> controls;
+    for (QQuickItem* each : line)
+        controls.append(each);
+    EXPECT_EQ(walkAlong(window, controls, mirrored,
+                        [&](const QPointer<QQuickItem>& expected) -> QString {
+                            QQuickItem* focused = window.activeFocusItem();
+                            if (focused != expected.data())
+                                return QStringLiteral("the focus is on %1")
+                                    .arg(focused != nullptr ? focused->objectName()
+                                                            : QStringLiteral("nothing"));
+                            return showsFocusRing(focused) ? QString() : QStringLiteral("no ring");
+                        }),
+              QStringList());
+
+    // Down from a row's second control, where a row below has that control too.
+    QQuickItem* second = nullptr;
+    for (QQuickItem* row : all) {
+        const QList<QQuickItem*> each = lineOf(row);
+        const auto below = [&](const QQuickItem* other) {
+            return other->objectName() == each[1]->objectName() &&
+                   other->mapToScene(QPointF()).y() > each[1]->mapToScene(QPointF()).y();
+        };
+        if (each.size() >= 2 && std::any_of(all.cbegin(), all.cend(), below)) {
+            second = each[1];
+            break;
+        }
+    }
+    if (second == nullptr)
+        return;
+    second->forceActiveFocus(Qt::TabFocusReason);
+    const qreal y = second->mapToScene(QPointF()).y();
+    QTest::keyClick(&window, Qt::Key_Down);
+    ASSERT_TRUE(cameToRest(&window));
+    QQuickItem* focused = window.activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), second->objectName()) << "Down from a row's second control";
+    EXPECT_GT(focused->mapToScene(QPointF()).y(), y) << "Down from a row's second control";
+    EXPECT_TRUE(showsFocusRing(focused));
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_FALSE(isRow(window.activeFocusItem())) << "Tab from a row's second control stayed in the rows";
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    EXPECT_EQ(window.activeFocusItem(), focused) << "Backtab did not come back to the second control";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RowsTabTest,
+                         ::testing::Combine(::testing::ValuesIn(kRowsCases),
+                                            ::testing::Values(Qt::LeftToRight, Qt::RightToLeft)),
+                         [](const ::testing::TestParamInfo<std::tuple<RowsCase, Qt::LayoutDirection>>& info) {
+                             return std::string(std::get<0>(info.param).page) +
+                                    (std::get<1>(info.param) == Qt::RightToLeft ? "_Mirrored" : "");
                          });
 
 } // namespace

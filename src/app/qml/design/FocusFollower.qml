@@ -135,7 +135,7 @@ Item {
         layOutLists(page)
         const preferred = typeof preferredTarget === "function" ? preferredTarget() : null
         if (preferred !== null && preferred !== undefined && preferred.visible && preferred.enabled
-                && preferred.activeFocusOnTab)
+                && RowStop.takesKeys(preferred))
             return preferred
         const names = Array.isArray(targets) ? targets
                     : targets !== null && targets[lastWork] !== undefined ? targets[lastWork] : []
@@ -167,7 +167,7 @@ Item {
             const child = item.children[i]
             if (!child.visible)
                 continue
-            if (child.objectName === name && child.enabled && child.activeFocusOnTab) {
+            if (child.objectName === name && child.enabled && RowStop.takesKeys(child)) {
                 const place = child.mapToItem(null, 0, 0)
                 const bestPlace = best !== null ? best.mapToItem(null, 0, 0) : null
                 if (best === null || place.y < bestPlace.y || (place.y === bestPlace.y && place.x < bestPlace.x))

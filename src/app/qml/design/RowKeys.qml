@@ -1,15 +1,22 @@
 import QtQuick
+import Quillmere.Design
 
 // Moves the keyboard focus between the rows of a page's lists: Up and Down one row, Home and End to
 // the first and the last row, Page Up and Page Down about a view's height of rows. A row is a control
 // named one of `rows` (its object name); the focus goes from it to the nearest control of the same
 // name above or below it (a row's check box to the next row's check box), in the order the rows stand
 // on screen, across the lists and cards of the page (or to the nearest control of any name walked
-// with it). It comes with its focus ring (as from the
-// keyboard), and the list scrolls to it (FocusRing). At the first or the last row the key does
-// nothing. The page hands it its keys: `Keys.onPressed: event => rowKeys.handle(event)`; a ListView
-// of rows leaves Up and Down to it (`keyNavigationEnabled: false`). Keys with Alt or Ctrl are left
-// alone. Draws nothing.
+// with it). Left and Right go along a row: to the nearest control of the rows on the same line to the
+// left or the right, as the row is drawn (so mirrored in a right-to-left layout). It comes with its
+// focus ring (as from the keyboard), and the list scrolls to it (FocusRing). At the first or the last
+// row the key does nothing. The page hands it its keys: `Keys.onPressed: event => rowKeys.handle(event)`;
+// a ListView of rows leaves Up and Down to it (`keyNavigationEnabled: false`). Keys with Alt or Ctrl
+// are left alone. Draws nothing.
+//
+// The rows are one Tab stop: the control that last held the focus among them (`stop`), else the first
+// row. Each row's control binds `activeFocusOnTab: RowStop.held(control)` and the page names its walk
+// `property Item rowWalk: rowKeys`, so Tab comes into the rows once, on the row the user left, and leaves
+// them once, for the control after them, however the list made its rows.
 Item {
     id: rowKeys
 
@@ -18,6 +25,39 @@ Item {
     // The object names of the controls that stand for a row. An entry may be a list of names walked as
     // one (a category's box and its items' boxes).
     property var rows: []
+    // The control that holds the page's place in its rows, the one of them the Tab key stops at; null
+    // until a row takes the focus (or after its row went).
+    property Item stop: null
+
+    // Whether the Tab key stops at `control`, a control of the rows: it holds the place, or no shown
+    // control does, when every row is a stop until one takes the focus (Tab comes in on the first row the
+    // list made, the first one unless the user scrolled it elsewhere).
+    function isStop(control) {
+        const held = stop
+        if (held === null || !held.enabled || (page.visible && !held.visible))
+            return true
+        return held === control
+    }
+
+    // Every name of every walk.
+    function allNames() {
+        let names = []
+        for (let i = 0; i < rows.length; ++i)
+            names = names.concat(Array.isArray(rows[i]) ? rows[i] : [rows[i]])
+        return names
+    }
+
+    // Whatever gives the focus to a control of the rows (a key, a click, a page's focus move) gives it
+    // the place.
+    Connections {
+        target: rowKeys.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = rowKeys.Window.window !== null ? rowKeys.Window.window.activeFocusItem : null
+            if (focused !== null && rowKeys.walkOf(focused.objectName).length > 0
+                    && rowKeys.within(focused, rowKeys.page))
+                rowKeys.stop = focused
+        }
+    }
 
     // The names walked with `name`, or an empty list when it names no row.
     function walkOf(name) {
@@ -31,6 +71,11 @@ Item {
 
     // Moves the focus for `event` when it is one of its keys and a row holds the focus; accepts it then.
     function handle(event) {
+        if ((event.key === Qt.Key_Left || event.key === Qt.Key_Right)
+                && !(event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier | Qt.ShiftModifier))) {
+            along(event)
+            return
+        }
         const keys = [Qt.Key_Up, Qt.Key_Down, Qt.Key_Home, Qt.Key_End, Qt.Key_PageUp, Qt.Key_PageDown]
         if (keys.indexOf(event.key) < 0 || (event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier)))
             return
@@ -68,6 +113,35 @@ Item {
         next = Math.max(0, Math.min(all.length - 1, next))
         if (next !== at)
             all[next].forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // Moves the focus for Left or Right along the focused row: to the nearest control of the rows whose
+    // middle lies on the focused control's line, further left or right as drawn.
+    function along(event) {
+        const window = rowKeys.Window.window
+        const focused = window !== null ? window.activeFocusItem : null
+        if (focused === null || walkOf(focused.objectName).length === 0 || !within(focused, page))
+            return
+        event.accepted = true
+        const middle = item => item.mapToItem(null, item.width / 2, item.height / 2)
+        const from = middle(focused)
+        const right = event.key === Qt.Key_Right
+        let best = null
+        let bestX = 0
+        for (const each of collect(page, allNames(), [])) {
+            if (each === focused)
+                continue
+            const at = middle(each)
+            if (Math.abs(at.y - from.y) * 2 >= Math.max(each.height, focused.height))
+                continue
+            const ahead = right ? at.x > from.x : at.x < from.x
+            if (ahead && (best === null || (right ? at.x < bestX : at.x > bestX))) {
+                best = each
+                bestX = at.x
+            }
+        }
+        if (best !== null)
+            best.forceActiveFocus(Qt.TabFocusReason)
     }
 
     // The delegate of `list` that holds `item`, or null.
@@ -152,13 +226,14 @@ Item {
         return false
     }
 
-    // Every visible, enabled Tab stop under `item` named one of `names`.
+    // Every visible, enabled control under `item` named one of `names` that takes the focus from the
+    // keyboard (whether or not Tab stops at it).
     function collect(item, names, found) {
         for (let i = 0; i < item.children.length; ++i) {
             const child = item.children[i]
             if (!child.visible)
                 continue
-            if (names.indexOf(child.objectName) >= 0 && child.enabled && child.activeFocusOnTab)
+            if (names.indexOf(child.objectName) >= 0 && child.enabled && RowStop.takesKeys(child))
                 found.push(child)
             collect(child, names, found)
         }

@@ -95,12 +95,14 @@ Item {
 
     // An uninstall has no running state the page sees: its end is its completion or its failure.
 
-    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists, Left and Right along a row.
     RowKeys {
         id: rowKeys
         page: screen
         rows: ["appRowButton"]
     }
+    // The rows are one Tab stop (RowStop).
+    property Item rowWalk: rowKeys
     Keys.onPressed: event => rowKeys.handle(event)
 
     FocusFollower {

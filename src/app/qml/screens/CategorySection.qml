@@ -89,6 +89,7 @@ Item {
             Accessible.onPressAction: clicked()
             FocusRing {}
             objectName: "sectionHeader"
+            activeFocusOnTab: RowStop.held(header)
             Accessible.name: titleText.text
             // The figures the header shows beside its title.
             Accessible.description: section.spokenFigures
@@ -106,6 +107,7 @@ Item {
                 SelectionCheck {
                     id: checkbox
                     objectName: "categoryCheckbox"
+                    activeFocusOnTab: RowStop.held(checkbox)
                     Layout.alignment: Qt.AlignVCenter
                     hoverEnabled: true
                     selected: section.selectionState === "all"

@@ -87,12 +87,14 @@ Item {
         }
     }
 
-    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists, Left and Right along a row.
     RowKeys {
         id: rowKeys
         page: screen
-        rows: [["categoryCheckbox", "itemCheckbox"]]
+        rows: [["categoryCheckbox", "itemRow"], "sectionHeader"]
     }
+    // The rows are one Tab stop (RowStop).
+    property Item rowWalk: rowKeys
     Keys.onPressed: event => rowKeys.handle(event)
 
     FocusFollower {

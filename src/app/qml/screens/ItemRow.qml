@@ -82,6 +82,7 @@ SelectionCheck {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
+    activeFocusOnTab: RowStop.held(row)
     onClicked: row.toggle()
 
     background: Item {}

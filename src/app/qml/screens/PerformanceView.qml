@@ -65,12 +65,14 @@ Item {
     // A disable and its undo; listing the launch folders again is not work the user started, but
     // what either leaves shows once the list is read again.
 
-    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists, Left and Right along a row.
     RowKeys {
         id: rowKeys
         page: screen
         rows: ["disableButton"]
     }
+    // The rows are one Tab stop (RowStop).
+    property Item rowWalk: rowKeys
     Keys.onPressed: event => rowKeys.handle(event)
 
     FocusFollower {

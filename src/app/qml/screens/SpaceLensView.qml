@@ -107,12 +107,14 @@ Item {
         }
     }
 
-    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists.
+    // Up and Down (Home, End, Page Up, Page Down) walk the rows of the page's lists, Left and Right along a row.
     RowKeys {
         id: rowKeys
         page: screen
         rows: ["mainButton", "selectButton"]
     }
+    // The rows are one Tab stop (RowStop).
+    property Item rowWalk: rowKeys
 
     FocusFollower {
         page: screen

@@ -45,6 +45,7 @@ Item {
         Accessible.onPressAction: clicked()
         FocusRing {}
         objectName: "appRowButton"
+        activeFocusOnTab: RowStop.held(button)
         Accessible.name: row.name
         // What the row shows beside the name, read after it: the identifier, the version and the size.
         Accessible.description: SpokenNote.describe(button, SpokenNote.list([bundleIdText.text,

@@ -107,7 +107,9 @@ Item {
     Component {
         id: checkMark
         SelectionCheck {
+            id: check
             objectName: "checkMark"
+            activeFocusOnTab: RowStop.held(check)
             implicitWidth: glyph.implicitWidth
             implicitHeight: glyph.implicitHeight
             selected: row.isSelected

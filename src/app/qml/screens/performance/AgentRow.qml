@@ -81,6 +81,7 @@ Item {
         QuillmereButtonStyle {
             id: disableButton
             objectName: "disableButton"
+            activeFocusOnTab: RowStop.held(disableButton)
             visible: row.hasAction
             kind: QuillmereButtonStyle.Secondary
             //: A button that stops a login item from starting with the session.

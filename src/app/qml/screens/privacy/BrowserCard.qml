@@ -72,6 +72,7 @@ GlassCard {
                 readonly property alias sizeText: sizeText
 
                 objectName: "privacyRow"
+                activeFocusOnTab: RowStop.held(row)
                 selected: item.isSelected === true
                 // Named with the browser, so the same kind in two browsers reads apart; the size after.
                 //: A browser's item as a screen reader names it: %1 is the browser, %2 the kind ("Cookies — Default").

@@ -75,6 +75,7 @@ Item {
             SelectionCheck {
                 id: selectButton
                 objectName: "selectButton"
+                activeFocusOnTab: RowStop.held(selectButton)
                 anchors.centerIn: parent
                 visible: row.isRemovable
                 selected: row.isSelected
@@ -114,6 +115,7 @@ Item {
             Accessible.onPressAction: clicked()
             FocusRing {}
             objectName: "mainButton"
+            activeFocusOnTab: RowStop.held(mainButton)
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             padding: 0
