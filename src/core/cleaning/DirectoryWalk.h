@@ -9,6 +9,7 @@
 struct stat;
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -100,6 +101,13 @@ public:
         // one thread alone. The entries of such a folder are then not reported in listing order, nor
         // its sub-folders walked after all of its entries; for visitors that do not depend on order.
         bool splitLargeFolders = false;
+        // Above zero: every read of a folder (opening it, listing it with the examination of its
+        // entries, a batch of entries at a time) is made by a reader thread (FolderReader) and waited
+        // for at most this long, so the walking threads never wait in the kernel for a share that
+        // stopped answering. A folder that does not answer in time is reported to the error handler
+        // with ETIMEDOUT (its entries seen so far stay reported) and the walk goes on without it; a
+        // root that does not answer fails the run with ETIMEDOUT. Zero: the walking threads read.
+        std::chrono::milliseconds readLimit{0};
     };
 
     // Helper threads that several walks at once draw from, so that w walks running side by side stay
@@ -148,6 +156,11 @@ public:
     // Process-wide; unset (null) it costs one atomic load per folder.
     using FolderHook = void (*)(std::string_view folder);
     static void setFolderHook(FolderHook hook);
+    // For tests, beside the folder hook: called before a folder is listed (with the folder's path) and
+    // before an entry is examined (with the entry's path), by whichever thread reads it.
+    enum class ReadStep { List, Examine };
+    using StepHook = void (*)(ReadStep step, std::string_view path);
+    static void setStepHook(StepHook hook);
 
 private:
     Limits m_limits;
