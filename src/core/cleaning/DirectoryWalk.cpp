@@ -79,40 +79,6 @@ struct Listed
     struct stat status;
 };
 
-// An open made by a bounded walk's reader; owned by the read, which may return after the walk left it.
-struct OpenRead
-{
-    UniqueFd at;          // a duplicate of the folder opened in; invalid: `name` is the root's path
-    std::string name;     // the name in `at`, or the root's path
-    std::string hookPath; // the folder's path for the test hook; empty: no hook (a parent reopened)
-    int flags = 0;
-    bool root = false; // also asks the file system's type
-    // What the read found.
-    UniqueFd fd;
-    struct stat status;
-    int error = 0;
-    std::optional<long> fileSystemType;
-
-    void operator()()
-    {
-        if (!hookPath.empty())
-            beforeFolder(hookPath);
-        fd.reset(::openat(at.valid() ? at.get() : AT_FDCWD, name.c_str(), flags));
-        if (!fd) {
-            error = errno;
-            return;
-        }
-        if (::fstat(fd.get(), &status) != 0) {
-            error = errno;
-            fd.reset();
-            return;
-        }
-        struct statfs fs;
-        if (root && ::fstatfs(fd.get(), &fs) == 0)
-            fileSystemType = static_cast<long>(fs.f_type);
-    }
-};
-
 // A batch of a folder's entries listed and examined by a bounded walk's reader; owned by the read.
 struct ListRead
 {
@@ -127,6 +93,8 @@ struct ListRead
     void operator()()
     {
         entries.clear();
+        end = false;
+        error = 0;
         beforeStep(DirectoryWalk::ReadStep::List, folder);
         for (;;) {
             const ssize_t got = ::getdents64(fd.get(), buffer.get(), kBufferBytes);
@@ -158,6 +126,55 @@ struct ListRead
                 beforeStep(DirectoryWalk::ReadStep::Examine, folder + '/' + entry.name);
             if (::fstatat(fd.get(), entry.name.c_str(), &entry.status, AT_SYMLINK_NOFOLLOW) != 0)
                 entry.error = errno;
+        }
+    }
+};
+
+// An open made by a bounded walk's reader; owned by the read, which may return after the walk left it.
+struct OpenRead
+{
+    UniqueFd at;          // a duplicate of the folder opened in; invalid: `name` is the root's path
+    std::string name;     // the name in `at`, or the root's path
+    std::string hookPath; // the folder's path for the test hook; empty: no hook (a parent reopened)
+    int flags = 0;
+    bool root = false; // also asks the file system's type
+    // Set: once open, the folder's first batch of entries is listed and examined into it too, sparing
+    // the walk a second wait.
+    std::shared_ptr<ListRead> list;
+    // What the read found.
+    UniqueFd fd;
+    struct stat status;
+    int error = 0;
+    std::optional<long> fileSystemType;
+
+    void operator()()
+    {
+        if (!hookPath.empty())
+            beforeFolder(hookPath);
+        fd.reset(::openat(at.valid() ? at.get() : AT_FDCWD, name.c_str(), flags));
+        if (!fd) {
+            error = errno;
+            return;
+        }
+        if (::fstat(fd.get(), &status) != 0) {
+            error = errno;
+            fd.reset();
+            return;
+        }
+        struct statfs fs;
+        if (root && ::fstatfs(fd.get(), &fs) == 0)
+            fileSystemType = static_cast<long>(fs.f_type);
+        if (list) {
+            list->fd.reset(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+            list->folder = hookPath;
+            if (!list->fd) {
+                list->entries.clear();
+                list->error = errno;
+                list->end = true;
+                return;
+            }
+            (*list)();
+            list->fd.reset();
         }
     }
 };
@@ -373,6 +390,7 @@ public:
             Frame{std::move(task.fd), task.device, task.inode, m_path.size(), task.depth, {}, 0});
         m_openCount = 1;
         m_lowestOpen = 0;
+        m_listed = false;
         if (!task.listed.empty()) {
             for (const Listed& entry : task.listed) {
                 if (!visitListed(m_frames.back(), entry))
@@ -402,7 +420,7 @@ public:
             if (top.next == top.subFolders.size())
                 std::vector<SubFolder>().swap(top.subFolders);
             struct stat st;
-            UniqueFd fd = openSubFolder(top, sub, m_path, st);
+            UniqueFd fd = openSubFolder(top, sub, m_path, st, true);
             if (!fd)
                 continue;
             const auto device = static_cast<quint64>(st.st_dev);
@@ -424,13 +442,18 @@ private:
     // Opens `sub`, a sub-folder of `parent`, and leaves its path and a trailing "/" in `path`, which
     // holds the parent's path up to `parent.prefixLength`. Invalid when it is to be left out (a kernel
     // pseudo file system) or cannot be opened or examined (reported).
-    UniqueFd openSubFolder(const Frame& parent, const SubFolder& sub, std::string& path, struct stat& st)
+    // `listToo`: a bounded walk's reader lists the folder's first batch with the open (when it is on
+    // the parent's device: a mount may be left out), for the readFolder that follows.
+    UniqueFd openSubFolder(const Frame& parent, const SubFolder& sub, std::string& path, struct stat& st,
+                           bool listToo = false)
     {
+        m_listed = false;
         path.resize(parent.prefixLength);
         path += sub.name;
         if (sub.device != parent.device && mounts().isPseudoDevice(sub.device))
             return {};
         UniqueFd fd;
+        bool listedWithOpen = false;
         if (bounded()) {
             auto read = std::make_shared<OpenRead>();
             read->at.reset(::fcntl(parent.fd.get(), F_DUPFD_CLOEXEC, 0));
@@ -441,14 +464,23 @@ private:
             read->name = sub.name;
             read->hookPath = path;
             read->flags = kFolderFlags;
-            if (!readBounded(path, read))
+            if (listToo && sub.device == parent.device) {
+                if (!m_listRead)
+                    m_listRead = std::make_shared<ListRead>();
+                read->list = m_listRead;
+            }
+            if (!readBounded(path, read)) {
+                if (read->list)
+                    m_listRead.reset(); // left behind with the read
                 return {};
+            }
             if (read->error != 0) {
                 report(path, read->error);
                 return {};
             }
             fd = std::move(read->fd);
             st = read->status;
+            listedWithOpen = read->list != nullptr;
         } else {
             beforeFolder(path);
             fd.reset(::openat(parent.fd.get(), sub.name.c_str(), kFolderFlags));
@@ -466,6 +498,7 @@ private:
         if (device != sub.device && device != parent.device && mounts().isPseudoDevice(device))
             return {};
         path += '/';
+        m_listed = listedWithOpen;
         return fd;
     }
 
@@ -636,25 +669,30 @@ private:
         std::vector<Listed> part; // entries past kSplitAfterEntries not reported yet
         std::vector<Listed> all;  // every entry, when sorted
         for (;;) {
-            // The last read's buffers are used again; one left behind is never touched again.
+            // The last read's buffers are used again; one left behind is never touched again. The
+            // first batch may have come with the folder's open.
             if (!m_listRead)
                 m_listRead = std::make_shared<ListRead>();
             ListRead& read = *m_listRead;
-            read.fd.reset(::fcntl(frame.fd.get(), F_DUPFD_CLOEXEC, 0));
-            if (!read.fd) {
-                report(folderPath(frame), errno);
-                break;
-            }
-            read.folder.assign(folderPath(frame));
-            if (!readBounded(folderPath(frame), m_listRead)) {
-                m_listRead.reset();
-                if (m_shared.stopped())
-                    return false;
-                frame.unanswered = true;
-                std::vector<SubFolder>().swap(frame.subFolders);
-                part.clear();
-                all.clear();
-                break;
+            if (m_listed) {
+                m_listed = false;
+            } else {
+                read.fd.reset(::fcntl(frame.fd.get(), F_DUPFD_CLOEXEC, 0));
+                if (!read.fd) {
+                    report(folderPath(frame), errno);
+                    break;
+                }
+                read.folder.assign(folderPath(frame));
+                if (!readBounded(folderPath(frame), m_listRead)) {
+                    m_listRead.reset(); // left behind with the read
+                    if (m_shared.stopped())
+                        return false;
+                    frame.unanswered = true;
+                    std::vector<SubFolder>().swap(frame.subFolders);
+                    part.clear();
+                    all.clear();
+                    break;
+                }
             }
             read.fd.reset();
             for (Listed& entry : read.entries) {
@@ -852,9 +890,11 @@ private:
     RunState& m_shared;
     const int m_worker;
     std::unique_ptr<char[]> m_buffer; // an unbounded walk's getdents64 buffer
-    // A bounded walk's reader, and its last listing read (buffers used again).
+    // A bounded walk's reader, and its last listing read (buffers used again); `m_listed`: that read
+    // holds the first batch of the folder just opened.
     std::optional<FolderReader> m_reader;
     std::shared_ptr<ListRead> m_listRead;
+    bool m_listed = false;
     std::string m_path;
     std::vector<Frame> m_frames;
     std::vector<std::string> m_names; // one folder's names while they are sorted

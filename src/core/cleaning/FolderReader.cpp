@@ -12,6 +12,23 @@ namespace {
 
 // How long an idle reader thread waits for another walk before it ends.
 constexpr std::chrono::seconds kIdleLifetime{5};
+// How long a walk looks for its read's answer, and a reader for the walk's next read, before sleeping:
+// a folder's read takes a few microseconds and the next comes about as soon, while a sleep and a wake
+// cost several times that.
+constexpr std::chrono::microseconds kLooking{50};
+
+// Looks at `ready` (yielding the processor between looks) until it holds or `kLooking` passed.
+template <typename Ready> bool lookFor(const Ready& ready)
+{
+    const auto until = std::chrono::steady_clock::now() + kLooking;
+    for (int i = 0;; ++i) {
+        if (ready())
+            return true;
+        if (i % 8 == 7 && std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::yield();
+    }
+}
 
 struct Registry
 {
@@ -34,6 +51,8 @@ struct FolderReader::Channel
     std::condition_variable wake;
     // The read handed over and not yet taken by the thread, and the one under way; guarded by `mutex`.
     std::function<void()> job;
+    // Whether `job` is set, for the thread to look at without the lock.
+    std::atomic<bool> pending{false};
     std::shared_ptr<FolderRead> read;
     // The walk left the read under way behind, for this folder; guarded by `mutex`.
     bool abandoned = false;
@@ -85,6 +104,11 @@ void serve(const std::shared_ptr<FolderReader::Channel>& channel)
     FolderReader::Channel& c = *channel;
     std::unique_lock lock(c.mutex);
     for (;;) {
+        if (!c.job) {
+            lock.unlock();
+            lookFor([&] { return c.pending.load(std::memory_order_acquire); });
+            lock.lock();
+        }
         if (!c.job && !c.wake.wait_for(lock, kIdleLifetime, [&] { return bool(c.job); })) {
             lock.unlock();
             if (retire(channel))
@@ -94,6 +118,7 @@ void serve(const std::shared_ptr<FolderReader::Channel>& channel)
         }
         std::function<void()> job = std::move(c.job);
         c.job = nullptr;
+        c.pending.store(false, std::memory_order_relaxed);
         const std::shared_ptr<FolderRead> read = c.read;
         lock.unlock();
         job();
@@ -140,7 +165,7 @@ std::shared_ptr<FolderReader::Channel> acquire()
 
 bool FolderRead::waitUntil(std::chrono::steady_clock::time_point until, std::stop_token stop)
 {
-    if (done())
+    if (lookFor([&] { return done(); }))
         return true;
     std::unique_lock lock(m_mutex);
     return m_changed.wait_until(lock, stop, until, [&] { return done(); });
@@ -235,6 +260,7 @@ FolderReader::Outcome FolderReader::run(std::string_view folder, std::function<v
         const std::lock_guard lock(c.mutex);
         c.job = std::move(read);
         c.read = made;
+        c.pending.store(true, std::memory_order_release);
     }
     c.wake.notify_one();
     if (made->waitUntil(until, stop))
