@@ -700,7 +700,7 @@ private:
                     all.push_back(std::move(entry));
                 } else if (split && ++seen > kSplitAfterEntries) {
                     part.push_back(std::move(entry));
-                    if (part.size() >= kSplitPart && !handOverListed(frame, part))
+                    if (part.size() >= kSplitPart && !handOver(frame, part))
                         return false;
                 } else if (!visitListed(frame, entry)) {
                     return false;
@@ -724,55 +724,40 @@ private:
         return true;
     }
 
-    // handOver for entries a bounded walk's reader examined already.
-    bool handOverListed(Frame& frame, std::vector<Listed>& part)
+    // Gives `part` (names of the frame's folder, or in a bounded walk its entries examined already) to an
+    // idle helper with a duplicate of the folder's descriptor, or reports it here when none is waiting or
+    // no descriptor is to be had; empties it. False when the walk is to end.
+    template <typename Item> bool handOver(Frame& frame, std::vector<Item>& part)
     {
         if (m_shared.hungry()) {
             UniqueFd copy(::fcntl(frame.fd.get(), F_DUPFD_CLOEXEC, 0));
             if (copy.valid()) {
                 Task task{
-                    std::move(copy), frame.device, frame.inode,    std::string(m_path, 0, frame.prefixLength),
-                    frame.depth,     {},           std::move(part)};
+                    std::move(copy), frame.device, frame.inode, std::string(m_path, 0, frame.prefixLength),
+                    frame.depth,     {},           {}};
+                std::vector<Item>& handed = partOf(task, part);
+                handed = std::move(part);
                 if (m_shared.offer(task)) {
                     part.clear();
                     return true;
                 }
-                part = std::move(task.listed);
+                part = std::move(handed);
             }
         }
-        for (const Listed& entry : part) {
-            if (!visitListed(frame, entry))
+        for (const Item& item : part) {
+            if (!visitItem(frame, item))
                 return false;
         }
         part.clear();
         return true;
     }
-
-    // Gives `part` (names of the frame's folder) to an idle helper with a duplicate of the folder's
-    // descriptor, or examines it here when none is waiting or no descriptor is to be had; empties it.
-    // False when the walk is to end.
-    bool handOver(Frame& frame, std::vector<std::string>& part)
+    static std::vector<std::string>& partOf(Task& task, const std::vector<std::string>&)
     {
-        if (m_shared.hungry()) {
-            UniqueFd copy(::fcntl(frame.fd.get(), F_DUPFD_CLOEXEC, 0));
-            if (copy.valid()) {
-                Task task{
-                    std::move(copy), frame.device,    frame.inode, std::string(m_path, 0, frame.prefixLength),
-                    frame.depth,     std::move(part), {}};
-                if (m_shared.offer(task)) {
-                    part.clear();
-                    return true;
-                }
-                part = std::move(task.names);
-            }
-        }
-        for (const std::string& name : part) {
-            if (!visitName(frame, name.c_str()))
-                return false;
-        }
-        part.clear();
-        return true;
+        return task.names;
     }
+    static std::vector<Listed>& partOf(Task& task, const std::vector<Listed>&) { return task.listed; }
+    bool visitItem(Frame& frame, const std::string& name) { return visitName(frame, name.c_str()); }
+    bool visitItem(Frame& frame, const Listed& entry) { return visitListed(frame, entry); }
 
     // Examines and reports one entry of the frame's folder and remembers it when it is a sub-folder to
     // walk. False when the walk is to end.

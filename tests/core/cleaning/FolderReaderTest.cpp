@@ -13,11 +13,15 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -244,6 +248,76 @@ INSTANTIATE_TEST_SUITE_P(Stalls, BoundedWalk,
                                            Row{"StallsAtListingWithHelpers", Stall::list, 4, false},
                                            Row{"StallsAtExaminationWithHelpers", Stall::examine, 4, false}),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+// Where every folder answers, a bounded walk reports what a walk on the walking threads reports: the same
+// entries with the same statuses (in the same order, sorted on one thread), each once, and the same
+// errors, over a folder read in several batches, a chain deeper than the descriptor budget (reopened on
+// the way up), a link and a FIFO; and it leaves no reader held.
+TEST(BoundedWalkTest, AnsweringFoldersAreWalkedAsByTheWalkingThreads)
+{
+    test::TempTree tree;
+    for (int i = 0; i < 3000; ++i)
+        tree.file("big/f" + std::to_string(i), i % 3 == 0 ? 4096 : 0);
+    std::string chain = "chain";
+    for (int depth = 0; depth < 30; ++depth) {
+        chain += "/d" + std::to_string(depth);
+        tree.file(chain + "/f", 512);
+    }
+    tree.symlink("big", "link");
+    tree.fifo("pipe");
+    tree.file("top", 100);
+
+    struct Walked
+    {
+        std::mutex mutex;
+        std::vector<std::string> order;
+        std::map<std::string, std::pair<int, qint64>> entries; // path -> visits, allocated bytes
+        std::set<std::pair<std::string, int>> errors;
+    };
+    const auto walk = [&](int threads, bool sorted, int maxOpen, std::chrono::milliseconds limit) {
+        auto walked = std::make_unique<Walked>();
+        DirectoryWalk::Limits limits;
+        limits.threads = threads;
+        limits.sortedNames = sorted;
+        limits.splitLargeFolders = !sorted;
+        limits.parallelAfterEntries = 1;
+        limits.maxOpenFolders = maxOpen;
+        limits.readLimit = limit;
+        const bool ok = DirectoryWalk(limits)
+                            .run(
+                                tree.root(), {},
+                                [&](const DirectoryWalk::Entry& entry) {
+                                    const std::lock_guard lock(walked->mutex);
+                                    walked->order.emplace_back(entry.path);
+                                    auto& [visits, bytes] = walked->entries[std::string(entry.path)];
+                                    ++visits;
+                                    bytes = entry.status.allocated;
+                                    return DirectoryWalk::Action::Continue;
+                                },
+                                [&](std::string_view path, const Error& error) {
+                                    const std::lock_guard lock(walked->mutex);
+                                    walked->errors.emplace(std::string(path), error.code());
+                                })
+                            .ok();
+        EXPECT_TRUE(ok);
+        return walked;
+    };
+    for (const auto& [threads, sorted, maxOpen] : {std::tuple{1, true, 64}, std::tuple{1, true, 2},
+                                                   std::tuple{4, false, 2}, std::tuple{4, false, 64}}) {
+        SCOPED_TRACE("threads " + std::to_string(threads) + ", sorted " + std::to_string(sorted) +
+                     ", folders open " + std::to_string(maxOpen));
+        const auto plain = walk(threads, sorted, maxOpen, 0ms);
+        const auto bounded = walk(threads, sorted, maxOpen, 5s);
+        EXPECT_EQ(bounded->entries, plain->entries);
+        EXPECT_EQ(bounded->errors, plain->errors);
+        EXPECT_EQ(plain->entries.size(), std::size_t(3000 + 1 + 60 + 3 + 1));
+        if (threads == 1) {
+            EXPECT_EQ(bounded->order, plain->order);
+        }
+    }
+    EXPECT_EQ(FolderReader::heldThreads(), 0);
+    EXPECT_EQ(FolderReads::count(), 0);
+}
 
 } // namespace
 } // namespace qm
