@@ -340,6 +340,23 @@ const std::vector<HeldWait>& heldWaits()
              return std::shared_ptr<void>(scan, scan.get());
          },
          duplicatesLeftItOut, "Stalling"},
+        {"LargeFilesScanCancelledWhileAFolderInsideStops",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             auto scan = fileTool<LargeFilesViewModel>(place, at, *clock, true);
+             EXPECT_TRUE(test::settle([&] { return place.holding(); }));
+             scan->model->cancel();
+             return std::shared_ptr<void>(scan, scan.get());
+         },
+         [](const std::shared_ptr<void>& held, test::FakeClock&, test::BlockingPlace& place) {
+             // Cleanup's scan, queued behind the cancelled search on the one pool thread, has ended
+             // before the read limit passed: the cancel gave the thread back at once.
+             auto& scan = *static_cast<ChosenScan<LargeFilesViewModel>*>(held.get());
+             EXPECT_LT(scan.started.elapsed(), FolderFirstRead::limit.count())
+                 << "the cancelled search held the pool until the read limit";
+             EXPECT_EQ(scan.model->phase(), FileToolViewModel::Phase::idle);
+             EXPECT_EQ(place.calls(), 1);
+         },
+         "Stalling"},
         {"UninstallPrompt",
          [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>&) {
              Uninstaller uninstaller(Trash(), {}, [hook = place.hook(), at](const Path&) {
