@@ -143,8 +143,9 @@ public:
     {}
 
     // Walks everything below the folder `root` (the root itself is not reported). Fails only when the
-    // root cannot be opened as a folder (without following a final link unless `followRootLink`); a
-    // root on a pseudo file system succeeds with nothing reported. Returns early, successfully, when
+    // root cannot be opened as a folder (without following a final link unless `followRootLink`), or
+    // with a read limit does not answer within it (ETIMEDOUT); a root on a pseudo file system succeeds
+    // with nothing reported. Returns early, successfully, when
     // stopped.
     Result<void> run(const Path& root, std::stop_token stop, const Visitor& visit,
                      const ErrorHandler& onError) const;

@@ -173,8 +173,10 @@ public:
     // itself is followed), names sorted as bytes in each folder so that the path met first is the same
     // on every run, one thread. Hidden entries (names starting with ".") and everything below them are
     // left out; nothing is pruned otherwise: the visitor applies `filter` and answers SkipChildren to
-    // prune. A permission denial sets `denied` and the walk goes on. Fails only when the root cannot be
-    // opened as a folder; a root on a pseudo file system gives nothing and succeeds.
+    // prune. A permission denial sets `denied` and the walk goes on; so does a folder that does not
+    // answer within Services::readLimit, left out and counted in `denied.unanswered` (the root too, when
+    // it fails the walk). Fails only when the root cannot be opened as a folder (or does not answer); a
+    // root on a pseudo file system gives nothing and succeeds.
     // With `threads` above 1, folders are walked side by side (see DirectoryWalk::Limits::threads): the
     // visitor is called from several threads at once and nothing is ordered across folders.
     Result<void> walk(const Path& root, DeniedFlag& denied, std::stop_token stop,
@@ -214,7 +216,8 @@ public:
     // rounded down to a multiple of kVisitStep, whenever that has grown: looked at for each path the
     // calling thread walks itself, and once at the end. Always on the calling thread, so never twice at
     // once; while the walk has only that thread (a small tree) at every multiple. Cancellation returns
-    // what was found so far, sorted.
+    // what was found so far, sorted. Folders that do not answer within Services::readLimit are left out
+    // and counted (`unanswered`); they do not make the list incomplete.
     LargeFiles scanLargeFiles(const Path& root, qint64 minBytes, std::optional<int> olderThanMonths,
                               const VisitSink& progress = {}, std::stop_token stop = {}) const;
 
