@@ -76,7 +76,7 @@ struct Listed
 {
     std::string name;
     int error = 0; // errno of its examination, or 0
-    struct stat status;
+    DirectoryWalk::Status status;
 };
 
 // A batch of a folder's entries listed and examined by a bounded walk's reader; owned by the read.
@@ -124,8 +124,11 @@ struct ListRead
         for (Listed& entry : entries) {
             if (hooked)
                 beforeStep(DirectoryWalk::ReadStep::Examine, folder + '/' + entry.name);
-            if (::fstatat(fd.get(), entry.name.c_str(), &entry.status, AT_SYMLINK_NOFOLLOW) != 0)
+            struct stat st;
+            if (::fstatat(fd.get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 entry.error = errno;
+            else
+                entry.status = DirectoryWalk::Status::of(st);
         }
     }
 };
@@ -773,7 +776,7 @@ private:
             report(m_path, errno);
             return true;
         }
-        return visitStatus(frame, name, st);
+        return visitStatus(frame, name, DirectoryWalk::Status::of(st));
     }
 
     // The same for an entry a bounded walk's reader examined already.
@@ -791,9 +794,8 @@ private:
     }
 
     // Reports the entry whose path the path buffer holds, with its status.
-    bool visitStatus(Frame& frame, const char* name, const struct stat& st)
+    bool visitStatus(Frame& frame, const char* name, const DirectoryWalk::Status& status)
     {
-        const DirectoryWalk::Status status = DirectoryWalk::Status::of(st);
         const std::string_view path(m_path);
         const DirectoryWalk::Entry entry{
             path, path.substr(frame.prefixLength), frame.depth + 1, frame.fd.get(), m_worker, status};
@@ -810,7 +812,7 @@ private:
                                            : m_reported % 1024 == 0 && m_shared.wantsMoreHelpers())
                 m_shared.addHelpers();
         }
-        if (action != DirectoryWalk::Action::Continue || !S_ISDIR(st.st_mode))
+        if (action != DirectoryWalk::Action::Continue || !status.isDirectory())
             return true;
         if (frame.depth + 2 > m_shared.limits.maxDepth) {
             report(m_path, ELOOP);
