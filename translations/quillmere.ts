@@ -3531,6 +3531,16 @@ Show it in your file manager and remove it there instead.</source>
     </message>
 </context>
 <context>
+    <name>qm::FolderFirstRead</name>
+    <message numerus="yes">
+        <source>%n folder(s) did not answer and were left out.</source>
+        <extracomment>Shown beside a scan&apos;s result (Space Lens, Large &amp; Old, Duplicates) when folders inside the chosen one, on a network share say, stopped answering during the scan; they are not in the result.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>qm::LargeFilesViewModel</name>
     <message>
         <source>Choose a folder to scan for large files</source>

@@ -709,6 +709,17 @@
     </message>
 </context>
 <context>
+    <name>qm::FolderFirstRead</name>
+    <message numerus="yes">
+        <source>%n folder(s) did not answer and were left out.</source>
+        <extracomment>Shown beside a scan's result (Space Lens, Large &amp; Old, Duplicates) when folders inside the chosen one, on a network share say, stopped answering during the scan; they are not in the result.</extracomment>
+        <translation>
+            <numerusform>%n folder did not answer and was left out.</numerusform>
+            <numerusform>%n folders did not answer and were left out.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>qm::MaintenanceRunner</name>
     <message numerus="yes">
         <source>%1 (stopped after %n second(s))</source>

@@ -20,7 +20,8 @@ DuplicatesViewModel::DuplicatesViewModel(Services services, QObject* parent)
                                services.restoreTracker, tr("Choose a folder to scan for duplicates"),
                                &services.clock},
                         parent),
-      m_scanner(services.scanner ? std::move(*services.scanner) : FileScanner())
+      // A folder below the chosen one that stops answering is left out rather than holding the pool.
+      m_scanner(FolderFirstRead::bounded(services.scanner ? *services.scanner : FileScanner()))
 {}
 
 // ---- derived values ----
@@ -86,6 +87,7 @@ void DuplicatesViewModel::runSearch(int generation, std::shared_ptr<std::stop_so
                 return;
             model.setGroups(std::move(found.groups));
             model.setScanIncomplete(found.incomplete);
+            model.setUnanswered(found.unanswered);
             model.setPhase(Phase::results);
         });
     });

@@ -122,6 +122,11 @@ void FileToolViewModel::setFailureNote(const QString& note)
     m_session.showFailure(note);
 }
 
+void FileToolViewModel::setUnanswered(int count)
+{
+    publish(this, m_unanswered, count, &FileToolViewModel::unansweredChanged);
+}
+
 void FileToolViewModel::setFolderUnanswering(bool value)
 {
     publish(this, m_folderUnanswering, value, &FileToolViewModel::folderUnansweringChanged);
@@ -165,6 +170,7 @@ void FileToolViewModel::applyFolder(const std::optional<Path>& folder)
     m_session.advance();
     setRoot(*folder);
     setFolderUnanswering(false);
+    setUnanswered(0);
     setPhase(Phase::idle);
     clearResults();
     m_session.withdraw();
@@ -183,6 +189,7 @@ void FileToolViewModel::scan()
     clearResults();
     setScanIncomplete(false);
     setFolderUnanswering(false);
+    setUnanswered(0);
     m_scannedRoot = m_root;
     auto stop = std::make_shared<std::stop_source>();
     m_searchStop = stop;

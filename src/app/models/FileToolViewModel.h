@@ -49,6 +49,10 @@ class FileToolViewModel : public QObject
     // The last search's folder did not answer its first read within FolderFirstRead::limit (a share that
     // stopped answering): nothing was searched and the tool is back to idle.
     Q_PROPERTY(bool folderUnanswering READ folderUnanswering NOTIFY folderUnansweringChanged)
+    // Folders below the searched one that did not answer within FolderFirstRead::limit during the last
+    // search, left out of its results: how many, and the sentence saying so (empty for none).
+    Q_PROPERTY(int unansweredCount READ unansweredCount NOTIFY unansweredChanged)
+    Q_PROPERTY(QString unansweredNote READ unansweredNote NOTIFY unansweredChanged)
     // An undo record is held (the moves since the last search can be taken back), with its freed-space
     // text and the number of its items in the Trash (empty and 0 without one).
     Q_PROPERTY(bool hasUndo READ hasUndo NOTIFY lastReportChanged)
@@ -93,6 +97,8 @@ public:
     QString rootPath() const;
     bool scanIncomplete() const { return m_scanIncomplete; }
     bool folderUnanswering() const { return m_folderUnanswering; }
+    int unansweredCount() const { return m_unanswered; }
+    QString unansweredNote() const { return FolderFirstRead::unansweredNote(m_unanswered); }
     const std::optional<CleanReport>& lastReport() const { return m_session.report(); }
     bool hasUndo() const { return m_session.hasReport(); }
     QString formattedFreed() const;
@@ -146,6 +152,7 @@ signals:
     // Emitted when a search starts or ends and that changes the flag.
     void scanIncompleteChanged();
     void folderUnansweringChanged();
+    void unansweredChanged();
     // Emitted on the GUI thread when the undo record is made, merged, replaced or dropped.
     void lastReportChanged();
     // Emitted by setShowConfirm when the value changes.
@@ -200,6 +207,7 @@ protected:
     // Setters for the tool's search result; each announces only a change.
     void setPhase(Phase phase);
     void setScanIncomplete(bool value);
+    void setUnanswered(int count);
 
 private:
     void setRoot(const Path& root);
@@ -224,6 +232,7 @@ private:
     Path m_scannedRoot;
     bool m_scanIncomplete = false;
     bool m_folderUnanswering = false;
+    int m_unanswered = 0;
     bool m_showConfirm = false;
     bool m_fullDiskAccessGranted = false;
     std::shared_ptr<std::stop_source> m_searchStop;

@@ -4,36 +4,14 @@
 #include "core/files/FolderPresence.h"
 #include "core/jobs/OwnThread.h"
 
-#include <map>
-#include <mutex>
-#include <string>
 #include <string_view>
 #include <utility>
 
 namespace qm {
-
-struct FolderFirstRead::Outstanding
-{
-    std::atomic<bool> done{false};
-    // Written before `done`.
-    std::atomic<bool> missing{false};
-};
-
 namespace {
 
-// The reads still out, by folder. Made once and never destroyed: a read that returns while the process
-// ends must still find it.
-struct Reads
-{
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<FolderFirstRead::Outstanding>, std::less<>> out;
-};
-
-Reads& reads()
-{
-    static Reads* const made = new Reads;
-    return *made;
-}
+// What a first read answers besides its return (FolderRead::answer).
+constexpr int kFolderMissing = 1;
 
 // Opens `folder` as the scans' walks open it (through a final link) and reads up to its first entry.
 void readFirstEntries(const Path& folder)
@@ -54,7 +32,7 @@ FolderFirstRead::FolderFirstRead(Clock& clock, QObject* parent) : QObject(parent
 {
     m_poll.setInterval(kPollInterval);
     connect(&m_poll, &QTimer::timeout, this, [this] {
-        if (m_read && m_read->done.load(std::memory_order_acquire))
+        if (m_read && m_read->done())
             finish(m_generation, true);
     });
 }
@@ -65,39 +43,40 @@ void FolderFirstRead::start(const Path& folder, std::function<void(bool answered
 {
     const unsigned generation = ++m_generation;
     m_then = std::move(then);
-    bool fresh = false;
-    {
-        Reads& all = reads();
-        const std::lock_guard lock(all.mutex);
-        std::shared_ptr<Outstanding>& slot = all.out[folder.native()];
-        if (!slot) {
-            slot = std::make_shared<Outstanding>();
-            fresh = true;
-        }
-        m_read = slot;
-    }
     // A read of the same folder still out (a share that stopped answering, or simply one just begun) is
     // waited for rather than joined by another thread.
+    auto [read, fresh] = FolderReads::claim(folder.native());
+    m_read = std::move(read);
     if (fresh) {
         // The read owns what it uses: it may return long after this object is gone.
         startOnOwnThread([folder, read = m_read] {
             readFirstEntries(folder);
-            read->missing.store(folderPresence(folder) == FolderPresence::missing, std::memory_order_relaxed);
-            {
-                Reads& all = reads();
-                const std::lock_guard lock(all.mutex);
-                const auto found = all.out.find(folder.native());
-                if (found != all.out.end() && found->second == read)
-                    all.out.erase(found);
-            }
-            read->done.store(true, std::memory_order_release);
+            read->answer.store(folderPresence(folder) == FolderPresence::missing ? kFolderMissing : 0,
+                               std::memory_order_relaxed);
+            FolderReads::end(folder.native(), read);
         });
     }
     m_poll.start();
     // A read done since the last look answered in time, however far the clock jumped.
-    m_clock.callAfter(limit, this, [this, generation] {
-        finish(generation, m_read && m_read->done.load(std::memory_order_acquire));
-    });
+    m_clock.callAfter(limit, this, [this, generation] { finish(generation, m_read && m_read->done()); });
+}
+
+FileScanner FolderFirstRead::bounded(const FileScanner& scanner)
+{
+    if (scanner.services().readLimit.count() > 0)
+        return scanner;
+    FileScanner::Services services = scanner.services();
+    services.readLimit = limit;
+    return FileScanner(std::move(services));
+}
+
+QString FolderFirstRead::unansweredNote(int count)
+{
+    if (count <= 0)
+        return {};
+    //: Shown beside a scan's result (Space Lens, Large & Old, Duplicates) when folders inside the chosen
+    //: one, on a network share say, stopped answering during the scan; they are not in the result.
+    return tr("%n folder(s) did not answer and were left out.", "", count);
 }
 
 void FolderFirstRead::drop()
@@ -114,7 +93,7 @@ void FolderFirstRead::finish(unsigned generation, bool answered)
         return;
     std::function<void(bool)> then = std::move(m_then);
     m_then = {};
-    m_lastMissing = answered && m_read && m_read->missing.load(std::memory_order_relaxed);
+    m_lastMissing = answered && m_read && m_read->answer.load(std::memory_order_relaxed) == kFolderMissing;
     m_read.reset();
     m_poll.stop();
     then(answered);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cleaning/FolderReader.h"
+#include "core/files/FileScanner.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
@@ -16,9 +18,11 @@ namespace qm {
 // The first read of a folder a scan is about to walk (open it and read its first entries, as the walk
 // does), made before the scan goes to the job pool: on a thread of its own, waited for at most `limit`
 // on the model's clock, as the folder chooser waits for its listing. A folder on a share that stopped
-// answering holds that one thread in the kernel, never a thread of the pool; while its read is still
-// out, a new read of the same folder waits for that one rather than starting another, so a dead share
-// holds one thread, not one more at every scan. Lives on the GUI thread; answers there.
+// answering holds that one thread in the kernel, never a thread of the pool; while a read of the folder
+// is still out (this one's, or a walk's that did not answer: FolderReads), a new read of the same
+// folder waits for that one rather than starting another, so a dead share holds one thread, not one
+// more at every scan. The scan that follows reads every folder below within the same limit (`bounded`).
+// Lives on the GUI thread; answers there.
 class FolderFirstRead : public QObject
 {
     Q_OBJECT
@@ -40,8 +44,13 @@ public:
     // its own thread saw it right after the read.
     bool lastMissing() const { return m_lastMissing; }
 
-    // One read on its thread, shared by every start on its folder while it is out (opaque).
-    struct Outstanding;
+    // `scanner` with every read of a folder made off the calling thread and waited for at most `limit`
+    // (FileScanner::Services::readLimit), unless it was given a limit of its own: a folder below the
+    // chosen one that stops answering is left out of the scan rather than holding its pool thread.
+    static FileScanner bounded(const FileScanner& scanner);
+    // The sentence a scan screen shows beside its result when `count` folders did not answer during
+    // the scan and were left out; empty for none.
+    static QString unansweredNote(int count);
 
 private:
     void finish(unsigned generation, bool answered);
@@ -49,7 +58,7 @@ private:
     Clock& m_clock;
     unsigned m_generation = 0;
     std::function<void(bool)> m_then;
-    std::shared_ptr<Outstanding> m_read;
+    std::shared_ptr<FolderRead> m_read;
     bool m_lastMissing = false;
     // Looks, in real time, whether the read is done.
     QTimer m_poll;

@@ -29,7 +29,8 @@ LargeFilesViewModel::LargeFilesViewModel(Services services, QObject* parent)
       m_clock(services.clock), m_search(std::move(services.search))
 {
     if (!m_search) {
-        m_search = [scanner = services.scanner ? std::move(*services.scanner) : FileScanner()](
+        // A folder below the chosen one that stops answering is left out rather than holding the pool.
+        m_search = [scanner = FolderFirstRead::bounded(services.scanner ? *services.scanner : FileScanner())](
                        const Path& root, qint64 minBytes, std::optional<int> months,
                        const FileScanner::VisitSink& progress, std::stop_token stop) {
             return scanner.scanLargeFiles(root, minBytes, months, progress, std::move(stop));
@@ -111,6 +112,7 @@ void LargeFilesViewModel::runSearch(int generation, std::shared_ptr<std::stop_so
                 return;
             model.setFiles(std::move(found.entries));
             model.setScanIncomplete(found.incomplete);
+            model.setUnanswered(found.unanswered);
             model.setPhase(Phase::results);
         });
     });

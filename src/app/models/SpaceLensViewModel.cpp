@@ -27,7 +27,8 @@
 namespace qm {
 SpaceLensViewModel::SpaceLensViewModel(Services services, QObject* parent)
     : QObject(parent), m_clock(services.clock),
-      m_scanner(services.scanner ? std::move(*services.scanner) : FileScanner()),
+      // A folder below the current one that stops answering is left out rather than holding the pool.
+      m_scanner(FolderFirstRead::bounded(services.scanner ? *services.scanner : FileScanner())),
       m_trash(services.trash ? std::move(*services.trash) : Trash()),
       m_fullDiskAccess(std::move(services.fullDiskAccess)), m_picker(std::move(services.folderPicker)),
       m_workspace(std::move(services.workspace)), m_session(services.restoreTracker),
@@ -173,6 +174,11 @@ void SpaceLensViewModel::setCurrentUnreadable(bool value)
     publish(this, m_currentUnreadable, value, &SpaceLensViewModel::currentUnreadableChanged);
 }
 
+void SpaceLensViewModel::setUnanswered(int count)
+{
+    publish(this, m_unanswered, count, &SpaceLensViewModel::unansweredChanged);
+}
+
 void SpaceLensViewModel::setCurrentUnanswering(bool value)
 {
     publish(this, m_currentUnanswering, value, &SpaceLensViewModel::currentUnansweringChanged);
@@ -265,6 +271,7 @@ int SpaceLensViewModel::beginLoad()
     m_currentMissing = false;
     setCurrentUnreadable(false);
     setCurrentUnanswering(false);
+    setUnanswered(0);
     m_passStop = std::make_shared<std::stop_source>();
     return generation;
 }
@@ -300,19 +307,29 @@ void SpaceLensViewModel::startPass(int generation, const std::shared_ptr<std::st
                     model.setProgress(int(measured), int(total));
             });
         };
-        const bool unreadable = scanner.streamChildren(folder, onEntry, onProgress, stop->get_token());
-        const bool missing = unreadable && folderPresence(folder) == FolderPresence::missing;
-        postTo(self, [generation, stop, unreadable, missing](SpaceLensViewModel& model) {
-            model.endPass(generation, *stop, unreadable, missing);
+        int unanswered = 0;
+        const bool unreadable =
+            scanner.streamChildren(folder, onEntry, onProgress, stop->get_token(), &unanswered);
+        // A folder whose own listing did not answer is not asked again whether it is there.
+        const bool missing =
+            unreadable && unanswered == 0 && folderPresence(folder) == FolderPresence::missing;
+        postTo(self, [generation, stop, unreadable, missing, unanswered](SpaceLensViewModel& model) {
+            model.endPass(generation, *stop, unreadable, missing, unanswered);
         });
     });
 }
 
-void SpaceLensViewModel::endPass(int generation, const std::stop_source& stop, bool unreadable, bool missing)
+void SpaceLensViewModel::endPass(int generation, const std::stop_source& stop, bool unreadable, bool missing,
+                                 int unanswered)
 {
     if (stop.stop_requested() || this->generation() != generation)
         return;
     m_currentMissing = missing;
+    // The folder's own listing not answering is said as its first read not answering would be.
+    if (unreadable && unanswered > 0)
+        setCurrentUnanswering(true);
+    else
+        setUnanswered(unanswered);
     setCurrentUnreadable(unreadable);
     repack();
     // One more turn of the event loop before the pass counts as done, so that whatever was queued

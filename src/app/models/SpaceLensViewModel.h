@@ -89,6 +89,10 @@ class SpaceLensViewModel : public QObject
     // The current folder did not answer its first read within FolderFirstRead::limit (a share that
     // stopped answering); it then counts as unreadable too, and nothing of it was measured.
     Q_PROPERTY(bool currentUnanswering READ currentUnanswering NOTIFY currentUnansweringChanged)
+    // Folders below the current one that did not answer within FolderFirstRead::limit during the last
+    // pass, left out of its sizes: how many, and the sentence saying so (empty for none).
+    Q_PROPERTY(int unansweredCount READ unansweredCount NOTIFY unansweredChanged)
+    Q_PROPERTY(QString unansweredNote READ unansweredNote NOTIFY unansweredChanged)
     // Of `currentUnreadable`: the folder is no longer there (gone, or no folder any more), rather than
     // refused.
     Q_PROPERTY(bool currentMissing READ currentMissing NOTIFY currentUnreadableChanged)
@@ -217,6 +221,8 @@ public:
     bool scanning() const { return m_scanning; }
     bool currentUnreadable() const { return m_currentUnreadable; }
     bool currentUnanswering() const { return m_currentUnanswering; }
+    int unansweredCount() const { return m_unanswered; }
+    QString unansweredNote() const { return FolderFirstRead::unansweredNote(m_unanswered); }
     bool currentMissing() const { return m_currentMissing; }
     bool fullDiskAccessGranted() const { return m_fullDiskAccessGranted; }
     int measured() const { return m_measured; }
@@ -313,6 +319,7 @@ signals:
     // Emitted when a load resets the flag or a current pass ends and that changes it.
     void currentUnreadableChanged();
     void currentUnansweringChanged();
+    void unansweredChanged();
     // Emitted when a probe (at a load or refreshFullDiskAccess) answers differently than the last one.
     void fullDiskAccessGrantedChanged();
     // Emitted on the GUI thread when the current pass's measured or total count changes (and at a load).
@@ -342,6 +349,7 @@ private:
     void setScanning(bool value);
     void setCurrentUnreadable(bool value);
     void setCurrentUnanswering(bool value);
+    void setUnanswered(int count);
     void setFullDiskAccessGranted(bool value);
     void setProgress(int measured, int totalToMeasure);
     void setJustEmptiedByRemoval(bool value);
@@ -355,7 +363,8 @@ private:
     // Runs the sizing pass of the current folder on the pool, once its first read answered.
     void startPass(int generation, const std::shared_ptr<std::stop_source>& stop);
     // `missing`: of an unreadable folder, that it is no longer there.
-    void endPass(int generation, const std::stop_source& stop, bool unreadable, bool missing);
+    void endPass(int generation, const std::stop_source& stop, bool unreadable, bool missing,
+                 int unanswered = 0);
     // One measured child arrives; `removable` is the removal rule's answer for it.
     void add(const SizedEntry& entry, bool removable);
     void repack();
@@ -404,6 +413,7 @@ private:
     bool m_scanning = false;
     bool m_currentUnreadable = false;
     bool m_currentUnanswering = false;
+    int m_unanswered = 0;
     bool m_currentMissing = false;
     bool m_fullDiskAccessGranted = false;
     int m_measured = 0;

@@ -1,5 +1,6 @@
 #include "core/cleaning/DirectoryWalk.h"
 
+#include "core/cleaning/FolderReader.h"
 #include "core/cleaning/MountTable.h"
 #include "platform/UniqueFd.h"
 
@@ -48,6 +49,7 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O
 constexpr int kLinkedRootFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
 std::atomic<DirectoryWalk::FolderHook> g_folderHook{nullptr};
+std::atomic<DirectoryWalk::StepHook> g_stepHook{nullptr};
 
 void beforeFolder(std::string_view folder)
 {
@@ -55,10 +57,130 @@ void beforeFolder(std::string_view folder)
         hook(folder);
 }
 
+void beforeStep(DirectoryWalk::ReadStep step, std::string_view path)
+{
+    if (const DirectoryWalk::StepHook hook = g_stepHook.load(std::memory_order_acquire))
+        hook(step, path);
+}
+
+// Entries a bounded walk's reader lists and examines in one read, at most (plus one buffer's worth).
+constexpr std::size_t kListBatch = 1024;
+
 QString describe(std::string_view path)
 {
     return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
 }
+
+// One entry a bounded walk's reader listed and examined.
+struct Listed
+{
+    std::string name;
+    int error = 0; // errno of its examination, or 0
+    DirectoryWalk::Status status;
+};
+
+// A batch of a folder's entries listed and examined by a bounded walk's reader; owned by the read.
+struct ListRead
+{
+    UniqueFd fd;        // a duplicate of the folder's: it shares its place in the listing
+    std::string folder; // for the test hook
+    std::unique_ptr<char[]> buffer{new char[kBufferBytes]};
+    // What the read found.
+    std::vector<Listed> entries;
+    bool end = false;
+    int error = 0;
+
+    void operator()()
+    {
+        entries.clear();
+        end = false;
+        error = 0;
+        beforeStep(DirectoryWalk::ReadStep::List, folder);
+        for (;;) {
+            const ssize_t got = ::getdents64(fd.get(), buffer.get(), kBufferBytes);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = errno;
+                end = true;
+                break;
+            }
+            if (got == 0) {
+                end = true;
+                break;
+            }
+            for (ssize_t offset = 0; offset < got;) {
+                const auto* d = reinterpret_cast<const struct dirent64*>(buffer.get() + offset);
+                offset += d->d_reclen;
+                const char* name = d->d_name;
+                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                    continue;
+                entries.push_back(Listed{name, 0, {}});
+            }
+            if (entries.size() >= kListBatch)
+                break;
+        }
+        const bool hooked = g_stepHook.load(std::memory_order_relaxed) != nullptr;
+        for (Listed& entry : entries) {
+            if (hooked)
+                beforeStep(DirectoryWalk::ReadStep::Examine, folder + '/' + entry.name);
+            struct stat st;
+            if (::fstatat(fd.get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                entry.error = errno;
+            else
+                entry.status = DirectoryWalk::Status::of(st);
+        }
+    }
+};
+
+// An open made by a bounded walk's reader; owned by the read, which may return after the walk left it.
+struct OpenRead
+{
+    UniqueFd at;          // a duplicate of the folder opened in; invalid: `name` is the root's path
+    std::string name;     // the name in `at`, or the root's path
+    std::string hookPath; // the folder's path for the test hook; empty: no hook (a parent reopened)
+    int flags = 0;
+    bool root = false; // also asks the file system's type
+    // Set: once open, the folder's first batch of entries is listed and examined into it too, sparing
+    // the walk a second wait.
+    std::shared_ptr<ListRead> list;
+    // What the read found.
+    UniqueFd fd;
+    struct stat status;
+    int error = 0;
+    std::optional<long> fileSystemType;
+
+    void operator()()
+    {
+        if (!hookPath.empty())
+            beforeFolder(hookPath);
+        fd.reset(::openat(at.valid() ? at.get() : AT_FDCWD, name.c_str(), flags));
+        if (!fd) {
+            error = errno;
+            return;
+        }
+        if (::fstat(fd.get(), &status) != 0) {
+            error = errno;
+            fd.reset();
+            return;
+        }
+        struct statfs fs;
+        if (root && ::fstatfs(fd.get(), &fs) == 0)
+            fileSystemType = static_cast<long>(fs.f_type);
+        if (list) {
+            list->fd.reset(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+            list->folder = hookPath;
+            if (!list->fd) {
+                list->entries.clear();
+                list->error = errno;
+                list->end = true;
+                return;
+            }
+            (*list)();
+            list->fd.reset();
+        }
+    }
+};
 
 // An opened folder waiting to be walked, by whichever thread takes it.
 struct Task
@@ -68,8 +190,10 @@ struct Task
     quint64 inode = 0;
     std::string prefix; // the folder's path and a trailing "/"
     int depth = 0;      // 0 for the root
-    // Part of a large folder's entries, to examine instead of reading the folder (fd is a duplicate).
+    // Part of a large folder's entries, to examine instead of reading the folder (fd is a duplicate);
+    // in a bounded walk, examined already.
     std::vector<std::string> names;
+    std::vector<Listed> listed;
 };
 
 struct SubFolder
@@ -87,6 +211,7 @@ struct Frame
     int depth = 0;
     std::vector<SubFolder> subFolders;
     std::size_t next = 0;
+    bool unanswered = false; // its reading did not answer in time (a bounded walk)
 };
 
 // What the threads of one run share. Lives on the stack of `DirectoryWalk::run`, which joins every
@@ -202,14 +327,52 @@ private:
 class Walker
 {
 public:
-    Walker(RunState& shared, int worker)
-        : m_shared(shared), m_worker(worker), m_buffer(new char[kBufferBytes])
-    {}
-
-    // The caller's thread: the whole tree below the root.
-    void walkRoot(UniqueFd rootFd, const struct stat& rootStatus, std::string rootPath)
+    Walker(RunState& shared, int worker) : m_shared(shared), m_worker(worker)
     {
-        if (isPseudoRoot(rootFd.get(), static_cast<quint64>(rootStatus.st_dev)))
+        if (m_shared.limits.readLimit.count() > 0)
+            m_reader.emplace(m_shared.limits.readLimit);
+        else
+            m_buffer.reset(new char[kBufferBytes]);
+    }
+
+    // The caller's thread: opens the root and walks the whole tree below it. Fails only when the root
+    // cannot be opened as a folder (or, in a bounded walk, does not answer).
+    Result<void> openAndWalkRoot(const Path& root, bool followLink)
+    {
+        const int flags = followLink ? kLinkedRootFlags : kFolderFlags;
+        UniqueFd fd;
+        struct stat st;
+        std::optional<long> fileSystemType;
+        if (bounded()) {
+            auto read = std::make_shared<OpenRead>();
+            read->name = root.native();
+            read->hookPath = root.native();
+            read->flags = flags;
+            read->root = true;
+            if (!readBounded(root.native(), read, false))
+                return m_shared.stop.stop_requested() ? Result<void>{}
+                                                      : Error::posix(ETIMEDOUT, describe(root.native()));
+            if (read->error != 0)
+                return Error::posix(read->error, describe(root.native()));
+            fd = std::move(read->fd);
+            st = read->status;
+            fileSystemType = read->fileSystemType;
+        } else {
+            beforeFolder(root.native());
+            fd.reset(::open(root.c_str(), flags));
+            if (!fd)
+                return Error::posix(errno, describe(root.native()));
+            if (::fstat(fd.get(), &st) != 0)
+                return Error::posix(errno, describe(root.native()));
+        }
+        walkRoot(std::move(fd), st, root.native(), fileSystemType);
+        return {};
+    }
+
+    void walkRoot(UniqueFd rootFd, const struct stat& rootStatus, std::string rootPath,
+                  std::optional<long> fileSystemType)
+    {
+        if (isPseudoRoot(rootFd.get(), static_cast<quint64>(rootStatus.st_dev), fileSystemType))
             return;
         if (rootPath.empty() || rootPath.back() != '/')
             rootPath += '/';
@@ -218,6 +381,7 @@ public:
                   static_cast<quint64>(rootStatus.st_ino),
                   std::move(rootPath),
                   0,
+                  {},
                   {}});
     }
 
@@ -229,7 +393,13 @@ public:
             Frame{std::move(task.fd), task.device, task.inode, m_path.size(), task.depth, {}, 0});
         m_openCount = 1;
         m_lowestOpen = 0;
-        if (!task.names.empty()) {
+        m_listed = false;
+        if (!task.listed.empty()) {
+            for (const Listed& entry : task.listed) {
+                if (!visitListed(m_frames.back(), entry))
+                    return;
+            }
+        } else if (!task.names.empty()) {
             for (const std::string& name : task.names) {
                 if (!visitName(m_frames.back(), name.c_str()))
                     return;
@@ -253,7 +423,7 @@ public:
             if (top.next == top.subFolders.size())
                 std::vector<SubFolder>().swap(top.subFolders);
             struct stat st;
-            UniqueFd fd = openSubFolder(top, sub, m_path, st);
+            UniqueFd fd = openSubFolder(top, sub, m_path, st, true);
             if (!fd)
                 continue;
             const auto device = static_cast<quint64>(st.st_dev);
@@ -275,27 +445,63 @@ private:
     // Opens `sub`, a sub-folder of `parent`, and leaves its path and a trailing "/" in `path`, which
     // holds the parent's path up to `parent.prefixLength`. Invalid when it is to be left out (a kernel
     // pseudo file system) or cannot be opened or examined (reported).
-    UniqueFd openSubFolder(const Frame& parent, const SubFolder& sub, std::string& path, struct stat& st)
+    // `listToo`: a bounded walk's reader lists the folder's first batch with the open (when it is on
+    // the parent's device: a mount may be left out), for the readFolder that follows.
+    UniqueFd openSubFolder(const Frame& parent, const SubFolder& sub, std::string& path, struct stat& st,
+                           bool listToo = false)
     {
+        m_listed = false;
         path.resize(parent.prefixLength);
         path += sub.name;
         if (sub.device != parent.device && mounts().isPseudoDevice(sub.device))
             return {};
-        beforeFolder(path);
-        UniqueFd fd(::openat(parent.fd.get(), sub.name.c_str(), kFolderFlags));
-        if (!fd) {
-            report(path, errno);
-            return {};
-        }
-        if (::fstat(fd.get(), &st) != 0) {
-            report(path, errno);
-            return {};
+        UniqueFd fd;
+        bool listedWithOpen = false;
+        if (bounded()) {
+            auto read = std::make_shared<OpenRead>();
+            read->at.reset(::fcntl(parent.fd.get(), F_DUPFD_CLOEXEC, 0));
+            if (!read->at) {
+                report(path, errno);
+                return {};
+            }
+            read->name = sub.name;
+            read->hookPath = path;
+            read->flags = kFolderFlags;
+            if (listToo && sub.device == parent.device) {
+                if (!m_listRead)
+                    m_listRead = std::make_shared<ListRead>();
+                read->list = m_listRead;
+            }
+            if (!readBounded(path, read)) {
+                if (read->list)
+                    m_listRead.reset(); // left behind with the read
+                return {};
+            }
+            if (read->error != 0) {
+                report(path, read->error);
+                return {};
+            }
+            fd = std::move(read->fd);
+            st = read->status;
+            listedWithOpen = read->list != nullptr;
+        } else {
+            beforeFolder(path);
+            fd.reset(::openat(parent.fd.get(), sub.name.c_str(), kFolderFlags));
+            if (!fd) {
+                report(path, errno);
+                return {};
+            }
+            if (::fstat(fd.get(), &st) != 0) {
+                report(path, errno);
+                return {};
+            }
         }
         const auto device = static_cast<quint64>(st.st_dev);
         // Replaced between listing and opening: judge what was opened.
         if (device != sub.device && device != parent.device && mounts().isPseudoDevice(device))
             return {};
         path += '/';
+        m_listed = listedWithOpen;
         return fd;
     }
 
@@ -321,6 +527,7 @@ private:
                       static_cast<quint64>(st.st_ino),
                       std::move(path),
                       frame.depth + 1,
+                      {},
                       {}};
             if (m_shared.offer(task))
                 return true;
@@ -340,14 +547,32 @@ private:
         const std::size_t top = m_frames.size() - 1;
         if (top > 0 && !m_frames[top - 1].fd.valid()) {
             Frame& parent = m_frames[top - 1];
-            UniqueFd up(
-                ::openat(m_frames[top].fd.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+            UniqueFd up;
             struct stat st;
-            const bool same = up.valid() && ::fstat(up.get(), &st) == 0 &&
-                              static_cast<quint64>(st.st_dev) == parent.device &&
+            int error = 0;
+            if (bounded()) {
+                // Through a folder that did not answer the way up would not answer either: the parent
+                // is opened by its path instead, and held to what it was all the same.
+                const bool byPath = m_frames[top].unanswered;
+                auto read = std::make_shared<OpenRead>();
+                if (!byPath)
+                    read->at.reset(::fcntl(m_frames[top].fd.get(), F_DUPFD_CLOEXEC, 0));
+                read->name = byPath ? std::string(folderPath(parent)) : std::string("..");
+                read->flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+                if ((!byPath && !read->at) || !readBounded(folderPath(parent), read))
+                    return false;
+                up = std::move(read->fd);
+                st = read->status;
+                error = read->error;
+            } else {
+                up.reset(
+                    ::openat(m_frames[top].fd.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+                error = up.valid() ? (::fstat(up.get(), &st) == 0 ? 0 : ESTALE) : errno;
+            }
+            const bool same = error == 0 && static_cast<quint64>(st.st_dev) == parent.device &&
                               static_cast<quint64>(st.st_ino) == parent.inode;
             if (!same) {
-                report(folderPath(parent), up.valid() ? ESTALE : errno);
+                report(folderPath(parent), up.valid() ? ESTALE : error);
                 return false;
             }
             parent.fd = std::move(up);
@@ -363,6 +588,9 @@ private:
     // is to end (stopped by the token or by the visitor).
     bool readFolder(Frame& frame)
     {
+        if (bounded())
+            return readFolderBounded(frame);
+        beforeStep(DirectoryWalk::ReadStep::List, folderPath(frame));
         const bool sorted = m_shared.limits.sortedNames;
         if (sorted)
             m_names.clear();
@@ -413,31 +641,126 @@ private:
         return true;
     }
 
-    // Gives `part` (names of the frame's folder) to an idle helper with a duplicate of the folder's
-    // descriptor, or examines it here when none is waiting or no descriptor is to be had; empties it.
-    // False when the walk is to end.
-    bool handOver(Frame& frame, std::vector<std::string>& part)
+    bool bounded() const { return m_reader.has_value(); }
+
+    // Has the reader make `read` of `folder`. False when it was left behind: stopped, or not answering
+    // in time (reported, unless `reportUnanswered` is false).
+    template <typename Read>
+    bool readBounded(std::string_view folder, const std::shared_ptr<Read>& read, bool reportUnanswered = true)
+    {
+        switch (m_reader->run(
+            folder, [read] { (*read)(); }, m_shared.stop)) {
+        case FolderReader::Outcome::answered:
+            return true;
+        case FolderReader::Outcome::unanswered:
+            if (reportUnanswered)
+                report(folder, ETIMEDOUT);
+            return false;
+        case FolderReader::Outcome::stopped:
+            break;
+        }
+        return false;
+    }
+
+    // readFolder of a bounded walk: the reader lists and examines a batch of entries at a time; a
+    // folder that does not answer is left there (what it gave so far stays reported).
+    bool readFolderBounded(Frame& frame)
+    {
+        const bool sorted = m_shared.limits.sortedNames;
+        const bool split = !sorted && m_shared.limits.splitLargeFolders && m_shared.limits.threads > 1;
+        std::size_t seen = 0;
+        std::vector<Listed> part; // entries past kSplitAfterEntries not reported yet
+        std::vector<Listed> all;  // every entry, when sorted
+        for (;;) {
+            // The last read's buffers are used again; one left behind is never touched again. The
+            // first batch may have come with the folder's open.
+            if (!m_listRead)
+                m_listRead = std::make_shared<ListRead>();
+            ListRead& read = *m_listRead;
+            if (m_listed) {
+                m_listed = false;
+            } else {
+                read.fd.reset(::fcntl(frame.fd.get(), F_DUPFD_CLOEXEC, 0));
+                if (!read.fd) {
+                    report(folderPath(frame), errno);
+                    break;
+                }
+                read.folder.assign(folderPath(frame));
+                if (!readBounded(folderPath(frame), m_listRead)) {
+                    m_listRead.reset(); // left behind with the read
+                    if (m_shared.stopped())
+                        return false;
+                    frame.unanswered = true;
+                    std::vector<SubFolder>().swap(frame.subFolders);
+                    part.clear();
+                    all.clear();
+                    break;
+                }
+            }
+            read.fd.reset();
+            for (Listed& entry : read.entries) {
+                if (sorted) {
+                    all.push_back(std::move(entry));
+                } else if (split && ++seen > kSplitAfterEntries) {
+                    part.push_back(std::move(entry));
+                    if (part.size() >= kSplitPart && !handOver(frame, part))
+                        return false;
+                } else if (!visitListed(frame, entry)) {
+                    return false;
+                }
+            }
+            if (read.error != 0)
+                report(folderPath(frame), read.error);
+            if (read.end)
+                break;
+        }
+        for (const Listed& entry : part) {
+            if (!visitListed(frame, entry))
+                return false;
+        }
+        // std::string compares as unsigned bytes, so "a\xff" sorts after "b".
+        std::sort(all.begin(), all.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
+        for (const Listed& entry : all) {
+            if (!visitListed(frame, entry))
+                return false;
+        }
+        return true;
+    }
+
+    // Gives `part` (names of the frame's folder, or in a bounded walk its entries examined already) to an
+    // idle helper with a duplicate of the folder's descriptor, or reports it here when none is waiting or
+    // no descriptor is to be had; empties it. False when the walk is to end.
+    template <typename Item> bool handOver(Frame& frame, std::vector<Item>& part)
     {
         if (m_shared.hungry()) {
             UniqueFd copy(::fcntl(frame.fd.get(), F_DUPFD_CLOEXEC, 0));
             if (copy.valid()) {
-                Task task{std::move(copy), frame.device,
-                          frame.inode,     std::string(m_path, 0, frame.prefixLength),
-                          frame.depth,     std::move(part)};
+                Task task{
+                    std::move(copy), frame.device, frame.inode, std::string(m_path, 0, frame.prefixLength),
+                    frame.depth,     {},           {}};
+                std::vector<Item>& handed = partOf(task, part);
+                handed = std::move(part);
                 if (m_shared.offer(task)) {
                     part.clear();
                     return true;
                 }
-                part = std::move(task.names);
+                part = std::move(handed);
             }
         }
-        for (const std::string& name : part) {
-            if (!visitName(frame, name.c_str()))
+        for (const Item& item : part) {
+            if (!visitItem(frame, item))
                 return false;
         }
         part.clear();
         return true;
     }
+    static std::vector<std::string>& partOf(Task& task, const std::vector<std::string>&)
+    {
+        return task.names;
+    }
+    static std::vector<Listed>& partOf(Task& task, const std::vector<Listed>&) { return task.listed; }
+    bool visitItem(Frame& frame, const std::string& name) { return visitName(frame, name.c_str()); }
+    bool visitItem(Frame& frame, const Listed& entry) { return visitListed(frame, entry); }
 
     // Examines and reports one entry of the frame's folder and remembers it when it is a sub-folder to
     // walk. False when the walk is to end.
@@ -447,12 +770,32 @@ private:
             return false;
         m_path.resize(frame.prefixLength);
         m_path += name;
+        beforeStep(DirectoryWalk::ReadStep::Examine, m_path);
         struct stat st;
         if (::fstatat(frame.fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             report(m_path, errno);
             return true;
         }
-        const DirectoryWalk::Status status = DirectoryWalk::Status::of(st);
+        return visitStatus(frame, name, DirectoryWalk::Status::of(st));
+    }
+
+    // The same for an entry a bounded walk's reader examined already.
+    bool visitListed(Frame& frame, const Listed& entry)
+    {
+        if (m_shared.stopped())
+            return false;
+        m_path.resize(frame.prefixLength);
+        m_path += entry.name;
+        if (entry.error != 0) {
+            report(m_path, entry.error);
+            return true;
+        }
+        return visitStatus(frame, entry.name.c_str(), entry.status);
+    }
+
+    // Reports the entry whose path the path buffer holds, with its status.
+    bool visitStatus(Frame& frame, const char* name, const DirectoryWalk::Status& status)
+    {
         const std::string_view path(m_path);
         const DirectoryWalk::Entry entry{
             path, path.substr(frame.prefixLength), frame.depth + 1, frame.fd.get(), m_worker, status};
@@ -469,7 +812,7 @@ private:
                                            : m_reported % 1024 == 0 && m_shared.wantsMoreHelpers())
                 m_shared.addHelpers();
         }
-        if (action != DirectoryWalk::Action::Continue || !S_ISDIR(st.st_mode))
+        if (action != DirectoryWalk::Action::Continue || !status.isDirectory())
             return true;
         if (frame.depth + 2 > m_shared.limits.maxDepth) {
             report(m_path, ELOOP);
@@ -493,12 +836,16 @@ private:
             m_shared.onError(path, Error::posix(errnoValue, describe(path)));
     }
 
-    bool isPseudoRoot(int fd, quint64 device)
+    // `fileSystemType`: what fstatfs said of the root already (a bounded walk's reader asked).
+    bool isPseudoRoot(int fd, quint64 device, std::optional<long> fileSystemType)
     {
-        struct statfs fs;
-        if (::fstatfs(fd, &fs) != 0)
-            return false;
-        switch (static_cast<long>(fs.f_type)) {
+        if (!fileSystemType) {
+            struct statfs fs;
+            if (::fstatfs(fd, &fs) != 0)
+                return false;
+            fileSystemType = static_cast<long>(fs.f_type);
+        }
+        switch (*fileSystemType) {
         case PROC_SUPER_MAGIC:
         case SYSFS_MAGIC:
         case DEVPTS_SUPER_MAGIC:
@@ -529,7 +876,12 @@ private:
 
     RunState& m_shared;
     const int m_worker;
-    std::unique_ptr<char[]> m_buffer;
+    std::unique_ptr<char[]> m_buffer; // an unbounded walk's getdents64 buffer
+    // A bounded walk's reader, and its last listing read (buffers used again); `m_listed`: that read
+    // holds the first batch of the folder just opened.
+    std::optional<FolderReader> m_reader;
+    std::shared_ptr<ListRead> m_listRead;
+    bool m_listed = false;
     std::string m_path;
     std::vector<Frame> m_frames;
     std::vector<std::string> m_names; // one folder's names while they are sorted
@@ -664,20 +1016,20 @@ void DirectoryWalk::setFolderHook(FolderHook hook)
     g_folderHook.store(hook, std::memory_order_release);
 }
 
+void DirectoryWalk::setStepHook(StepHook hook)
+{
+    g_stepHook.store(hook, std::memory_order_release);
+}
+
 Result<void> DirectoryWalk::run(const Path& root, std::stop_token stop, const Visitor& visit,
                                 const ErrorHandler& onError) const
 {
-    beforeFolder(root.native());
-    UniqueFd fd(::open(root.c_str(), m_limits.followRootLink ? kLinkedRootFlags : kFolderFlags));
-    if (!fd)
-        return Error::posix(errno, describe(root.native()));
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        return Error::posix(errno, describe(root.native()));
     RunState shared(m_limits, m_shared, std::move(stop), visit, onError);
     {
         Walker walker(shared, 0);
-        walker.walkRoot(std::move(fd), st, root.native());
+        Result<void> opened = walker.openAndWalkRoot(root, m_limits.followRootLink);
+        if (!opened)
+            return opened;
     }
     shared.finishRoot();
     if (shared.helpersStarted())

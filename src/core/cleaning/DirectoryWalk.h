@@ -9,6 +9,7 @@
 struct stat;
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -100,6 +101,13 @@ public:
         // one thread alone. The entries of such a folder are then not reported in listing order, nor
         // its sub-folders walked after all of its entries; for visitors that do not depend on order.
         bool splitLargeFolders = false;
+        // Above zero: every read of a folder (opening it, listing it with the examination of its
+        // entries, a batch of entries at a time) is made by a reader thread (FolderReader) and waited
+        // for at most this long, so the walking threads never wait in the kernel for a share that
+        // stopped answering. A folder that does not answer in time is reported to the error handler
+        // with ETIMEDOUT (its entries seen so far stay reported) and the walk goes on without it; a
+        // root that does not answer fails the run with ETIMEDOUT. Zero: the walking threads read.
+        std::chrono::milliseconds readLimit{0};
     };
 
     // Helper threads that several walks at once draw from, so that w walks running side by side stay
@@ -135,8 +143,9 @@ public:
     {}
 
     // Walks everything below the folder `root` (the root itself is not reported). Fails only when the
-    // root cannot be opened as a folder (without following a final link unless `followRootLink`); a
-    // root on a pseudo file system succeeds with nothing reported. Returns early, successfully, when
+    // root cannot be opened as a folder (without following a final link unless `followRootLink`), or
+    // with a read limit does not answer within it (ETIMEDOUT); a root on a pseudo file system succeeds
+    // with nothing reported. Returns early, successfully, when
     // stopped.
     Result<void> run(const Path& root, std::stop_token stop, const Visitor& visit,
                      const ErrorHandler& onError) const;
@@ -148,6 +157,11 @@ public:
     // Process-wide; unset (null) it costs one atomic load per folder.
     using FolderHook = void (*)(std::string_view folder);
     static void setFolderHook(FolderHook hook);
+    // For tests, beside the folder hook: called before a folder is listed (with the folder's path) and
+    // before an entry is examined (with the entry's path), by whichever thread reads it.
+    enum class ReadStep { List, Examine };
+    using StepHook = void (*)(ReadStep step, std::string_view path);
+    static void setStepHook(StepHook hook);
 
 private:
     Limits m_limits;

@@ -198,6 +198,7 @@ DuplicateFinder::Search DuplicateFinder::run(const Path& root, qint64 minBytes, 
         candidates = 0;
         capReached = false;
         denied.hit = false;
+        denied.unanswered = 0;
         const auto visit = [&](const DirectoryWalk::Entry& entry) {
             if (stop.stop_requested())
                 return DirectoryWalk::Action::Stop;
@@ -230,6 +231,7 @@ DuplicateFinder::Search DuplicateFinder::run(const Path& root, qint64 minBytes, 
     bool walked = walk(walkThreads);
     if (walked && walkThreads > 1 && candidates.load() >= m_settings.maxCandidates)
         walked = walk(1);
+    result.unanswered = denied.unanswered.load(std::memory_order_relaxed);
     if (!walked) {
         result.incomplete = true;
         return result;

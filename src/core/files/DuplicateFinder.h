@@ -37,6 +37,9 @@ public:
     {
         std::vector<DuplicateGroup> groups;
         bool incomplete = false;
+        // Folders left out because they did not answer within the scanner's read limit (they do not
+        // make the search incomplete).
+        int unanswered = 0;
     };
     using TextSink = std::function<void(const QString& text)>;
 

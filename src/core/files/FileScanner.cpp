@@ -162,6 +162,12 @@ constexpr qint64 kSearchHelpersAfter = 256;
 // Visits a helper thread of the large-file search counts before it adds them to the shared count.
 constexpr qint64 kCountedTogether = 64;
 
+// A folder that did not answer within the read limit (DirectoryWalk::Limits::readLimit).
+bool isUnanswered(const Error& error)
+{
+    return error.isPosix(ETIMEDOUT);
+}
+
 std::string_view lastComponent(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
@@ -175,6 +181,8 @@ struct FileScanner::Operation
 {
     DirectoryWalk::Limits limits;
     DirectoryWalk::Shared shared;
+    // Folders left out because they did not answer in time, counted by every sizer.
+    mutable std::atomic<int> unanswered{0};
 };
 
 // One listed child waiting to be sized.
@@ -291,6 +299,7 @@ Result<void> FileScanner::walk(const Path& root, DeniedFlag& denied, std::stop_t
                                const DirectoryWalk::Visitor& visit, DirectoryWalk::Limits limits) const
 {
     limits.followRootLink = true;
+    limits.readLimit = m_services.readLimit;
     DirectoryWalk::Shared shared;
     if (m_services.mounts)
         shared.mounts = std::make_shared<const MountTable>(m_services.mounts());
@@ -302,8 +311,13 @@ Result<void> FileScanner::walk(const Path& root, DeniedFlag& denied, std::stop_t
     const auto onError = [&](std::string_view, const Error& error) {
         if (FileErrors::isPermissionDenied(error))
             denied.hit.store(true, std::memory_order_relaxed);
+        else if (isUnanswered(error))
+            denied.unanswered.fetch_add(1, std::memory_order_relaxed);
     };
-    return DirectoryWalk(limits, shared).run(root, std::move(stop), skipHidden, onError);
+    Result<void> walked = DirectoryWalk(limits, shared).run(root, std::move(stop), skipHidden, onError);
+    if (!walked && isUnanswered(walked.error()))
+        denied.unanswered.fetch_add(1, std::memory_order_relaxed);
+    return walked;
 }
 
 int FileScanner::largeFileThreads() const
@@ -398,7 +412,7 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
         return DirectoryWalk::Action::Continue;
     };
     if (!walk(root, denied, stop, visit, limits))
-        return {{}, true};
+        return {{}, true, denied.unanswered.load(std::memory_order_relaxed)};
     for (const ThreadList& own : perThread)
         visited.fetch_add(own.uncounted, std::memory_order_relaxed);
     report(visited.load(std::memory_order_relaxed));
@@ -449,6 +463,7 @@ FileScanner::LargeFiles FileScanner::scanLargeFiles(const Path& root, qint64 min
     });
     LargeFiles found;
     found.incomplete = offered > qint64(cap) || denied.hit.load(std::memory_order_relaxed);
+    found.unanswered = denied.unanswered.load(std::memory_order_relaxed);
     if (built.size() == 1) {
         found.entries = std::move(built.front());
     } else {
@@ -471,7 +486,7 @@ void FileScanner::checkpoint(Checkpoint point, qint64 index) const
 }
 
 bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, const ProgressSink& onProgress,
-                                 std::stop_token stop) const
+                                 std::stop_token stop, int* unanswered) const
 {
     const auto progress = [&](qint64 measured, qint64 total) {
         if (onProgress)
@@ -480,6 +495,11 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
 
     // One mount table for the listing and every child's walk.
     Operation op;
+    op.limits.readLimit = m_services.readLimit;
+    const auto count = [&] {
+        if (unanswered)
+            *unanswered = op.unanswered.load(std::memory_order_relaxed);
+    };
     op.shared.mounts =
         std::make_shared<const MountTable>(m_services.mounts ? m_services.mounts() : MountTable::current());
 
@@ -494,6 +514,7 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
     DirectoryWalk::Limits listing;
     listing.sortedNames = true;
     listing.followRootLink = true;
+    listing.readLimit = m_services.readLimit;
     const auto list = [&](const DirectoryWalk::Entry& entry) {
         if (entry.name.front() == '.')
             return DirectoryWalk::Action::SkipChildren;
@@ -510,12 +531,18 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
         work.push_back(Child{std::string(entry.path), entry.path.size() - entry.name.size(), entry.status});
         return DirectoryWalk::Action::SkipChildren;
     };
-    const auto listingError = [&](std::string_view path, const Error&) {
+    const auto listingError = [&](std::string_view path, const Error& error) {
         // A child whose status cannot be read is left out; only the folder's own failure counts.
-        if (path.size() <= prefixLength)
+        if (path.size() <= prefixLength) {
             listingFailed = true;
+            if (isUnanswered(error))
+                op.unanswered.fetch_add(1, std::memory_order_relaxed);
+        }
     };
     const Result<void> listedOk = DirectoryWalk(listing, op.shared).run(folder, {}, list, listingError);
+    if (!listedOk && isUnanswered(listedOk.error()))
+        op.unanswered.fetch_add(1, std::memory_order_relaxed);
+    count();
     if (cancelled)
         return false;
     if (!listedOk || listingFailed) {
@@ -607,6 +634,7 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
         checkpoint(Checkpoint::Collecting, measured);
         if (stop.stop_requested()) {
             stopWorkers();
+            count();
             return false;
         }
         ++measured;
@@ -615,6 +643,7 @@ bool FileScanner::streamChildren(const Path& folder, const EntrySink& onEntry, c
         progress(measured, n);
     }
     stopWorkers();
+    count();
     return false;
 }
 
@@ -666,15 +695,22 @@ FileScanner::Subtree FileScanner::subtreeSize(const Child& child, const Operatio
     const auto onError = [&](std::string_view, const Error& error) {
         if (FileErrors::isPermissionDenied(error))
             denied.hit.store(true, std::memory_order_relaxed);
+        else if (isUnanswered(error))
+            op.unanswered.fetch_add(1, std::memory_order_relaxed);
     };
     // The child itself is never followed through a link: the listing saw a folder, and a link put in
     // its place since is not entered.
     const Result<void> walked =
         DirectoryWalk(op.limits, op.shared).run(child.path, std::move(stop), visit, onError);
     if (!walked) {
-        // Gone since the listing: nothing to show, as for a child whose status cannot be read.
+        // Gone since the listing: nothing to show, as for a child whose status cannot be read; one that
+        // does not answer is left out too, and counted.
         if (walked.error().code() == ENOENT)
             return {};
+        if (isUnanswered(walked.error())) {
+            op.unanswered.fetch_add(1, std::memory_order_relaxed);
+            return {};
+        }
         return {0, true};
     }
     qint64 total = 0;

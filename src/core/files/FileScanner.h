@@ -12,6 +12,7 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,9 +54,12 @@ public:
     // Set when a walk met a folder or entry it had no permission to read (EACCES or EPERM, the
     // file domain's "no permission to read"). Shared by a walk and its error handler; safe to set from
     // several walking threads.
+    // The same flag also counts the folders that did not answer within Services::readLimit (each
+    // left out once).
     struct DeniedFlag
     {
         std::atomic<bool> hit{false};
+        std::atomic<int> unanswered{0};
     };
 
     // Whether an entry is a cloud placeholder. Status records on this platform carry no such flag, so
@@ -98,6 +102,11 @@ public:
         // The threads the large-file search walks with; 0: one per processor this process may run on.
         // With more than one, `isDataless` is called from several walking threads at once.
         int largeFileThreads = 0;
+        // Above zero, the longest every walk here waits for one read of a folder (DirectoryWalk::
+        // Limits::readLimit): a folder on a share that stopped answering is left out and counted as
+        // not answering, and the calling thread is never held in the kernel for it. The scans of a
+        // folder the user chose use FolderFirstRead's limit; zero: the walking threads read.
+        std::chrono::milliseconds readLimit{0};
     };
 
     // Called with each sized child, and with (measured, total) progress, from the sizer's one
@@ -116,6 +125,8 @@ public:
     {
         std::vector<FileEntry> entries;
         bool incomplete = false;
+        // Folders left out because they did not answer within Services::readLimit.
+        int unanswered = 0;
     };
     // Called with the number of paths the large-file search has visited, a multiple of kVisitStep.
     using VisitSink = std::function<void(qint64 visited)>;
@@ -162,8 +173,10 @@ public:
     // itself is followed), names sorted as bytes in each folder so that the path met first is the same
     // on every run, one thread. Hidden entries (names starting with ".") and everything below them are
     // left out; nothing is pruned otherwise: the visitor applies `filter` and answers SkipChildren to
-    // prune. A permission denial sets `denied` and the walk goes on. Fails only when the root cannot be
-    // opened as a folder; a root on a pseudo file system gives nothing and succeeds.
+    // prune. A permission denial sets `denied` and the walk goes on; so does a folder that does not
+    // answer within Services::readLimit, left out and counted in `denied.unanswered` (the root too, when
+    // it fails the walk). Fails only when the root cannot be opened as a folder (or does not answer); a
+    // root on a pseudo file system gives nothing and succeeds.
     // With `threads` above 1, folders are walked side by side (see DirectoryWalk::Limits::threads): the
     // visitor is called from several threads at once and nothing is ordered across folders.
     Result<void> walk(const Path& root, DeniedFlag& denied, std::stop_token stop,
@@ -181,9 +194,12 @@ public:
     // link of `folder` is followed; nothing below it is. Threads: the caller's collects, width() size, and
     // large children borrow helpers for their walk from one budget of one thread per processor. Descriptors:
     // each walking thread holds a share of the process's limit; only when even two folders each would
-    // not fit is the soft limit raised towards the hard one.
+    // not fit is the soft limit raised towards the hard one. With Services::readLimit, a folder that
+    // does not answer in time is left out (a child that does not answer gives no entry; a folder below
+    // a child adds nothing to its size; `folder` itself is a failed listing) and counted in
+    // `unanswered` when given.
     bool streamChildren(const Path& folder, const EntrySink& onEntry, const ProgressSink& onProgress,
-                        std::stop_token stop = {}) const;
+                        std::stop_token stop = {}, int* unanswered = nullptr) const;
 
     // The large-file search: one walk of `root` (see `walk` and `filter`) listing the regular files
     // whose logical length is at least `minBytes`, each with its allocated bytes, its date and
@@ -200,7 +216,8 @@ public:
     // rounded down to a multiple of kVisitStep, whenever that has grown: looked at for each path the
     // calling thread walks itself, and once at the end. Always on the calling thread, so never twice at
     // once; while the walk has only that thread (a small tree) at every multiple. Cancellation returns
-    // what was found so far, sorted.
+    // what was found so far, sorted. Folders that do not answer within Services::readLimit are left out
+    // and counted (`unanswered`); they do not make the list incomplete.
     LargeFiles scanLargeFiles(const Path& root, qint64 minBytes, std::optional<int> olderThanMonths,
                               const VisitSink& progress = {}, std::stop_token stop = {}) const;
 

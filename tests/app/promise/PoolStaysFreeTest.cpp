@@ -3,7 +3,8 @@
 // answers, a scan screen (Space Lens, Large & Old, Duplicates) scans a chosen folder that never answers,
 // or an administrator prompt stays open (a pkexec stand-in that never returns), and meanwhile a module's
 // scan, run by its real model, still completes; the chooser and the scan screens then say the folder does
-// not answer, and the chooser's Scan does not take it.
+// not answer, and the chooser's Scan does not take it. A chosen folder that answers while one folder
+// inside it stops answering is scanned within the read limit, that folder left out and said.
 #include "ModuleTable.h"
 #include "app/models/AdminUninstallRoad.h"
 #include "app/models/DuplicatesViewModel.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -77,6 +79,8 @@ struct HeldWait
     // What the wait says once the clock passed its limit (empty: nothing to check).
     std::function<void(const std::shared_ptr<void>& held, test::FakeClock& clock, test::BlockingPlace& place)>
         saysSo = {};
+    // Set: the place that stops answering is this folder inside the share, and the share answers.
+    std::string stallsBelow = {};
 };
 
 void PrintTo(const HeldWait& wait, std::ostream* out)
@@ -120,29 +124,87 @@ void chooserSaysSo(const std::shared_ptr<void>& held, test::FakeClock& clock, te
     EXPECT_EQ(place.calls(), 1);
 }
 
-// A scan screen's model with the place chosen as its folder, and the chooser that answered it.
+// A scan screen's model with the place chosen as its folder, and the chooser that answered it; with a
+// folder inside the place stopping, how long the scan took in real time once it ended.
 template <typename Model> struct ChosenScan
 {
     std::shared_ptr<test::FakeFolderPicker> picker = std::make_shared<test::FakeFolderPicker>();
     std::unique_ptr<Model> model;
+    QElapsedTimer started;
+    qint64 tookMs = -1;
 };
+
+// How long a scan with a folder inside that stops answering may take beyond the read limit: the rest
+// of the share is small, but the machine may be loaded.
+constexpr std::chrono::milliseconds kStallMargin{5'000};
+
+void writeFile(const Path& path, qint64 bytes, char fill)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    const std::string block(64 * 1024, fill);
+    for (qint64 left = bytes; left > 0; left -= qint64(block.size()))
+        out.write(block.data(), std::streamsize(std::min<qint64>(left, qint64(block.size()))));
+}
+
+// The share around a folder that stops answering: a large file and two copies beside it, and inside
+// the folder a large file and a third copy, which a scan that waited for it would show.
+void fillAround(const Path& stalling)
+{
+    const Path share = stalling.parent_path();
+    writeFile(share / "kept.bin", 1'500'000, 'k');
+    writeFile(share / "a" / "copy.bin", 1'200'000, 'c');
+    writeFile(share / "b" / "copy.bin", 1'200'000, 'c');
+    writeFile(stalling / "hidden.bin", 1'600'000, 'h');
+    writeFile(stalling / "copy.bin", 1'200'000, 'c');
+}
+
+// The folder a row's model chooses: the place, or the share around a place that stops answering.
+Path chosenFor(const Path& at, bool stallsBelow)
+{
+    return stallsBelow ? at.parent_path() : at;
+}
 
 template <typename Model>
 std::shared_ptr<ChosenScan<Model>> fileTool(test::BlockingPlace& place, const Path& at,
-                                            test::FakeClock& clock)
+                                            test::FakeClock& clock, bool stallsBelow = false)
 {
     place.holdWalks();
+    const Path chosen = chosenFor(at, stallsBelow);
+    if (stallsBelow)
+        fillAround(at);
     auto scan = std::make_shared<ChosenScan<Model>>();
     typename Model::Services services{clock};
-    services.home = at.parent_path();
+    services.home = chosen.parent_path();
     services.fullDiskAccess = [] { return true; };
     services.folderPicker = scan->picker;
     scan->model = std::make_unique<Model>(std::move(services));
+    if constexpr (std::is_same_v<Model, LargeFilesViewModel>)
+        scan->model->setMinMB(1.0);
     scan->model->chooseFolder();
-    scan->picker->answer(at);
-    EXPECT_EQ(scan->model->root().native(), at.native()) << "the chosen folder was not taken";
+    scan->picker->answer(chosen);
+    EXPECT_EQ(scan->model->root().native(), chosen.native()) << "the chosen folder was not taken";
+    QObject::connect(scan->model.get(), &FileToolViewModel::phaseChanged, scan->model.get(),
+                     [scan = scan.get()] {
+                         if (scan->model->phase() != FileToolViewModel::Phase::scanning && scan->tookMs < 0)
+                             scan->tookMs = scan->started.elapsed();
+                     });
+    scan->started.start();
     scan->model->scan();
     return scan;
+}
+
+// The scan ended within the read limit and its margin, with the folder that stopped answering left out
+// and said; that folder's read was made once.
+template <typename Model> void endedWithoutIt(ChosenScan<Model>& scan, test::BlockingPlace& place)
+{
+    EXPECT_GE(scan.tookMs, 0) << "the scan never ended";
+    EXPECT_LT(scan.tookMs, (FolderFirstRead::limit + kStallMargin).count())
+        << "the scan waited for the folder past the read limit";
+    std::cout << "[ measured ] scan with a folder inside that stopped answering: " << scan.tookMs << " ms\n";
+    EXPECT_EQ(scan.model->unansweredCount(), 1);
+    EXPECT_EQ(scan.model->unansweredNote(), QStringLiteral("1 folder did not answer and was left out."));
+    EXPECT_EQ(place.calls(), 1);
 }
 
 // The file tool says after the limit that the folder does not answer, and is idle again; a scan while
@@ -162,6 +224,29 @@ void fileToolSaysSo(const std::shared_ptr<void>& held, test::FakeClock& clock, t
         EXPECT_EQ(model.phase(), FileToolViewModel::Phase::idle);
     }
     EXPECT_EQ(place.calls(), 1);
+}
+
+// The file tool's results hold what lies beside the folder that stopped answering and nothing of it.
+void largeFilesLeftItOut(const std::shared_ptr<void>& held, test::FakeClock&, test::BlockingPlace& place)
+{
+    auto& scan = *static_cast<ChosenScan<LargeFilesViewModel>*>(held.get());
+    endedWithoutIt(scan, place);
+    EXPECT_EQ(scan.model->phase(), FileToolViewModel::Phase::results);
+    std::set<std::string> names;
+    for (const FileEntry& file : scan.model->files())
+        names.insert(file.name.native());
+    EXPECT_EQ(names, (std::set<std::string>{"copy.bin", "kept.bin"}));
+    EXPECT_EQ(scan.model->files().size(), std::size_t(3));
+}
+
+void duplicatesLeftItOut(const std::shared_ptr<void>& held, test::FakeClock&, test::BlockingPlace& place)
+{
+    auto& scan = *static_cast<ChosenScan<DuplicatesViewModel>*>(held.get());
+    endedWithoutIt(scan, place);
+    EXPECT_EQ(scan.model->phase(), FileToolViewModel::Phase::results);
+    ASSERT_EQ(scan.model->groups().size(), std::size_t(1));
+    EXPECT_EQ(scan.model->groups().front().files.size(), std::size_t(2))
+        << "a copy inside the folder that stopped answering was listed";
 }
 
 const std::vector<HeldWait>& heldWaits()
@@ -211,6 +296,67 @@ const std::vector<HeldWait>& heldWaits()
              return std::shared_ptr<void>(scan, scan.get());
          },
          fileToolSaysSo<DuplicatesViewModel>},
+        {"SpaceLensScanWithAFolderInsideStopping",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             place.holdWalks();
+             fillAround(at);
+             const Path chosen = chosenFor(at, true);
+             auto scan = std::make_shared<ChosenScan<SpaceLensViewModel>>();
+             SpaceLensViewModel::Services services{*clock};
+             services.home = chosen.parent_path();
+             services.fullDiskAccess = [] { return true; };
+             services.folderPicker = scan->picker;
+             scan->model = std::make_unique<SpaceLensViewModel>(std::move(services));
+             QObject::connect(scan->model.get(), &SpaceLensViewModel::scanningChanged, scan->model.get(),
+                              [scan = scan.get()] {
+                                  if (!scan->model->scanning() && scan->tookMs < 0)
+                                      scan->tookMs = scan->started.elapsed();
+                              });
+             scan->started.start();
+             scan->model->choose();
+             scan->picker->answer(chosen);
+             return std::shared_ptr<void>(scan, scan.get());
+         },
+         [](const std::shared_ptr<void>& held, test::FakeClock&, test::BlockingPlace& place) {
+             auto& scan = *static_cast<ChosenScan<SpaceLensViewModel>*>(held.get());
+             endedWithoutIt(scan, place);
+             EXPECT_FALSE(scan.model->currentUnreadable());
+             EXPECT_FALSE(scan.model->currentUnanswering());
+             std::set<std::string> names;
+             for (const SizedEntry& entry : scan.model->entries())
+                 names.insert(entry.name.native());
+             EXPECT_EQ(names, (std::set<std::string>{"a", "b", "kept.bin"}));
+         },
+         "Stalling"},
+        {"LargeFilesScanWithAFolderInsideStopping",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             auto scan = fileTool<LargeFilesViewModel>(place, at, *clock, true);
+             return std::shared_ptr<void>(scan, scan.get());
+         },
+         largeFilesLeftItOut, "Stalling"},
+        {"DuplicatesScanWithAFolderInsideStopping",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             auto scan = fileTool<DuplicatesViewModel>(place, at, *clock, true);
+             return std::shared_ptr<void>(scan, scan.get());
+         },
+         duplicatesLeftItOut, "Stalling"},
+        {"LargeFilesScanCancelledWhileAFolderInsideStops",
+         [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>& clock) {
+             auto scan = fileTool<LargeFilesViewModel>(place, at, *clock, true);
+             EXPECT_TRUE(test::settle([&] { return place.holding(); }));
+             scan->model->cancel();
+             return std::shared_ptr<void>(scan, scan.get());
+         },
+         [](const std::shared_ptr<void>& held, test::FakeClock&, test::BlockingPlace& place) {
+             // Cleanup's scan, queued behind the cancelled search on the one pool thread, has ended
+             // before the read limit passed: the cancel gave the thread back at once.
+             auto& scan = *static_cast<ChosenScan<LargeFilesViewModel>*>(held.get());
+             EXPECT_LT(scan.started.elapsed(), FolderFirstRead::limit.count())
+                 << "the cancelled search held the pool until the read limit";
+             EXPECT_EQ(scan.model->phase(), FileToolViewModel::Phase::idle);
+             EXPECT_EQ(place.calls(), 1);
+         },
+         "Stalling"},
         {"UninstallPrompt",
          [](test::BlockingPlace& place, const Path& at, const std::shared_ptr<test::FakeClock>&) {
              Uninstaller uninstaller(Trash(), {}, [hook = place.hook(), at](const Path&) {
@@ -259,9 +405,11 @@ protected:
     test::TempTree system;
     std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
     RestoreTracker tracker;
-    // The share that stopped answering, or the prompt the user leaves open.
+    // The share that stopped answering (or the folder inside it that did), or the prompt the user
+    // leaves open.
     const Path share = home.folder("Share");
-    test::BlockingPlace place{share, kCap};
+    const Path placeAt = GetParam().stallsBelow.empty() ? share : share / GetParam().stallsBelow;
+    test::BlockingPlace place{placeAt, kCap};
     const int savedThreads = jobPool()->maxThreadCount();
     std::shared_ptr<void> held;
     std::unique_ptr<test::ModuleRun> run;
@@ -272,7 +420,7 @@ TEST_P(PoolStaysFree, AModulesScanCompletesWhileTheWaitIsHeld)
     const HeldWait& wait = GetParam();
     test::drain();
     jobPool()->setMaxThreadCount(1);
-    held = wait.start(place, share, clock);
+    held = wait.start(place, placeAt, clock);
     ASSERT_TRUE(test::settle([&] { return place.holding(); })) << "the wait never reached the held place";
 
     run = test::moduleRow("Cleanup").make(test::PromiseHome{home.home(), system.root(), *clock, tracker});

@@ -1,5 +1,6 @@
 #include "FilesScreenHarness.h"
 #include "core/model/Formatting.h"
+#include "support/BlockingPlace.h"
 #include "support/FormatsLocale.h"
 
 #include <QQuickItem>
@@ -499,6 +500,41 @@ TEST(FilesViewTest, TheDuplicatesExplanationWritesItsSizeInTheLocalesDigits)
     EXPECT_TRUE(size.contains(QChar(0x0661))) << size.toStdString();
     EXPECT_EQ(textIn(h, "explanation"),
               QStringLiteral("Finds byte-identical files ") + size + QStringLiteral(" and larger."));
+}
+
+// A folder inside the searched one that stops answering is left out within the read limit, and each tool
+// says so beside its results.
+TEST(FilesViewTest, AFolderInsideThatStopsAnsweringIsLeftOutAndSaid)
+{
+    for (const bool duplicates : {false, true}) {
+        SCOPED_TRACE(duplicates ? "Duplicates" : "Large & Old");
+        FilesScreenHarness h;
+        h.file("a1", kSize, 'a');
+        h.file("a2", kSize, 'a');
+        const fs::path stuck = h.home().file("Docs/stuck/a3", kSize, 'a').parent_path();
+        h.scanning().readLimit = std::chrono::milliseconds(300);
+        test::BlockingPlace place(stuck, std::chrono::seconds(30));
+        place.holdWalks();
+        ASSERT_TRUE(open(h));
+        FileToolViewModel* model = &h.largeFiles();
+        if (duplicates) {
+            ASSERT_TRUE(h.switchTo(QStringLiteral("Duplicates")));
+            model = &h.duplicates();
+        } else {
+            h.largeFiles().setMinMB(1);
+        }
+        model->scan();
+        ASSERT_TRUE(h.settle([&] { return model->phaseName() == QStringLiteral("results"); }));
+        EXPECT_EQ(duplicates ? h.duplicates().groups().front().files.size() : h.largeFiles().files().size(),
+                  std::size_t(2))
+            << "a file inside the folder that did not answer was listed";
+        QQuickItem* note = h.find(QStringLiteral("unansweredNote"), h.toolScreen());
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->property("message").toString(),
+                  QStringLiteral("1 folder did not answer and was left out."));
+        place.release();
+        expectNoWarnings(h);
+    }
 }
 
 TEST(FilesViewTest, DuplicatesEmptyIncompleteAndLinkedOnlyTexts)

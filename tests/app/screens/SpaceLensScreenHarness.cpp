@@ -76,6 +76,7 @@ bool SpaceLensScreenHarness::open(QSize size)
         FileScanner::Services scanning;
         scanning.home = m_home.home();
         scanning.systemRoot = m_system.root();
+        scanning.readLimit = m_readLimit;
         scanning.hook = [hold = m_hold](FileScanner::Checkpoint point, qint64) {
             if (point == FileScanner::Checkpoint::Collecting && hold->held)
                 hold->permits.acquire();

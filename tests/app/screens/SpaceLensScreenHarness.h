@@ -12,6 +12,7 @@
 #include "support/TempTree.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <semaphore>
@@ -44,6 +45,8 @@ public:
     RestoreTracker& tracker() { return m_tracker; }
     // What the read-access probe answers (true unless set).
     void setAccess(bool granted) { m_access->store(granted); }
+    // Before `open`: the longest the sizer waits for one read of a folder (0: the model's own limit).
+    void setReadLimit(std::chrono::milliseconds limit) { m_readLimit = limit; }
     // While held, the sizer waits before handing over each measured child until `letOne` lets it go.
     void holdSizing(bool hold);
     void letOne();
@@ -106,6 +109,7 @@ private:
         std::counting_semaphore<1 << 16> permits{0};
     };
     std::shared_ptr<Hold> m_hold = std::make_shared<Hold>();
+    std::chrono::milliseconds m_readLimit{0};
     std::unique_ptr<SpaceLensViewModel> m_model;
     ScreenHarness m_screen;
 };

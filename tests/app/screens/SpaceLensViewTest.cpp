@@ -2,6 +2,7 @@
 // states, loading on appearance and on activation, the toolbar by stack depth, what a removal disables,
 // the counted texts, the shared hover, protected entries, the bottom bars, and which map changes move.
 #include "SpaceLensScreenHarness.h"
+#include "support/BlockingPlace.h"
 #include "support/PrivilegeDrop.h"
 
 #include <QFont>
@@ -208,6 +209,32 @@ TEST_F(SpaceLensViewTest, AFolderThatCannotBeListedAgainSaysWhy)
         EXPECT_EQ(text(h.find(QStringLiteral("stateTitle"), content)), c.title) << c.what;
         EXPECT_EQ(text(h.find(QStringLiteral("stateNote"), content)), c.note) << c.what;
     }
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// A folder inside the one measured that stops answering is left out within the read limit, and the page
+// says so beside the map until a pass finds it answering again.
+TEST_F(SpaceLensViewTest, AFolderInsideThatStopsAnsweringIsLeftOutAndSaid)
+{
+    h.home().file("kept/a", kBlock);
+    const fs::path stuck = h.home().file("stuck/b", kBlock).parent_path();
+    h.setReadLimit(std::chrono::milliseconds(300));
+    test::BlockingPlace place(stuck, std::chrono::seconds(30));
+    place.holdWalks();
+    openAndMeasure();
+    EXPECT_NE(h.row("kept"), nullptr);
+    EXPECT_EQ(h.row("stuck"), nullptr) << "the folder that did not answer was listed";
+    QQuickItem* note = named("unansweredNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->property("message").toString(),
+              QStringLiteral("1 folder did not answer and was left out."));
+
+    place.release();
+    ASSERT_TRUE(h.settle([&] { return place.holding() == false; }));
+    h.model().load();
+    ASSERT_TRUE(h.settlePass());
+    EXPECT_NE(h.row("stuck"), nullptr);
+    EXPECT_EQ(named("unansweredNote"), nullptr);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 

@@ -296,6 +296,16 @@ Item {
             visible: !screen.model.fullDiskAccessGranted
             message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
+        // Folders on a share that stopped answering while this folder was measured were left out.
+        ScanIncompleteNote {
+            objectName: "unansweredNote"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 8
+            visible: screen.model.unansweredNote !== ""
+            message: screen.model.unansweredNote
+        }
 
         Rectangle {
             objectName: "divider"

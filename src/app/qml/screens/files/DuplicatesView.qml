@@ -96,6 +96,13 @@ Item {
             visible: !screen.model.fullDiskAccessGranted
             message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
+        // Folders on a share that stopped answering during the search were left out of it.
+        ScanIncompleteNote {
+            objectName: "unansweredNote"
+            Layout.fillWidth: true
+            visible: screen.model.unansweredNote !== ""
+            message: screen.model.unansweredNote
+        }
         RowLayout {
             Layout.fillWidth: true
             TextLabel {

@@ -103,6 +103,13 @@ Item {
             visible: !screen.model.fullDiskAccessGranted
             message: qsTranslate("Shared", "Folders your user may not read are skipped, so some files may be missing here.")
         }
+        // Folders on a share that stopped answering during the search were left out of it.
+        ScanIncompleteNote {
+            objectName: "unansweredNote"
+            Layout.fillWidth: true
+            visible: screen.model.unansweredNote !== ""
+            message: screen.model.unansweredNote
+        }
         // The search's settings and its Scan button: one line, the button at its end, while they fit
         // side by side; where a longer language does not let them, the button and then the age go onto
         // lines of their own rather than leave the window.
