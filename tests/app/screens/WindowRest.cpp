@@ -29,6 +29,9 @@ bool animating(QQuickWindow* window)
     QList<QQuickItem*> pending{window->contentItem()};
     while (!pending.isEmpty()) {
         QQuickItem* item = pending.takeFirst();
+        // A list scrolling to the row the focus went to moves by a time line of its own.
+        if (item->inherits("QQuickFlickable") && item->property("moving").toBool())
+            return true;
         collectAnimations(item, animations);
         pending.append(item->childItems());
     }
@@ -43,8 +46,18 @@ bool cameToRest(QQuickWindow* window)
 {
     QElapsedTimer bound;
     bound.start();
-    while (animating(window) && bound.elapsed() < 30'000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // At rest: no animation runs and what the last events queued (a call made later, a focus the
+    // page moves once its rows are made) has run, through a quiet spell with nothing new starting.
+    for (;;) {
+        while (animating(window) && bound.elapsed() < 30'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!animating(window) || bound.elapsed() >= 30'000)
+            break;
+    }
     return !animating(window) && QQuickTest::qWaitForPolish(window);
 }
 
