@@ -610,10 +610,16 @@ TEST_F(ApplicationsViewTest, TheSheetOpensAndClosesAFewHundredTimes)
     openListed();
     ASSERT_EQ(h.window()->rendererInterface()->graphicsApi(),
               test::openGLAsked() ? QSGRendererInterface::OpenGL : QSGRendererInterface::Software);
+    // A swap is told on the render thread under the threaded loop: it is heard on this thread, through
+    // the event queue, by a receiver whose end drops a late one.
     const auto drawn = [&] {
-        QSignalSpy swapped(h.window(), &QQuickWindow::frameSwapped);
+        QObject receiver;
+        bool swapped = false;
+        QObject::connect(
+            h.window(), &QQuickWindow::frameSwapped, &receiver, [&swapped] { swapped = true; },
+            Qt::QueuedConnection);
         h.window()->update();
-        return swapped.wait(10'000);
+        return QTest::qWaitFor([&swapped] { return swapped; }, 10'000);
     };
     for (int opening = 1; opening <= 200; ++opening) {
         SCOPED_TRACE(opening);

@@ -1,5 +1,7 @@
 #include "ArcStroke.h"
 
+#include "SceneSync.h"
+
 #include <QConicalGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,12 +12,19 @@ namespace qm {
 
 ArcStroke::ArcStroke(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
+    const SceneSync sync;
     setAntialiasing(true);
     setFillColor(Qt::transparent);
 }
 
+ArcStroke::~ArcStroke()
+{
+    const SceneSync sync;
+}
+
 template <typename T> void ArcStroke::change(T& field, const T& value)
 {
+    const SceneSync sync;
     if (field == value)
         return;
     field = value;
@@ -70,6 +79,7 @@ void ArcStroke::setGradientEnd(const QColor& color)
 
 void ArcStroke::setFill(FillGradient* fill)
 {
+    const SceneSync sync;
     if (m_fill == fill)
         return;
     if (m_fill != nullptr)
@@ -83,6 +93,7 @@ void ArcStroke::setFill(FillGradient* fill)
 
 void ArcStroke::paint(QPainter* painter)
 {
+    const SceneSync sync;
     if (m_strokeWidth <= 0 || m_radius < 0 || std::isnan(m_sweepAngle))
         return;
     const QPointF centre(width() / 2, height() / 2);

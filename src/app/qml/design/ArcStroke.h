@@ -36,6 +36,7 @@ class ArcStroke : public QQuickPaintedItem
 
 public:
     explicit ArcStroke(QQuickItem* parent = nullptr);
+    ~ArcStroke() override;
 
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);

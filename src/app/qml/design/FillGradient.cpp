@@ -7,8 +7,20 @@
 
 namespace qm {
 
+// The stops and gradients are read by the items that draw them in the scene graph's sync (SceneSync.h).
+FillStop::FillStop(QObject* parent) : QObject(parent)
+{
+    const SceneSync sync;
+}
+
+FillStop::~FillStop()
+{
+    const SceneSync sync;
+}
+
 void FillStop::setPosition(qreal position)
 {
+    const SceneSync sync;
     if (qFuzzyCompare(m_position, position))
         return;
     m_position = position;
@@ -17,10 +29,21 @@ void FillStop::setPosition(qreal position)
 
 void FillStop::setColor(const QColor& color)
 {
+    const SceneSync sync;
     if (m_color == color)
         return;
     m_color = color;
     emit changed();
+}
+
+FillGradient::FillGradient(QObject* parent) : QObject(parent)
+{
+    const SceneSync sync;
+}
+
+FillGradient::~FillGradient()
+{
+    const SceneSync sync;
 }
 
 QQmlListProperty<FillStop> FillGradient::stops()
@@ -38,9 +61,11 @@ void FillGradient::appendStop(QQmlListProperty<FillStop>* list, FillStop* stop)
     auto* gradient = static_cast<FillGradient*>(list->object);
     if (stop == nullptr)
         return;
+    const SceneSync sync;
     gradient->m_stops.push_back(stop);
     connect(stop, &FillStop::changed, gradient, &FillGradient::changed);
     connect(stop, &QObject::destroyed, gradient, [gradient, stop] {
+        const SceneSync sync;
         std::erase(gradient->m_stops, stop);
         emit gradient->changed();
     });
@@ -60,6 +85,7 @@ FillStop* FillGradient::stopAt(QQmlListProperty<FillStop>* list, qsizetype index
 void FillGradient::clearStops(QQmlListProperty<FillStop>* list)
 {
     auto* gradient = static_cast<FillGradient*>(list->object);
+    const SceneSync sync;
     for (FillStop* stop : gradient->m_stops)
         stop->disconnect(gradient);
     gradient->m_stops.clear();

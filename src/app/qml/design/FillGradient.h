@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SceneSync.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QGradientStops>
@@ -23,7 +25,8 @@ class FillStop : public QObject
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
 
 public:
-    explicit FillStop(QObject* parent = nullptr) : QObject(parent) {}
+    explicit FillStop(QObject* parent = nullptr);
+    ~FillStop() override;
 
     qreal position() const { return m_position; }
     void setPosition(qreal position);
@@ -50,7 +53,8 @@ class FillGradient : public QObject
     Q_CLASSINFO("DefaultProperty", "stops")
 
 public:
-    explicit FillGradient(QObject* parent = nullptr) : QObject(parent) {}
+    explicit FillGradient(QObject* parent = nullptr);
+    ~FillGradient() override;
 
     QQmlListProperty<FillStop> stops();
     // The stops sorted by position, positions clamped to 0..1.
@@ -67,6 +71,7 @@ protected:
     // point on the centre) hears only that sibling.
     template <typename T, typename Owner> void change(T& field, const T& value, void (Owner::*signal)())
     {
+        const SceneSync sync;
         if (field == value)
             return;
         field = value;
@@ -95,7 +100,7 @@ class LinearFill : public FillGradient
     Q_PROPERTY(qreal y2 READ y2 WRITE setY2 NOTIFY y2Changed)
 
 public:
-    explicit LinearFill(QObject* parent = nullptr) : FillGradient(parent) {}
+    explicit LinearFill(QObject* parent = nullptr) : FillGradient(parent) { const SceneSync sync; }
 
     qreal x1() const { return m_x1; }
     void setX1(qreal v) { change(m_x1, v, &LinearFill::x1Changed); }
@@ -134,7 +139,7 @@ class RadialFill : public FillGradient
     Q_PROPERTY(qreal focalY READ focalY WRITE setFocalY NOTIFY focalYChanged)
 
 public:
-    explicit RadialFill(QObject* parent = nullptr) : FillGradient(parent) {}
+    explicit RadialFill(QObject* parent = nullptr) : FillGradient(parent) { const SceneSync sync; }
 
     qreal centerX() const { return m_centerX; }
     void setCenterX(qreal v) { change(m_centerX, v, &RadialFill::centerXChanged); }

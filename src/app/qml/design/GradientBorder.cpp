@@ -1,6 +1,7 @@
 #include "GradientBorder.h"
 
 #include "RoundedOutline.h"
+#include "SceneSync.h"
 
 #include <algorithm>
 
@@ -8,11 +9,18 @@ namespace qm {
 
 GradientBorder::GradientBorder(QQuickItem* parent) : QQuickItem(parent)
 {
+    const SceneSync sync;
     setFlag(ItemHasContents, true);
+}
+
+GradientBorder::~GradientBorder()
+{
+    const SceneSync sync;
 }
 
 void GradientBorder::setCornerRadius(qreal radius)
 {
+    const SceneSync sync;
     if (qFuzzyCompare(m_cornerRadius, radius))
         return;
     m_cornerRadius = radius;
@@ -22,6 +30,7 @@ void GradientBorder::setCornerRadius(qreal radius)
 
 void GradientBorder::setLineWidth(qreal width)
 {
+    const SceneSync sync;
     if (qFuzzyCompare(m_lineWidth, width))
         return;
     m_lineWidth = width;
@@ -31,6 +40,7 @@ void GradientBorder::setLineWidth(qreal width)
 
 void GradientBorder::setTopColor(const QColor& color)
 {
+    const SceneSync sync;
     if (m_topColor == color)
         return;
     m_topColor = color;
@@ -40,6 +50,7 @@ void GradientBorder::setTopColor(const QColor& color)
 
 void GradientBorder::setBottomColor(const QColor& color)
 {
+    const SceneSync sync;
     if (m_bottomColor == color)
         return;
     m_bottomColor = color;
@@ -65,6 +76,7 @@ void GradientBorder::geometryChange(const QRectF& newGeometry, const QRectF& old
 
 QSGNode* GradientBorder::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
+    const SceneSync sync;
     // The line from the edge inwards, each side smoothed over a pixel centred on it (as Qt Quick
     // smooths a rectangle's border); a line under a pixel wide fades instead of thinning.
     const qreal line = std::max(m_lineWidth, 0.0);

@@ -22,6 +22,7 @@ class GradientBorder : public QQuickItem
 
 public:
     explicit GradientBorder(QQuickItem* parent = nullptr);
+    ~GradientBorder() override;
 
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);

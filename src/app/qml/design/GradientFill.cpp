@@ -1,5 +1,7 @@
 #include "GradientFill.h"
 
+#include "SceneSync.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,17 +15,25 @@ namespace qm {
 
 GradientFill::GradientFill(QQuickItem* parent) : QQuickItem(parent)
 {
+    const SceneSync sync;
     setFlag(ItemHasContents, true);
+}
+
+GradientFill::~GradientFill()
+{
+    const SceneSync sync;
 }
 
 void GradientFill::redraw()
 {
+    const SceneSync sync;
     m_dirty = true;
     update();
 }
 
 void GradientFill::setGradient(FillGradient* gradient)
 {
+    const SceneSync sync;
     if (m_gradient == gradient)
         return;
     if (m_gradient != nullptr)
@@ -37,6 +47,7 @@ void GradientFill::setGradient(FillGradient* gradient)
 
 void GradientFill::setCapsule(bool capsule)
 {
+    const SceneSync sync;
     if (m_capsule == capsule)
         return;
     m_capsule = capsule;
@@ -46,6 +57,7 @@ void GradientFill::setCapsule(bool capsule)
 
 void GradientFill::setDetail(qreal detail)
 {
+    const SceneSync sync;
     detail = std::clamp(detail, 0.01, 1.0);
     if (qFuzzyCompare(m_detail, detail))
         return;
@@ -63,6 +75,7 @@ void GradientFill::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 
 QSGNode* GradientFill::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
+    const SceneSync sync;
     QQuickWindow* view = window();
     const QBrush brush = m_gradient != nullptr ? m_gradient->brush() : QBrush();
     if (view == nullptr || width() <= 0 || height() <= 0 || brush.style() == Qt::NoBrush) {

@@ -25,6 +25,7 @@ class GradientFill : public QQuickItem
 
 public:
     explicit GradientFill(QQuickItem* parent = nullptr);
+    ~GradientFill() override;
 
     FillGradient* gradient() const { return m_gradient; }
     void setGradient(FillGradient* gradient);

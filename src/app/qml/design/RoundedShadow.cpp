@@ -1,6 +1,7 @@
 #include "RoundedShadow.h"
 
 #include "RoundedOutline.h"
+#include "SceneSync.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +24,18 @@ constexpr int kSteps = 12;
 
 RoundedShadow::RoundedShadow(QQuickItem* parent) : QQuickItem(parent)
 {
+    const SceneSync sync;
     setFlag(ItemHasContents, true);
+}
+
+RoundedShadow::~RoundedShadow()
+{
+    const SceneSync sync;
 }
 
 void RoundedShadow::setCornerRadius(qreal radius)
 {
+    const SceneSync sync;
     if (qFuzzyCompare(m_cornerRadius, radius))
         return;
     m_cornerRadius = radius;
@@ -37,6 +45,7 @@ void RoundedShadow::setCornerRadius(qreal radius)
 
 void RoundedShadow::setColor(const QColor& color)
 {
+    const SceneSync sync;
     if (m_color == color)
         return;
     m_color = color;
@@ -46,6 +55,7 @@ void RoundedShadow::setColor(const QColor& color)
 
 void RoundedShadow::setBlurRadius(qreal radius)
 {
+    const SceneSync sync;
     if (qFuzzyCompare(m_blurRadius, radius))
         return;
     m_blurRadius = radius;
@@ -55,6 +65,7 @@ void RoundedShadow::setBlurRadius(qreal radius)
 
 void RoundedShadow::setOffsetX(qreal offset)
 {
+    const SceneSync sync;
     if (qFuzzyCompare(m_offsetX, offset))
         return;
     m_offsetX = offset;
@@ -64,6 +75,7 @@ void RoundedShadow::setOffsetX(qreal offset)
 
 void RoundedShadow::setOffsetY(qreal offset)
 {
+    const SceneSync sync;
     if (qFuzzyCompare(m_offsetY, offset))
         return;
     m_offsetY = offset;
@@ -85,6 +97,7 @@ void RoundedShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldG
 
 QSGNode* RoundedShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
+    const SceneSync sync;
     const qreal sigma = deviation();
     const qreal reach = 3 * sigma;
     std::vector<qreal> offsets{-0.5};

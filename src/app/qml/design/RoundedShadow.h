@@ -26,6 +26,7 @@ class RoundedShadow : public QQuickItem
 
 public:
     explicit RoundedShadow(QQuickItem* parent = nullptr);
+    ~RoundedShadow() override;
 
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
