@@ -228,6 +228,7 @@ Item {
     }
     HelpTip {
         text: tile.helpText
-        visible: hover.hovered
+        // A tile the map let go of while the pointer rested on it has no window to show a tip in.
+        visible: hover.hovered && tile.Window.window !== null
     }
 }

@@ -209,6 +209,7 @@ Item {
     HelpTip {
         id: tip
         text: bubble.toolTipText
-        visible: hover.hovered
+        // A bubble the map let go of while the pointer rested on it has no window to show a tip in.
+        visible: hover.hovered && bubble.Window.window !== null
     }
 }
