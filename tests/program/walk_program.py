@@ -400,7 +400,8 @@ class Walk:
         not. No finding outside the named items may end selected."""
         named = self.named[module]
         items = named[:chosen]
-        self.press_button(starts="Scan")
+        # After an Undo the page scans again by itself: its button comes back when that scan ends.
+        self.press_button(starts="Scan", seconds=120)
         self.wait_for("the scan's findings", lambda: self.find("Scan again", atspi.ROLE_PUSH_BUTTON) and
                       self.find(role=atspi.ROLE_CHECK_BOX), 120)
         checks = [self.wait_for("the finding at " + item, lambda item=item: self.finding_check(item))

@@ -40,22 +40,40 @@ bool animating(QQuickWindow* window)
     });
 }
 
+// The size of every list's content in `window`: a list makes its rows over several frames, and its
+// content grows as it does.
+QList<QSizeF> listContents(QQuickWindow* window)
+{
+    QList<QSizeF> sizes;
+    QList<QQuickItem*> pending{window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->inherits("QQuickFlickable"))
+            sizes.append(
+                QSizeF(item->property("contentWidth").toReal(), item->property("contentHeight").toReal()));
+        pending.append(item->childItems());
+    }
+    return sizes;
+}
+
 } // namespace
 
 bool cameToRest(QQuickWindow* window)
 {
     QElapsedTimer bound;
     bound.start();
-    // At rest: no animation runs and what the last events queued (a call made later, a focus the
-    // page moves once its rows are made) has run, through a quiet spell with nothing new starting.
+    // At rest: no animation runs, and what the last events queued (a call made later, a focus the page
+    // moves once its rows are made, the rows a list makes) has run, through a quiet spell in which
+    // nothing new started and no list's content changed.
     for (;;) {
         while (animating(window) && bound.elapsed() < 30'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QList<QSizeF> before = listContents(window);
         QElapsedTimer quiet;
         quiet.start();
         while (quiet.elapsed() < 100)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!animating(window) || bound.elapsed() >= 30'000)
+        if ((!animating(window) && listContents(window) == before) || bound.elapsed() >= 30'000)
             break;
     }
     return !animating(window) && QQuickTest::qWaitForPolish(window);
