@@ -83,10 +83,14 @@ QString readName(QQuickItem* item)
     return iface != nullptr ? iface->text(QAccessible::Name) : QString();
 }
 
-// The page gives the focus to what its scan offers once the window is active (FocusFollower): waits for
-// that move to happen, so it comes before the keys, and for the window to come to rest.
-bool focusMovesEnded(QQuickWindow& window)
+// Makes `window` the active one, as the user's is when they press keys. The page gives the focus to
+// what its scan offers once the window is active (FocusFollower): waits for that move to happen, so it
+// comes before the keys, and for the window to come to rest.
+bool takesTheKeys(QQuickWindow& window)
 {
+    window.requestActivate();
+    if (!QTest::qWaitForWindowActive(&window))
+        return false;
     QList<QQuickItem*> followers;
     for (QList<QQuickItem*> pending{window.contentItem()}; !pending.isEmpty();) {
         QQuickItem* each = pending.takeFirst();
@@ -123,9 +127,8 @@ TEST_P(ListArrowsTest, TheArrowsMoveTheFocusBetweenRows)
     ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
     ASSERT_TRUE(cameToRest(page.window));
     QQuickWindow& window = *page.window;
-    window.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    ASSERT_TRUE(focusMovesEnded(window)) << "the page's focus move never happened";
+    ASSERT_TRUE(takesTheKeys(window))
+        << "the window never became active or the page's focus move never happened";
     const QStringList names = QString::fromLatin1(c.row).split(QLatin1Char('|'));
 
     const QList<QQuickItem*> rows = rowsIn(window.contentItem(), names);
@@ -343,9 +346,8 @@ TEST_P(LongListArrowsTest, TheKeysReachTheRowTheyNameFromTheMiddle)
     const LongList page = c.open();
     ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
     QQuickWindow& window = *page.window;
-    window.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    ASSERT_TRUE(focusMovesEnded(window)) << "the page's focus move never happened";
+    ASSERT_TRUE(takesTheKeys(window))
+        << "the window never became active or the page's focus move never happened";
     QQuickItem* list = namedIn(window.contentItem(), QString::fromLatin1(c.list));
     ASSERT_NE(list, nullptr);
     const int count = list->property("count").toInt();
@@ -558,9 +560,8 @@ TEST_P(LongListTabTest, TheRowsAreOneTabStopAndTheArrowsGoAlongARow)
     const LongList page = c.open();
     ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
     QQuickWindow& window = *page.window;
-    window.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    ASSERT_TRUE(focusMovesEnded(window)) << "the page's focus move never happened";
+    ASSERT_TRUE(takesTheKeys(window))
+        << "the window never became active or the page's focus move never happened";
     QQuickItem* list = namedIn(window.contentItem(), QString::fromLatin1(c.list));
     ASSERT_NE(list, nullptr);
     const int count = list->property("count").toInt();
@@ -708,9 +709,8 @@ TEST_P(RowsTabTest, TheRowsAreOneTabStop)
     ASSERT_TRUE(page.failure.isEmpty()) << page.failure.toStdString();
     ASSERT_TRUE(cameToRest(page.window));
     QQuickWindow& window = *page.window;
-    window.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    ASSERT_TRUE(focusMovesEnded(window)) << "the page's focus move never happened";
+    ASSERT_TRUE(takesTheKeys(window))
+        << "the window never became active or the page's focus move never happened";
     const QStringList names = QString::fromLatin1(c.controls).split(QLatin1Char('|'));
     const auto isRow = [&](const QQuickItem* item) {
         return item != nullptr && names.contains(item->objectName());

@@ -80,13 +80,8 @@ void ArcStroke::setGradientEnd(const QColor& color)
 void ArcStroke::setFill(FillGradient* fill)
 {
     const SceneSync sync;
-    if (m_fill == fill)
+    if (!FillGradient::follow(m_fill, fill, this, [this] { update(); }))
         return;
-    if (m_fill != nullptr)
-        m_fill->disconnect(this);
-    m_fill = fill;
-    if (fill != nullptr)
-        connect(fill, &FillGradient::changed, this, [this] { update(); });
     emit appearanceChanged();
     update();
 }

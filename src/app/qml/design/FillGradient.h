@@ -7,6 +7,7 @@
 #include <QGradientStops>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QQmlListProperty>
 #include <QtQml/qqmlregistration.h>
 
@@ -62,6 +63,21 @@ public:
     qsizetype stopCount() const { return qsizetype(m_stops.size()); }
     // A brush for QPainter in the drawing item's logical pixels; a plain clear brush for none.
     virtual QBrush brush() const { return {}; }
+
+    // Makes `holder`'s fill property `held` follow `next`: `onChange` runs on each change of that fill,
+    // none of the fill it held before. False, and nothing done, when `next` is the one held.
+    template <typename Holder, typename Slot>
+    static bool follow(QPointer<FillGradient>& held, FillGradient* next, Holder* holder, Slot onChange)
+    {
+        if (held == next)
+            return false;
+        if (held != nullptr)
+            held->disconnect(holder);
+        held = next;
+        if (next != nullptr)
+            connect(next, &FillGradient::changed, holder, onChange);
+        return true;
+    }
 
 signals:
     void changed();

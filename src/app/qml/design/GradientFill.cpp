@@ -34,13 +34,8 @@ void GradientFill::redraw()
 void GradientFill::setGradient(FillGradient* gradient)
 {
     const SceneSync sync;
-    if (m_gradient == gradient)
+    if (!FillGradient::follow(m_gradient, gradient, this, &GradientFill::redraw))
         return;
-    if (m_gradient != nullptr)
-        m_gradient->disconnect(this);
-    m_gradient = gradient;
-    if (gradient != nullptr)
-        connect(gradient, &FillGradient::changed, this, &GradientFill::redraw);
     emit gradientChanged();
     redraw();
 }
